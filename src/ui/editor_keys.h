@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/events/editor_events.h"
+#include "core/events/model_event.h"
 #include "core/events/ui_event.h"
 
 namespace Kuvo3 {
@@ -18,9 +19,9 @@ struct ButtonParams;
 }  // namespace KuvoLab
 
 /// The events that only the editor posts and hears: its views, menus and panels talking among themselves. They share
-/// their namespaces with the keys that the engine posts or hears (core/events/ui_event.h and editor_events.h), which
-/// this header brings in, so a view names every key the same way. A few texts differ from their constant's name, and
-/// code only ever names the constants.
+/// their namespaces with the keys that the engine posts or hears (ui_event.h, editor_events.h and model_event.h in
+/// core/events), which this header brings in, so a view names every key the same way. A few texts differ from their
+/// constant's name, and code only ever names the constants.
 namespace Kuvo3::UIEvent {
 
 // Views and panels
@@ -164,3 +165,21 @@ inline constexpr EventKey<> CAMERA_LIST_CHANGE_BY_UI{"CAMERA_LIST_CHANGE_BY_UI"}
 namespace KuvoLab::LIGHT_EVENT {
 inline constexpr EventKey<Ref<ArchiveLight>> UPDATE_LIGHT_UI{"UPDATE_LIGHT_UI"};
 }  // namespace KuvoLab::LIGHT_EVENT
+
+/// The left tool bar, the outliner, the timeline and the library pages following the rig and the selection.
+namespace KuvoLab::MODEL_EVENT {
+/// True: the library rows list every package of a figure folder; false: only those made for the selection.
+inline constexpr EventKey<bool> SET_LIST_ALL_PACKAGES{"SET_LIST_ALL_PACKAGES"};
+/// (usable, on): the IK lock toggle of the left tool bar.
+inline constexpr EventKey<bool, bool> UPDATE_LOCK_BTN{"UPDATE_LOCK_BTN"};
+inline constexpr EventKey<bool> UPDATE_OULINE_STATE{"UPDATE_OULINE_STATE"};
+inline constexpr EventKey<bool> UPDATE_OULINE_UI{"UPDATE_OULINE_UI"};
+inline constexpr EventKey<pb::SublineOptMode> UPDATE_SublineOptMode_UI{"UPDATE_SublineOptMode_UI"};
+inline constexpr EventKey<int> UPDATE_GIDZM_VIEW{"UPDATE_GIDZM_VIEW"};
+inline constexpr EventKey<bool> SELECT_BONE_IK{"SELECT_BONE_IK"};
+inline constexpr EventKey<pb::ConstraintInfo> SELECT_TYPE_CST{"SELECT_TYPE_CST"};
+/// The quick panel's two items.
+inline constexpr EventKey<> IK_LOCK{"IK_LOCK"};
+inline constexpr EventKey<> IK_RESET{"IK_RESET"};
+inline constexpr EventKey<pb::SetSelectionMode::SelectionMode> UPDATE_SELECT_MODE{"UPDATE_SELECT_MODE"};
+}  // namespace KuvoLab::MODEL_EVENT

@@ -148,12 +148,12 @@ Routine ActorFaceComponent::Drag() {
         oldPos = position;
         if (Dot(delta, delta) >= kStill) {
             const float fromUp = Angle(delta, Vec2{0, 1});
-            EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA, true, delta.x > 0 ? -fromUp : fromUp);
+            EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, true, delta.x > 0 ? -fromUp : fromUp);
             EventManager::Post(MorphComponent::UPDATE_MORPH, delta, point);
         }
         co_await NextFrame();
     }
-    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA, false, 0);
+    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, false, 0);
 }
 
 // ---- Authoring

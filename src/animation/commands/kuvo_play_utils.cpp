@@ -55,7 +55,7 @@ void KuvoPlayUtils::BeginToPlay() {
     }
     EventManager::Post(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT);
     // The posing panels show values that the frame just changed.
-    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON);
+    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
 }
 
 }  // namespace Kuvo3

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "actor/asset/kuvo_effect.h"
@@ -21,6 +20,7 @@
 #include "import/motion/tolvane_player.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
+#include "platform/base/text.h"
 #include "platform/humanoid/animator.h"
 #include "platform/ik/full_body_ik.h"
 #include "platform/rendering/light.h"
@@ -269,26 +269,9 @@ constexpr std::optional<pb::ConstraintType> ConstraintOf(ANIM_CHANEL chanel) {
     }
 }
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t begin = 0;
-    for (size_t at; (at = text.find(separator, begin)) != std::string::npos; begin = at + 1) {
-        parts.push_back(text.substr(begin, at - begin));
-    }
-    parts.push_back(text.substr(begin));
-    return parts;
-}
-
-int IntOf(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) throw Error("\"{}\" is no whole number", text);
-    return value;
-}
-
 /// The cell of a blend-shape curve: what follows the "&" of its key name.
 std::string ShapeCell(const std::string& keyName) {
-    const std::vector<std::string> parts = Split(keyName, '&');
+    const std::vector<std::string> parts = Split(keyName, "&");
     return parts.size() == 2 ? parts[1] : keyName;
 }
 
@@ -296,13 +279,13 @@ void ApplyConstraintKey(Transform& target, const std::string& keyName, float v) 
     const Ref<ConstraintCom> constraints = ConstraintCom::Get();
     const Ref<ArchiveBase> owner = target.GetComponentInParent<ArchiveBase>(Inactive::Include);
     if (!constraints || !owner) return;
-    const std::vector<std::string> parts = Split(keyName, '&');
+    const std::vector<std::string> parts = Split(keyName, "&");
     if (parts.size() != 3 && parts.size() != 5) return;
     try {
         const std::string bone = parts.size() == 5 ? parts[3] : "";
-        const int bind = parts.size() == 5 ? IntOf(parts[4]) : 0;
-        constraints->SetConstraintWeight(owner->index, static_cast<pb::ConstraintType>(IntOf(parts[1])), v,
-                                         IntOf(parts[2]), bone, static_cast<pb::CstBindTranType>(bind));
+        const int bind = parts.size() == 5 ? ParseExact<int>(parts[4]) : 0;
+        constraints->SetConstraintWeight(owner->index, static_cast<pb::ConstraintType>(ParseExact<int>(parts[1])), v,
+                                         ParseExact<int>(parts[2]), bone, static_cast<pb::CstBindTranType>(bind));
     } catch (const std::exception& failure) {
         LogWarning("{} names no constraint weight: {}", keyName, failure.what());
     }

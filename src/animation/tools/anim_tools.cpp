@@ -1,7 +1,6 @@
 #include "animation/tools/anim_tools.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -12,6 +11,7 @@
 #include "common/models/anim_model.h"
 #include "core/world/ring.h"
 #include "platform/animation/animation_clip.h"
+#include "platform/base/text.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "posing/constraints/constraint_com.h"
 #include "scene/actors/archive_actor.h"
@@ -32,24 +32,6 @@ constexpr std::string_view kBlendShapePrefix = "set_blendshape_value&";
 constexpr const char* kEulerKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
 
 float Flag(bool on) { return on ? 1.0f : 0.0f; }
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        const size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
-
-/// A whole decimal number and nothing else.
-std::optional<int> Decimal(const std::string& text) {
-    int value = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 std::string WithoutAll(std::string text, std::string_view part) {
     for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
@@ -85,11 +67,11 @@ std::optional<float> ConstraintWeight(Transform& target, ANIM_CHANEL chanel, con
         return constraints->GetConstraintWeight(archive->index, *type, 0, "", pb::ArchiveBase);
     }
     // "relative_constraint_weight&type&index", optionally followed by "&bone&bindType".
-    const std::vector<std::string> parts = Split(keyName, '&');
+    const std::vector<std::string> parts = Split(keyName, "&");
     if (parts.size() != 3 && parts.size() != 5) return std::nullopt;
-    const auto type = Decimal(parts[1]);
-    const auto index = Decimal(parts[2]);
-    const auto bind = parts.size() == 5 ? Decimal(parts[4]) : std::optional<int>(0);
+    const auto type = TryParseExact<int>(parts[1]);
+    const auto index = TryParseExact<int>(parts[2]);
+    const auto bind = parts.size() == 5 ? TryParseExact<int>(parts[4]) : std::optional<int>(0);
     if (!type || !index || !bind || !pb::ConstraintType_IsValid(*type) || !pb::CstBindTranType_IsValid(*bind)) {
         return std::nullopt;
     }

@@ -16,6 +16,9 @@ enum class RES_TYPE;
 /// The animation panels.
 namespace KuvoLab::AnimateEvent {
 inline constexpr EventKey<bool> OPEN_ANIMATE_VIEW{"OPEN_ANIMATE_VIEW"};
+/// Saves the animation. It is the animation components' `AnimEvent::SAVE_ANIMATION` by its text, so a post of it runs
+/// their save.
+inline constexpr EventKey<> SAVE_ANIMATION{"SAVE_ANIMATION"};
 }  // namespace KuvoLab::AnimateEvent
 
 /// The sound that the editor plays along.

@@ -5,8 +5,8 @@
 
 /// The way to the engine's one `EventCore`, whose header gives the rules.
 ///
-///     EventManager::AddEventListener(UIEvent::SHOW_TIPS, this, &CommandFeedBack::ShowImaditeCommand);
-///     EventManager::Post(UIEvent::SHOW_TIPS, std::string("已保存"));
+///     EventManager::AddEventListener(AnimEvent::PLAY_FRAME, this, &AnimCom::OnPlayFrame);
+///     EventManager::Post(AnimEvent::PLAY_FRAME, 12.0f);
 namespace KuvoLab::EventManager {
 
 EventCore& getInstance();

@@ -11,7 +11,6 @@ namespace Kuvo3::MainEvent {
 inline constexpr EventKey<LOADING_STEP> START_LOADING{"START_LOADING"};
 inline constexpr EventKey<> INIT_MAIN_WORLD{"INIT_MAIN_WORLD"};
 inline constexpr EventKey<> SAVE_SHOT{"SAVE_SHOT"};
-inline constexpr EventKey<> CHANGE_PANEL{"CHANGE_PANEL"};
 inline constexpr EventKey<int> VIEW_ANGLE{"VIEW_ANGLE"};
 inline constexpr EventKey<int> HISTORY_CONTROL{"HISTORY_CONTROL"};
 inline constexpr EventKey<> SCENE_RESET{"SCENE_RESET"};

@@ -27,6 +27,4 @@ inline constexpr EventKey<MocapBodyType, bool> CHANGE_MOCAP_BODY{"CHANGE_MOCAP_B
 inline constexpr EventKey<MocapHandType, bool> CHANGE_MOCAP_HAND{"CHANGE_MOCAP_HAND"};
 inline constexpr EventKey<bool> CHANGE_MOCAP_FACE{"CHANGE_MOCAP_FACE"};
 inline constexpr EventKey<int> CHANGE_MOCAP_CAM{"CHANGE_MOCAP_CAM"};
-inline constexpr EventKey<> START_RECORD_ANIM{"START_RECORD_ANIM"};
-inline constexpr EventKey<> STOP_RECORD_ANIM{"STOP_RECORD_ANIM"};
 }  // namespace Kuvo3::MoCapEvent

@@ -40,7 +40,6 @@ inline constexpr EventKey<float, int> SET_BLOOM{"SET_BLOOM"};
 inline constexpr EventKey<float, int> SET_COLOR_ADJUST{"SET_COLOR_ADJUST"};
 inline constexpr EventKey<float, int> SET_DOF{"SET_DOF"};
 inline constexpr EventKey<Vec3, int> SET_COLOR_TONE{"SET_COLOR_TONE"};
-inline constexpr EventKey<> SWITCH_COLOR_TONE{"SWITCH_COLOR_TONE"};
 inline constexpr EventKey<float, int> SET_COLOR_TONE_ALPHA{"SET_COLOR_TONE_ALPHA"};
 inline constexpr EventKey<bool, int> SET_COLOR_TONE_TOGGLE{"SET_COLOR_TONE_TOGGLE"};
 /// Its arguments differ from those of `RENDER_EVENT::SWITCH_VOLUME`, so it needs a text of its own.

@@ -39,8 +39,11 @@ inline constexpr EventKey<std::string> ON_3D_FIND_OBJ_MISSED{"ON_3D_FIND_OBJ_MIS
 inline constexpr EventKey<> OVER_VIEW_REFRESH{"OVER_VIEW_REFRESH"};
 
 // The posing panel
-inline constexpr EventKey<bool, float> CONTROL_PANEL_UPDATE_DATA{"CONTROL_PANEL_UPDATE_DATA"};
-inline constexpr EventKey<> CONTROL_PANEL_UPDATE_BUTTON{"CONTROL_PANEL_UPDATE_BUTTON"};
+// Each of these two holds the other's name as its text; they stay two keys.
+/// (shown, angle in degrees): the direction arrow of a drag button, which the posing panel hands to its view.
+inline constexpr EventKey<bool, float> CONTROL_PANEL_UPDATE_BUTTON{"CONTROL_PANEL_UPDATE_DATA"};
+/// The posing panel refreshes its side groups.
+inline constexpr EventKey<> CONTROL_PANEL_UPDATE_DATA{"CONTROL_PANEL_UPDATE_BUTTON"};
 
 // Further panels and the timeline
 inline constexpr EventKey<bool> TIME_LINE_PANEL_REFRESH{"TIME_LINE_PANEL_REFRESH"};

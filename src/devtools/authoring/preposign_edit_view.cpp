@@ -1,7 +1,5 @@
 #include "devtools/authoring/preposign_edit_view.h"
 
-#include <charconv>
-
 #include "animation/staging/preposing_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
@@ -43,13 +41,6 @@ void CloseSectionOf(const Ref<TextInput>& input) {
             if (const Ref<Toggle> toggle = child->GetObject().GetComponent<Toggle>()) return toggle->SetOn(false);
         }
     }
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -225,7 +216,7 @@ void PreposignEditView::DoChangePagesize(const std::string& code) {
         } else {
             const std::vector<std::string> strs = Split(code, ":");
             if (strs.size() != 2) throw Error("strs != 2");
-            const std::optional<int> width = ParseInt(strs[0]), height = ParseInt(strs[1]);
+            const std::optional<int> width = TryParseExact<int>(strs[0]), height = TryParseExact<int>(strs[1]);
             if (!width || !height) throw Error("{} is no pair of whole numbers", code);
             maskW = *width;
             maskH = *height;
@@ -282,7 +273,7 @@ void PreposignEditView::OnSelectType(ObjType) { ShowOriginIndex(); }
 
 void PreposignEditView::OnChangeIndex() {
     const Ref<ArchiveBase> selected = TopMenuTools::FirstSelected();
-    const std::optional<int> index = ParseInt(indexInput->GetText());
+    const std::optional<int> index = TryParseExact<int>(indexInput->GetText());
     if (!selected || !index) return;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
         if (object->tranInfo->originindex() == *index) {

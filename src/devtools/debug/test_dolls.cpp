@@ -127,6 +127,11 @@ struct Gizmos {
     std::optional<Borrowed> borrowed;
 };
 
+/// The scene's "RTE" object, which every board shows and hides; the engine's, so another engine finds its own.
+struct SharedRte {
+    Ref<SceneObject> object;
+};
+
 /// The camera that shows the view, which the editor's gizmo picks with too.
 Ref<Camera> ViewCamera() {
     const Ref<LayerCom> layers = World::Com<LayerCom>();
@@ -423,7 +428,7 @@ void TestSystemTouchInput::click(Vec2 pos) {
 // ---- The board
 
 Ref<SceneObject> DebugBoard::GetRTE() {
-    static Ref<SceneObject> remembered;
+    Ref<SceneObject>& remembered = EngineLocal<SharedRte>().object;
     if (!remembered) remembered = SceneObject::Find("RTE");
     return remembered;
 }

@@ -370,7 +370,7 @@ void Kuvo3TestCom::UpdateUIWhenAnimation(int frame) {
     const Ref<ArchiveCamera> camera = BMCameraInfo::curCameraNode();
     if (camera && selection->GetNodeType() == pb::Camera) RefreshCamera(*camera);
     if (BMLightInfo::lightNode() && selection->GetNodeType() == pb::Light) RefreshLight(*BMLightInfo::lightNode());
-    if (selection->GetNodeType() == pb::Actor) EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON);
+    if (selection->GetNodeType() == pb::Actor) EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
     RefreshPaths(*selection);
 }
 

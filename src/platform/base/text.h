@@ -41,23 +41,41 @@ std::string_view Trim(std::string_view text, std::string_view characters = kWhit
 /// Works from left to right and does not look again at what it put in. An empty `part` matches nothing.
 std::string ReplaceAll(std::string_view text, std::string_view part, std::string_view replacement);
 
-/// The finite decimal number that is all of `text`, apart from white space around it, whatever the locale.
-/// Nothing when it is anything else or does not fit.
+/// The finite decimal number that `text` is, exactly as a program writes one into a name or a key: no white space and
+/// no '+', whatever the locale. Nothing when it is anything else or does not fit.
 template <class Number>
-std::optional<Number> TryParse(std::string_view text) {
-    text = Trim(text);
-    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+std::optional<Number> TryParseExact(std::string_view text) {
     Number number{};
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (failure != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) return std::nullopt;
     return number;
 }
 
-/// The same, but throws for such a text.
+/// The same number as a person types it: white space around it and a leading '+' are allowed.
+template <class Number>
+std::optional<Number> TryParse(std::string_view text) {
+    text = Trim(text);
+    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+    return TryParseExact<Number>(text);
+}
+
+namespace detail {
+template <class Number>
+[[noreturn]] void ThrowNotANumber(std::string_view text) {
+    throw Error("\"{}\" is not a {}number in range", text, std::integral<Number> ? "whole " : "");
+}
+}  // namespace detail
+
+/// These throw where the two above give nothing.
 template <class Number>
 Number Parse(std::string_view text) {
     if (const std::optional<Number> number = TryParse<Number>(text)) return *number;
-    throw Error("\"{}\" is not a {}number in range", text, std::integral<Number> ? "whole " : "");
+    detail::ThrowNotANumber<Number>(text);
+}
+template <class Number>
+Number ParseExact(std::string_view text) {
+    if (const std::optional<Number> number = TryParseExact<Number>(text)) return *number;
+    detail::ThrowNotANumber<Number>(text);
 }
 
 }  // namespace platform

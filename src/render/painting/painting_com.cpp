@@ -1,13 +1,12 @@
 #include "render/painting/painting_com.h"
 
-#include <charconv>
-
 #include "common/tools/utils.h"
 #include "common/utils/textures.h"
 #include "core/bus/protocal_tools.h"
 #include "core/layers.h"
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
+#include "platform/base/text.h"
 #include "platform/io/preferences.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/pipeline.h"
@@ -72,10 +71,9 @@ void PaintingCom::SetCamera(const pb::SetCamera& request) {
     Log("SetCamera : {}", request.id());
     const size_t mark = request.id().find('_');
     if (mark == std::string::npos) return;
-    const std::string number = request.id().substr(mark + 1);
-    int index = 0;
-    const auto [end, fault] = std::from_chars(number.data(), number.data() + number.size(), index);
-    if (fault == std::errc{} && end == number.data() + number.size()) mainVCameraId = index;
+    if (const std::optional<int> index = TryParseExact<int>(std::string_view(request.id()).substr(mark + 1))) {
+        mainVCameraId = *index;
+    }
 }
 
 void PaintingCom::PipelineSeting(const pb::PipelineSetData& request) {

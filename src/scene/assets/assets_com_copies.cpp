@@ -1,11 +1,10 @@
 // Objects that are made from others: replacements and duplicates.
 
-#include <charconv>
-
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "import/service/model_import_com.h"
 #include "messages/import_asset_names.h"
+#include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "scene/actors/archive_actor.h"
@@ -32,10 +31,9 @@ using Request = pb::ReplaceObject;
 
 template <class Enum>
 std::optional<Enum> ValueWithNumber(std::string_view text, bool (*isValid)(int)) {
-    int number = 0;
-    const auto [end, fault] = std::from_chars(text.begin(), text.end(), number);
-    if (fault != std::errc() || end != text.end() || !isValid(number)) return std::nullopt;
-    return static_cast<Enum>(number);
+    const std::optional<int> number = TryParseExact<int>(text);
+    if (!number || !isValid(*number)) return std::nullopt;
+    return static_cast<Enum>(*number);
 }
 
 void ChangeLightType(ArchiveLight& light, const std::string& nameOrNumber) {

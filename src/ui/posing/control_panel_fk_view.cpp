@@ -255,7 +255,7 @@ void ControlPanelFKView::OnBtnClick(bool isOn, const std::any& param) {
             fkbonesView->SetActive(false);
             if (center) center->GetObject().SetActive(true);
         }
-        EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON);
+        EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
     } else if (name == "多选") {
         if (!isOn) UnSelectedAllBtn();
         isMultiSelect = isOn;

@@ -127,8 +127,8 @@ void ControlPanelMainView::Init() {
     EventManager::AddEventListener(kLeftEvent, this, &ControlPanelMainView::OnLeftBtnClick);
     EventManager::AddEventListener(kValueEvent, this, &ControlPanelMainView::OnValueChange);
     EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_SELECT, this, &ControlPanelMainView::UpdateSelect);
-    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &ControlPanelMainView::UpdateData);
-    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &ControlPanelMainView::UpdateButton);
+    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &ControlPanelMainView::UpdateData);
+    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &ControlPanelMainView::UpdateButton);
     EventManager::AddEventListener(UIEvent::CONTROL_PANEL_REFESH, this, &ControlPanelMainView::Refresh);
     EventManager::AddEventListener(UIEvent::CONTROL_PANEL_DRAG, this, &ControlPanelMainView::OnButtonDrag);
     EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &ControlPanelMainView::PlaceForScreen);
@@ -170,8 +170,8 @@ void ControlPanelMainView::OnDestroy() {
     EventManager::RemoveEventListener(kLeftEvent, this, &ControlPanelMainView::OnLeftBtnClick);
     EventManager::RemoveEventListener(kValueEvent, this, &ControlPanelMainView::OnValueChange);
     EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_SELECT, this, &ControlPanelMainView::UpdateSelect);
-    EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &ControlPanelMainView::UpdateData);
-    EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &ControlPanelMainView::UpdateButton);
+    EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &ControlPanelMainView::UpdateData);
+    EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &ControlPanelMainView::UpdateButton);
     EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_REFESH, this, &ControlPanelMainView::Refresh);
     EventManager::RemoveEventListener(UIEvent::CONTROL_PANEL_DRAG, this, &ControlPanelMainView::OnButtonDrag);
     EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &ControlPanelMainView::PlaceForScreen);

@@ -27,7 +27,7 @@ void PostClick(const std::string& key, bool isOn, const std::string& parameter) 
     if (!key.empty()) EventManager::Post(EventKey<bool, std::any>{key}, isOn, std::any(parameter));
 }
 
-void PostArrow(bool isOn, float angle) { EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA, isOn, angle); }
+void PostArrow(bool isOn, float angle) { EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, isOn, angle); }
 
 void PostBare(const std::string& key) {
     if (!key.empty()) EventManager::Post(EventKey<>{key});

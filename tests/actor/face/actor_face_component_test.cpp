@@ -22,7 +22,7 @@ struct DragLog final : Component {
     std::vector<std::string> posts;
 
     void OnCreate() override {
-        EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &DragLog::OnArrow);
+        EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &DragLog::OnArrow);
         EventManager::AddEventListener(MorphComponent::UPDATE_MORPH, this, &DragLog::OnMorph);
     }
     void OnArrow(bool isShown, float angle) { posts.push_back(fmt::format("{} {}", isShown, RoundToInt(angle))); }

@@ -23,5 +23,12 @@ TEST(Text, ParsesOnlyWholeTextsAsNumbers) {
     for (const char* text : {"1,5", "nan", "inf", "1e99"}) EXPECT_THROW(Parse<float>(text), Error) << text;
 }
 
+TEST(Text, ParsesExactlyWrittenNumbersWithoutSpaceOrPlus) {
+    EXPECT_EQ(TryParseExact<int>("-12"), -12);
+    EXPECT_EQ(ParseExact<float>("2.5"), 2.5f);
+    for (const char* text : {"", " 1", "1 ", "+1", "1x", "2147483648"}) EXPECT_FALSE(TryParseExact<int>(text)) << text;
+    EXPECT_THROW(ParseExact<int>("+1"), Error);
+}
+
 }  // namespace
 }  // namespace platform

@@ -198,7 +198,7 @@ TEST_F(ControlPanel, QuickSelectionsAreSavedAppliedAndDeletedOnlyAsPicked) {
     TapAndSettle("删除选取");
     EXPECT_THAT(IKFKOperations(), ElementsAre("QuickSelect  0 false", "DeleteSelection  0 false"));
     EXPECT_EQ(panel->quickSelectIndex, -1);
-    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON);
+    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
     EXPECT_EQ(StateOf(panel->leftSelectGroup, "删除选取"), ButtonState::Disable);
 
     // A set saved into the freed slot is not deleted by a second tap nobody aimed at it.
@@ -549,7 +549,7 @@ TEST_F(ControlPanel, AFigureWithoutBothEyesHasNoEyeControlsToDrive) {
     // A model with one eye bone builds no gaze; the starter figures have both, so this one loses it.
     const Ref<FKComponet> fk = World::Com<IKFKControlCom>()->curFk;
     fk->hasEye = false;
-    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON);
+    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
     for (const char* label : {"重置", "同步视线", "看向镜头", "K帧"})
         EXPECT_THROW(KuvoLab::UiProbe::Locate(label), KuvoLab::UiProbeError) << label;
     EXPECT_FALSE(eyes->leftEyeRect->Parent()->GetObject().IsActive());

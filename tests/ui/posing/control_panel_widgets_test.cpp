@@ -21,9 +21,9 @@ class PanelWidgets : public KitTest {
 protected:
     PanelWidgets() {
         RegisterControlPanelTemplates();
-        EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, [this](const bool& on, const float& angle) {
-            arrows.push_back(fmt::format("{} {}", on, angle));
-        });
+        EventManager::AddEventListener(
+            UIEvent::CONTROL_PANEL_UPDATE_BUTTON,
+            [this](const bool& on, const float& angle) { arrows.push_back(fmt::format("{} {}", on, angle)); });
     }
 
     Ref<ControlPanelButton> TextButton(ButtonType type, ButtonState state, Vec2 at = {300, 300}) {

@@ -177,6 +177,27 @@ TEST_F(TimelineTracks, ASoundClipsButtonsActOnTheSoundTrack) {
     EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip());
 }
 
+TEST_F(TimelineTracks, ASoundIsBoundToTheFigureThatItsToggleNumbersAndAMalformedNumberIsAnError) {
+    OpenTracks();
+    AddSound(2, 2.5f);
+    GoTo(48);
+    Tracks().scrollRect->SetNormalizedPosition(1, 0);
+    RunFrames(1);
+    TapAt(CentreOf(SoundClip()->rect));
+    ASSERT_EQ(Tracks().curSelectedType, 2);
+    const size_t from = queued.size();
+    for (const char* toggle : {"绑定_7", "绑定_8号"}) {
+        EventManager::Post(KuvoLab::TimeLineTrack::audioKey, true, std::any(std::string(toggle)));
+    }
+    const std::vector<Clip> sent = ClipOperations(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key(), "BindingIndex");
+    pb::AudioClipExt bound;
+    ASSERT_TRUE(sent[0].clipdata().clipdata().UnpackTo(&bound));
+    EXPECT_THAT(bound.bindingindex(), ElementsAre(7));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("\"绑定_8号\"")));
+}
+
 TEST_F(TimelineTracks, EveryKindOfClipStandsOnTheRangesFirstFrame) {
     OpenTracks();
     AddSound(2, 3);

@@ -126,7 +126,7 @@ void FKComponet::UpdateFingerValue() {
         for (const int muscle : slider.fingers) mean += At(pose.muscles, muscle) / slider.fingers.size();
         for (Hand& hand : hands_) hand.values[ParseEnumOrFirst<FingerType>(slider.name)] = MapValueToSlider(mean);
     }
-    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_BUTTON);
+    EventManager::Post(UIEvent::CONTROL_PANEL_UPDATE_DATA);
 }
 
 void FKComponet::RecordFingerBounds(std::map<int, float>& bounds) const {

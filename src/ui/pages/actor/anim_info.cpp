@@ -26,6 +26,7 @@
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/bottom_menu/bottom_menu_info.h"
 #include "ui/pages/page_rows.h"
+#include "ui/pages/record_frame_values.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
@@ -277,20 +278,7 @@ void BMActorAnimInfo::OnRecordBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMActorAnimInfo::OnRecordValueChange(const int& value, const std::any& parameter) {
-    const std::string label = Text(parameter);
-    RecordSettings& settings = RecordCom::Settings();
-    if (label == "起始帧") {
-        settings.recordBeginFrame = value;
-    } else if (label == "结束帧") {
-        settings.recordEndFrame = value;
-    } else if (label == "帧间隔") {
-        // A step of 0 would never reach the end of the range.
-        if (value < 1) {
-            Feedback("帧间隔至少为1");
-            return;
-        }
-        settings.recordFrameSpace = value;
-    }
+    TakeRecordFrameValue(Text(parameter), value);
 }
 
 // ---- The library

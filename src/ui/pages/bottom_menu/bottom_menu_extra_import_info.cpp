@@ -20,6 +20,7 @@
 #include "ui/editor_keys.h"
 #include "ui/pages/bottom_menu/bottom_menu_pages.h"
 #include "ui/pages/page_rows.h"
+#include "ui/pages/record_frame_values.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/style/button_defines.h"
@@ -417,17 +418,7 @@ void BottomMenuExtraImportInfo::DropRecording() {
 }
 
 void BottomMenuExtraImportInfo::OnRecordValueChange(const int& value, const std::any& parameter) {
-    const std::string label = Text(parameter);
-    RecordSettings& settings = RecordCom::Settings();
-    if (label == "起始帧") {
-        settings.recordBeginFrame = value;
-    } else if (label == "结束帧") {
-        settings.recordEndFrame = value;
-    } else if (label == "帧间隔") {
-        // A step of 0 would never reach the end frame.
-        settings.recordFrameSpace = std::max(value, 1);
-        if (value < 1) Feedback("帧间隔至少为1");
-    }
+    TakeRecordFrameValue(Text(parameter), value);
 }
 
 }  // namespace KuvoLab

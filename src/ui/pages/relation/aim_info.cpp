@@ -29,7 +29,7 @@ BMRelationAimInfo::BMRelationAimInfo()
     EventManager::AddEventListener(Clicks(subEvtKey), this, &BMRelationAimInfo::OnWeightRowClick);
     EventManager::AddEventListener(Values(inputKey), this, &BMRelationAimInfo::OnInputChange);
     EventManager::AddEventListener(MODEL_EVENT::OnUndoFinish, this, &BMRelationAimInfo::OnUndoFinish);
-    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_BUTTON, this, &BMRelationAimInfo::OnCameraSelectType);
+    EventManager::AddEventListener(UIEvent::CONTROL_PANEL_UPDATE_DATA, this, &BMRelationAimInfo::OnCameraSelectType);
 }
 
 bool BMRelationAimInfo::TakeSelection() {

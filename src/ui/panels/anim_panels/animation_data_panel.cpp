@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "animation/curves/anim_event.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "platform/base/text.h"
@@ -54,7 +53,7 @@ void AnimationDataPanel::OnRead(int index) {
     }
 }
 
-void AnimationDataPanel::OnSave() { EventManager::Post(AnimEvent::SAVE_ANIMATION); }
+void AnimationDataPanel::OnSave() { EventManager::Post(AnimateEvent::SAVE_ANIMATION); }
 
 void AnimationDataPanel::OnCreateClip() { EventManager::Post(AnimateEvent::CREATE_ANIMATION); }
 

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "core/events/event_manager.h"
-#include "core/events/model_event.h"
 #include "core/events/triggers.h"
 #include "platform/base/text.h"
 #include "platform/canvas/picture.h"
+#include "ui/editor_keys.h"
 
 namespace KuvoLab {
 

@@ -425,8 +425,12 @@ void TimeLineCurve::ShowOrHideElements(int rowKey, bool isShow) {
         for (const auto& [key, other] : leftButtonDic) {
             if (other && other->savedName.starts_with(prefix)) other->isShow = isShow;
         }
-    } else if (const std::optional<int> index = parts.size() == 3 ? platform::TryParse<int>(parts[0]) : std::nullopt) {
-        CreateElements(*index, parts[1], parts[2], isShow);
+    } else if (parts.size() == 3) {
+        if (const std::optional<int> index = platform::TryParse<int>(parts[0])) {
+            CreateElements(*index, parts[1], parts[2], isShow);
+        } else {
+            LogError("The curve row \"{}\" names no object by its number", row->savedName);
+        }
     }
     drawer->UpdateData(GetScaleRatio());
     controller->Hide();

@@ -331,7 +331,7 @@ void TimeLineTrack::OnAudioClipBtnClick(bool isOn, const std::any& parameter) {
     const Ref<TimeLineAudioClipElement> c = curSelectElement.As<TimeLineAudioClipElement>();
     if (!c) return;
     const std::optional<int> parsed = platform::TryParse<int>(std::string_view(text).substr(split + 1));
-    if (!parsed) return;
+    if (!parsed) return LogError("The sound's binding \"{}\" names no figure by its number", text);
     const int index = *parsed;
     auto& bound = c->bindedActors;
     const auto found = std::ranges::find(bound, index);

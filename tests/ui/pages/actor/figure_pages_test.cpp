@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "animation/recording/record_com.h"
 #include "common/models/anim_model.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
@@ -9,6 +10,7 @@
 #include "ui/editor_keys.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/page_rows.h"
+#include "ui/pages/actor/actor_pages.h"
 
 namespace Kuvo3 {
 namespace {
@@ -203,6 +205,30 @@ TEST_F(FigurePages, AnOwnAnimationBecomesAClipAtThePlayhead) {
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "self/ActorAnim/walk1.bytes"));
     EXPECT_THAT(Labels(2), ElementsAre(std::string(PageRows::kEmptyShelf)));
     TakeErrors();
+}
+
+TEST_F(FigurePages, AnOwnAnimationsRecordingStepIsAtLeastOne) {
+    Select(AddFigure());
+    pb::KuvoAnim walk;
+    walk.set_animname("walk1");
+    WriteFile(WithFolderCreated(DataFolder() / "self/ActorAnim/walk1.bytes"), walk.SerializeAsString());
+    RecordSettings& settings = RecordCom::Settings();
+    settings = {};
+    TapCategory("动画");
+    Tap("自制");
+    Tap("walk1");
+    Tap("录制动画");
+    Tap("录制设置");
+    EXPECT_THAT(Labels(LastRow()), ElementsAre("高", "中", "低", "0/0/1000", "50/0/1000", "1/0/1000"));
+    const auto step = [](int value) {
+        EventManager::Post(PageRows::Values(BMActorAnimInfo::recordValueKey), value, std::any(std::string("帧间隔")));
+    };
+    step(2);
+    EXPECT_EQ(settings.recordFrameSpace, 2);
+    step(0);
+    EXPECT_EQ(settings.recordFrameSpace, 2) << "the step stays as it was";
+    EXPECT_EQ(LastMessage(), "帧间隔至少为1");
+    settings = {};
 }
 
 }  // namespace

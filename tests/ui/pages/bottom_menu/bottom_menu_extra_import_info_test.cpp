@@ -343,11 +343,16 @@ TEST_F(ImportPage, RecordingSettingsAreShownAndAStepBelowOneIsRefused) {
     Tap("高");
     EXPECT_EQ(settings.recordWidth, 512);
     EXPECT_EQ(settings.recordHeight, 512);
-    EventManager::Post(KuvoLab::PageRows::Values(BottomMenuExtraImportInfo::recordValueKey), 0,
-                       std::any(std::string("帧间隔")));
-    EXPECT_EQ(settings.recordFrameSpace, 1);
-    EventManager::Post(KuvoLab::PageRows::Values(BottomMenuExtraImportInfo::recordValueKey), 24,
-                       std::any(std::string("结束帧")));
+    const auto post = [](int value, const char* field) {
+        EventManager::Post(KuvoLab::PageRows::Values(BottomMenuExtraImportInfo::recordValueKey), value,
+                           std::any(std::string(field)));
+    };
+    post(3, "帧间隔");
+    EXPECT_EQ(settings.recordFrameSpace, 3);
+    post(0, "帧间隔");
+    EXPECT_EQ(settings.recordFrameSpace, 3) << "the step stays as it was";
+    EXPECT_THAT(feedback, testing::Contains("帧间隔至少为1"));
+    post(24, "结束帧");
     EXPECT_EQ(settings.recordEndFrame, 24);
     settings = {};
 }

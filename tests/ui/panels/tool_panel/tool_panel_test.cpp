@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 
 #include "core/events/event_manager.h"
-#include "core/events/model_event.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/input/input.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 
 namespace Kuvo3 {
 namespace {

@@ -64,6 +64,12 @@ TEST_F(CurveEditor, ListsTheObjectAndItsChannelsAndEditsATappedKeyByTyping) {
     EXPECT_FLOAT_EQ(KeysOf(kX)->keyMap.at(20).value(), 0);
 }
 
+TEST_F(CurveEditor, ARowThatNamesNoObjectByItsNumberIsAnError) {
+    curve->leftButtonDic.at(1)->savedName = fmt::format("{}a%%root%%{}", prop->index, kX);
+    Tap("位移X");
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr(fmt::format("\"{}a%%root%%{}\"", prop->index, kX))));
+}
+
 }  // namespace
 }  // namespace Kuvo3
 
