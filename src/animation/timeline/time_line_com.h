@@ -9,6 +9,7 @@
 #include "animation/curves/clip_frame_data.h"
 #include "animation/timeline/kuvo_clip.h"
 #include "core/world/com_singleton.h"
+#include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 
 namespace Kuvo3 {
