@@ -18,6 +18,7 @@ class ArchiveActor;
 class ArchiveBase;
 class KuvoAudioBehaviour;
 class TimeLineTrackNode;
+struct DecodedMotion;
 
 /// Keeps the scene timeline: per object an animation track, a sound track and a face-drive track of clips.
 ///
@@ -79,6 +80,9 @@ public:
     /// Gives a new object a track of the clips that its model brings along.
     void CreateDefaultTrackForArchvieBase(ArchiveBase& archive);
     void OnTimelineClipOperation(const pb::TimelineClipOperation& request);
+    /// What `TimelineClipOperation` Add does with a motion clip for the object's animation track, with a motion
+    /// decoded beforehand in place of the one that the clip's data would hold: the clip index, −1 when none was added.
+    int AddAnimationClip(int objIndex, pb::KuvoTimeLineClip data, DecodedMotion motion);
 
     // ---- Saved form
 
