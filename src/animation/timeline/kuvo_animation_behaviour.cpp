@@ -110,14 +110,18 @@ pb::AnimationClipExt KuvoAnimationBehaviour::Ext() const {
     return ext;
 }
 
-std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetData() const {
+std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetData() const { return Record(true); }
+
+std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetOutline() const { return Record(false); }
+
+pb::KuvoTimeLineClip KuvoAnimationBehaviour::Record(bool withKeys) const {
     pb::KuvoTimeLineClip data;
     data.set_begin(begin);
     data.set_end(end);
     data.set_clipname(clipName);
     pb::AnimationClipExt ext = Ext();
     // A clip that never had keys is written without any, so that it reads back as it was.
-    if (animCom && !node_dict.empty()) {
+    if (withKeys && animCom && !node_dict.empty()) {
         if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(&node_dict)) *ext.mutable_clipanim() = *saved;
     }
     data.mutable_clipdata()->PackFrom(ext);

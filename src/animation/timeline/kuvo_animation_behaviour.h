@@ -43,6 +43,7 @@ public:
     void Init(int objIndex);
 
     std::optional<pb::KuvoTimeLineClip> GetData() const override;
+    std::optional<pb::KuvoTimeLineClip> GetOutline() const override;
     void SetData(const pb::KuvoTimeLineClip& data, const std::string& key) override;
     /// `SetData` of a `Kuvo` clip that holds `motion`, which the clip takes as it is instead of decoding it.
     void SetDecodedData(const pb::KuvoTimeLineClip& data, DecodedMotion motion);
@@ -72,6 +73,7 @@ private:
     bool editing_ = false;  ///< This clip's keys are in the object's base layer.
 
     pb::AnimationClipExt Ext() const;
+    pb::KuvoTimeLineClip Record(bool withKeys) const;
     /// Takes the fields of a whole `SetData`; the clip's own data, none when it has none.
     std::optional<pb::AnimationClipExt> TakeFields(const pb::KuvoTimeLineClip& data);
     /// Makes `loaded` the clip's motion, fitting a clip without an end to it, with `decoded` as its keys when given.

@@ -87,6 +87,8 @@ public:
     // ---- Saved form
 
     pb::SceneTimelineAsset GetData() const;
+    /// The same with each clip's outline, as the editor's rows show it (`KuvoClip::GetOutline`).
+    pb::SceneTimelineAsset GetOutline() const;
     void CreateTimeLineAssetByData(const pb::SceneTimelineAsset& data);
     /// Reads a timeline from a file instead; a file that cannot be read leaves an empty timeline.
     void LoadAsset(const std::string& path);
@@ -140,6 +142,7 @@ private:
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();
     void Paste(const pb::TimelineClipOperation& request);
+    pb::SceneTimelineAsset Record(bool outline) const;
     void JoinGroup(const TimeLineTrackNode& track, const ArchiveBase& archive);
     void LeaveGroups(int trackIndex);
     Routine UpdateLipSync();

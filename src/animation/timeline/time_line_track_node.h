@@ -40,6 +40,7 @@ public:
     /// Replaces the clip by its two halves; −1, and nothing changes, when it cannot be cut there.
     int SpiltClip(int clipIndex, float splitTime);
     pb::KuvoTimeLineTrack GetData() const { return mixer_->GetData(); }
+    pb::KuvoTimeLineTrack GetOutline() const { return mixer_->GetOutline(); }
     /// Removes every clip and what it started. Dropping a track without it leaves the scene as it is, as at shutdown.
     void DestroySelf();
 
