@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/kuvo_animation_behaviour.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -202,6 +205,58 @@ void LongestFrameOfImportingAndLoadingAMotionOntoAnMmdFigure(benchmark::State& s
     LongestFrameOfImportingAndLoadingAMotionOnto(state, AddMmdFigure, 16, true);
 }
 BENCHMARK(LongestFrameOfImportingAndLoadingAMotionOntoAnMmdFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// The clips on the figure's animation track whose keys have arrived.
+size_t ClipsWithKeys(const ArchiveActor& actor) {
+    const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(actor.index, pb::AnimationTrack);
+    if (!track) return 0;
+    size_t count = 0;
+    for (const auto& clip : track->GetTrack().inputs) {
+        const auto* motion = dynamic_cast<const KuvoAnimationBehaviour*>(clip.get());
+        if (motion && !motion->node_dict.empty()) ++count;
+    }
+    return count;
+}
+
+/// A host loads a two-minute dance, imported before, onto the mannequin as a clip of its animation track, as a user
+/// does with 添加轨道. What counts is the longest frame of the engine from the command to the clip's arrival.
+void LongestFrameOfLoadingATwoMinuteDanceAsAClip(benchmark::State& state) {
+    Runtime& runtime = StartEngine();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kuvo3_motion_clip_bench";
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / "dance.vmd", test::WriteMotion(Dance(3600)));
+    ArchiveActor& actor = AddMannequin(runtime, folder);
+    World::Com<ModelImportCom>()->ImportAsset(pb::MMD_Anim, (folder / "dance.vmd").string());
+    runtime.RunFrame(1.0 / 60);
+    pb::ImportedActorAnimExt onto;
+    onto.set_type(pb::ImportedActorAnimExt::Clip);
+    onto.set_index(actor.index);
+
+    double longest = 0, frames = 0;
+    for (auto _ : state) {
+        const size_t before = ClipsWithKeys(actor);
+        SendImportOperation(pb::ImportAssetOperation::Load, "dance", &onto);
+        const auto start = std::chrono::steady_clock::now();
+        while (ClipsWithKeys(actor) == before) {
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+                state.SkipWithError("The clip did not arrive on the figure's track");
+                break;
+            }
+            const auto begin = std::chrono::steady_clock::now();
+            runtime.RunFrame(1.0 / 60);
+            longest = std::max(
+                longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+            ++frames;
+        }
+    }
+    actor.RemoveFromScene();
+    runtime.RunFrame(1.0 / 60);
+    std::filesystem::remove_all(folder);
+    state.counters["longest frame ms"] = longest;
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.SetLabel("target: longest frame 50 ms");
+}
+BENCHMARK(LongestFrameOfLoadingATwoMinuteDanceAsAClip)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace Kuvo3

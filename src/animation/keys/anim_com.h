@@ -308,6 +308,9 @@ public:
     NodeMap DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf);
     /// The same for a motion converted from an outside format, whose paths start below the rig.
     NodeMap DecodeAnim2(const pb::KuvoAnim& anim, int offset);
+    /// `DecodeAnim` over the following frames, for a routine to await: the keys are worked out on workers, and `nodes`
+    /// takes the same nodes once they are ready. Fails, leaving `nodes` as it is, when this object is gone by then.
+    Routine DecodeAnimOverFrames(std::shared_ptr<const pb::KuvoAnim> anim, int offset, bool isSelf, NodeMap& nodes);
     /// `ReadAnim` over the following frames, for a routine to await: the keys are worked out on a worker and the layer
     /// takes them when they are ready, with the same result. Fails, changing nothing, when this object is gone by
     /// then.

@@ -371,13 +371,9 @@ NodeMap AnimCom::DecodeAnim(const pb::KuvoAnim& anim, int offset, bool isSelf) {
     return MakeNodes(anim, plan, DecodeKeys(anim, plan.keys));
 }
 
-Routine AnimCom::ReadAnimOverFrames(std::shared_ptr<const pb::KuvoAnim> anim, bool isClearOld, bool isSelf, int offset,
-                                    AnimType animType, bool playNow) {
-    if (!anim) throw Error("There is no motion to read onto {}", GetName());
-    if (anim->isthirdparty()) {
-        ReadAnim(*anim, isClearOld, isSelf, offset, animType, playNow);
-        co_return;
-    }
+Routine AnimCom::DecodeAnimOverFrames(std::shared_ptr<const pb::KuvoAnim> anim, int offset, bool isSelf,
+                                      NodeMap& nodes) {
+    if (!anim) throw Error("There is no motion to decode for {}", GetName());
     const Ref<AnimCom> self = *this;
     const DecodePlan plan = PlanDecode(*anim, offset, isSelf);
     // The records are shared out among a few workers, so that a long dance is ready sooner; their keys come back in
@@ -400,7 +396,20 @@ Routine AnimCom::ReadAnimOverFrames(std::shared_ptr<const pb::KuvoAnim> anim, bo
     decoded.reserve(records.size());
     for (auto& decoding : decodings) std::ranges::move(decoding.Take(), std::back_inserter(decoded));
     if (!self) throw Error("The object that the motion was read for is gone");
-    NodeMap nodes = MakeNodes(*anim, plan, std::move(decoded));
+    nodes = MakeNodes(*anim, plan, std::move(decoded));
+}
+
+Routine AnimCom::ReadAnimOverFrames(std::shared_ptr<const pb::KuvoAnim> anim, bool isClearOld, bool isSelf, int offset,
+                                    AnimType animType, bool playNow) {
+    if (!anim) throw Error("There is no motion to read onto {}", GetName());
+    if (anim->isthirdparty()) {
+        ReadAnim(*anim, isClearOld, isSelf, offset, animType, playNow);
+        co_return;
+    }
+    const Ref<AnimCom> self = *this;
+    NodeMap nodes;
+    co_await DecodeAnimOverFrames(anim, offset, isSelf, nodes);
+    if (!self) throw Error("The object that the motion was read for is gone");
     if (isClearOld) {
         LoadNodes(std::move(nodes), animType, playNow, true);
     } else {

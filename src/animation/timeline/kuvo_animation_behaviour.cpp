@@ -89,11 +89,15 @@ constexpr const char* kScaleKeys[] = {"localScale.x", "localScale.y", "localScal
 
 }  // namespace
 
-void KuvoAnimationBehaviour::Init(int objIndex) {
+Ref<AnimCom> KuvoAnimationBehaviour::AnimationOf(int objIndex) {
+    Ref<AnimCom> found;
     Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& archive) {
-        if (archive.index == objIndex) animCom = AnimCom::CheckAnimation(archive.GetTransform());
+        if (archive.index == objIndex) found = AnimCom::CheckAnimation(archive.GetTransform());
     });
+    return found;
 }
+
+void KuvoAnimationBehaviour::Init(int objIndex) { animCom = AnimationOf(objIndex); }
 
 pb::AnimationClipExt KuvoAnimationBehaviour::Ext() const {
     pb::AnimationClipExt ext;
@@ -106,14 +110,18 @@ pb::AnimationClipExt KuvoAnimationBehaviour::Ext() const {
     return ext;
 }
 
-std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetData() const {
+std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetData() const { return Record(true); }
+
+std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetOutline() const { return Record(false); }
+
+pb::KuvoTimeLineClip KuvoAnimationBehaviour::Record(bool withKeys) const {
     pb::KuvoTimeLineClip data;
     data.set_begin(begin);
     data.set_end(end);
     data.set_clipname(clipName);
     pb::AnimationClipExt ext = Ext();
     // A clip that never had keys is written without any, so that it reads back as it was.
-    if (animCom && !node_dict.empty()) {
+    if (withKeys && animCom && !node_dict.empty()) {
         if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(&node_dict)) *ext.mutable_clipanim() = *saved;
     }
     data.mutable_clipdata()->PackFrom(ext);
@@ -140,19 +148,9 @@ void KuvoAnimationBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std
         return;
     }
 
-    clipName = data.clipname();
-    begin = data.begin();
-    end = data.end();
-    duration = std::abs(end - begin);
-    if (!data.has_clipdata()) return;
-    const pb::AnimationClipExt ext = Unpack<pb::AnimationClipExt>(data.clipdata());
-    playMode = ext.playmode();
-    clipType = ext.cliptype();
-    banList = ListOf<BanPart>(ext.banbodyparts());
-    rootTransformTypes = ext.types().empty() ? AllRootTypes() : ListOf<RootType>(ext.types());
-    // Kept even when the file cannot be read, so that the clip is saved back as it came.
-    clipPath = ext.clippath();
-
+    const std::optional<pb::AnimationClipExt> taken = TakeFields(data);
+    if (!taken) return;
+    const pb::AnimationClipExt& ext = *taken;
     switch (clipType) {
         case Ext::Particle: {
             const Ref<ParticleEmitter> particles =
@@ -196,8 +194,34 @@ void KuvoAnimationBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std
     } else if (!ext.clippath().empty()) {
         loaded = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(ext.clippath());
     }
-    if (!loaded) return;
-    anim = std::move(*loaded);
+    if (loaded) TakeMotion(std::move(*loaded), data, ext.isself(), nullptr);
+}
+
+void KuvoAnimationBehaviour::SetDecodedData(const pb::KuvoTimeLineClip& data, DecodedMotion motion) {
+    const std::optional<pb::AnimationClipExt> ext = TakeFields(data);
+    if (clipType != Ext::Kuvo) throw Error("The clip {} holds no keys of its own to take a motion", clipName);
+    TakeMotion(std::move(motion.anim), data, ext && ext->isself(), &motion.nodes);
+}
+
+std::optional<pb::AnimationClipExt> KuvoAnimationBehaviour::TakeFields(const pb::KuvoTimeLineClip& data) {
+    clipName = data.clipname();
+    begin = data.begin();
+    end = data.end();
+    duration = std::abs(end - begin);
+    if (!data.has_clipdata()) return std::nullopt;
+    pb::AnimationClipExt ext = Unpack<pb::AnimationClipExt>(data.clipdata());
+    playMode = ext.playmode();
+    clipType = ext.cliptype();
+    banList = ListOf<BanPart>(ext.banbodyparts());
+    rootTransformTypes = ext.types().empty() ? AllRootTypes() : ListOf<RootType>(ext.types());
+    // Kept even when the file cannot be read, so that the clip is saved back as it came.
+    clipPath = ext.clippath();
+    return ext;
+}
+
+void KuvoAnimationBehaviour::TakeMotion(pb::KuvoAnim loaded, const pb::KuvoTimeLineClip& data, bool isSelf,
+                                        NodeMap* decoded) {
+    anim = std::move(loaded);
     if (anim.totaltime() == 0 && anim.node_data_size() > 0) anim.set_totaltime(KuvoUtils::CaculteAnimTotalTime(anim));
     if (anim.totaltime() == 0) LogError("加载动画长度为0，请注意");
     originDuration = anim.totaltime();
@@ -205,7 +229,7 @@ void KuvoAnimationBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std
         end = begin + anim.totaltime();
         duration = anim.totaltime();
     }
-    if (animCom) node_dict = animCom->DecodeAnim(anim, 0, ext.isself());
+    if (animCom) node_dict = decoded ? std::move(*decoded) : animCom->DecodeAnim(anim, 0, isSelf);
 }
 
 float KuvoAnimationBehaviour::GetRealTime(float t) const {

@@ -11,6 +11,12 @@ namespace Kuvo3 {
 
 class AnimCom;
 
+/// A clip's motion, read and decoded before the clip is made, so that making it costs no decoding.
+struct DecodedMotion {
+    pb::KuvoAnim anim;
+    NodeMap nodes;  ///< What the clip's animation decodes of `anim` (`AnimCom::DecodeAnim`, at no offset).
+};
+
 /// One animation clip on an object's animation track: keyframes of the object's own kind (`Kuvo`), a built-in clip of
 /// its model (`Vexa`) or its particle effect (`Particle`).
 class KuvoAnimationBehaviour final : public KuvoClip {
@@ -31,11 +37,16 @@ public:
     std::string clipPath;
     Ref<AnimCom> animCom;
 
-    /// Finds the animation of the scene object with that index, adding one when it has none.
+    /// The animation of the scene object with that index, added when it has none; none without such an object.
+    static Ref<AnimCom> AnimationOf(int objIndex);
+    /// Takes the animation of the scene object with that index, as `AnimationOf` finds it.
     void Init(int objIndex);
 
     std::optional<pb::KuvoTimeLineClip> GetData() const override;
+    std::optional<pb::KuvoTimeLineClip> GetOutline() const override;
     void SetData(const pb::KuvoTimeLineClip& data, const std::string& key) override;
+    /// `SetData` of a `Kuvo` clip that holds `motion`, which the clip takes as it is instead of decoding it.
+    void SetDecodedData(const pb::KuvoTimeLineClip& data, DecodedMotion motion);
     /// A `Kuvo` clip cut strictly inside its span, at the clip's own time there; none for anything else.
     std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineClip>> Spilt(float splitTime) override;
     /// Fits the span to the keys; a clip without keys stays as it is.
@@ -62,6 +73,11 @@ private:
     bool editing_ = false;  ///< This clip's keys are in the object's base layer.
 
     pb::AnimationClipExt Ext() const;
+    pb::KuvoTimeLineClip Record(bool withKeys) const;
+    /// Takes the fields of a whole `SetData`; the clip's own data, none when it has none.
+    std::optional<pb::AnimationClipExt> TakeFields(const pb::KuvoTimeLineClip& data);
+    /// Makes `loaded` the clip's motion, fitting a clip without an end to it, with `decoded` as its keys when given.
+    void TakeMotion(pb::KuvoAnim loaded, const pb::KuvoTimeLineClip& data, bool isSelf, NodeMap* decoded);
     float Speed() const { return originDuration != 0 ? duration / originDuration : 0; }
 };
 

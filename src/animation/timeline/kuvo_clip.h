@@ -24,6 +24,9 @@ public:
 
     /// The clip as a scene file keeps it; none for a clip that has no saved form.
     virtual std::optional<pb::KuvoTimeLineClip> GetData() const { return std::nullopt; }
+    /// The clip as the editor's rows show it: `GetData` without the keys of a motion of the clip's own, which cost a
+    /// long dance a frame to write out and which only a saved scene, a copy or a cut needs.
+    virtual std::optional<pb::KuvoTimeLineClip> GetOutline() const { return GetData(); }
     /// Everything for an empty `key`, else the one property that it names.
     virtual void SetData(const pb::KuvoTimeLineClip&, const std::string& /*key*/) {}
     virtual void Copy() {}

@@ -4,7 +4,11 @@
 
 namespace Kuvo3 {
 
-pb::KuvoTimeLineTrack KuvoTrack::GetData() const {
+pb::KuvoTimeLineTrack KuvoTrack::GetData() const { return Record(&KuvoClip::GetData); }
+
+pb::KuvoTimeLineTrack KuvoTrack::GetOutline() const { return Record(&KuvoClip::GetOutline); }
+
+pb::KuvoTimeLineTrack KuvoTrack::Record(std::optional<pb::KuvoTimeLineClip> (KuvoClip::*clipRecord)() const) const {
     pb::KuvoTimeLineTrack data;
     data.set_bindingindex(bindingIndex);
     data.set_trackname(trakcName);
@@ -12,7 +16,7 @@ pb::KuvoTimeLineTrack KuvoTrack::GetData() const {
     data.set_trackindex(trackindex);
     for (size_t port = 0; port < inputs.size(); ++port) {
         if (!inputs[port]) continue;
-        std::optional<pb::KuvoTimeLineClip> clip = inputs[port]->GetData();
+        std::optional<pb::KuvoTimeLineClip> clip = (inputs[port].get()->*clipRecord)();
         if (!clip) continue;
         clip->set_clipindex(static_cast<int>(port));
         auto* entry = data.add_clips();

@@ -24,7 +24,9 @@ public:
     std::vector<std::unique_ptr<KuvoClip>> inputs = std::vector<std::unique_ptr<KuvoClip>>(1);
 
     /// The track record with one entry per clip, under its port.
-    virtual pb::KuvoTimeLineTrack GetData() const;
+    pb::KuvoTimeLineTrack GetData() const;
+    /// The same with each clip's outline (`KuvoClip::GetOutline`).
+    pb::KuvoTimeLineTrack GetOutline() const;
     void SetData(const pb::KuvoTimeLineTrack& data);
 
     /// A new, empty clip of the kind that this track holds.
@@ -34,6 +36,9 @@ public:
 
     /// The clip at that port; null for an empty port or one outside the inputs.
     KuvoClip* ClipAt(int port) const;
+
+private:
+    pb::KuvoTimeLineTrack Record(std::optional<pb::KuvoTimeLineClip> (KuvoClip::*clipRecord)() const) const;
 };
 
 }  // namespace Kuvo3

@@ -222,7 +222,11 @@ void TimeLineCom::CreateDefaultTrackForArchvieBase(ArchiveBase& archive) {
 
 // ---- Saved form
 
-pb::SceneTimelineAsset TimeLineCom::GetData() const {
+pb::SceneTimelineAsset TimeLineCom::GetData() const { return Record(false); }
+
+pb::SceneTimelineAsset TimeLineCom::GetOutline() const { return Record(true); }
+
+pb::SceneTimelineAsset TimeLineCom::Record(bool outline) const {
     pb::SceneTimelineAsset asset;
     for (const auto& track : curTracks) {
         auto* entry = MapFind(*asset.mutable_scenetracks(), track->BindingIndex());
@@ -230,7 +234,8 @@ pb::SceneTimelineAsset TimeLineCom::GetData() const {
             entry = asset.add_scenetracks();
             entry->set_key(track->BindingIndex());
         }
-        MapSet(*entry->mutable_value()->mutable_tracks(), static_cast<int>(track->TrackType()), track->GetData());
+        MapSet(*entry->mutable_value()->mutable_tracks(), static_cast<int>(track->TrackType()),
+               outline ? track->GetOutline() : track->GetData());
     }
     for (const pb::TimelineGroupInfo& group : groupInfos) *asset.add_groupinfos() = group;
     return asset;

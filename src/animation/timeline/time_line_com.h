@@ -9,6 +9,7 @@
 #include "animation/curves/clip_frame_data.h"
 #include "animation/timeline/kuvo_clip.h"
 #include "core/world/com_singleton.h"
+#include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 
 namespace Kuvo3 {
@@ -17,6 +18,7 @@ class ArchiveActor;
 class ArchiveBase;
 class KuvoAudioBehaviour;
 class TimeLineTrackNode;
+struct DecodedMotion;
 
 /// Keeps the scene timeline: per object an animation track, a sound track and a face-drive track of clips.
 ///
@@ -78,10 +80,15 @@ public:
     /// Gives a new object a track of the clips that its model brings along.
     void CreateDefaultTrackForArchvieBase(ArchiveBase& archive);
     void OnTimelineClipOperation(const pb::TimelineClipOperation& request);
+    /// What `TimelineClipOperation` Add does with a motion clip for the object's animation track, with a motion
+    /// decoded beforehand in place of the one that the clip's data would hold: the clip index, −1 when none was added.
+    int AddAnimationClip(int objIndex, pb::KuvoTimeLineClip data, DecodedMotion motion);
 
     // ---- Saved form
 
     pb::SceneTimelineAsset GetData() const;
+    /// The same with each clip's outline, as the editor's rows show it (`KuvoClip::GetOutline`).
+    pb::SceneTimelineAsset GetOutline() const;
     void CreateTimeLineAssetByData(const pb::SceneTimelineAsset& data);
     /// Reads a timeline from a file instead; a file that cannot be read leaves an empty timeline.
     void LoadAsset(const std::string& path);
@@ -135,6 +142,7 @@ private:
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();
     void Paste(const pb::TimelineClipOperation& request);
+    pb::SceneTimelineAsset Record(bool outline) const;
     void JoinGroup(const TimeLineTrackNode& track, const ArchiveBase& archive);
     void LeaveGroups(int trackIndex);
     Routine UpdateLipSync();

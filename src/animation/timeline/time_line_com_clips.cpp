@@ -82,6 +82,12 @@ void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation& reque
     }
 }
 
+int TimeLineCom::AddAnimationClip(int objIndex, pb::KuvoTimeLineClip data, DecodedMotion motion) {
+    TimeLineTrackNode* track =
+        AddTrack(objIndex, pb::KuvoTimelineTrackType_Name(pb::AnimationTrack), pb::AnimationTrack);
+    return track ? track->AddClip(std::move(data), PreferenceSettingCom::Values().isAutoClip, std::move(motion)) : -1;
+}
+
 void TimeLineCom::Paste(const pb::TimelineClipOperation& request) {
     if (!copyClipMsg) return;
     TimeLineTrackNode* track = GetTrack(request.objindex(), request.tracktype());

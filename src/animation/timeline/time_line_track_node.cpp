@@ -59,6 +59,15 @@ float TimeLineTrackNode::GetLastTime() const {
 }
 
 int TimeLineTrackNode::AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<AudioClip> audio) {
+    return AddClip(std::move(data), isAuto, std::move(audio), nullptr);
+}
+
+int TimeLineTrackNode::AddClip(pb::KuvoTimeLineClip data, bool isAuto, DecodedMotion motion) {
+    if (TrackType() != pb::AnimationTrack) return -1;
+    return AddClip(std::move(data), isAuto, nullptr, &motion);
+}
+
+int TimeLineTrackNode::AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<AudioClip> audio, DecodedMotion* motion) {
     const int port = static_cast<int>(mixer_->inputs.size());
     if (isAuto) {
         // The clip moves whole: its length stays, and an end of 0 is still worked out from the content.
@@ -72,10 +81,16 @@ int TimeLineTrackNode::AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<Au
             static_cast<FaceDriveTrackBehaviour&>(*clip).Init(BindingIndex());
             clip->SetData(data, "");
             break;
-        case pb::AnimationTrack:
-            static_cast<KuvoAnimationBehaviour&>(*clip).Init(BindingIndex());
-            clip->SetData(data, "");
+        case pb::AnimationTrack: {
+            auto& animation = static_cast<KuvoAnimationBehaviour&>(*clip);
+            animation.Init(BindingIndex());
+            if (motion) {
+                animation.SetDecodedData(data, std::move(*motion));
+            } else {
+                clip->SetData(data, "");
+            }
             break;
+        }
         case pb::SoundTrack: {
             auto& sound = static_cast<KuvoAudioBehaviour&>(*clip);
             const pb::AudioClipExt ext =

@@ -11,6 +11,7 @@ class AudioClip;
 namespace Kuvo3 {
 
 class ArchiveBase;
+struct DecodedMotion;
 
 /// One track of the timeline: its mixer with the clips, and the object that the track drives.
 class TimeLineTrackNode {
@@ -28,6 +29,8 @@ public:
     /// Adds the clip on the next port, placed after the track's last clip when `isAuto`, and returns its index.
     /// `audio` is a sound already at hand for a sound clip; without it the sound is read from the clip's path.
     int AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<AudioClip> audio = {});
+    /// The same for a clip of an animation track whose motion was decoded beforehand; −1 on another track.
+    int AddClip(pb::KuvoTimeLineClip data, bool isAuto, DecodedMotion motion);
     KuvoClip* GetClip(int clipIndex) const { return mixer_->ClipAt(clipIndex); }
     /// Where an automatically placed clip starts: the later of the play range's start and the end of the last clip.
     float GetLastTime() const;
@@ -37,6 +40,7 @@ public:
     /// Replaces the clip by its two halves; −1, and nothing changes, when it cannot be cut there.
     int SpiltClip(int clipIndex, float splitTime);
     pb::KuvoTimeLineTrack GetData() const { return mixer_->GetData(); }
+    pb::KuvoTimeLineTrack GetOutline() const { return mixer_->GetOutline(); }
     /// Removes every clip and what it started. Dropping a track without it leaves the scene as it is, as at shutdown.
     void DestroySelf();
 
@@ -48,6 +52,8 @@ public:
     Ref<SceneObject> boundObject;  ///< A sound track's own object.
 
 private:
+    int AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<AudioClip> audio, DecodedMotion* motion);
+
     std::unique_ptr<KuvoTrack> mixer_;
 };
 

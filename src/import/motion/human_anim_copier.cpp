@@ -12,6 +12,7 @@
 #include "common/utils/rig_maintenance.h"
 #include "core/bus/protocal_tools.h"
 #include "import/motion/tolvane_player.h"
+#include "import/motion/whole_frame_keys.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_sampler.h"
 #include "platform/humanoid/animator.h"
@@ -198,18 +199,17 @@ void HumanAnimCopier::Prepare() {
             pb::KuvoCurve& curve = *root.add_curve();
             curve.set_channelname("set_blendshape_value");
             curve.set_keypath(name);
+            std::vector<TimedKey> timed;
+            timed.reserve(group.FaceKeyFrames.size());
             for (const VMD::FaceKeyFrame* key : group.FaceKeyFrames) {
                 const float value = key->Weight * 100;
                 if (!std::isfinite(value)) throw Error("The morph {} has a weight that is no number", name);
-                // Keys lie on whole timeline frames; of two that fall on one frame, the later one holds.
-                const int frame = RoundToInt(key->FrameNumber * copy->frameRate / copy->sourceFrameRate);
-                const float time = static_cast<float>(frame) / copy->frameRate;
-                const int count = curve.framelist_size();
-                if (count > 0 && curve.framelist(count - 1).time() == time) {
-                    curve.mutable_framelist(count - 1)->set_value(value);
-                } else {
-                    AddKey(curve, time, value);
-                }
+                timed.push_back({key->FrameNumber * copy->frameRate / copy->sourceFrameRate, value});
+            }
+            // A morph keyed on two frames of the source in a row can fall on one timeline frame: a blink must not
+            // be lost there.
+            for (const FrameKey& key : PlaceOnWholeFrames(timed)) {
+                AddKey(curve, static_cast<float>(key.frame) / copy->frameRate, key.value);
             }
         }
     }

@@ -19,15 +19,17 @@ class AudioClip;
 namespace Kuvo3 {
 
 class ArchiveProp;
+struct DecodedMotion;
 
 /// Imports the user's own models, motions and sounds. Each imported item is a folder of its own in the store of its
 /// kind, "import/" + kind + "/" + item, below the data folder; those folders are the only record of what is there.
 /// It also loads a model file straight into the scene as a prop, for the host, over the following frames.
 ///
 /// The host's `ImportAssetOperation`s run one after another, in the order they came. Importing an MMD motion and
-/// loading a motion onto an actor take the following frames, with the heavy work on workers, and the operations that
-/// came after wait for them; with real time a frame never waits for a whole motion. An operation that fails, now or
-/// when its model arrives frames later, is answered with `LoadAssetError`: the item's name and the file or folder.
+/// loading a motion onto an actor, as keys or as a clip, take the following frames, with the heavy work on workers, and
+/// the operations that came after wait for them; with real time a frame never waits for a whole motion. An operation
+/// that fails, now or when its model arrives frames later, is answered with `LoadAssetError`: the item's name and the
+/// file or folder.
 class ModelImportCom final : public ComSingleton<ModelImportCom> {
 public:
     /// The extension, without its dot, of the file that is imported or of the one that is kept.
@@ -143,6 +145,8 @@ private:
     /// Adds the motion to the actor's track as a clip named after its file.
     void AddMotionClip(const pb::ImportedActorAnimExt& target, const std::filesystem::path& file,
                        const pb::KuvoAnim& anim);
+    /// The same with the motion decoded beforehand, which the clip takes as it is.
+    void AddMotionClip(const pb::ImportedActorAnimExt& target, const std::filesystem::path& file, DecodedMotion motion);
     bool LoadCameraMotion(const std::filesystem::path& file);
     bool LoadAudioOntoTrack(const std::filesystem::path& file, const Any& ext);
 

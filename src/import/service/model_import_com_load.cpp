@@ -1,4 +1,5 @@
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/kuvo_animation_behaviour.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
@@ -191,6 +192,23 @@ bool ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& fi
     return true;
 }
 
+namespace {
+
+/// The clip of a motion loaded onto an actor: named after its file, at the playhead, of the actor's own keys, which
+/// `anim` gives when the clip is to decode them itself.
+pb::KuvoTimeLineClip MotionClip(const fs::path& file, const pb::KuvoAnim* anim) {
+    pb::KuvoTimeLineClip clip;
+    clip.set_clipname(file.filename().string());
+    clip.set_begin(TimelineSeconds());
+    pb::AnimationClipExt motion;
+    motion.set_cliptype(pb::AnimationClipExt::Kuvo);
+    if (anim) *motion.mutable_clipanim() = *anim;
+    clip.mutable_clipdata()->PackFrom(motion);
+    return clip;
+}
+
+}  // namespace
+
 void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file,
                                    const pb::KuvoAnim& anim) {
     pb::TimelineClipOperation add;
@@ -198,14 +216,12 @@ void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const
     add.set_objindex(target.index());
     add.set_clipindex(-1);
     add.set_tracktype(pb::AnimationTrack);
-    pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
-    clip.set_clipname(file.filename().string());
-    clip.set_begin(TimelineSeconds());
-    pb::AnimationClipExt motion;
-    motion.set_cliptype(pb::AnimationClipExt::Kuvo);
-    *motion.mutable_clipanim() = anim;
-    clip.mutable_clipdata()->PackFrom(motion);
+    *add.mutable_clipdata() = MotionClip(file, &anim);
     World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
+}
+
+void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file, DecodedMotion motion) {
+    World::Com<TimeLineCom>()->AddAnimationClip(target.index(), MotionClip(file, nullptr), std::move(motion));
 }
 
 bool ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {

@@ -60,9 +60,9 @@ namespace {
 
 /// Unpacks a zipped model into a folder of its own in `cache`, the device's cache of unpacked models, as the editor's
 /// imports keep them, and names its model file: the MMD figure that the cache's list shows for the folder (the first
-/// one named like the archive, else the first in name order), else the first file of another kind that a model is
-/// loaded from loose. A model kept before under the same name stays, since saved scenes may load it from there.
-/// Throws, leaving nothing behind, when the archive holds no model. Plain data only, for a worker.
+/// one named like the archive, else the first in name order, in a copy's folder as in the first), else the first file
+/// of another kind that a model is loaded from loose. A model kept before under the same name stays, since saved scenes
+/// may load it from there. Throws, leaving nothing behind, when the archive holds no model. Plain data, for a worker.
 std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::filesystem::path& archive,
                                                                     const std::filesystem::path& cache) {
     const std::string name = archive.stem().string();
@@ -75,7 +75,7 @@ std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::f
         if (!isKept) std::filesystem::remove_all(folder, ignored);
     });
     if (!ZipWrapper::UnzipFile(archive, folder)) throw Error("The archive {} could not be unpacked", archive.string());
-    std::optional<std::filesystem::path> model = KuvoLab::MMDModel::ModelFileOf(folder, name);
+    std::optional<std::filesystem::path> model = KuvoLab::MMDModel::ModelFileOf(folder);
     if (!model) {
         std::vector<std::filesystem::path> others;
         for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {

@@ -1,4 +1,6 @@
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/kuvo_animation_behaviour.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
@@ -88,11 +90,13 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
     if (!ActorWithIndex(target.index()))
         co_return LogWarning("There is no actor {} to load {} onto", target.index(), name);
 
-    auto reading = OnWorker([file = *found]() -> std::shared_ptr<const pb::KuvoAnim> {
+    auto reading = OnWorker([file = *found]() -> std::shared_ptr<pb::KuvoAnim> {
         std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
-        return anim ? std::make_shared<const pb::KuvoAnim>(std::move(*anim)) : nullptr;
+        return anim ? std::make_shared<pb::KuvoAnim>(std::move(*anim)) : nullptr;
     });
-    const std::shared_ptr<const pb::KuvoAnim> anim = co_await reading;
+    const std::shared_ptr<pb::KuvoAnim> anim = co_await reading;
+    // What the workers that decode it share; none of them changes it.
+    const std::shared_ptr<const pb::KuvoAnim> shared = anim;
     if (!anim) co_return LogError("{} holds no motion", found->string());
     if (anim->animtype() != pb::KuvoAnim::Actor) co_return LogWarning("{} is no motion of an actor", found->string());
     // The scene may have changed while the file was read.
@@ -101,10 +105,20 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
     if (target.type() == pb::ImportedActorAnimExt::Curve) {
         // Named, not a temporary inside the await: GCC 12 destroys such a temporary twice.
         const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor->GetTransform());
-        co_await keys->ReadAnimOverFrames(anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim,
+        co_await keys->ReadAnimOverFrames(shared, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim,
                                           true);
     } else {
-        AddMotionClip(target, *found, *anim);
+        // A clip made from the motion alone decodes it as it is made, most of a second for a two-minute dance, so it is
+        // decoded here first, on workers, for the animation that the clip will play it on.
+        DecodedMotion motion;
+        if (const Ref<AnimCom> keys = KuvoAnimationBehaviour::AnimationOf(target.index())) {
+            co_await keys->DecodeAnimOverFrames(shared, 0, false, motion.nodes);
+        }
+        if (!ActorWithIndex(target.index()))
+            co_return LogWarning("The actor {} is gone, so {} is not loaded onto it", target.index(), name);
+        // The workers are done with the motion, so the clip takes it as it is: a copy would cost a long frame.
+        motion.anim = std::move(*anim);
+        AddMotionClip(target, *found, std::move(motion));
     }
     loaded = true;
 }

@@ -11,6 +11,7 @@
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
+#include "messages/equality.h"
 #include "messages/ordered_map.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
@@ -509,6 +510,30 @@ TEST_F(Timeline, SavedClipsKeepTheirRootModeBoundActorsAndMissingFiles) {
     Add(Clip("b", 3, 4, clip));
     EXPECT_EQ(ClipAt(2).rootTransformMode, pb::AnimationClipExt::Hips);
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("gone.bytes")));
+}
+
+TEST_F(Timeline, TheOutlineIsTheSavedTimelineWithoutTheKeysOfItsAnimationClips) {
+    Add(KeyedClip("a", 0, 2, {{0, 0}, {48, 1}}));
+    pb::AudioClipExt sound;
+    sound.set_clippath(DataPath("missing.wav"));
+    Add(Clip("voice", 0, 5, sound), pb::SoundTrack, -1);
+    TakeErrors();
+
+    pb::SceneTimelineAsset expected = timeline->GetData();
+    int keyed = 0;
+    for (auto& owner : *expected.mutable_scenetracks()) {
+        for (auto& track : *owner.mutable_value()->mutable_tracks()) {
+            if (track.value().type() != pb::AnimationTrack) continue;
+            for (auto& clip : *track.mutable_value()->mutable_clips()) {
+                auto ext = Unpack<pb::AnimationClipExt>(clip.value().clipdata());
+                keyed += ext.clipanim().node_data_size() > 0;
+                ext.clear_clipanim();
+                clip.mutable_value()->mutable_clipdata()->PackFrom(ext);
+            }
+        }
+    }
+    ASSERT_EQ(keyed, 1) << "the saved clip holds its keys";
+    EXPECT_TRUE(MessagesEqual(timeline->GetOutline(), expected));
 }
 
 TEST_F(Timeline, ANewObjectGetsATrackOfItsModelsOwnClipsEndToEnd) {

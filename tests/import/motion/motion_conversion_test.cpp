@@ -52,6 +52,14 @@ protected:
 
 void ExpectNear(Vec3 actual, Vec3 expected) { EXPECT_LT(Length(actual - expected), 1e-5f); }
 
+/// The keys of a morph's curve, as (timeline frame, value).
+std::vector<std::pair<float, float>> FaceKeys(const pb::KuvoAnim& anim, std::string_view morph) {
+    std::vector<std::pair<float, float>> keys;
+    for (const auto& key : CurveOf(anim.node_data(0), morph).framelist())
+        keys.emplace_back(key.time() * 24, key.value());
+    return keys;
+}
+
 /// A walk: the centre and the left arm keyed at 0 and 48, and a half-open mouth at 48.
 Motion Walk() {
     return {
@@ -388,11 +396,35 @@ TEST_F(MotionImport, AnMMDMotionKeepsItsOwnTimeOnTheTimeline) {
     EXPECT_NEAR(at(24) - start, glide / 2, std::abs(glide) * 0.01f) << "one second in, the glide is half done";
     EXPECT_NEAR(at(48), start + glide, std::abs(glide) * 0.01f) << "two seconds in, it is over";
 
-    // Face keys land on the frames of their times; two on one timeline frame leave the later one.
-    const pb::KuvoCurve& mouth = CurveOf(anim.node_data(0), "あ");
-    std::vector<std::pair<float, float>> keys;
-    for (const auto& key : mouth.framelist()) keys.emplace_back(key.time() * 24, key.value());
-    EXPECT_THAT(keys, ElementsAre(std::pair(24.0f, 100.0f), std::pair(26.0f, 50.0f)));
+    // Face keys land on the frames of their times; of two on one timeline frame, the later moves to the free frame
+    // after it.
+    EXPECT_THAT(FaceKeys(anim, "あ"),
+                ElementsAre(std::pair(24.0f, 100.0f), std::pair(26.0f, 0.0f), std::pair(27.0f, 50.0f)));
+}
+
+TEST_F(MotionImport, AOneFrameBlinkKeepsItsPeakWhereTwoFaceKeysFallOnOneTimelineFrame) {
+    // Keys on every frame of the file's 30 a second: its frames 2 and 3 both fall on timeline frame 2 (1.6 and 2.4).
+    const auto everyFrame = [](const char* morph, std::vector<float> weights) {
+        std::vector<FaceKey> keys;
+        for (int frame = 0; frame < std::ssize(weights); ++frame) keys.push_back({morph, frame, weights[frame]});
+        return keys;
+    };
+    Motion motion{.bones = {{"センター", 0}, {"センター", 30}}};
+    for (const auto& keys : {everyFrame("まばたき", {0, 0, 1, 0, 0}), everyFrame("い", {0, 0.25f, 0.5f, 0.75f, 1})}) {
+        motion.faces.insert(motion.faces.end(), keys.begin(), keys.end());
+    }
+    // A blink alone, on the file's frames 2 and 3, with a free timeline frame after it.
+    motion.faces.insert(motion.faces.end(), {{"あ", 0, 0}, {"あ", 2, 1}, {"あ", 3, 0}});
+    MotionConversion::ReadMMDAnimation(Write("blink.vmd", motion), save);
+    const pb::KuvoAnim anim = Read(save);
+
+    using Key = std::pair<float, float>;
+    EXPECT_THAT(FaceKeys(anim, "まばたき"), ElementsAre(Key(0, 0), Key(1, 0), Key(2, 100), Key(3, 0)))
+        << "with no frame free beside them, the blink's peak stays";
+    EXPECT_THAT(FaceKeys(anim, "あ"), ElementsAre(Key(0, 0), Key(2, 100), Key(3, 0)))
+        << "the eye opens again on the next frame, which is free";
+    EXPECT_THAT(FaceKeys(anim, "い"), ElementsAre(Key(0, 0), Key(1, 25), Key(2, 75), Key(3, 100)))
+        << "on a steady ramp, neither stands out and the later holds";
 }
 
 TEST_F(MotionImport, ACameraCutComesAtTheTimelineFrameOfItsOwnTime) {

@@ -6,7 +6,10 @@
 #include "../motion/anim_curves.h"
 #include "../motion/motion_files.h"
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/kuvo_animation_behaviour.h"
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
+#include "common/models/anim_model.h"
 #include "common/utils/hierarchy.h"
 #include "import/mmd/model/mmd_model.h"
 #include "import/motion/tolvane_player.h"
@@ -586,6 +589,78 @@ TEST_F(ImportCommands, OnASteppedClockAMotionIsImportedKeptAndLoadedInFiveFrames
     const std::optional<pb::KuvoAnim> loaded = mannequin.GetComponent<AnimCom>()->SaveAnim();
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(MessagesEqual(*loaded, keys));
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("LoadAssetError")));
+}
+
+/// The newest clip of the actor's animation track; null when there is none or it was deleted.
+const KuvoAnimationBehaviour* NewestClip(const ArchiveActor& actor) {
+    const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(actor.index, pb::AnimationTrack);
+    return track ? dynamic_cast<const KuvoAnimationBehaviour*>(track->GetTrack().inputs.back().get()) : nullptr;
+}
+
+/// What a clip of a motion is, as far as anything outside it can tell.
+struct ClipContent {
+    pb::KuvoTimeLineClip saved;  ///< With the keys that it plays.
+    pb::KuvoAnim motion;
+    std::array<float, 4> span;  ///< Begin, end, duration and the motion's own length.
+    int endFrame = 0;           ///< Where the timeline ends with the clip on it.
+
+    explicit ClipContent(const KuvoAnimationBehaviour& clip)
+        : saved(clip.GetData().value_or(pb::KuvoTimeLineClip{})),
+          motion(clip.anim),
+          span{clip.begin, clip.end, clip.duration, clip.originDuration},
+          endFrame(AnimModel::Instance().animEndFrame) {}
+};
+
+void ExpectSameClip(const ClipContent& actual, const ClipContent& expected) {
+    EXPECT_TRUE(MessagesEqual(actual.saved, expected.saved));
+    EXPECT_TRUE(MessagesEqual(actual.motion, expected.motion));
+    EXPECT_EQ(actual.span, expected.span);
+    EXPECT_EQ(actual.endFrame, expected.endFrame);
+}
+
+TEST_F(ImportCommands, OnASteppedClockAMotionLoadedAsAClipIsDecodedOnWorkersAndArrivesAsTheClipMadeWithinTheCall) {
+    const ArchiveActor& mannequin = AddActor();
+    Motion wave;
+    for (int frame = 0; frame <= 2400; frame += 10) {
+        wave.bones.push_back({"左腕", frame, {}, Quat::Euler(0, 0, static_cast<float>(frame % 60))});
+        wave.faces.push_back({"あ", frame, static_cast<float>(frame % 40) / 40});
+    }
+    ModelImportCom& service = *World::Com<ModelImportCom>();
+    service.ImportAsset(pb::MMD_Anim, Picked("wave.vmd", WriteMotion(wave)).string());
+    AnimModel& timeline = AnimModel::Instance();
+    const auto emptyTimeline = [&] { timeline.animEndFrame = timeline.animStopFrame = 0; };
+
+    // Made within the call, as the clip decodes what it holds itself.
+    emptyTimeline();
+    pb::ImportedActorAnimExt target;
+    target.set_type(pb::ImportedActorAnimExt::Clip);
+    target.set_index(mannequin.index);
+    Any asAClip;
+    asAClip.PackFrom(target);
+    ASSERT_TRUE(service.LoadImportedAssetByName(pb::MMD_Anim, "wave", asAClip));
+    ASSERT_TRUE(NewestClip(mannequin));
+    ASSERT_GT(NewestClip(mannequin)->node_dict.size(), 50u);
+    const ClipContent withinTheCall(*NewestClip(mannequin));
+    pb::TimelineClipOperation remove;
+    remove.set_opertype(pb::TimelineClipOperation::Delete);
+    remove.set_objindex(mannequin.index);
+    remove.set_tracktype(pb::AnimationTrack);
+    remove.set_clipindex(1);
+    World::Com<TimeLineCom>()->OnTimelineClipOperation(remove);
+    ASSERT_FALSE(NewestClip(mannequin));
+
+    // As a script plays it: the load, and then only frames. The frame that takes it reads the file on a worker; the
+    // next hands the keys to workers to decode, and does not decode them itself; the third makes the clip of them.
+    Clock::SetStepped(true);
+    emptyTimeline();
+    LoadMotion("wave", pb::ImportedActorAnimExt::Clip, mannequin.index);
+    RunFrames(1);
+    EXPECT_FALSE(NewestClip(mannequin)) << "the frame that has the motion read does not decode it";
+    RunFrames(1);
+    EXPECT_FALSE(service.IsOperating());
+    ASSERT_TRUE(NewestClip(mannequin));
+    ExpectSameClip(ClipContent(*NewestClip(mannequin)), withinTheCall);
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("LoadAssetError")));
 }
 

@@ -193,20 +193,22 @@ TEST_F(ModelImport, AZippedModelThatIsRefusedLeavesNothingUnpacked) {
 TEST_F(ModelImport, AZippedFigureIsTheOneThatTheListOfUnpackedFiguresShows) {
     const Bytes pmx = WritePmx(HumanoidPmx());
     const std::string figure(pmx.begin(), pmx.end());
-    const std::tuple<const char*, std::vector<std::string>, const char*> kArchives[] = {
+    const std::tuple<const char*, std::vector<std::string>, const char*, const char*> kArchives[] = {
         // Named like the archive, though another comes first by name.
-        {"pack.zip", {"a.pmx", "pack/pack.pmx"}, "pack/pack.pmx"},
+        {"pack.zip", {"a.pmx", "pack/pack.pmx"}, "pack", "pack/pack.pmx"},
+        // Again: a copy beside the first, of the same figure, though none is named like the copy's folder.
+        {"pack.zip", {"a.pmx", "pack/pack.pmx"}, "pack_2", "pack/pack.pmx"},
         // Named like none: the first by name.
-        {"duo.zip", {"c.pmx", "b/z.pmx"}, "b/z.pmx"},
+        {"duo.zip", {"c.pmx", "b/z.pmx"}, "duo", "b/z.pmx"},
     };
-    for (const auto& [name, files, chosen] : kArchives) {
-        SCOPED_TRACE(name);
+    for (const auto& [name, files, unpacked, chosen] : kArchives) {
+        SCOPED_TRACE(unpacked);
         std::vector<std::pair<std::string, std::string>> entries;
         for (const std::string& file : files) entries.emplace_back(file, figure);
         const fs::path archive = PickedZip(name, entries);
         Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "p"}})", archive.string())));
         ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
-        const fs::path folder = KuvoLab::MMDModel::MMD_PATH() / fs::path(name).stem();
+        const fs::path folder = KuvoLab::MMDModel::MMD_PATH() / unpacked;
         const fs::path built = SceneObject::FindAll<ArchiveProp>().back()->importPath;
         EXPECT_EQ(built, folder / chosen);
         const std::vector<KuvoLab::MMDNode> listed = KuvoLab::MMDModel::Instance().GetModelList();

@@ -1,5 +1,7 @@
 #include "import/mmd/manager/mmd_cache_model.h"
 
+#include <algorithm>
+
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
 
@@ -19,6 +21,14 @@ std::vector<MMDNode> FlatList(const fs::path& folder, bool motionsOnly) {
         nodes.push_back({entry.path().filename().string(), entry.path().string(), std::nullopt});
     }
     return nodes;
+}
+
+/// The name that a copy's folder, "<name>_2" and on, was made for; any other name as it is.
+std::string_view WithoutCopyNumber(std::string_view name) {
+    const size_t mark = name.rfind('_');
+    if (mark == std::string_view::npos || mark + 1 == name.size()) return name;
+    const bool numbered = std::ranges::all_of(name.substr(mark + 1), [](char c) { return c >= '0' && c <= '9'; });
+    return numbered ? name.substr(0, mark) : name;
 }
 
 }  // namespace
@@ -43,11 +53,16 @@ std::vector<fs::path> MMDModel::ModelFilesIn(const fs::path& folder) {
     return files;
 }
 
-std::optional<fs::path> MMDModel::ModelFileOf(const fs::path& folder, std::string_view name) {
+std::optional<fs::path> MMDModel::ModelFileOf(const fs::path& folder) {
     const std::vector<fs::path> files = ModelFilesIn(folder);
     if (files.empty()) return std::nullopt;
-    const auto named = std::ranges::find_if(files, [&](const fs::path& file) { return file.stem().string() == name; });
-    return named != files.end() ? *named : files.front();
+    const std::string name = folder.filename().string();
+    for (const std::string_view wanted : {std::string_view(name), WithoutCopyNumber(name)}) {
+        const auto named =
+            std::ranges::find_if(files, [&](const fs::path& file) { return file.stem().string() == wanted; });
+        if (named != files.end()) return *named;
+    }
+    return files.front();
 }
 
 std::vector<MMDNode> MMDModel::GetModelList() const {
@@ -56,7 +71,7 @@ std::vector<MMDNode> MMDModel::GetModelList() const {
     if (!fs::is_directory(MMD_PATH(), error)) return nodes;
     for (const fs::directory_entry& folder : fs::directory_iterator(MMD_PATH(), error)) {
         if (!folder.is_directory()) continue;
-        const std::optional<fs::path> chosen = ModelFileOf(folder.path(), folder.path().filename().string());
+        const std::optional<fs::path> chosen = ModelFileOf(folder.path());
         if (chosen) nodes.push_back({chosen->stem().string(), chosen->string(), folder.path().string()});
     }
     return nodes;

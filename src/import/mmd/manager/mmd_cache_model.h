@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "common/models/base_model.h"
@@ -26,11 +25,12 @@ public:
     static bool IsModelFile(const std::filesystem::path& file);
     /// The model files below `folder` at any depth, in name order, the order in which every route meets them.
     static std::vector<std::filesystem::path> ModelFilesIn(const std::filesystem::path& folder);
-    /// The model that a folder of the cache stands for: its first model file named `name`, else its first. Every
-    /// route that unpacks a model into the cache builds this one, and the list shows it.
-    static std::optional<std::filesystem::path> ModelFileOf(const std::filesystem::path& folder, std::string_view name);
+    /// The model that a folder of the cache stands for: its first model file named like the folder, else, for the
+    /// folder of a copy ("<name>_2" and on), the first named like the figure it copies, else its first. Every route
+    /// that unpacks a model into the cache builds this one, and the list shows it.
+    static std::optional<std::filesystem::path> ModelFileOf(const std::filesystem::path& folder);
 
-    /// For each model folder, its model file named like the folder, or else its first. Empty without the folder.
+    /// For each model folder, the model file that it stands for. Empty without the folder.
     std::vector<MMDNode> GetModelList() const;
     /// The ".vmd" files of the folder, in any case.
     std::vector<MMDNode> GetVMDList() const;

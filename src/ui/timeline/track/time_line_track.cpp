@@ -63,7 +63,8 @@ void TimeLineTrack::Hide() { GetObject().SetActive(false); }
 bool TimeLineTrack::IsShowing() const { return GetObject().IsActiveInHierarchy(); }
 
 void TimeLineTrack::Refresh() {
-    const pb::SceneTimelineAsset asset = TimeLineCom::Get()->GetData();
+    // The rows show each clip's span and settings; the keys of a long dance would cost a frame of their own.
+    const pb::SceneTimelineAsset asset = TimeLineCom::Get()->GetOutline();
     if (asset.scenetracks_size() > 0) {
         for (const auto& entry : asset.scenetracks()) {
             for (const auto& kind : entry.value().tracks()) {
