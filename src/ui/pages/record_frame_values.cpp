@@ -1,7 +1,7 @@
 #include "ui/pages/record_frame_values.h"
 
 #include "animation/recording/record_com.h"
-#include "ui/widgets/rows/page_rows.h"
+#include "ui/pages/page_rows.h"
 
 namespace KuvoLab::PageRows {
 
