@@ -1,3 +1,5 @@
+#include <ctime>
+
 #include <benchmark/benchmark.h>
 
 #include "core/events/event_manager.h"
@@ -16,6 +18,26 @@
 
 namespace Kuvo3 {
 namespace {
+
+double CpuMilliseconds(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+/// The processor time of a timed loop, a frame's share: of the whole process, the device's threads included, and of the
+/// main thread. A loaded machine stretches these far less than the wall clock, which waits for the slowest thread.
+class ProcessorTime {
+public:
+    void Report(benchmark::State& state) const {
+        const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["process ms"] = (CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process_) / frames;
+        state.counters["main thread ms"] = (CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread_) / frames;
+    }
+
+private:
+    double process_ = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID), thread_ = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+};
 
 /// The desktop window's screen, drawn as it draws: the free view over the whole screen, the mannequin selected, the
 /// editor's rows and the figure's control panel shown, and the view drawn cheaper while it moves unless told not.
@@ -84,12 +106,14 @@ void Orbit(benchmark::State& state, bool drafts) {
     Input::FeedTouch(0, TouchPhase::Began, finger);
     editor.RunFrames(1);
     float step = 4;
+    const ProcessorTime spent;
     for (auto _ : state) {
         if (std::abs(finger.x - spot->x) > 150) step = -step;
         finger.x += step;
         Input::FeedTouch(0, TouchPhase::Moved, finger);
         editor.RunFrames(1);
     }
+    spent.Report(state);
     Input::FeedTouch(0, TouchPhase::Ended, finger);
     editor.RunFrames(1);
     if (view->GetTransform().WorldPose() == before) state.SkipWithError("the view did not orbit");
@@ -121,6 +145,7 @@ void IkDrag(benchmark::State& state, bool drafts) {
     }
     Vec2 finger = start;
     float step = 2;
+    const ProcessorTime spent;
     for (auto _ : state) {
         if (std::abs(finger.x - start.x) > 40) step = -step;
         finger.x += step;
@@ -128,6 +153,7 @@ void IkDrag(benchmark::State& state, bool drafts) {
         editor.RunFrames(1);
     }
     const std::optional<Vec3> handDragged = editor.LeftHand();
+    spent.Report(state);
     Input::FeedTouch(0, TouchPhase::Ended, finger);
     editor.RunFrames(1);
     if (handDragged == handBefore) state.SkipWithError("the hand did not move");

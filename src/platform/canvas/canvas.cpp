@@ -200,7 +200,11 @@ uint64_t Canvas::Fingerprint() {
 
 void Canvas::Draw() {
     RefreshBatches();
-    batches_->Draw(mode == Mode::World ? GetTransform().LocalToWorld() : Mat4{}, mode == Mode::World);
+    if (mode == Mode::World) {
+        batches_->Draw(GetTransform().LocalToWorld(), true);
+    } else {
+        batches_->DrawFlat();
+    }
 }
 
 void Canvas::RefreshBatches() {

@@ -8,9 +8,11 @@ namespace {
 
 /// The passes of the canvas shader.
 constexpr int kOverlayPass = 0, kDepthTestedPass = 1;
+/// The pass of the copy shader that lays a premultiplied picture of the target's size over it.
+constexpr int kOverPass = 2;
 
 struct StandardLooks {
-    Material picture{"Kuvo/Canvas"}, lettering{"Kuvo/Canvas"};
+    Material picture{"Kuvo/Canvas"}, lettering{"Kuvo/Canvas"}, laid{"Hidden/Copy"};
     Name mainTexture = "_MainTex";
 
     StandardLooks() { lettering.SetKeyword("LETTERING", true); }
@@ -18,7 +20,10 @@ struct StandardLooks {
 
 }  // namespace
 
+std::optional<QuickFlatDrawing>& QuickFlat() { return EngineLocal<std::optional<QuickFlatDrawing>>(); }
+
 void CanvasBatches::Clear() {
+    ++builds_;
     mesh_.positions.clear();
     mesh_.uvs.clear();
     mesh_.colors.clear();
@@ -109,6 +114,80 @@ uint64_t CanvasBatches::Fingerprint() const {
         if (look.material) sum.Add(look.material->Fingerprint());
     }
     return sum.Value();
+}
+
+// Graphics drawn in turn over transparent black with the canvas's blending, which lets coverage accumulate as alpha,
+// leave premultiplied colours that give the same screen when laid over at once. A material of a graphic's own may
+// blend otherwise.
+bool CanvasBatches::CanBeLaidAsOne() const {
+    return std::ranges::none_of(looks_, [](const Look& look) { return look.material != nullptr; });
+}
+
+void CanvasBatches::DrawFlat() {
+    const uint64_t state = Hasher().Add(builds_, Fingerprint()).Value();
+    const bool still = std::exchange(drawnState_, state) == state;
+    const std::optional<QuickFlatDrawing>& quick = QuickFlat();
+    // Graphics that change in every frame would only pay for their picture on top of themselves.
+    if (!quick || !still || !CanBeLaidAsOne()) {
+        picture_ = nullptr;
+        return Draw({}, false);
+    }
+    if (!picture_ || picture_->Size() != quick->target->Size()) {
+        // High range, so that the faint edges of soft shadows keep their colour in premultiplied light.
+        picture_ = RenderTarget::Take({.size = quick->target->Size(), .format = PixelFormat::Half}, "Canvas");
+        const Gpu::TargetScope scope(picture_, {}, quick->projection);
+        Gpu::Clear(Color{0, 0, 0, 0}, false);
+        Draw({}, false);
+        CoverDrawnCells(picture_->Size());
+    }
+    if (cover_.subMeshes[0].indices.empty()) return;
+    const StandardLooks& standard = EngineLocal<StandardLooks>();
+    laidInputs_.SetTexture(standard.mainTexture, picture_);
+    Gpu::DrawMesh(cover_, {}, standard.laid, {.pass = kOverPass, .overrides = &laidInputs_});
+    laidInputs_.Clear();
+}
+
+// The panels over a view leave most of it bare, and what they leave need not be blended.
+void CanvasBatches::CoverDrawnCells(Vec2Int size) {
+    constexpr int kCell = 32;
+    const int columns = (size.x + kCell - 1) / kCell, rows = (size.y + kCell - 1) / kCell;
+    std::vector<uint8_t> touched(static_cast<size_t>(columns) * rows);
+    const auto cell = [](float pixel, int count) { return Clamp(FloorToInt(pixel / kCell), 0, count - 1); };
+    for (const SubMesh& part : mesh_.subMeshes) {
+        for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+            Vec2 low{kInfinity, kInfinity}, high = -low;
+            for (size_t corner = i; corner < i + 3; ++corner) {
+                low = Min(low, mesh_.positions[part.indices[corner]].XY());
+                high = Max(high, mesh_.positions[part.indices[corner]].XY());
+            }
+            if (high.x < 0 || high.y < 0 || low.x >= size.x || low.y >= size.y) continue;
+            for (int y = cell(low.y, rows); y <= cell(high.y, rows); ++y) {
+                for (int x = cell(low.x, columns); x <= cell(high.x, columns); ++x) touched[y * columns + x] = 1;
+            }
+        }
+    }
+    cover_ = Mesh();
+    std::vector<uint32_t>& indices = cover_.subMeshes.emplace_back().indices;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns;) {
+            if (!touched[y * columns + x]) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < columns && touched[y * columns + x]) ++x;
+            const Vec2 low{float(first * kCell), float(y * kCell)};
+            const Vec2 high{float(std::min(x * kCell, size.x)), float(std::min((y + 1) * kCell, size.y))};
+            const auto corner = static_cast<uint32_t>(cover_.positions.size());
+            for (const Vec2 point : {low, Vec2{high.x, low.y}, high, Vec2{low.x, high.y}}) {
+                cover_.positions.push_back(ToVec3(point));
+                cover_.uvs.push_back({});
+                cover_.colors.push_back(kWhite);
+            }
+            indices.insert(indices.end(), {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
+        }
+    }
+    cover_.MarkChanged();
 }
 
 void CanvasBatches::Draw(const Mat4& toWorld, bool depthTested) {

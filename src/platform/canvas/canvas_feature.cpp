@@ -1,7 +1,11 @@
 #include "platform/canvas/canvas_feature.h"
 
+#include "platform/base/scoped.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_batches.h"
 #include "platform/graphics/gpu.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/drafts.h"
 
 namespace platform {
 namespace {
@@ -37,12 +41,26 @@ uint64_t FingerprintFor(const Camera* camera) {
     return sum.Value();
 }
 
+/// Whether the screen shows a draft now, the picture of a moving view that is drawn again in full once it stands, and
+/// nothing takes its pictures away.
+bool ShowsDraft(const Shared<RenderTarget>& target) {
+    const DraftSettings& drafts = Drafts();
+    if (drafts.held > 0 || target != Gpu::ScreenTarget()) return false;
+    return std::ranges::any_of(drafts.drafted, [&](const Ref<Camera>& camera) {
+        return camera && std::ranges::find(drafts.unseen, camera) == drafts.unseen.end();
+    });
+}
+
 void DrawFlat(const Camera* camera, const Shared<RenderTarget>& target) {
+    const Vec2 size = ToVec2(target->Size());
+    const Mat4 projection = Mat4::Orthographic(0, size.x, 0, size.y, -kFlatDepthRange, kFlatDepthRange);
+    // What the still screen shows is drawn graphic by graphic; while a view moves, the canvases that stand still over
+    // it are laid from pictures of their own.
+    const ScopedValue quick(QuickFlat(),
+                            ShowsDraft(target) ? std::optional(QuickFlatDrawing{target, projection}) : std::nullopt);
     for (const Ref<Canvas>& canvas : Canvas::All()) {
         if (canvas->mode == Canvas::Mode::World || !IsDrawnBy(*canvas, camera)) continue;
-        const Vec2 size = ToVec2(target->Size());
-        const Gpu::TargetScope pixels(target, {},
-                                      Mat4::Orthographic(0, size.x, 0, size.y, -kFlatDepthRange, kFlatDepthRange));
+        const Gpu::TargetScope pixels(target, {}, projection);
         canvas->Draw();
     }
 }

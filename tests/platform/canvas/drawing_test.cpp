@@ -8,6 +8,7 @@
 #include "platform/canvas/video_player.h"
 #include "platform/geometry/primitives.h"
 #include "platform/media/mp4_encoder.h"
+#include "platform/rendering/drafts.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/text/glyph_atlas.h"
 #include "platform/text/utf8.h"
@@ -168,6 +169,39 @@ TEST_F(CanvasDrawing, OnlyAChangeIsBuiltOrDrawnAgain) {
     EXPECT_EQ(echo->builds, 1);
     EXPECT_EQ(picturesAfter([&] { echo->SetText("回"); }), 1);
     EXPECT_EQ(echo->builds, 2);
+}
+
+// While a view moves under them, the canvases that stand still are laid from pictures of their own, which round
+// within a level of their graphics drawn in turn; a change shows at once, and the still screen is drawn as before.
+TEST_F(CanvasDrawing, OverAMovingViewAStillCanvasIsLaidWithinALevelAndAtRestAsBefore) {
+    const auto camera = AddCamera(Color{0.2f, 0.4f, 0.6f, 1});
+    Add({20, 20, 200, 150}, nullptr, Color{1, 0, 0, 0.5f});
+    Add({100, 80, 200, 150}, nullptr, Color{0, 1, 0, 0.3f});
+    Label("层次 Levels", {40, 200, 300, 60}, 32, Color{1, 1, 1, 0.8f});
+    const auto marker = Add({360, 10, 20, 20}, nullptr, kBlue);
+    const Image full = Shot();
+
+    Drafts().enabled = true;
+    DraftWhileMoving(*camera);
+    // The view's picture, a plain colour, is the same in a draft; only the canvas can differ.
+    const auto moved = [&](float x) {
+        camera->GetTransform().SetPosition({x, 0, 0});
+        return Shot();
+    };
+    for (const float x : {0.01f, 0.02f, 0.03f, 0.04f}) {
+        const Image moving = moved(x);
+        EXPECT_FALSE(Drafts().drafted.empty());
+        EXPECT_LE(Difference(moving, full), 1) << x;
+    }
+    marker->color = kRed;
+    EXPECT_THAT(moved(0.05f).At(370, 20), IsColor(kRedPixel));
+    marker->color = kBlue;
+    EXPECT_THAT(moved(0.06f).At(370, 20), IsColor(kBluePixel));
+    EXPECT_THAT(moved(0.07f).At(370, 20), IsColor(kBluePixel));
+
+    RunFrames(30);
+    EXPECT_TRUE(Drafts().drafted.empty()) << "the view stands";
+    EXPECT_EQ(Shot(), full);
 }
 
 TEST_F(CanvasDrawing, ACameraTakesItsCanvasIntoATexture) {
