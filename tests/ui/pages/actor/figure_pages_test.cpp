@@ -8,9 +8,9 @@
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/page_rows.h"
-#include "ui/pages/actor/actor_pages.h"
 
 namespace Kuvo3 {
 namespace {
