@@ -237,7 +237,8 @@ TEST_F(DesktopHostTest, ThePanelStandsClearOfARowOfCardsAlsoAfterAResize) {
     RunFrames(2);
     ExpectThePanelCoversNothing("a row of cards across the window", host->Message());
 
-    // In the low window the cards cover the view's column; there is no room left for the panel.
+    // In the low window the cards reach across to the view's column, which stands above them: there may be no room left
+    // for the panel.
     platform::Screen::Get().size = {1024, 640};
     RunFrames(5);
     ExpectThePanelCoversNothing("the cards in a low window", host->Message(), true);
