@@ -13,6 +13,7 @@
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/device/device.h"
@@ -426,6 +427,8 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
         RectTransform& window = *column->GetComponent<RectTransform>();
         window.SetOffsets({0, stacked ? kPlanBottom : 0}, {0, stacked ? -top : 0});
         column->vertical = stacked;
+        // Drags between the rows reach the column only where it scrolls; it lies below the top rows only there.
+        if (const Ref<RawImage> catcher = column->GetComponent<RawImage>()) catcher->catchesPointer = stacked;
         if (!stacked) {
             areas->SetAnchors({0, 0}, {1, 1});
             areas->SetPivot({0.5f, 0.5f});

@@ -41,7 +41,7 @@ void BuildStartScreen(SceneObject& root) {
     // The column fills the screen and holds the areas as they are placed; only where they stand one under the other
     // is it lower than the screen and its content taller than itself.
     SceneObject& column = Style::AddFill(root, "column");
-    // Drags between the areas' rows scroll the column too.
+    // Drags between the areas' rows scroll the column too, where it scrolls.
     Style::AddCellBackground(column, Color{0, 0, 0, 0}, 0);
     column.AddComponent<RectMask>();
     SceneObject& areas = Style::AddFill(column, "areas");
