@@ -22,10 +22,10 @@ PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1200, 800
 # The steps before the mouse acts: a new work with the mannequin in it. Each picture after it is asked for once the
 # mouse has acted, so that a busy machine cannot take it first.
-START = """{"frames": 75}
-{"ui": "tips.json"}
+START = """{"frames": 10}
 {"tap": {"label": "16:9", "nth": 1}}
-{"frames": 60}
+{"frames": 75}
+{"ui": "tips.json"}
 {"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}
 {"frames": 120}
 {"screenshot": "start.png"}
@@ -169,8 +169,8 @@ class MouseWindow(unittest.TestCase):
     def test_the_wheel_zooms_about_the_pointer_and_a_right_or_middle_drag_pans_by_its_distance(self):
         process, window = self.open_editor()
 
-        # On the first start the message line tells how the mouse and the keys move the view, over the start screen,
-        # before a new work's downloads have the line say so instead.
+        # On the first start the message line tells how the mouse and the keys move the view, once the start screen
+        # has given way to it, before the figure's download has the line say so instead.
         start_ui = json.loads(wait_for(self.folder / "tips.json", process).read_text())
         told = [label for element in start_ui["elements"] for name, label in labels(element, [])
                 if name == "commandField"]

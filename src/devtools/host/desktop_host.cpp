@@ -59,11 +59,12 @@ constexpr int kFontSize = 15;
 constexpr double kPictureSeconds = 10;
 // How long a toast keeps the line up over the start screen, which otherwise hides the panel.
 constexpr double kToastSeconds = 8;
-// The tips go out once the editor has had a moment to show itself.
+// The tips go out once the view has had a moment to show itself.
 constexpr int kFramesBeforeTips = 60;
 constexpr const char* kTips[] = {
     "滚轮：以指针处为中心缩放　　右键或中键拖动：平移",
-    "Alt+拖动：平移　　空格+拖动：缩放　　Shift+拖动：翻滚　　F：框显",
+    "Alt+拖动：平移　　空格+拖动：缩放",
+    "Shift+拖动：翻滚　　F：框显",
     "Ctrl+Z：撤销　　Ctrl+Shift+Z 或 Ctrl+Y：重做",
     "移动角色：点选她，再点她脚下的圆环，然后拖动出现的控制器",
 };
@@ -243,7 +244,11 @@ void DesktopHost::OnDestroy() {
 }
 
 void DesktopHost::Update() {
-    if (framesBeforeTips_ >= 0 && framesBeforeTips_-- == 0) TellTheMouseAndKeys();
+    // The tips tell how to move the view, so they wait for the start screen to give way to it; over the start
+    // screen the message line would only lie across its rows of buttons.
+    const Ref<KuvoLabOpenUI>& start = KuvoLabManager::openUI();
+    const bool viewShows = start && !start->IsShowing();
+    if (framesBeforeTips_ >= 0 && viewShows && framesBeforeTips_-- == 0) TellTheMouseAndKeys();
     StandClear();
     ShowOverThePage();
     if (CommandKeys::WasPressed(kExportKey)) Export();

@@ -31,7 +31,8 @@ class NewKuvoLabView;
 /// shows its line for a few seconds.
 ///
 /// The first time that the editor opens on a data folder, the editor's message line tells how the mouse and the keys
-/// move the view; a file in the data folder remembers that it was told.
+/// move the view, once the start screen has given way to the view; a file in the data folder remembers that it was
+/// told.
 ///
 /// One per engine, made by `Start` and kept across scene loads.
 class DesktopHost final : public Component {

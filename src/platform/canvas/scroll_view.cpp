@@ -64,6 +64,17 @@ void ScrollView::MoveTo(Vec2 position) {
     content->SetAnchoredPosition({horizontal ? position.x : present.x, vertical ? position.y : present.y});
 }
 
+bool ScrollView::TakesDrag(const PointerEvent& event) {
+    if (horizontal == vertical) return true;
+    const Vec2 moved = event.position - event.pressPosition;
+    if (horizontal ? std::abs(moved.y) <= std::abs(moved.x) : std::abs(moved.x) <= std::abs(moved.y)) return true;
+    for (Ref<Transform> outer = GetTransform().Parent(); outer; outer = outer->Parent()) {
+        const Ref<ScrollView> around = outer->GetObject().GetComponent<ScrollView>();
+        if (around && around->IsRunning() && (horizontal ? around->vertical : around->horizontal)) return false;
+    }
+    return true;
+}
+
 void ScrollView::OnBeginDrag(const PointerEvent& event) {
     const std::optional<Vec2> point = PointerInTravelSpace(event.position - event.delta);
     if (!point) return;

@@ -7,12 +7,14 @@
 namespace platform {
 
 /// Moves `content` behind `viewport` by drags and the wheel. A `RectMask` on the viewport hides the rest. Content that
-/// is smaller than the viewport rests where its own pivot aligns it.
+/// is smaller than the viewport rests where its own pivot aligns it. A view that scrolls along one axis only passes a
+/// drag mostly along the other to a view around it that scrolls that way, as a row does in a column that scrolls.
 class ScrollView : public Component,
                    public BeginDragHandler,
                    public DragHandler,
                    public EndDragHandler,
-                   public ScrollHandler {
+                   public ScrollHandler,
+                   public DragFilter {
 public:
     /// What happens at the ends of the content.
     enum class Edges { Elastic, Hard, None };
@@ -38,6 +40,7 @@ public:
 
     void StopGliding() { velocity_ = {}; }
 
+    bool TakesDrag(const PointerEvent& event) override;
     void OnBeginDrag(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnEndDrag(const PointerEvent& event) override;

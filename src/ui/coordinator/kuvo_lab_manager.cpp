@@ -1,6 +1,7 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "common/tools/log_tools.h"
 #include "common/utils/ui_metrics.h"
@@ -383,18 +384,26 @@ namespace {
 constexpr float kFeedbackUnderRows = 24;
 constexpr float kFeedbackAboveFirstRow = 51.56f + Style::kCell / 2 + 4 * Style::kGap;
 
-/// In landscape the line stands above the highest bottom row, however many there are, so that it covers none.
-void LiftFeedbackAboveRows(CommandFeedBack& line, const NewKuvoLabView& bar) {
-    const Ref<Canvas> canvas = Canvas::Of(line);
-    const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
-    float top = 0;
-    for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
-        const Ref<ButtonGroup> group = bar.BottomRow(row);
-        if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
-        top = std::max(top, group->GetComponent<RectTransform>()->WorldRect().Max().y / scale);
-    }
-    const float y = std::max(kFeedbackAboveFirstRow, top + 2 * Style::kGap);
+/// The line covers none of the bottom rows: it stands under them where they leave it room, as on a phone held
+/// upright, else above the highest of them, however many there are. While the start screen shows, whose page hides
+/// the rows, the line stands in the band that the screen keeps free under its own rows.
+void KeepFeedbackClear(CommandFeedBack& line, const NewKuvoLabView& bar, bool portrait) {
     const Ref<RectTransform> rect = line.GetComponent<RectTransform>();
+    float y = kFeedbackUnderRows;
+    if (const Ref<KuvoLabOpenUI>& start = KuvoLabManager::openUI(); !start || !start->IsShowing()) {
+        const Ref<Canvas> canvas = Canvas::Of(line);
+        const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+        float top = 0, bottom = std::numeric_limits<float>::infinity();
+        for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+            const Ref<ButtonGroup> group = bar.BottomRow(row);
+            if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+            const Rect shown = group->GetComponent<RectTransform>()->WorldRect();
+            top = std::max(top, shown.Max().y / scale);
+            bottom = std::min(bottom, shown.y / scale);
+        }
+        const bool roomUnder = portrait && kFeedbackUnderRows + rect->SizeDelta().y + Style::kGap <= bottom;
+        if (!roomUnder) y = std::max(portrait ? kFeedbackUnderRows : kFeedbackAboveFirstRow, top + 2 * Style::kGap);
+    }
     if (rect->AnchoredPosition().y != y) rect->SetAnchoredPosition({0, y});
 }
 
@@ -410,7 +419,7 @@ void KuvoLabManager::PlaceFeedbackLine(bool portrait) {
 
 void KuvoLabManager::Update() {
     workProgress_.Poll();
-    if (feedback && _labView && !portrait_) LiftFeedbackAboveRows(*feedback, *_labView);
+    if (feedback && _labView) KeepFeedbackClear(*feedback, *_labView, portrait_);
     // A phone keeps the orientation that it started in, so the set-up runs once. A desktop window may be resized, and
     // then the layout is set up again as it was at start, so that the panels fit the new size, turned when the window
     // has crossed the square. The screen's size tells at once, where the canvas's follows a frame later.

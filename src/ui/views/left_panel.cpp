@@ -31,6 +31,7 @@
 #include "scene/prefabs/prefab_com.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
+#include "ui/views/between_rows.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/button_params.h"
@@ -335,118 +336,9 @@ void LeftPanel::Update() {
     OnSublineOptModeChange(gizmo->transformType);
 }
 
-namespace {
-
-/// The rectangles of a row's buttons and widgets that show.
-std::vector<Ref<RectTransform>> RowButtonRects(const ButtonGroup& group) {
-    std::vector<Ref<RectTransform>> rects;
-    const auto add = [&rects](const Component& item) {
-        if (!item.GetObject().IsActiveInHierarchy()) return;
-        if (const Ref<RectTransform> rect = item.GetComponent<RectTransform>()) rects.push_back(rect);
-    };
-    if (group.buttonList) {
-        for (const Ref<CommonButton>& button : *group.buttonList) {
-            if (button) add(*button);
-        }
-    }
-    if (group.combinesList) {
-        for (const Ref<BaseButtonCombine>& combine : *group.combinesList) {
-            if (combine) add(*combine);
-        }
-    }
-    return rects;
-}
-
-/// Over a span of the screen, in pixels from the bottom: the lowest edge of the top rows' buttons that cross it, and
-/// the highest edge of the bottom rows' buttons, each `margin` further off. The screen's edges where no row crosses.
-struct RowEdges {
-    float ceiling;
-    float floor;
-    float floorEnd;  ///< The right edge of the rightmost bottom button that crosses.
-};
-
-RowEdges EdgesAcross(float left, float right, float margin) {
-    RowEdges edges{static_cast<float>(Screen::Get().size.y), 0, left};
-    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
-    if (!manager || !manager->_labView) return edges;
-    const NewKuvoLabView& rows = *manager->_labView;
-    const auto crosses = [left, right](const Rect& cell) { return cell.x < right && cell.Max().x > left; };
-    for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
-        for (const bool top : {true, false}) {
-            const Ref<ButtonGroup> group = top ? rows.TopRow(row) : rows.BottomRow(row);
-            if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
-            for (const Ref<RectTransform>& button : RowButtonRects(*group)) {
-                const Rect cell = button->WorldRect();
-                if (!crosses(cell)) continue;
-                if (top) {
-                    edges.ceiling = std::min(edges.ceiling, cell.y - margin);
-                } else {
-                    edges.floor = std::max(edges.floor, cell.Max().y + margin);
-                    edges.floorEnd = std::max(edges.floorEnd, cell.Max().x);
-                }
-            }
-        }
-    }
-    return edges;
-}
-
-}  // namespace
-
 void LeftPanel::FitBetweenRows() {
     const Ref<RectTransform> self = GetComponent<RectTransform>();
-    if (!self || !restHeight || grid.rows <= 0 || self->Size().x <= 0) return;
-    const Rect shown = self->WorldRect();
-    const float scale = shown.width / self->Size().x;
-    if (scale <= 0) return;
-    // Where the bar's top stands at rest, in pixels from the bottom of the screen.
-    const float restTop = shown.Max().y + (*restHeight - self->AnchoredPosition().y) * scale;
-    const float screenWidth = static_cast<float>(Screen::Get().size.x);
-    // The first shape that fits wins: the full grid at rest, then raised, then folded once more each time.
-    int chosen = 0;
-    float top = restTop;
-    for (int count = 1, rowsBefore = 0; count <= grid.rows; ++count) {
-        const int rowsEach = (grid.rows + count - 1) / count;
-        if (rowsEach == rowsBefore) continue;
-        rowsBefore = rowsEach;
-        const float width = (grid.gap + grid.pitch * static_cast<float>(grid.columns * count)) * scale;
-        const float height = (grid.gap + grid.pitch * static_cast<float>(rowsEach)) * scale;
-        if (chosen && shown.x + width > screenWidth) break;
-        const RowEdges edges = EdgesAcross(shown.x, shown.x + width, Style::kGap * scale);
-        const float resting = std::min(restTop, edges.ceiling);
-        chosen = count;
-        top = resting;
-        if (resting - height >= edges.floor) break;
-        top = edges.ceiling;
-        if (edges.ceiling - height >= edges.floor) break;
-    }
-    if (chosen != bands) Fold(chosen);
-    const float height = *restHeight - (restTop - top) / scale;
-    if (std::abs(height - self->AnchoredPosition().y) >= 0.5f) {
-        self->SetAnchoredPosition({self->AnchoredPosition().x, height});
-    }
-}
-
-void LeftPanel::Fold(int count) {
-    bands = std::max(count, 1);
-    const int rowsEach = (grid.rows + bands - 1) / bands;
-    const auto corner = [this](int column, int row) {
-        return Vec2{grid.gap + grid.pitch * static_cast<float>(column),
-                    -grid.gap - grid.pitch * static_cast<float>(row)};
-    };
-    for (const BarGrid::Cell& cell : grid.cells) {
-        if (cell.rect) {
-            cell.rect->SetAnchoredPosition(
-                corner(cell.column + grid.columns * (cell.row / rowsEach), cell.row % rowsEach));
-        }
-    }
-    for (const BarGrid::Cell& popOut : grid.popOuts) {
-        if (popOut.rect)
-            popOut.rect->SetAnchoredPosition({popOut.rect->AnchoredPosition().x, corner(0, popOut.row % rowsEach).y});
-    }
-    if (const Ref<RectTransform> self = GetComponent<RectTransform>()) {
-        self->SetSizeDelta({grid.gap + grid.pitch * static_cast<float>(grid.columns * bands),
-                            grid.gap + grid.pitch * static_cast<float>(rowsEach)});
-    }
+    if (self && restHeight) KuvoLab::FitBetweenRows(*self, *restHeight, grid, bands);
 }
 
 std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar) {

@@ -7,6 +7,7 @@
 
 #include "common/views/base_view.h"
 #include "messages/Operation.pb.h"
+#include "ui/views/between_rows.h"
 
 namespace platform {
 class Text;
@@ -26,20 +27,6 @@ class DynamicLayout;
 struct STypeTogUI {
     Ref<Toggle> tog;
     pb::SetSelectionType::SelectionType sType = pb::SetSelectionType::All;
-};
-
-/// Where the cells of the left bar stand on its grid at full height, so that the bar can fold its rows into more
-/// columns where the menu rows leave it less height. A pop-out keeps the row of the cell that opens it.
-struct BarGrid {
-    struct Cell {
-        Ref<RectTransform> rect;
-        int column = 0, row = 0;
-    };
-    float gap = 0;    ///< From the frame to the first cell.
-    float pitch = 0;  ///< From one cell's corner to the next one's.
-    int columns = 0, rows = 0;
-    std::vector<Cell> cells;
-    std::vector<Cell> popOuts;  ///< Beside the bar, at the row of their opener; their column is not used.
 };
 
 /// The controls of the left tool bar, inside the bar's template. It wires them when its object is made, and sends what
@@ -143,8 +130,6 @@ private:
     /// Keeps every cell of the bar between the top rows and the bottom rows that cross its column: at its resting
     /// height while that leaves room, else higher, up to the top rows, else with its rows folded into more columns.
     void FitBetweenRows();
-    /// Lays the grid's rows out in `count` blocks side by side.
-    void Fold(int count);
 
     void OnSwitchGizmo(int newType);
     void OnSwitchSpace(pb::SublineOptMode mode, bool isOn);

@@ -7,6 +7,7 @@
 #include "actor/asset/kuvo_asset.h"
 #include "core/events/event_manager.h"
 #include "platform/base/engine_local.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/device/folders.h"
 #include "platform/post/toon_feature.h"
@@ -53,6 +54,13 @@ void MainUIOverlay::OnReal() {
     loadingTime() = static_cast<float>(Clock::UnscaledTime());
     SetToonLook(realPipe);
     Log("{0}", Clock::UnscaledTime() - loadingTime());
+}
+
+void MainUIOverlay::Update() {
+    const Ref<RectTransform> self = GetComponent<RectTransform>();
+    if (!self) return;
+    if (!restHeight_) restHeight_ = self->AnchoredPosition().y;
+    FitBetweenRows(*self, *restHeight_, grid, bands);
 }
 
 void MainUIOverlay::LoadTest() {

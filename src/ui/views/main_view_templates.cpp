@@ -18,13 +18,14 @@ namespace KuvoLab {
 
 namespace {
 
-/// One square cell of the left bar: a rounded background, an icon and, where given, a short label under it.
+constexpr float kPitch = Style::kCell + Style::kGap;
+
+/// One square cell of the column: a rounded background, an icon and, where given, a short label under it.
 SceneObject& AddBarCell(SceneObject& strip, std::string name, int index, std::string_view icon,
                         std::string label = {}) {
-    const float cell = Style::kCell + Style::kGap;
     SceneObject& object =
-        Style::AddRect(strip, std::move(name), {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
-                       {0, -Style::kGap - cell * static_cast<float>(index)}, {Style::kCell, Style::kCell});
+        Style::AddRect(strip, std::move(name), {0, 1}, {0, 1}, {0, 1},
+                       {Style::kGap, -Style::kGap - kPitch * static_cast<float>(index)}, {Style::kCell, Style::kCell});
     Style::AddCellBackground(object, ButtonDefines::unSelectAColor);
     SceneObject& glyph =
         Style::AddRect(object, "icon", {0, label.empty() ? 0.0f : 0.35f}, {1, 1}, {0.5f, 0.5f}, {}, {});
@@ -36,10 +37,11 @@ SceneObject& AddBarCell(SceneObject& strip, std::string name, int index, std::st
     return object;
 }
 
-/// The overlay of the main view: a column of four cells at the right edge, across from the left bar.
+/// The overlay of the main view: a column of four cells at the right edge, across from the left bar. Where the
+/// bottom rows climb into it, the column rises, and where that is not enough it folds into two, growing leftwards.
 void BuildMainUIOverlay(SceneObject& root) {
     constexpr int kCells = 4;
-    const float height = static_cast<float>(kCells) * (Style::kCell + Style::kGap) + Style::kGap;
+    const float height = static_cast<float>(kCells) * kPitch + Style::kGap;
     const Ref<RectTransform> rect = root.AddComponent<RectTransform>();
     rect->SetAnchors({1, 1});
     rect->SetPivot({1, 1});
@@ -57,8 +59,10 @@ void BuildMainUIOverlay(SceneObject& root) {
         {&AddBarCell(strip, "btnReal", 2, "landscape", "写实"), &MainUIOverlay::OnReal},
         {&AddBarCell(strip, "btn2D", 3, "flip", "2D"), &MainUIOverlay::Change2D},
     };
-    for (const auto& [cell, action] : controls) {
+    overlay->grid = {.gap = Style::kGap, .pitch = kPitch, .columns = 1, .rows = kCells, .cells = {}, .popOuts = {}};
+    for (int row = 0; const auto& [cell, action] : controls) {
         cell->AddComponent<Button>()->clicked.Add([view = overlay.Get(), action] { (view->*action)(); });
+        overlay->grid.cells.push_back({cell->GetComponent<RectTransform>(), 0, row++});
     }
 }
 

@@ -2,11 +2,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "devtools/host/ui_probe.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/event_system.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
@@ -20,6 +25,8 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/posing_test.h"
+#include "ui/screen_cases.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
 
 namespace Kuvo3 {
 namespace {
@@ -32,8 +39,8 @@ using testing::HasSubstr;
 /// stand-in dialog programs that a test adds.
 class DesktopHostTest : public PosingTest {
 protected:
-    explicit DesktopHostTest(Drawing drawing = Drawing::Off, Vec2Int screen = {1600, 1000})
-        : PosingTest({.screen = screen, .dpi = 96, .drawing = drawing}) {
+    explicit DesktopHostTest(Drawing drawing = Drawing::Off, Vec2Int screen = {1600, 1000}, float dpi = 96)
+        : PosingTest({.screen = screen, .dpi = dpi, .drawing = drawing}) {
         fs::create_directories(bin);
         host = DesktopHost::Start();
         RunFrames(2);
@@ -119,15 +126,125 @@ TEST_F(DesktopHostTest, TheMouseAndTheKeysAreToldOnTheFirstStartOnADataFolderOnl
     RunFrames(30);
     EXPECT_EQ(tips(), 0) << "told before the window has shown itself";
     RunFrames(40);
-    EXPECT_EQ(tips(), 4);
+    EXPECT_EQ(tips(), 5);
     EXPECT_TRUE(fs::exists(told));
 
     host->GetObject().Destroy();
     RunFrames();
     host = DesktopHost::Start();
     RunFrames(120);
-    EXPECT_EQ(tips(), 4) << "told again on the same data folder";
+    EXPECT_EQ(tips(), 5) << "told again on the same data folder";
 }
+
+/// The first start on each screen that the editor's layout is checked on.
+class FirstStartTips : public DesktopHostTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    FirstStartTips() : DesktopHostTest(Drawing::Off, GetParam().size, GetParam().dpi) {}
+
+    /// The text of the message line and the plate behind it, while it shows one.
+    static std::optional<std::pair<std::string, Rect>> ShownLine() {
+        std::optional<std::pair<std::string, Rect>> shown;
+        const std::function<void(const std::vector<KuvoLab::UiElement>&)> find = [&](const auto& elements) {
+            for (const KuvoLab::UiElement& element : elements) {
+                if (element.name.starts_with("CommandFeedBack")) {
+                    std::optional<Rect> plate;
+                    std::string text;
+                    for (const KuvoLab::UiElement& part : element.children) {
+                        if (part.name == "backdrop") plate = part.rect;
+                        if (part.name == "commandField") text = part.label;
+                    }
+                    if (plate && !text.empty()) shown.emplace(text, *plate);
+                }
+                find(element.children);
+            }
+        };
+        find(KuvoLab::UiProbe::Snapshot());
+        return shown;
+    }
+
+    /// Whether a tap at the centre of `button` would reach it, were the message line not there.
+    static bool TappableBesideTheLine(const SceneObject& button) {
+        const Ref<KuvoLab::CommandFeedBack> line = SceneObject::FindAll<KuvoLab::CommandFeedBack>().at(0);
+        std::vector<platform::UiHit> hits;
+        platform::EventSystem::Raycast(button.GetComponent<RectTransform>()->WorldRect().Center(), hits);
+        const auto first = std::ranges::find_if(hits, [&](const platform::UiHit& hit) {
+            return !hit.object->GetTransform().IsChildOf(&line->GetTransform());
+        });
+        return first != hits.end() && first->object->GetTransform().IsChildOf(&button.GetTransform());
+    }
+
+    /// The line, when it shows, lies whole on the screen and over no button that a person may tap; returns what it
+    /// says.
+    static std::string ExpectTheLineCoversNoButton(std::string_view when) {
+        const std::optional<std::pair<std::string, Rect>> line = ShownLine();
+        if (!line) return {};
+        const auto& [text, plate] = *line;
+        const Vec2Int screen = platform::Screen::Get().size;
+        EXPECT_TRUE(plate.x >= -0.5f && plate.y >= -0.5f && plate.Max().x <= static_cast<float>(screen.x) + 0.5f)
+            << when << ": \"" << text << "\" is cut by the screen's edge";
+        for (const KuvoLab::UiProbe::Pressable& each : KuvoLab::UiProbe::Pressables()) {
+            // The view takes presses over the whole window, under every panel; the start screen hides the rows.
+            const Rect& rect = each.element.rect;
+            if (rect.width >= static_cast<float>(screen.x) && rect.height >= static_cast<float>(screen.y)) continue;
+            if (!TappableBesideTheLine(*each.object)) continue;
+            // The desktop's own panel stands beside the editor's rows and is not placed by the editor.
+            if (each.element.label.starts_with(DesktopHost::kExportLabel) ||
+                each.element.label == DesktopHost::kFolderLabel) {
+                continue;
+            }
+            const Rect both = plate.Intersection(rect);
+            EXPECT_FALSE(both.width > 1 && both.height > 1)
+                << when << ": \"" << text << "\" covers " << each.element.label;
+        }
+        return text;
+    }
+};
+
+// The tips of the first start tell how to move the view, and wait for it: over the start screen the line would lie
+// across its rows of buttons. Once a new illustration has taken the start screen's place, each of them shows whole,
+// over no button of the view.
+TEST_P(FirstStartTips, WaitForTheViewAndCoverNoButton) {
+    KuvoLab::KuvoLabManager::ShowOpenUI();
+    const Ref<KuvoLab::KuvoLabOpenUI>& start = KuvoLab::KuvoLabManager::openUI();
+    RunUntil([&] { return start->ConfigRead() && start->IconsSettled(); }, "the start screen's templates");
+    const auto isTip = [](const std::string& text) {
+        return Contains(text, "滚轮") || Contains(text, "拖动") || Contains(text, "Ctrl+Z");
+    };
+    // Until the line has told all that it was given: the library's downloads come first.
+    const Ref<KuvoLab::CommandFeedBack> feedback = SceneObject::FindAll<KuvoLab::CommandFeedBack>().at(0);
+    for (int frame = 0; frame < 120 || !feedback->importantCommandPoor.empty() || ShownLine(); frame += 10) {
+        RunFrames(10);
+        const std::optional<std::pair<std::string, Rect>> line = ShownLine();
+        ASSERT_FALSE(line && isTip(line->first)) << "a tip over the start screen";
+        ASSERT_LT(frame, 60 * 60) << "the line never falls silent";
+    }
+
+    Tap("1:1", 1);
+    ASSERT_FALSE(start->IsShowing());
+    // Each look comes a few frames after the last, so that what the line shows has had a frame to be given way to.
+    std::set<std::string> tips;
+    std::string before;
+    RunUntil(
+        [&] {
+            RunFrames(4);
+            const std::optional<std::pair<std::string, Rect>> line = ShownLine();
+            const std::string text = line ? line->first : "";
+            if (isTip(text) && text == before) tips.insert(ExpectTheLineCoversNoButton("the view"));
+            before = text;
+            return tips.size() == 5;
+        },
+        "the five tips");
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartTips,
+                         testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
+                                         ScreenCase{"desktop", {1600, 1000}, 96},
+                                         ScreenCase{"desktop_upright", {1000, 1600}, 96},
+                                         ScreenCase{"desktop_720", {1280, 720}, 96},
+                                         ScreenCase{"small", {1024, 640}, 96}, ScreenCase{"portrait", {540, 960}, 200},
+                                         ScreenCase{"portrait_window", {600, 800}, 96}),
+                         ScreenName);
 
 TEST_F(DesktopHostTest, WithoutAFileDialogTheScreenSaysWhereToPutTheFile) {
     AddFigure();
@@ -237,7 +354,8 @@ TEST_F(DesktopHostTest, ThePanelStandsClearOfARowOfCardsAlsoAfterAResize) {
     RunFrames(2);
     ExpectThePanelCoversNothing("a row of cards across the window", host->Message());
 
-    // In the low window the cards cover the view's column; there is no room left for the panel.
+    // In the low window the cards reach across to the view's column, which stands above them: there may be no room left
+    // for the panel.
     platform::Screen::Get().size = {1024, 640};
     RunFrames(5);
     ExpectThePanelCoversNothing("the cards in a low window", host->Message(), true);

@@ -86,6 +86,29 @@ TEST_F(CanvasScrolling, TheEndsHoldAgainstDragsTheWheelAndShortContent) {
 
 using CanvasControls = CanvasTest;
 
+// A row that scrolls sideways inside a column that scrolls up and down: a drag along the row moves the row, and one
+// mostly up the column moves the column, begun on the row as well.
+TEST_F(CanvasControls, ARowInAColumnPassesADragUpTheColumnToIt) {
+    const Ref<ScrollView> column = With<ScrollView>(Add({0, 0, 200, 300}));
+    column->horizontal = false;
+    column->inertia = false;
+    column->content = Add({0, -300, 200, 600}, With<RectMask>(column))->GetRect();
+    const Ref<ScrollView> row = With<ScrollView>(Add({0, 450, 200, 100}, column->content));
+    row->vertical = false;
+    row->inertia = false;
+    row->content = Add({0, 0, 1000, 100}, With<RectMask>(row))->GetRect();
+    With<Button>(Add({100, 0, 100, 100}, row->content));
+
+    Drag({180, 200}, {60, 210});
+    EXPECT_NEAR(row->content->WorldRect().x, -120, 0.01f);
+    EXPECT_NEAR(column->content->WorldRect().y, -300, 0.01f);
+
+    // The column follows the finger from the step at which the row passed the drag on.
+    Drag({150, 180}, {140, 260});
+    EXPECT_NEAR(column->content->WorldRect().y, -220, 10);
+    EXPECT_NEAR(row->content->WorldRect().x, -120, 0.01f);
+}
+
 TEST_F(CanvasControls, AToggleGroupKeepsOneOnAlsoAmongClones) {
     const auto group = With<ToggleGroup>(Add({0, 0, 300, 100}));
     const auto a = With<Toggle>(Add({0, 0, 100, 100}, group));

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -15,6 +16,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/texture.h"
@@ -210,6 +212,81 @@ TEST_F(ScriptScreen, TheStartScreenBeginsBelowTheTopRow) {
     PanelChecks::Shoot("script", "start_screen");
     ExpectTextBelowTheTopRow(screen);
 }
+
+// The start screen's three areas never lie over each other, with two rows of templates: where the screen is too low
+// for them at their places, they stand one under the other, templates, imports and new illustrations, and a drag up
+// the column brings the last row of page shapes into reach.
+class StartScreenLayout : public PanelChecks, public testing::WithParamInterface<ScreenCase> {
+protected:
+    StartScreenLayout() : PanelChecks(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+};
+
+TEST_P(StartScreenLayout, TheThreeAreasLieApartAndEveryRowCanBeReached) {
+    KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
+    screen.Show();
+    std::string templates;
+    for (int i = 0; i < 9; ++i) templates += fmt::format(R"({}"preposing/a/t{}.kvm": "模板{}")", i ? "," : "", i, i);
+    screen.OnPreposingType(fmt::format(R"({{"data": {{"Actor": {{{}}}}}}})", templates));
+    RunSeconds(KuvoLabOpenUI::kIconWaitSeconds + 0.5);
+    PanelChecks::Shoot(GetParam().name, "start_screen_areas");
+
+    // Each area holds its own heading, texts and buttons, and no area reaches into another.
+    const std::pair<const char*, Ref<RectTransform>> areas[] = {{"官方模板", screen.officialAssetParent},
+                                                                {"导入模型", screen.importAssetAreaParent},
+                                                                {"新建插画", screen.newPlanAreaParent}};
+    Canvas::Of(screen)->Refresh();
+    for (size_t i = 0; i < std::size(areas); ++i) {
+        const Rect area = areas[i].second->WorldRect();
+        for (const Ref<Text>& text : areas[i].second->GetComponentsInChildren<Text>()) {
+            if (!text->IsRunning() || text->GetText().empty()) continue;
+            const Rect shown = text->GetComponent<RectTransform>()->WorldRect();
+            for (size_t j = 0; j < std::size(areas); ++j) {
+                if (j == i) continue;
+                const Rect both = shown.Intersection(areas[j].second->WorldRect());
+                EXPECT_FALSE(both.width > 1 && both.height > 1)
+                    << "\"" << text->GetText() << "\" of " << areas[i].first << " lies in " << areas[j].first;
+            }
+        }
+        for (size_t j = i + 1; j < std::size(areas); ++j) {
+            const Rect both = area.Intersection(areas[j].second->WorldRect());
+            EXPECT_FALSE(both.width > 1 && both.height > 1) << areas[j].first << " lies over " << areas[i].first;
+        }
+    }
+    ExpectTextBelowTheTopRow(screen);
+
+    // A row of each area comes into reach, the last row of page shapes too, by drags up the column where it scrolls.
+    const std::pair<const char*, int> wanted[] = {{"模板0", 0}, {"添加", 0}, {"竖屏", 0}, {"1:1", 2}};
+    std::set<std::string> reached;
+    const auto reach = [&] {
+        for (const auto& [label, nth] : wanted) {
+            try {
+                KuvoLab::UiProbe::Locate(label, nth);
+                reached.insert(fmt::format("{} {}", label, nth));
+            } catch (const KuvoLab::UiProbeError&) {
+            }
+        }
+        return reached.size() == std::size(wanted);
+    };
+    // Begun low in the column, on whatever row lies there.
+    const Rect window = screen.column->GetComponent<RectTransform>()->WorldRect();
+    for (int drag = 0; drag < 6 && !reach(); ++drag) {
+        FingerDrag({window.Center().x, window.y + 0.3f * window.height}, std::vector<Vec2>(6, Vec2{0, 30}));
+        RunSeconds(1);
+    }
+    PanelChecks::Shoot(GetParam().name, "start_screen_scrolled");
+    EXPECT_EQ(reached.size(), std::size(wanted)) << fmt::format("reached only {}", fmt::join(reached, ", "));
+    ExpectReadable(screen, "the start screen");
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StartScreenLayout,
+                         testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
+                                         ScreenCase{"desktop", {1600, 1000}, 96},
+                                         ScreenCase{"desktop_upright", {1000, 1600}, 96},
+                                         ScreenCase{"desktop_720", {1280, 720}, 96},
+                                         ScreenCase{"small", {1024, 640}, 96}, ScreenCase{"script", {540, 960}, 200},
+                                         ScreenCase{"portrait_window", {600, 800}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 // The control panel of a figure lies between the top and the bottom rows, however low the window.
 TEST_P(PanelLayout, TheControlPanelOfAFigure) {

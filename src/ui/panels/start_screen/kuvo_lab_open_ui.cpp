@@ -13,7 +13,9 @@
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/device/device.h"
 #include "platform/device/screen.h"
 #include "platform/runtime/routine.h"
@@ -241,6 +243,8 @@ void KuvoLabOpenUI::OnCategoryClick(bool isOn, const std::any& label) {
 Routine KuvoLabOpenUI::RefreshAfterClick(std::any label) {
     co_await EndOfFrame();
     RefreshOfficialArea(true, label);
+    // Stacked in a column, the areas below move with the templates' rows.
+    ReSize(Portrait());
 }
 
 void KuvoLabOpenUI::RefreshOfficialArea(bool isOn, const std::any& message) {
@@ -373,7 +377,7 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     const Ref<RectTransform> pageRect = page ? page->GetObject().GetComponent<RectTransform>() : nullptr;
     if (!drawn_) {
         drawn_ = Drawn{pageRect ? pageRect->OffsetMax().y : 0, officialAssetParent->SizeDelta().y,
-                       newPlanAreaParent->SizeDelta().y};
+                       importAssetAreaParent->SizeDelta().y, newPlanAreaParent->SizeDelta().y};
     }
     const float planHeight = -newPlanArea->OffsetMax().y + planRowsHeight_;
     float officialHeight = drawn_->official, planAreaHeight = drawn_->plan;
@@ -403,6 +407,56 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     } else if (pageRect) {
         pageRect->SetOffsetMax({0, drawn_->pageTop});
     }
+    const auto rowsHeight = [](const std::vector<Ref<ButtonGroup>>& rows) {
+        float height = 0;
+        for (const Ref<ButtonGroup>& row : rows) {
+            if (row && row->buttonList && !row->buttonList->empty())
+                height += row->GetRect().SizeDelta().y + Style::kGap;
+        }
+        return height;
+    };
+    const float templates = -officialAssetArea->OffsetMax().y + rowsHeight(buttonGroups);
+    // A window too low for the three areas at their places, upright or with more rows of templates than a low window
+    // holds, stands them one under the other, each as tall as its rows, in a column that scrolls between the top rows
+    // and the band that the page keeps at its bottom.
+    const bool stacked = portrait ? top + officialHeight > 0.45f * size.y ||
+                                        0.45f * size.y + drawn_->import > size.y - kPlanBottom - planAreaHeight
+                                  : top + templates + Style::kGap > size.y - planBottom - planAreaHeight;
+    const Ref<RectTransform> areas = column ? column->content : nullptr;
+    if (areas) {
+        RectTransform& window = *column->GetComponent<RectTransform>();
+        window.SetOffsets({0, stacked ? kPlanBottom : 0}, {0, stacked ? -top : 0});
+        column->vertical = stacked;
+        // Drags between the rows reach the column only where it scrolls; it lies below the top rows only there.
+        if (const Ref<RawImage> catcher = column->GetComponent<RawImage>()) catcher->catchesPointer = stacked;
+        if (!stacked) {
+            areas->SetAnchors({0, 0}, {1, 1});
+            areas->SetPivot({0.5f, 0.5f});
+            areas->SetOffsets({0, 0}, {0, 0});
+        }
+    }
+    if (stacked && areas) {
+        const float width = size.x - 2 * kMargin;
+        const float imports = -importAssetArea->OffsetMax().y + rowsHeight(buttonGroups1);
+        const float plans = planHeight;
+        // Laid out again while stacked, the column keeps where it was scrolled to.
+        const float scrolled = areas->AnchorMin() == Vec2{0, 1} ? areas->AnchoredPosition().y : 0;
+        areas->SetAnchors({0, 1}, {1, 1});
+        areas->SetPivot({0.5f, 1});
+        areas->SetSizeDelta({0, templates + imports + plans + 2 * Style::kGap});
+        areas->SetAnchoredPosition({0, scrolled});
+        for (const Ref<RectTransform>& area : {officialAssetParent, importAssetAreaParent, newPlanAreaParent}) {
+            area->GetTransform().SetLocalScale({1, 1, 1});
+        }
+        officialAssetParent->SetAnchoredPosition({kMargin, 0});
+        officialAssetParent->SetSizeDelta({width, templates});
+        importAssetAreaParent->SetAnchoredPosition({kMargin, -(templates + Style::kGap)});
+        importAssetAreaParent->SetSizeDelta({width, imports});
+        newPlanAreaParent->SetAnchoredPosition({kMargin, 0});
+        newPlanAreaParent->SetSizeDelta({width, plans});
+        ScrollRowsWithin(width, width, width);
+        return;
+    }
     const float planWidth =
         importsBesidePlans && planRowsWidth_ > 0 ? planRowsWidth_ + Style::kGap : size.x - 2 * kMargin;
     const Vec2 importAt = portrait             ? Vec2{kMargin, -0.45f * size.y}
@@ -416,9 +470,12 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     newPlanAreaParent->SetAnchoredPosition({kMargin, planBottom});
     officialAssetParent->SetSizeDelta({official, officialHeight});
     importAssetAreaParent->SetSizeDelta(
-        {portrait ? size.x - 2 * kMargin : size.x - importAt.x - kMargin, importAssetAreaParent->SizeDelta().y});
+        {portrait ? size.x - 2 * kMargin : size.x - importAt.x - kMargin, drawn_->import});
     newPlanAreaParent->SetSizeDelta({planWidth, planAreaHeight});
-    // Each row scrolls within its area's new width.
+    ScrollRowsWithin(official, importAssetAreaParent->SizeDelta().x, planWidth);
+}
+
+void KuvoLabOpenUI::ScrollRowsWithin(float official, float imports, float plans) {
     const auto scrollWithin = [](const std::vector<Ref<ButtonGroup>>& rows, float width) {
         for (const Ref<ButtonGroup>& row : rows) {
             if (row) row->EnableScroll({width, row->GetRect().SizeDelta().y});
@@ -429,8 +486,8 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
         scrollWithin({officialButtonGroup}, official / (fit > 0 ? fit : 1));
     }
     scrollWithin(buttonGroups, official);
-    scrollWithin(buttonGroups1, importAssetAreaParent->SizeDelta().x);
-    scrollWithin(buttonGroups2, planWidth);
+    scrollWithin(buttonGroups1, imports);
+    scrollWithin(buttonGroups2, plans);
 }
 
 // ---- Opening
@@ -522,6 +579,7 @@ void KuvoLabOpenUI::OnImportAssetBtnClick(bool, const std::any& message) {
             if (!imports) return;
             imports->ImportAsset(path.find(".glb") != std::string::npos ? pb::GLB_Prop : pb::FBX_Prop, path);
             self->RefreshImportArea();
+            self->ReSize(Portrait());
         });
 }
 

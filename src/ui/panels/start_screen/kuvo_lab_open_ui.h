@@ -13,7 +13,8 @@
 
 namespace platform {
 class RectTransform;
-}
+class ScrollView;
+}  // namespace platform
 
 namespace KuvoLab {
 
@@ -24,7 +25,8 @@ class ButtonGroup;
 /// page shapes, which resets the scene into a new work and hides the screen.
 ///
 /// Made once by the coordinator; each show rebuilds its three areas from the templates known, the imported models and
-/// the screen's size. The template list and its icons come from the content library; an icon that never comes holds
+/// the screen's size. Where the screen is too low for the areas at their places, they stand one under the other in a
+/// column that scrolls. The template list and its icons come from the content library; an icon that never comes holds
 /// nothing up, since the wait for them ends after `kIconWaitSeconds`.
 class KuvoLabOpenUI final : public FloatingPanel {
 public:
@@ -47,6 +49,8 @@ public:
     Ref<RectTransform> officialAssetArea, importAssetArea, newPlanArea;
     Ref<RectTransform> officialAssetParent, importAssetAreaParent, newPlanAreaParent;
     Ref<RectTransform> officialButtonGroupArea;  ///< Where the category row goes.
+    /// Holds the three areas; it scrolls them up and down where they stand in one column.
+    Ref<ScrollView> column;
 
     /// Made by `Init` in its place.
     Ref<ButtonGroup> officialButtonGroup;
@@ -100,6 +104,8 @@ private:
     void AfterIcons();
     void OnRestart(std::string_view orientation, std::string_view preset);
     /// The rows of `records` in `area`, `kRowLength` or fewer each, stacked downwards.
+    /// Each row scrolls sideways within its area's width.
+    void ScrollRowsWithin(float official, float imports, float plans);
     std::vector<Ref<ButtonGroup>> MakeRows(const Ref<RectTransform>& area, const std::vector<ButtonParams>& records,
                                            size_t perRow);
 
@@ -113,9 +119,9 @@ private:
     /// What the new illustrations' rows take, in canvas units; 0 until they are made.
     float planRowsWidth_ = 0, planRowsHeight_ = 0;
     /// The template's placement: the top of the page (under the top row of a portrait phone) and the heights of the
-    /// templates' and the new illustrations' areas, which leave room for more rows than they show at first.
+    /// three areas, which leave room for more rows than they show at first.
     struct Drawn {
-        float pageTop, official, plan;
+        float pageTop, official, import, plan;
     };
     std::optional<Drawn> drawn_;
 };

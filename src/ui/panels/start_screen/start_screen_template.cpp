@@ -1,8 +1,11 @@
-// The start screen's template: a page below the top menu row with its three areas, each under a heading. The panel
-// places the areas for the orientation and fills them.
+// The start screen's template: a page below the top menu row with its three areas, each under a heading, in a column
+// that scrolls up and down where the areas stand one under the other. The panel places the areas for the orientation
+// and fills them.
 
 #include "platform/assets/resources.h"
+#include "platform/canvas/canvas_element.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/widgets/style/style.h"
@@ -35,8 +38,20 @@ void BuildStartScreen(SceneObject& root) {
     // Opaque: the scene behind is not the one that the user will work on.
     Style::AddCellBackground(page, ButtonDefines::enableColor, 0);
 
+    // The column fills the screen and holds the areas as they are placed; only where they stand one under the other
+    // is it lower than the screen and its content taller than itself.
+    SceneObject& column = Style::AddFill(root, "column");
+    // Drags between the areas' rows scroll the column too, where it scrolls.
+    Style::AddCellBackground(column, Color{0, 0, 0, 0}, 0);
+    column.AddComponent<RectMask>();
+    SceneObject& areas = Style::AddFill(column, "areas");
+    screen->column = column.AddComponent<ScrollView>();
+    screen->column->content = areas.GetComponent<RectTransform>();
+    screen->column->horizontal = false;
+    screen->column->vertical = false;
+
     screen->officialAssetParent =
-        AddArea(root, "officialAssetParent", "官方模板", {0, 1}, kHeading + Style::kCell + 2 * kRow);
+        AddArea(areas, "officialAssetParent", "官方模板", {0, 1}, kHeading + Style::kCell + 2 * kRow);
     SceneObject& official = screen->officialAssetParent->GetObject();
     screen->officialButtonGroupArea =
         Style::AddRect(official, "officialButtonGroup", {0, 1}, {1, 1}, {0, 1}, {0, -kHeading}, {0, Style::kCell})
@@ -46,13 +61,13 @@ void BuildStartScreen(SceneObject& root) {
                                     .GetComponent<RectTransform>();
     screen->officialAssetArea->SetOffsets({0, 0}, {0, -kHeading - Style::kCell - Style::kGap});
 
-    screen->importAssetAreaParent = AddArea(root, "importAssetAreaParent", "导入模型", {0, 1}, kHeading + 3 * kRow);
+    screen->importAssetAreaParent = AddArea(areas, "importAssetAreaParent", "导入模型", {0, 1}, kHeading + 3 * kRow);
     screen->importAssetArea = Style::AddRect(screen->importAssetAreaParent->GetObject(), "importAssetArea", {0, 0},
                                              {1, 1}, {0, 1}, {0, 0}, {0, 0})
                                   .GetComponent<RectTransform>();
     screen->importAssetArea->SetOffsets({0, 0}, {0, -kHeading});
 
-    screen->newPlanAreaParent = AddArea(root, "newPlanAreaParent", "新建插画", {0, 0}, kHeading + 2 * kRow);
+    screen->newPlanAreaParent = AddArea(areas, "newPlanAreaParent", "新建插画", {0, 0}, kHeading + 2 * kRow);
     screen->newPlanArea =
         Style::AddRect(screen->newPlanAreaParent->GetObject(), "newPlanArea", {0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0})
             .GetComponent<RectTransform>();
