@@ -138,6 +138,24 @@ ArchiveActor& AddMmdFigure(Runtime& runtime, const std::filesystem::path& folder
     throw Error("The MMD figure did not arrive");
 }
 
+/// Runs frames until `done`, for a minute at the most, keeping the longest frame and counting them.
+template <class Done>
+void RunFramesUntil(benchmark::State& state, Runtime& runtime, Done done, const char* failure, double& longest,
+                    double& frames) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+            state.SkipWithError(failure);
+            return;
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        runtime.RunFrame(1.0 / 60);
+        longest = std::max(longest,
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        ++frames;
+    }
+}
+
 /// A host imports a dance of about 1.6 MB and loads it onto a figure as keys, as two commands in one frame; the
 /// figure must have its `keyedNodes` keyed. With `overEarlierKeys` each load after the first replaces the keys of the
 /// one before, which must then go. The figure that counts is the longest frame of the engine meanwhile.
@@ -173,18 +191,7 @@ void LongestFrameOfImportingAndLoadingAMotionOnto(benchmark::State& state,
             const auto base = keys ? keys->animationLayers.find(0) : std::map<int, AnimationLayer>::iterator();
             return keys && base != keys->animationLayers.end() && base->second.node_dict.size() >= keyedNodes;
         };
-        const auto start = std::chrono::steady_clock::now();
-        while (!loaded()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-                state.SkipWithError("The motion did not arrive on the figure");
-                break;
-            }
-            const auto begin = std::chrono::steady_clock::now();
-            runtime.RunFrame(1.0 / 60);
-            longest = std::max(
-                longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-            ++frames;
-        }
+        RunFramesUntil(state, runtime, loaded, "The motion did not arrive on the figure", longest, frames);
     }
     actor.RemoveFromScene();
     runtime.RunFrame(1.0 / 60);
@@ -236,18 +243,9 @@ void LongestFrameOfLoadingATwoMinuteDanceAsAClip(benchmark::State& state) {
     for (auto _ : state) {
         const size_t before = ClipsWithKeys(actor);
         SendImportOperation(pb::ImportAssetOperation::Load, "dance", &onto);
-        const auto start = std::chrono::steady_clock::now();
-        while (ClipsWithKeys(actor) == before) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
-                state.SkipWithError("The clip did not arrive on the figure's track");
-                break;
-            }
-            const auto begin = std::chrono::steady_clock::now();
-            runtime.RunFrame(1.0 / 60);
-            longest = std::max(
-                longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-            ++frames;
-        }
+        RunFramesUntil(
+            state, runtime, [&] { return ClipsWithKeys(actor) != before; },
+            "The clip did not arrive on the figure's track", longest, frames);
     }
     actor.RemoveFromScene();
     runtime.RunFrame(1.0 / 60);
