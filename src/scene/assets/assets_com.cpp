@@ -21,28 +21,35 @@
 namespace Kuvo3 {
 namespace {
 
+using Info = pb::GetProjectInfo;
+
+/// Adds to the field of the statistics that `Get` and `Set` reach. The field is a template argument, so each counter
+/// holds a plain function rather than a pair of member pointers to be resolved at run time.
+template <int (Info::*Get)() const, void (Info::*Set)(int)>
+void AddTo(Info& info, int count) {
+    (info.*Set)((info.*Get)() + count);
+}
+
 /// The field of the statistics that counts a kind of object.
 struct Counter {
     pb::NodeType kind;
-    int (pb::GetProjectInfo::*get)() const;
-    void (pb::GetProjectInfo::*set)(int);
+    void (*add)(Info&, int);
     bool hasMeshes = true;
 };
 
-using Info = pb::GetProjectInfo;
 constexpr Counter kCounters[] = {
-    {pb::Actor, &Info::actor, &Info::set_actor},
-    {pb::Prop, &Info::prop, &Info::set_prop},
-    {pb::Camera, &Info::camera, &Info::set_camera},
-    {pb::Light, &Info::light, &Info::set_light},
-    {pb::Scene, &Info::scene, &Info::set_scene},
-    {pb::Quad, &Info::quad, &Info::set_quad},
-    {pb::Locator, &Info::locator, &Info::set_locator},
-    {pb::Effect, &Info::effect, &Info::set_effect},
-    {pb::Path, &Info::path, &Info::set_path},
-    {pb::Group, &Info::group, &Info::set_group, false},
-    {pb::Constraint, &Info::relation, &Info::set_relation, false},
-    {pb::Adsorb, &Info::relation, &Info::set_relation, false},
+    {pb::Actor, &AddTo<&Info::actor, &Info::set_actor>},
+    {pb::Prop, &AddTo<&Info::prop, &Info::set_prop>},
+    {pb::Camera, &AddTo<&Info::camera, &Info::set_camera>},
+    {pb::Light, &AddTo<&Info::light, &Info::set_light>},
+    {pb::Scene, &AddTo<&Info::scene, &Info::set_scene>},
+    {pb::Quad, &AddTo<&Info::quad, &Info::set_quad>},
+    {pb::Locator, &AddTo<&Info::locator, &Info::set_locator>},
+    {pb::Effect, &AddTo<&Info::effect, &Info::set_effect>},
+    {pb::Path, &AddTo<&Info::path, &Info::set_path>},
+    {pb::Group, &AddTo<&Info::group, &Info::set_group>, false},
+    {pb::Constraint, &AddTo<&Info::relation, &Info::set_relation>, false},
+    {pb::Adsorb, &AddTo<&Info::relation, &Info::set_relation>, false},
 };
 
 /// What one entity adds to the statistics.
@@ -77,9 +84,7 @@ struct Totals {
     void WriteTo(Info& info) const {
         info.set_num(num);
         info.set_tris(tris);
-        for (size_t i = 0; i < kinds.size(); ++i) {
-            (info.*kCounters[i].set)((info.*kCounters[i].get)() + kinds[i]);
-        }
+        for (size_t i = 0; i < kinds.size(); ++i) kCounters[i].add(info, kinds[i]);
     }
 };
 
