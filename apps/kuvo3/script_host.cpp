@@ -166,7 +166,11 @@ void ScriptHost::RunFrame() {
 }
 
 double ScriptHost::WaitForNextFrame() {
-    std::this_thread::sleep_until(lastFrame_ + std::chrono::duration<double>(kuvo3_frame_interval(Engine())));
+    // A frame starts at the frame rate's tick, or as soon as the person at the window does something: what they did
+    // then shows after one frame's drawing, not after the wait as well.
+    const Steady::time_point due = lastFrame_ + std::chrono::duration_cast<Steady::duration>(
+                                                    std::chrono::duration<double>(kuvo3_frame_interval(Engine())));
+    window_->WaitForInput(std::chrono::duration<double>(due - Steady::now()).count());
     const Steady::time_point before = std::exchange(lastFrame_, Steady::now());
     return std::chrono::duration<double>(lastFrame_ - before).count();
 }

@@ -170,7 +170,9 @@ BENCHMARK(OrbitFrameDrawnInFull)->Unit(benchmark::kMillisecond)->UseRealTime()->
 BENCHMARK(IkDragFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(IkDragFrameDrawnInFull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-/// From a finger's touch on the topmost button to the end of the frame that draws it pressed.
+/// From a press of the mouse on the left bar's 本地坐标, a plain button of the editor's own, to the picture that the
+/// window shows with it pressed: the frame drawn and read back for the window, as `kuvo3 edit` does after each frame.
+/// The release, which switches the gizmo's space, is not timed.
 void TapToPressedDrawn(benchmark::State& state) {
     DeskEditor editor;
     if (!editor.Ready()) {
@@ -178,14 +180,15 @@ void TapToPressedDrawn(benchmark::State& state) {
         return;
     }
     const std::vector<KuvoLab::UiProbe::Pressable> pressables = KuvoLab::UiProbe::Pressables();
-    if (pressables.empty()) {
-        state.SkipWithError("no button shows");
+    const auto coord = std::ranges::find_if(pressables, [](const KuvoLab::UiProbe::Pressable& pressable) {
+        return pressable.element.label == "本地坐标" || pressable.element.label == "世界坐标";
+    });
+    if (coord == pressables.end()) {
+        state.SkipWithError("the left bar's coordinate button does not show");
         return;
     }
-    // The first in reading order, at the top of the screen.
-    const Rect rect = pressables.front().element.rect;
-    const Vec2 button = rect.Center();
-    // The button's pixels on the screen, which its pressed look changes.
+    const Rect rect = coord->element.rect;
+    // The button's pixels in the window's picture, which its pressed look changes.
     const auto buttonPixels = [&rect] {
         const Image screen = Gpu::ScreenTarget()->Read();
         std::vector<Color32> pixels;
@@ -196,19 +199,21 @@ void TapToPressedDrawn(benchmark::State& state) {
         }
         return pixels;
     };
+    Input::FeedMouseMove(rect.Center());
+    editor.RunFrames(30);
     std::vector<Color32> released = buttonPixels();
     int drawnUnpressed = 0;
     for (auto _ : state) {
-        Input::FeedTouch(0, TouchPhase::Began, button);
+        Input::FeedMouseButton(MouseButton::Left, true);
         editor.RunFrames(1);
-        state.PauseTiming();
         drawnUnpressed += buttonPixels() == released;
-        Input::FeedTouch(0, TouchPhase::Cancelled, button);
+        state.PauseTiming();
+        Input::FeedMouseButton(MouseButton::Left, false);
         editor.RunFrames(30);
         released = buttonPixels();
         state.ResumeTiming();
     }
-    if (drawnUnpressed > 0) state.SkipWithError("a tap's frame did not draw the button pressed");
+    if (drawnUnpressed > 0) state.SkipWithError("a press's frame did not show the button pressed");
     state.SetLabel("target 33 ms");
 }
 BENCHMARK(TapToPressedDrawn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

@@ -4,6 +4,7 @@ the pictures out with a key and a click. Argument: the program.
 The dialog is a stand-in zenity on the PATH, which prints the photo's path as the real one would once a person chose
 it. The screenshots and the written pictures are left in KUVO3_SCREENSHOTS when that is set."""
 
+import itertools
 import json
 import os
 import pathlib
@@ -80,8 +81,21 @@ class EditWindowFiles(unittest.TestCase):
                 self.fail(f"kuvo3 edit ended with {self.editor.returncode}: {self.errors.read_text()[-2000:]}")
             self.assertLess(time.monotonic(), deadline, f"{name}.json was not written")
             time.sleep(0.05)
-        time.sleep(0.2)
+        # Written whole under another name, then renamed.
         return json.loads(path.read_text())
+
+    def look_until(self, name, shows):
+        """The screen as the editor describes it, once `shows` finds there what it waits for; `shows` raises
+        AssertionError until then, and at the deadline that is raised."""
+        deadline = time.monotonic() + 180
+        for attempt in itertools.count():
+            dump = self.look(f"{name} {attempt}")
+            try:
+                shows(dump)
+                return dump
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
 
     def shoot(self, name):
         path = self.folder / f"{name}.png"
@@ -90,7 +104,6 @@ class EditWindowFiles(unittest.TestCase):
         while not path.exists() or path.stat().st_size == 0:
             self.assertLess(time.monotonic(), deadline, f"{name}.png was not written")
             time.sleep(0.05)
-        time.sleep(0.2)
         if os.environ.get("KUVO3_SCREENSHOTS"):
             shutil.copy(path, pathlib.Path(os.environ["KUVO3_SCREENSHOTS"]) / f"window {name}.png")
         return read_png(path)[2]
@@ -178,8 +191,7 @@ class EditWindowFiles(unittest.TestCase):
 
         # The key first: the window has the keyboard once it has been clicked.
         subprocess.run(["xdotool", "key", "--window", self.window(), "F12"], env=self.environment, check=True)
-        time.sleep(3)
-        folder, pictures = self.written_pictures(self.look("exported"))
+        folder, pictures = self.written_pictures(self.look_until("exported", self.written_pictures))
         self.assertEqual(folder, self.pictures / "Kuvo3")
         self.assertEqual(len(pictures), 8, pictures)
         stem = min(pictures, key=lambda p: len(p.name)).stem
@@ -193,11 +205,11 @@ class EditWindowFiles(unittest.TestCase):
             if os.environ.get("KUVO3_SCREENSHOTS"):
                 shutil.copy(picture, pathlib.Path(os.environ["KUVO3_SCREENSHOTS"]) / f"window {picture.name}")
 
-        # Then the button, with the mouse.
-        time.sleep(1)
+        # Then the button, with the mouse: the second set of pictures joins the first.
         self.click(self.look("before click"), "导出图片")
-        time.sleep(3)
-        folder, pictures = self.written_pictures(self.look("clicked"))
+        clicked = self.look_until("clicked",
+                                  lambda dump: self.assertEqual(len(self.written_pictures(dump)[1]), 16))
+        folder, pictures = self.written_pictures(clicked)
         self.assertEqual(len(pictures), 16)
         self.shoot("exported")
 

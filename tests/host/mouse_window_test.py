@@ -2,7 +2,11 @@
 
 The wheel zooms about the point under the pointer, a right-drag pans the view by the pointer's own distance, and
 Ctrl+Z and Ctrl+Shift+Z take a selection back and bring it again. A click on the ring at a selected figure's feet puts
-the gizmo on her, and a drag of the gizmo carries her across the floor."""
+the gizmo on her, and a drag of the gizmo carries her across the floor.
+
+The test never waits for a span of time. After each thing that the mouse or the keyboard does, it has the program run
+a frame and describe its screen: once that description is written, the program has taken in what was done. What that
+sets going, it waits for by taking pictures until one shows it, up to a deadline that only a hung program reaches."""
 
 import json
 import os
@@ -20,8 +24,9 @@ from virtual_display import start_display  # noqa: E402
 
 PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1200, 800
-# The steps before the mouse acts: a new work with the mannequin in it. Each picture after it is asked for once the
-# mouse has acted, so that a busy machine cannot take it first.
+# How long the program may take to show what was done, on the busiest machine; a program that takes longer has hung.
+PATIENCE = 120
+# The steps before the mouse acts: a new work with the mannequin in it.
 START = """{"frames": 10}
 {"tap": {"label": "16:9", "nth": 1}}
 {"frames": 75}
@@ -95,15 +100,15 @@ def shown(path):
     return {label for element in dump["elements"] for name, label in labels(element, []) if label}
 
 
-def wait_for(path, process, seconds=120):
+def wait_for(path, process, seconds=PATIENCE):
+    """The file, once the program has written it: it writes each whole under another name and then renames it."""
     deadline = time.monotonic() + seconds
-    while not path.exists() or path.stat().st_size == 0:
+    while not path.exists():
         if process.poll() is not None:
             raise AssertionError(f"kuvo3 edit ended with {process.returncode}")
         if time.monotonic() > deadline:
             raise AssertionError(f"{path.name} was not written")
-        time.sleep(0.05)
-    time.sleep(0.3)  # Written whole by then.
+        time.sleep(0.02)
     return path
 
 
@@ -114,6 +119,7 @@ class MouseWindow(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.folder, True)
         self.display = start_display(self, 1600, 1000)
         self.environment = {**os.environ, "DISPLAY": self.display}
+        self.seen = 0
 
     def keep_screenshots(self):
         if folder := os.environ.get("KUVO3_SCREENSHOTS"):
@@ -122,7 +128,11 @@ class MouseWindow(unittest.TestCase):
                     shutil.copy(self.folder / f"{name}.png", pathlib.Path(folder) / f"mouse {name}.png")
 
     def xdotool(self, *arguments):
+        """Does that with the mouse or the keys, and returns once the program has taken it in."""
+        # xdotool returns once the X server has passed the events on; the frame that the next step asks for reads them.
         subprocess.run(["xdotool", *arguments], env=self.environment, check=True, timeout=30)
+        self.seen += 1
+        self.after(f"seen {self.seen}.json")
 
     def open_editor(self):
         """Starts `kuvo3 edit` on the first steps; returns the process and its window."""
@@ -148,22 +158,38 @@ class MouseWindow(unittest.TestCase):
         self.process.stdin.write(lines)
         self.process.stdin.flush()
 
-    def after(self, name, frames=60):
+    def after(self, name, frames=1):
         """The file of that name, written `frames` frames after what the mouse did last: a screenshot for a .png, a
         description of the screen for a .json."""
         kind = "screenshot" if name.endswith(".png") else "ui"
         self.step(f'{{"frames": {frames}}}\n{{"{kind}": "{name}"}}\n')
         return wait_for(self.folder / name, self.process)
 
+    def until(self, name, shows):
+        """Takes pictures, or descriptions, of the screen until `shows` finds in one what it waits for, and returns
+        what it found; `shows` raises AssertionError while it is not there yet, and at the deadline that is raised."""
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            path = self.after(name)
+            try:
+                return shows(path)
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
+            path.unlink()
+
+    def click(self, window, at):
+        self.xdotool("mousemove", "--window", window, str(at[0]), str(at[1]))
+        # Down and up at once, a quick click: the program takes the press in one frame and the release in the next.
+        self.xdotool("click", "1")
+
     def drag(self, window, button, start, by, steps=10):
         """Presses the button at `start`, moves the pointer by `by` in even steps and lets go."""
         self.xdotool("mousemove", "--window", window, str(start[0]), str(start[1]))
-        time.sleep(0.2)
         self.xdotool("mousedown", "--window", window, button)
         for step in range(1, steps + 1):
             self.xdotool("mousemove", "--window", window, str(round(start[0] + by[0] * step / steps)),
                          str(round(start[1] + by[1] * step / steps)))
-            time.sleep(0.05)
         self.xdotool("mouseup", "--window", window, button)
 
     def test_the_wheel_zooms_about_the_pointer_and_a_right_or_middle_drag_pans_by_its_distance(self):
@@ -180,81 +206,78 @@ class MouseWindow(unittest.TestCase):
         # The pointer over her chest: the wheel zooms about the point of her that it shows.
         pointer = (round(x), round(top + (bottom - top) / 3))
         self.xdotool("mousemove", "--window", window, str(pointer[0]), str(pointer[1]))
-        time.sleep(0.3)
         self.xdotool("click", "4")
-        time.sleep(0.2)
         self.xdotool("click", "4")
-        zoomed = figure_place(self.after("zoomed.png"))
-        scale = (zoomed[3] - zoomed[2]) / (bottom - top)
-        self.assertAlmostEqual(scale, 1 / 0.85 ** 2, delta=0.08, msg="two notches in")
+        expected = 1 / 0.85 ** 2
+
+        def zoomed_in(path):
+            found = figure_place(path)
+            scale = (found[3] - found[2]) / (bottom - top)
+            self.assertAlmostEqual(scale, expected, delta=0.08, msg="two notches in")
+            return found, scale
+
+        zoomed, scale = self.until("zoomed.png", zoomed_in)
         for before, after, at in zip((x, y), zoomed, pointer):
             self.assertAlmostEqual(after - at, (before - at) * scale, delta=6,
                                    msg=f"the figure grows about the pointer at {pointer}: {zoomed} from {x, y}")
 
+        def panned_by(start, by):
+            def panned(path):
+                found = figure_place(path)
+                # The pointer holds the front of her chest; the rest of her lies a little deeper and moves a little
+                # less (her feet, seen from above, a tenth less).
+                for before, after, distance in zip(start, found, by):
+                    self.assertAlmostEqual(after - before, distance, delta=2 + 0.1 * abs(distance),
+                                           msg=f"panned from {start} to {found}")
+                return found
+            return panned
+
         # A right-drag of 180 pixels to the right and 90 up takes her along by as much. (Up, so that her feet stay
         # clear of the picture panel, which in a window this narrow stands above the bottom menu at the right.)
         self.drag(window, "3", pointer, (180, -90), steps=9)
-        panned = figure_place(self.after("panned.png"))
-        # The pointer holds the front of her chest; the rest of her lies a little deeper and moves a little less (her
-        # feet, seen from above, a tenth less).
-        for before, after, by in zip(zoomed, panned, (180, -90, -90, -90)):
-            self.assertAlmostEqual(after - before, by, delta=2 + 0.1 * abs(by),
-                                   msg=f"panned from {zoomed} to {panned}")
+        panned = self.until("panned.png", panned_by(zoomed, (180, -90, -90, -90)))
         # A middle-drag pans as the right one does: 120 pixels back to the left and 60 down.
         pointer = (round(panned[0]), round(panned[2] + (panned[3] - panned[2]) / 3))
         self.drag(window, "2", pointer, (-120, 60), steps=6)
-        middle = figure_place(self.after("middle.png"))
-        for before, after, by in zip(panned, middle, (-120, 60, 60, 60)):
-            self.assertAlmostEqual(after - before, by, delta=2 + 0.1 * abs(by),
-                                   msg=f"middle-dragged from {panned} to {middle}")
-        panned = middle
+        panned = self.until("middle.png", panned_by(panned, (-120, 60, 60, 60)))
 
         # A click on her selects her, which shows the row of what can be done to a figure; the keys undo and redo it.
         chest = (round(panned[0]), round(panned[2] + (panned[3] - panned[2]) / 3))
-        self.xdotool("mousemove", "--window", window, str(chest[0]), str(chest[1]))
-        time.sleep(0.2)
-        self.xdotool("click", "1")
+        self.click(window, chest)
         figure_row = "替换角色"
-        self.assertIn(figure_row, shown(self.after("clicked.json")), "the click selected her")
+        self.until("clicked.json", lambda path: self.assertIn(figure_row, shown(path), "the click selected her"))
         self.xdotool("key", "--window", window, "ctrl+z")
-        self.assertNotIn(figure_row, shown(self.after("undone.json")), "Ctrl+Z")
+        self.until("undone.json", lambda path: self.assertNotIn(figure_row, shown(path), "Ctrl+Z"))
         self.xdotool("key", "--window", window, "ctrl+shift+z")
-        self.assertIn(figure_row, shown(self.after("redone.json")), "Ctrl+Shift+Z")
+        self.until("redone.json", lambda path: self.assertIn(figure_row, shown(path), "Ctrl+Shift+Z"))
 
     def test_a_click_on_the_ring_at_her_feet_puts_the_gizmo_on_her_and_its_drag_moves_her(self):
         process, window = self.open_editor()
         x, _, top, bottom = figure_place(wait_for(self.folder / "start.png", process))
-        self.xdotool("mousemove", "--window", window, str(round(x)), str(round(top + (bottom - top) / 3)))
-        time.sleep(0.2)
-        self.xdotool("click", "1")
+        self.click(window, (round(x), round(top + (bottom - top) / 3)))
 
         # Selected, she stands in a white ring; a click on its band, not on her, puts the gizmo on her root.
-        # A busy machine can take a while to pick her: the picture is taken again until the ring shows.
-        for attempt in range(5):
-            selected = self.after("selected.png")
-            try:
-                left, right = ring_around(selected, x, bottom)
-                break
-            except AssertionError:
-                if attempt == 4:
-                    raise
-                selected.unlink()
+        selected = self.folder / "selected.png"
+        left, right = self.until(selected.name, lambda path: ring_around(path, x, bottom))
         self.assertFalse(yellow_near(selected, left), "the ring is white until it is chosen")
-        self.xdotool("mousemove", "--window", window, str(left[0] + 1), str(round(left[1])))
-        time.sleep(0.2)
-        self.xdotool("click", "1")
-        ring = self.after("ring.png")
-        self.assertTrue(yellow_near(ring, left) and yellow_near(ring, right), "the ring turns yellow while it is held")
+        self.click(window, (left[0] + 1, round(left[1])))
+        self.until("ring.png", lambda path: self.assertTrue(yellow_near(path, left) and yellow_near(path, right),
+                                                            "the ring turns yellow while it is held"))
 
         # The gizmo's middle sits on her root, in the ring's middle: a drag from there carries her along the floor, and
         # the view stays where it was.
         middle = (round((left[0] + right[0]) / 2), round((left[1] + right[1]) / 2))
         self.drag(window, "1", middle, (160, 0))
-        moved = figure_place(self.after("moved.png"))
-        self.assertAlmostEqual(moved[0] - x, 160, delta=25, msg=f"she went from {x} to {moved[0]}")
+
+        def carried(path):
+            found = figure_place(path)
+            self.assertAlmostEqual(found[0] - x, 160, delta=25, msg=f"she went from {x} to {found[0]}")
+            return found
+
+        moved = self.until("moved.png", carried)
         self.assertAlmostEqual(moved[3], bottom, delta=8, msg="her feet stay on the floor")
         self.step('{"send": "SceneSnapshot"}\n{"await": "SceneSnapshot"}\n')
-        self.after("done.json", frames=1)
+        self.after("done.json")
         cameras = camera_places(self.folder / "edit.out")
         self.assertGreater(len(cameras), 1)
         self.assertEqual(cameras[-1], cameras[0], "the view stayed where it was")

@@ -4,6 +4,39 @@
 
 namespace platform {
 
+namespace {
+
+/// How far a held control's background goes towards white: a dark cell of the kit comes out at about the grey of its
+/// pressed buttons.
+constexpr float kPressedLightening = 0.3f;
+
+}  // namespace
+
+void Control::OnPointerDown(const PointerEvent&) {
+    if (interactable) Hold(true);
+}
+
+void Control::OnPointerUp(const PointerEvent&) { Hold(false); }
+
+void Control::OnDisable() { Hold(false); }
+
+void Control::Hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    const Ref<Graphic> background = GetComponent<Graphic>();
+    if (!background) return;
+    if (held) {
+        releasedColor_ = background->color;
+        const Color& from = releasedColor_;
+        pressedColor_ = {from.r + (1 - from.r) * kPressedLightening, from.g + (1 - from.g) * kPressedLightening,
+                         from.b + (1 - from.b) * kPressedLightening, from.a};
+        background->color = pressedColor_;
+    } else if (background->color == pressedColor_) {
+        // An owner that changed the colour meanwhile has shown its own state, which stays.
+        background->color = releasedColor_;
+    }
+}
+
 void Control::Describe(Fields& fields) { fields("interactable", interactable); }
 
 void Button::OnClick(const PointerEvent&) {

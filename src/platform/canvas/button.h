@@ -9,14 +9,28 @@
 namespace platform {
 
 /// Something that the user operates by pressing it. It keeps the press from the objects around it, and leaves its
-/// look to its owner.
-class Control : public Component, public PointerDownHandler {
+/// look to its owner, but for one thing: while a pointer holds it down, the graphic on its own object (its background)
+/// is drawn lighter, so that a press shows at once, before the release acts. An owner that draws the press itself
+/// keeps its graphics on other objects.
+class Control : public Component, public PointerDownHandler, public PointerUpHandler {
 public:
     /// Switched off, it still catches the pointer but ignores it.
     bool interactable = true;
 
-    void OnPointerDown(const PointerEvent&) override {}
+    /// Whether a pointer holds it down now.
+    bool IsHeld() const { return held_; }
+
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+    void OnDisable() override;
     void Describe(Fields& fields) override;
+
+private:
+    void Hold(bool held);
+
+    bool held_ = false;
+    /// The background's colour before the press, and the one that the press gave it.
+    Color releasedColor_, pressedColor_;
 };
 
 class Button : public Control, public ClickHandler {

@@ -12,8 +12,8 @@ class Camera;
 /// with one sample a pixel, on a canvas `divisor` times smaller on each side that is then scaled up, in every frame in
 /// which its picture changes while it keeps changing: when it changed in the frame before too, or while a gesture
 /// holds it moving. A change on its own is drawn in full at once. Once a draft has stood still for `settleSeconds` of
-/// the clock the camera draws at full quality again, so that what it shows at rest is exactly what it would show
-/// without drafts. `Camera::Render` always draws in full.
+/// the clock, and no gesture holds it, the camera draws at full quality again, so that what it shows at rest is exactly
+/// what it would show without drafts. `Camera::Render` always draws in full.
 struct DraftSettings {
     bool enabled = false;
     float settleSeconds = 0.2f;
@@ -27,7 +27,7 @@ struct DraftSettings {
     /// taken away over several frames.
     int held = 0;
     /// Set while a person drags over the screen: the first change of a view it moves is drafted too, and so is one
-    /// after a frame in which the finger rested.
+    /// after a frame in which the finger rested; a draft is finished only once the drag has ended.
     bool gesture = false;
     /// Those whose target holds a draft now, or an older picture for an unseen one. The pipeline keeps it.
     std::vector<Ref<Camera>> drafted;

@@ -93,13 +93,16 @@ void Pipeline::Refresh(View& view, std::span<const Ref<Camera>> earlier, bool al
     const Shared<RenderTarget> target = view.camera->target ? view.camera->target : Gpu::ScreenTarget();
     uint64_t fingerprint = Fingerprint(view);
     const bool same = fingerprint == view.fingerprint && target->Version() == view.targetVersion;
-    // A draft stands until the picture has been still for a moment, and is then drawn again in full.
+    // A draft stands until the picture has been still for a moment, and is then drawn again in full; while a gesture
+    // holds the view it stands until the gesture ends, since a full picture takes many frames' time on a slow device
+    // and the next move of a finger that rested would wait for it.
     const double now = Clock::UnscaledTime();
     const DraftSettings& drafts = Drafts();
     const bool unseen = std::ranges::find(drafts.unseen, view.camera) != drafts.unseen.end();
     // A camera that comes into sight with an older picture shows the one of now at once, in full.
     const bool uncovered = view.stale && !unseen;
-    const bool settling = view.draft && drafts.held == 0 && now - view.changedAt < drafts.settleSeconds;
+    const bool settling =
+        view.draft && drafts.held == 0 && (drafts.gesture || now - view.changedAt < drafts.settleSeconds);
     view.skipped = !always && same && !uncovered && (!view.draft || settling);
     if (view.skipped) return;
     const bool changedBefore = view.changedInFrame + 1 >= frame_;

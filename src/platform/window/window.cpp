@@ -1,5 +1,6 @@
 #include "platform/window/window.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include "platform/graphics/gpu.h"
 #include "platform/input/clipboard.h"
 #include "platform/input/input.h"
+#include "platform/math/scalar.h"
 
 namespace platform {
 namespace {
@@ -36,6 +38,7 @@ struct SdlFunctions : LoadedLibrary {
     KUVO3_LIBRARY_FUNCTION(SDL_SetTextInputRect)
     KUVO3_LIBRARY_FUNCTION(SDL_StartTextInput)
     KUVO3_LIBRARY_FUNCTION(SDL_UpdateWindowSurface)
+    KUVO3_LIBRARY_FUNCTION(SDL_WaitEventTimeout)
 };
 
 const SdlFunctions& Sdl() {
@@ -173,6 +176,13 @@ bool Window::PollEvents() {
     for (SDL_Event event; Sdl().SDL_PollEvent(&event);) Handle(event);
     PlaceInputMethod();
     return !closed_;
+}
+
+void Window::WaitForInput(double seconds) {
+    const int milliseconds = ToInt(std::ceil(seconds * 1000));
+    if (milliseconds <= 0) return;
+    SDL_Event event;
+    if (Sdl().SDL_WaitEventTimeout(&event, milliseconds) == 1) Handle(event);
 }
 
 // An input method shows its choices under the caret of the field that is being edited, rather than in a corner.

@@ -33,6 +33,10 @@ public:
     /// Passes on what the user has done since the last call. False once they have closed the window.
     bool PollEvents();
 
+    /// Waits up to that long for the user to do something, and passes it on as soon as it comes: a loop that waits
+    /// here for its next frame answers a press or a drag at once instead of at the frame rate's next tick.
+    void WaitForInput(double seconds);
+
     /// Shows the screen target. It costs nothing while the window already shows it, and never waits for the display.
     void Present();
 

@@ -109,6 +109,56 @@ TEST_F(CanvasControls, ARowInAColumnPassesADragUpTheColumnToIt) {
     EXPECT_NEAR(row->content->WorldRect().x, -120, 0.01f);
 }
 
+// A press shows on the control's own background while the finger is down, before the release acts, and leaves it as
+// it was once the press ends, however it ends.
+TEST_F(CanvasControls, AHeldControlShowsItsBackgroundLighterUntilThePressEnds) {
+    static constexpr Color kCell{0.24f, 0.24f, 0.24f, 1};
+    static constexpr Color kOwners{0, 0.5f, 1, 1};
+    struct Case {
+        const char* what;
+        bool toggle = false, interactable = true;
+        std::function<void(Control&)> duringPress = [](Control&) {};
+        Color after = kCell;
+    };
+    const Case kCases[] = {
+        {"a button"},
+        {"a toggle", true},
+        {"a button switched off", false, false},
+        {"an owner that shows its own state meanwhile", false, true,
+         [](Control& control) { control.GetComponent<Graphic>()->color = kOwners; }, kOwners},
+        {"a button disabled while it is held", false, true, [](Control& control) { control.SetEnabled(false); }},
+    };
+    for (const Case& test : kCases) {
+        const Ref<RawImage> background = Add({0, 0, 100, 100}, nullptr, kCell);
+        int clicks = 0;
+        Ref<Control> control;
+        if (test.toggle) {
+            control = With<Toggle>(background);
+        } else {
+            const Ref<Button> button = With<Button>(background);
+            button->clicked.Add([&clicks] { ++clicks; });
+            control = button;
+        }
+        control->interactable = test.interactable;
+
+        Touch(TouchPhase::Began, {50, 50});
+        EXPECT_EQ(control->IsHeld(), test.interactable) << test.what;
+        if (test.interactable) {
+            EXPECT_NEAR(background->color.r, 0.24f + 0.76f * 0.3f, 0.01f) << test.what;
+            EXPECT_EQ(background->color.a, 1) << test.what;
+        } else {
+            EXPECT_EQ(background->color, kCell) << test.what;
+        }
+        EXPECT_EQ(clicks, 0) << test.what << ": only the release acts";
+        test.duringPress(*control);
+        Touch(TouchPhase::Ended, {50, 50});
+        EXPECT_EQ(background->color, test.after) << test.what;
+        EXPECT_FALSE(control->IsHeld()) << test.what;
+        background->GetObject().Destroy();
+        RunFrames();
+    }
+}
+
 TEST_F(CanvasControls, AToggleGroupKeepsOneOnAlsoAmongClones) {
     const auto group = With<ToggleGroup>(Add({0, 0, 300, 100}));
     const auto a = With<Toggle>(Add({0, 0, 100, 100}, group));

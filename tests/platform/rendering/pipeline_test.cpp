@@ -1,3 +1,4 @@
+#include "platform/base/scoped.h"
 #include "platform/graphics/immediate_batch.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/line_renderer.h"
@@ -219,6 +220,27 @@ TEST_F(Cameras, AMovingViewIsDrawnCheaperAndAtRestExactlyAsWithoutDrafts) {
         camera->GetTransform().SetPosition({0, 0, -5});
         EXPECT_EQ(Picture(), full) << (switchedOff ? "switched off" : "not taking part");
     }
+}
+
+TEST_F(Cameras, ADraftStandsWhileAGestureHoldsTheViewAndIsFinishedWhenItEnds) {
+    AddShape(MakeSphereMesh(2), MakeMaterial("Kuvo/Unlit", kRed));
+    const Image full = Picture();
+    Drafts().enabled = true;
+    DraftWhileMoving(*camera);
+    Drafts().gesture = true;
+    const ScopeExit released([] { Drafts().gesture = false; });
+    camera->GetTransform().SetPosition({0.2f, 0, -5});
+    RunFrames();
+    camera->GetTransform().SetPosition({0, 0, -5});
+    const Image draft = Picture();
+    ASSERT_NE(draft, full);
+    // The finger rests on the view for a second, many times the moment after which a still draft is finished.
+    const int64_t drawn = Pipeline::Get().PicturesDrawn();
+    RunFrames(60);
+    EXPECT_EQ(Pipeline::Get().PicturesDrawn(), drawn) << "no full picture in the middle of a drag";
+    Drafts().gesture = false;
+    RunFrames();
+    EXPECT_EQ(camera->target->Read(), full) << "the drag has ended";
 }
 
 TEST_F(Cameras, AChangeOnItsOwnIsDrawnInFullAtOnceAndOnlyAPictureThatKeepsChangingIsDrafted) {

@@ -10,6 +10,8 @@
 #include "devtools/host/ui_probe.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/text.h"
+#include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
@@ -132,6 +134,23 @@ TEST_F(LeftBarTest, ASpaceToggleSendsOnBothEdgesAndCanBeUndone) {
     EXPECT_THAT(QueuedMethods(), IsEmpty());
     Tap("重做");
     EXPECT_EQ(gizmo.rotateTranSpace, TransformSpace::Global);
+}
+
+// A bar button shows its press while the mouse button is still down, before the release switches the space.
+TEST_F(LeftBarTest, TheCoordinateButtonShowsItsPressWhileTheMouseIsDownAndActsOnTheRelease) {
+    const Ref<Graphic> cell = Panel().btnCoord->GetComponent<Graphic>();
+    const Color released = cell->color;
+    Input::FeedMouseMove(KuvoLab::UiProbe::Locate("本地坐标"));
+    RunFrames(2);
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames(1);
+    EXPECT_GT(cell->color.r, released.r + 0.1f) << "pressed";
+    EXPECT_EQ(GlobalSettingModel::Instance().coordType, 1) << "nothing switched yet";
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames(2);
+    EXPECT_EQ(cell->color, released);
+    EXPECT_EQ(GlobalSettingModel::Instance().coordType, 0);
+    EXPECT_EQ(Panel().coordText->GetText(), "世界坐标");
 }
 
 // The scale gizmo is always local: in scale mode its space toggle can be neither used nor heard.
