@@ -112,6 +112,13 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
                 options.quiet || errorsOnlyOnTerminal_) {
     if (options.dataFolder.empty()) temporaryData_.emplace();
     const std::string dataFolder = temporaryData_ ? temporaryData_->Path().string() : options.dataFolder;
+    // The driver keeps the shaders that it compiled with the rest of what the data folder keeps, not in the home.
+    if (!temporaryData_) {
+        const std::filesystem::path shaders = std::filesystem::path(dataFolder) / "cache" / "shaders";
+        std::error_code ignored;
+        std::filesystem::create_directories(shaders, ignored);
+        setenv("MESA_SHADER_CACHE_DIR", shaders.c_str(), /*overwrite=*/0);
+    }
     const kuvo3_settings settings{
         .width = options.screen.x,
         .height = options.screen.y,
