@@ -48,6 +48,10 @@ class Program(unittest.TestCase):
             ('{"touch": {"phase": "poked", "x": 1, "y": 1}}', "began"),
             ('{"key": {"code": "Any", "down": true}}', "Any"),
             ("[]", "no known step"),
+            # Cut short at the NUL, each path would name another file.
+            ('{"screenshot": "shot.png\\u0000.txt"}', r"shot\.png\\0\.txt.*NUL"),
+            ('{"ui": "$DATA/ui\\u0000.json"}', "NUL"),
+            ('{"pick": "/etc/passwd\\u0000.zip"}', "NUL"),
         ]:
             with self.subTest(step):
                 result = kuvo3("run", "-", script="\n# Line two.\n" + step)
