@@ -19,6 +19,7 @@
 #include "platform/device/screen.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/io/private_folders.h"
 #include "platform/rendering/drafts.h"
 #include "platform/window/window.h"
 
@@ -115,8 +116,8 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     // The driver keeps the shaders that it compiled with the rest of what the data folder keeps, not in the home.
     if (!temporaryData_) {
         const std::filesystem::path shaders = std::filesystem::path(dataFolder) / "cache" / "shaders";
-        std::error_code ignored;
-        std::filesystem::create_directories(shaders, ignored);
+        // Made as the engine makes its data folder, readable by its owner alone.
+        platform::CreatePrivateFolders(shaders);
         setenv("MESA_SHADER_CACHE_DIR", shaders.c_str(), /*overwrite=*/0);
     }
     const kuvo3_settings settings{
