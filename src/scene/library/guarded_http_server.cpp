@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <ranges>
 #include <thread>
 #include <vector>
 
@@ -207,6 +208,12 @@ GuardedHttpServer::GuardedHttpServer() {
 }
 
 GuardedHttpServer::~GuardedHttpServer() = default;
+
+void GuardedHttpServer::AcceptBodies(const std::string& path, size_t limit) {
+    bodyLimits_[path] = limit;
+    // The library's own bound as well, for whatever might pass the routes.
+    set_payload_max_length(std::ranges::max(bodyLimits_ | std::views::values));
+}
 
 int GuardedHttpServer::Admit(const httplib::Request& request) const {
     if (!ReadsBody(request.method)) return 0;  // A body of any other method is never read.

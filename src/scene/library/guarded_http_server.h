@@ -31,7 +31,7 @@ public:
     ~GuardedHttpServer() override;
 
     /// Lets POST requests to `path` carry a body of up to `limit` bytes. Every other route takes none.
-    void AcceptBodies(const std::string& path, size_t limit) { bodyLimits_[path] = limit; }
+    void AcceptBodies(const std::string& path, size_t limit);
 
     /// Connections that wait for a worker.
     int Waiting() const { return waiting_; }
