@@ -9,6 +9,7 @@
 
 #include "apps/kuvo3/script.h"
 #include "apps/kuvo3/script_host.h"
+#include "platform/io/private_folders.h"
 
 namespace {
 
@@ -138,10 +139,17 @@ int main(int argc, char** argv) {
         return app.exit(fault) == 0 ? 0 : kBadInput;
     }
     if (edit.parsed()) {
-        if (editOptions.dataFolder.empty()) editOptions.dataFolder = PersistentDataFolder().string();
-        std::error_code failed;
-        std::filesystem::create_directories(editOptions.dataFolder, failed);
-        if (failed) return Fail(kBadInput, "cannot create " + editOptions.dataFolder + ": " + failed.message());
+        const bool isOwnFolder = editOptions.dataFolder.empty();
+        if (isOwnFolder) editOptions.dataFolder = PersistentDataFolder().string();
+        try {
+            platform::CreatePrivateFolders(editOptions.dataFolder);
+        } catch (const std::exception& failure) {
+            return Fail(kBadInput, failure.what());
+        }
+        // The user's work and the log are theirs alone, also in a folder that an earlier version made open.
+        std::error_code ignored;
+        if (isOwnFolder)
+            std::filesystem::permissions(editOptions.dataFolder, std::filesystem::perms::owner_all, ignored);
         // A person at the editor sees the errors; the rest of what a run says is kept for whoever looks into it.
         editOptions.logFile = (std::filesystem::absolute(editOptions.dataFolder) / "kuvo3.log").string();
         editOptions.logsCommands = !editOptions.verbose && isatty(STDOUT_FILENO) == 1;

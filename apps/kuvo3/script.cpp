@@ -16,6 +16,7 @@
 #include "platform/device/desktop_device.h"
 #include "platform/io/files.h"
 #include "platform/io/json.h"
+#include "platform/io/path_text.h"
 
 namespace Kuvo3 {
 namespace {
@@ -34,6 +35,13 @@ template <class T>
 T Member(const Json& object, const std::string& name) {
     if (!object.contains(name)) throw BadStep("\"{}\" is missing", name);
     return platform::FromJson<T>(object[name], name);
+}
+
+/// A file's path; one that holds a NUL would be cut short there and name another file.
+std::string PathMember(const Json& object, const std::string& name) {
+    std::string path = Member<std::string>(object, name);
+    if (HoldsNul(path)) throw BadStep("the path \"{}\" holds a NUL character", ShownPath(path));
+    return path;
 }
 
 pb::Command::Method MethodMember(const Json& step, const std::string& name) {
@@ -164,14 +172,14 @@ Action ReadText(const Json& step) {
 }
 
 Action ReadUi(const Json& step) {
-    return [path = Member<std::string>(step, "ui")](ScriptHost&) {
+    return [path = PathMember(step, "ui")](ScriptHost&) {
         WriteFile(WithFolderCreated(std::filesystem::absolute(path)), UiProbe::SnapshotJson());
     };
 }
 
 /// The file picker's next question is answered with that file, as a user would choose it; later ones go on as before.
 Action ReadPick(const Json& step) {
-    const std::filesystem::path file = std::filesystem::absolute(Member<std::string>(step, "pick"));
+    const std::filesystem::path file = std::filesystem::absolute(PathMember(step, "pick"));
     return [file](ScriptHost&) {
         std::error_code failed;
         if (!std::filesystem::is_regular_file(file, failed)) throw BadStep("there is no file {}", file.string());
@@ -187,7 +195,7 @@ Action ReadPick(const Json& step) {
 }
 
 Action ReadScreenshot(const Json& step) {
-    return [path = Member<std::string>(step, "screenshot")](ScriptHost& host) { host.SaveScreenshot(path); };
+    return [path = PathMember(step, "screenshot")](ScriptHost& host) { host.SaveScreenshot(path); };
 }
 
 struct StepKind {

@@ -14,6 +14,7 @@
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 #include "platform/input/input.h"
+#include "platform/io/abandoned_writes.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 
@@ -97,6 +98,13 @@ void Apply(const kuvo3_settings& settings) {
     Gpu::SetEnabled(!settings.no_drawing);
     SetLogEnabled(true);
     SetLogEcho(settings.quiet ? LogEcho::Errors : LogEcho::Everything);
+    // A run that was killed while it saved left its half-written file; saves into other folders clear theirs as
+    // they first write there.
+    if (settings.data_folder) {
+        if (const int removed = RemoveAbandonedWrites(DataFolder(), /*throughout=*/true)) {
+            Log("Removed {} files that saves of ended runs left unfinished in {}", removed, DataFolder().string());
+        }
+    }
     NativeBridge::ConnectHost([receive = Required(settings.on_command, "on_command"), user = settings.user](
                                   std::string_view bytes) { receive(user, AsBytes(bytes).data(), bytes.size()); });
 }

@@ -48,6 +48,10 @@ class Program(unittest.TestCase):
             ('{"touch": {"phase": "poked", "x": 1, "y": 1}}', "began"),
             ('{"key": {"code": "Any", "down": true}}', "Any"),
             ("[]", "no known step"),
+            # Cut short at the NUL, each path would name another file.
+            ('{"screenshot": "shot.png\\u0000.txt"}', r"shot\.png\\0\.txt.*NUL"),
+            ('{"ui": "$DATA/ui\\u0000.json"}', "NUL"),
+            ('{"pick": "/etc/passwd\\u0000.zip"}', "NUL"),
         ]:
             with self.subTest(step):
                 result = kuvo3("run", "-", script="\n# Line two.\n" + step)
@@ -94,6 +98,20 @@ class Program(unittest.TestCase):
                         self.assertEqual(result.returncode, 0, result.stderr)
                         self.assertEqual(result.stderr, "")
                     self.assertEqual(differences(runs), [], "the two runs differ")
+
+    def test_a_data_folder_keeps_the_drivers_shaders_and_is_its_owners_alone(self):
+        with tempfile.TemporaryDirectory() as temporary:
+            data = pathlib.Path(temporary) / "new" / "data"
+            environment = {key: value for key, value in os.environ.items() if key != "MESA_SHADER_CACHE_DIR"}
+            result = subprocess.run([PROGRAM, "run", "--quiet", "--screen", "64x64", "--data", str(data), "-"],
+                                    input='{"frames": 2}\n{"screenshot": "$DATA/a.png"}', text=True,
+                                    capture_output=True, env={**environment, "XDG_CACHE_HOME": temporary})
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(any(path.is_file() for path in (data / "cache" / "shaders").rglob("*")))
+            self.assertEqual([path.name for path in pathlib.Path(temporary).iterdir()], ["new"])
+            for folder in (data.parent, data, data / "cache" / "shaders"):
+                self.assertEqual(folder.stat().st_mode & 0o777, 0o700, folder)
+            self.assertEqual((data / "a.png").stat().st_mode & 0o777, 0o600)
 
     def test_without_a_data_folder_what_a_script_writes_there_is_kept_and_named(self):
         shot = '{"screenshot": "$DATA/shots/a.png"}'

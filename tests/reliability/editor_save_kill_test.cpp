@@ -4,6 +4,7 @@
 // KUVO3_KILL_ROUNDS sets how many kills (8 by default).
 
 #include <chrono>
+#include <iostream>
 #include <map>
 #include <random>
 #include <thread>
@@ -89,6 +90,15 @@ std::map<std::string, pb::KuvoScene> ScenesOf(const pb::KuvoLabArtWork& artwork)
     return scenes;
 }
 
+/// The temporary files of saves below `data`.
+int HalfWritten(const fs::path& data) {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
+        count += entry.path().filename().string().starts_with(".writing-");
+    }
+    return count;
+}
+
 class EditorSaveKill : public testing::Test {
 protected:
     EditorSaveKill() { platform::WriteFile(script, std::string_view(Script(kSaves))); }
@@ -170,6 +180,9 @@ TEST_F(EditorSaveKill, AnEditorKilledWhileItSavesLeavesEachFileWhole) {
 
     std::mt19937 random(7);
     const int rounds = FromEnvironment("KUVO3_KILL_ROUNDS", 8);
+    const fs::path restart = folder / "restart.jsonl";
+    platform::WriteFile(restart, std::string_view("{\"frames\": 1}\n"));
+    int leftByKills = 0;
     int killedWhileSaving = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
@@ -182,9 +195,16 @@ TEST_F(EditorSaveKill, AnEditorKilledWhileItSavesLeavesEachFileWhole) {
         std::this_thread::sleep_for(wait);
         killedWhileSaving += program.Kill() == -SIGKILL;
         EXPECT_THAT(Broken(SavedFiles(data.Path())), testing::IsEmpty());
+        // What a killed save left half-written goes when the program next starts on the folder.
+        if (const int left = HalfWritten(data.Path()); left > 0) {
+            leftByKills += left;
+            EXPECT_EQ(Program(restart, data.Path()).Wait(), 0);
+            EXPECT_EQ(HalfWritten(data.Path()), 0);
+        }
     }
     // A busy machine can stretch one run and not the next, so a few kills may come after the last save.
     EXPECT_GE(killedWhileSaving, rounds / 2) << "the kills came too late to test anything";
+    if (leftByKills > 0) std::cout << leftByKills << " half-written files were left by kills and removed\n";
 }
 
 }  // namespace

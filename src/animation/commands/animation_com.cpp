@@ -318,8 +318,7 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 anim->set_animname(request.clippath());
                 // The first animation of its kind is saved before its folder exists.
                 const std::filesystem::path file(request.clippath());
-                if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-                (void)ProtocalTools::WriteMsgToFile(file, *anim);
+                (void)ProtocalTools::WriteMsgToFile(WithFolderCreated(file), *anim);
                 return;
             }
             default: return;

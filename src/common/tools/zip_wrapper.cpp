@@ -80,7 +80,8 @@ private:
 };
 
 /// False when something cannot be written; throws when the archive cannot be read.
-bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback) {
+bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback, const UnpackLimits& limits) {
+    if (!Attempt("UnzipFile", [&] { archive.CheckUnpacking(folder, limits); })) return false;
     if (!Attempt("UnzipFile", [&] { fs::create_directories(folder); })) return false;
     for (const ZipEntry& entry : archive.Entries()) {
         if (entry.name.empty() || (callback && !callback->OnPreUnzip(entry))) continue;
@@ -117,23 +118,53 @@ bool Zip(const fs::path& inputPath, const fs::path& outputPathName, const std::s
 }
 
 bool UnzipFile(const fs::path& filePathName, const fs::path& outputPath, const std::string& password,
-               UnzipCallback* unzipCallback) {
+               UnzipCallback* unzipCallback, const UnpackLimits& limits) {
     if (filePathName.empty() || outputPath.empty()) return Finish(unzipCallback, false);
     bool isComplete = false;
-    Attempt("UnzipFile",
-            [&] { isComplete = Extract(ZipReader(filePathName, {.password = password}), outputPath, unzipCallback); });
+    Attempt("UnzipFile", [&] {
+        isComplete = Extract(ZipReader(filePathName, {.password = password}), outputPath, unzipCallback, limits);
+    });
     return Finish(unzipCallback, isComplete);
 }
 
-bool UnzipFile(Bytes fileBytes, const fs::path& outputPath, const std::string& password, UnzipCallback* unzipCallback) {
+bool UnzipFile(Bytes fileBytes, const fs::path& outputPath, const std::string& password, UnzipCallback* unzipCallback,
+               const UnpackLimits& limits) {
     if (fileBytes.empty() || outputPath.empty()) return Finish(unzipCallback, false);
     const ZipReader archive(std::move(fileBytes), "the archive", {.password = password});
-    return Finish(unzipCallback, Extract(archive, outputPath, unzipCallback));
+    return Finish(unzipCallback, Extract(archive, outputPath, unzipCallback, limits));
 }
 
 bool UnzipFile(std::istream& inputStream, const fs::path& outputPath, const std::string& password,
-               UnzipCallback* unzipCallback) {
-    return UnzipFile(Bytes(std::istreambuf_iterator<char>(inputStream), {}), outputPath, password, unzipCallback);
+               UnzipCallback* unzipCallback, const UnpackLimits& limits) {
+    return UnzipFile(Bytes(std::istreambuf_iterator<char>(inputStream), {}), outputPath, password, unzipCallback,
+                     limits);
+}
+
+bool UnzipFileOrNothing(const fs::path& filePathName, const fs::path& outputPath, const UnpackLimits& limits) {
+    class Written final : public UnzipCallback {
+    public:
+        explicit Written(const fs::path& folder) : folder_(folder) {}
+        void OnPostUnzip(const ZipEntry& entry) override {
+            if (std::optional<fs::path> target = TryConfinePath(folder_, entry.name))
+                files.push_back(std::move(*target));
+        }
+        std::vector<fs::path> files;
+
+    private:
+        const fs::path& folder_;
+    };
+
+    std::error_code failure;
+    const bool existed = fs::exists(outputPath, failure);
+    Written written(outputPath);
+    if (UnzipFile(filePathName, outputPath, {}, &written, limits)) return true;
+    std::error_code ignored;
+    if (!existed) {
+        fs::remove_all(outputPath, ignored);
+    } else {
+        for (const fs::path& file : written.files) fs::remove(file, ignored);
+    }
+    return false;
 }
 
 }  // namespace Kuvo3::ZipWrapper

@@ -43,13 +43,20 @@ bool Zip(const std::filesystem::path& inputPath, const std::filesystem::path& ou
          const std::string& password = {}, ZipCallback* zipCallback = nullptr);
 
 /// Names that are not marked as UTF-8 are read as GB18030. An entry that would land outside `outputPath` is skipped.
-/// What was unpacked before a failure stays.
+/// An archive that would pass one of `limits` is refused before anything is written; what was unpacked before any
+/// other failure stays, for the caller to remove.
 bool UnzipFile(const std::filesystem::path& filePathName, const std::filesystem::path& outputPath,
-               const std::string& password = {}, UnzipCallback* unzipCallback = nullptr);
+               const std::string& password = {}, UnzipCallback* unzipCallback = nullptr,
+               const platform::UnpackLimits& limits = {});
 /// These two throw for a damaged archive or a wrong password, without calling `OnFinished`.
 bool UnzipFile(Bytes fileBytes, const std::filesystem::path& outputPath, const std::string& password = {},
-               UnzipCallback* unzipCallback = nullptr);
+               UnzipCallback* unzipCallback = nullptr, const platform::UnpackLimits& limits = {});
 bool UnzipFile(std::istream& inputStream, const std::filesystem::path& outputPath, const std::string& password = {},
-               UnzipCallback* unzipCallback = nullptr);
+               UnzipCallback* unzipCallback = nullptr, const platform::UnpackLimits& limits = {});
+
+/// As the first `UnzipFile`, but a failure leaves nothing of the archive behind: the files that it wrote go, and so
+/// does the folder when this call made it.
+bool UnzipFileOrNothing(const std::filesystem::path& filePathName, const std::filesystem::path& outputPath,
+                        const platform::UnpackLimits& limits = {});
 
 }  // namespace Kuvo3::ZipWrapper

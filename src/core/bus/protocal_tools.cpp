@@ -3,6 +3,7 @@
 #include "core/bus/native_bridge.h"
 #include "messages/ordered_map.h"
 #include "platform/io/files.h"
+#include "platform/io/path_text.h"
 
 namespace Kuvo3::ProtocalTools {
 
@@ -38,6 +39,10 @@ Any Pack(const google::protobuf::Message& message) {
 }
 
 bool WriteMsgToFile(const std::filesystem::path& path, const google::protobuf::Message& message) {
+    if (HoldsNul(path.native())) {
+        LogError("Cannot write {}: the path holds a NUL character", ShownPath(path.native()));
+        return false;
+    }
     try {
         std::string bytes;
         if (!message.SerializeToString(&bytes)) throw Error("{} is too large to be stored", path.string());
@@ -54,6 +59,11 @@ bool WriteMsgToFile(const std::filesystem::path& path, const google::protobuf::M
 }
 
 bool ReadMsgFromFile(const std::filesystem::path& path, google::protobuf::Message& message) {
+    // Cut short at its NUL, the path would name another file.
+    if (HoldsNul(path.native())) {
+        LogError("Cannot read {}: the path holds a NUL character", ShownPath(path.native()));
+        return false;
+    }
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored)) {
         LogError("Cant Find {}", path.string());

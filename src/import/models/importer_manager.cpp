@@ -201,11 +201,13 @@ void ImporterManager::ImportAsset(IMPORT_ASSET_TYPE type) {
                 return LogError("The file name \"{}\" names no folder of its own", fileName);
             }
             const fs::path folder = ImoprterModel::GetPath(type) + "/" + name;
-            fs::create_directories(folder);
             if (Contains(file.extension().string(), "zip")) {
                 Log("解压目标目录{} 文件名:{}", folder.string(), fileName);
-                if (!ZipWrapper::UnzipFile(file, folder)) LogError("The archive {} could not be unpacked", picked);
+                if (!ZipWrapper::UnzipFileOrNothing(file, folder)) {
+                    LogError("The archive {} could not be unpacked", picked);
+                }
             } else {
+                fs::create_directories(folder);
                 fs::copy_file(file, folder / fileName, fs::copy_options::overwrite_existing);
             }
             self->RefreshAsset(type);

@@ -2,6 +2,7 @@
 
 #include "core/bus/protocal_tools.h"
 #include "messages/Operation.pb.h"
+#include "platform/io/path_text.h"
 
 namespace Kuvo3 {
 
@@ -130,7 +131,9 @@ bool ModelImportCom::IsMainFile(pb::ImportAssetType type, std::string_view item,
 }
 
 bool ModelImportCom::IsItemName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+    // Cut short at a NUL, "..\0x" would name the folder above.
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 }  // namespace Kuvo3

@@ -7,6 +7,7 @@
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/base/scoped.h"
+#include "platform/io/path_text.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/worker.h"
@@ -98,6 +99,9 @@ bool IsArchive(const std::filesystem::path& file) {
 
 void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withMapper) {
     isLoading = true;
+    if (HoldsNul(zippedOrPlain)) {
+        return OnModelLoadError(fmt::format("The path {} holds a NUL character", ShownPath(zippedOrPlain)));
+    }
     if (IsArchive(zippedOrPlain)) {
         StartRoutine(UnpackAndLoad(zippedOrPlain, withMapper));
     } else {

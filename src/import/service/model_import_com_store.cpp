@@ -10,6 +10,7 @@
 #include "platform/base/scoped.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
+#include "platform/io/path_text.h"
 
 namespace Kuvo3 {
 namespace fs = std::filesystem;
@@ -140,6 +141,11 @@ bool ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& pa
 
 std::optional<std::string> ModelImportCom::CheckImport(pb::ImportAssetType type, const std::string& path) const {
     if (path.empty()) return std::nullopt;
+    // Cut short at its NUL, the path would name another file, which would be copied in.
+    if (HoldsNul(path)) {
+        LogError("导入失败: the path {} holds a NUL character", ShownPath(path));
+        return std::nullopt;
+    }
     const std::string_view extension = GetExtension(type, true);
     if (extension.empty()) {
         LogWarning("{} items cannot be imported", static_cast<int>(type));
@@ -262,14 +268,14 @@ std::vector<std::string> ModelImportCom::GetLocalAssetNames(pb::ImportAssetType 
 
 bool ModelImportCom::LoadImportedAssetByName(pb::ImportAssetType type, const std::string& name, const Any& ext) {
     if (!IsItemName(name)) {
-        LogWarning("\"{}\" names no imported item", name);
+        LogWarning("\"{}\" names no imported item", ShownPath(name));
         return false;
     }
     return LoadImportedAsset(type, (StoreOf(type) / name).string(), ext);
 }
 
 void ModelImportCom::DeleteAsset(pb::ImportAssetType type, const std::string& name) {
-    if (!IsItemName(name)) return LogWarning("\"{}\" names no imported item", name);
+    if (!IsItemName(name)) return LogWarning("\"{}\" names no imported item", ShownPath(name));
     fs::remove_all(StoreOf(type) / name);
 }
 

@@ -1,14 +1,19 @@
 #include "platform/base/log.h"
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
 #include <execinfo.h>
+#include <fcntl.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/base/error.h"
 #include "platform/base/log_file.h"
@@ -47,6 +52,9 @@ struct Outputs {
     std::mutex levelsLock;
     std::mutex observersLock;
     std::vector<const std::function<void(const LogEntry&)>*> observers;
+    std::mutex secretsLock;
+    std::vector<std::string> secrets;
+    std::atomic<bool> hasSecrets = false;
 };
 
 // Never destroyed, because host threads and static destructors may still log while the process exits.
@@ -92,6 +100,16 @@ void SetLogFile(std::string_view path, LogEcho kept) {
     Outputs& outputs = GetOutputs();
     std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
     if (!path.empty()) {
+        // Readable by its owner alone, whoever else may see the folder: the log tells what the user does.
+        const std::string name(path);
+        std::error_code ignored;
+        if (const std::filesystem::path folder = std::filesystem::path(name).parent_path(); !folder.empty()) {
+            std::filesystem::create_directories(folder, ignored);
+        }
+        if (const int made = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600); made >= 0) {
+            fchmod(made, 0600);
+            close(made);
+        }
         try {
             file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(std::string(path), true);
         } catch (const spdlog::spdlog_ex& failure) {
@@ -107,9 +125,27 @@ void SetLogFile(std::string_view path, LogEcho kept) {
     outputs.UpdateLevel();
 }
 
+/// The line as it may be shown.
+std::string_view Hidden(std::string_view text, std::string& kept) {
+    Outputs& outputs = GetOutputs();
+    if (!outputs.hasSecrets.load(std::memory_order_relaxed)) return text;
+    const std::scoped_lock lock(outputs.secretsLock);
+    for (const std::string& secret : outputs.secrets) {
+        if (text.find(secret) == std::string_view::npos) continue;
+        if (kept.empty()) kept = text;
+        for (size_t at = kept.find(secret); at != std::string::npos; at = kept.find(secret, at)) {
+            kept.replace(at, secret.size(), "(secret)");
+        }
+        text = kept;
+    }
+    return text;
+}
+
 void WriteLog(LogType type, std::string_view text) {
     if (!IsLogEnabled()) return;
     Outputs& outputs = GetOutputs();
+    std::string kept;
+    text = Hidden(text, kept);
     outputs.logger.log(LevelOf(type), text);
     if (insideObserver) return;
 
@@ -128,6 +164,24 @@ void LogCurrentException() noexcept {
     } catch (...) {
         WriteLog(LogType::Exception, "An exception of unknown type");
     }
+}
+
+LogSecret::LogSecret(std::string secret) : secret_(std::move(secret)) {
+    if (secret_.empty()) return;
+    Outputs& outputs = GetOutputs();
+    const std::scoped_lock lock(outputs.secretsLock);
+    outputs.secrets.push_back(secret_);
+    outputs.hasSecrets = true;
+}
+
+LogSecret::~LogSecret() {
+    if (secret_.empty()) return;
+    Outputs& outputs = GetOutputs();
+    const std::scoped_lock lock(outputs.secretsLock);
+    if (const auto found = std::ranges::find(outputs.secrets, secret_); found != outputs.secrets.end()) {
+        outputs.secrets.erase(found);
+    }
+    outputs.hasSecrets = !outputs.secrets.empty();
 }
 
 LogObserver::LogObserver(std::function<void(const LogEntry&)> observe) : observe_(std::move(observe)) {

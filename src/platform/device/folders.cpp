@@ -5,6 +5,7 @@
 #include "platform/assets/resources.h"
 #include "platform/base/engine_local.h"
 #include "platform/base/error.h"
+#include "platform/io/private_folders.h"
 
 namespace platform {
 namespace {
@@ -33,17 +34,13 @@ fs::path DataFolder() {
         if (!mkdtemp(pattern.data())) throw Error("Cannot create the data folder in {}", pattern);
         folders.temporary = pattern;
         folders.data = folders.temporary / "data";
-        std::error_code failure;
-        fs::create_directories(folders.data, failure);
-        if (failure) throw Error("Cannot create the data folder {}: {}", folders.data.string(), failure.message());
+        CreatePrivateFolders(folders.data);
     }
     return folders.data;
 }
 
 void SetDataFolder(const fs::path& folder) {
-    std::error_code failure;
-    fs::create_directories(folder, failure);
-    if (failure) throw Error("Cannot create the data folder {}: {}", folder.string(), failure.message());
+    CreatePrivateFolders(folder);
     EngineLocal<Folders>().data = Tidy(folder);
 }
 

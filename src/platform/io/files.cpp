@@ -2,15 +2,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/base/scoped.h"
 #include "platform/base/text.h"
+#include "platform/io/abandoned_writes.h"
+#include "platform/io/path_text.h"
 
 namespace platform {
 namespace {
@@ -21,8 +28,17 @@ namespace fs = std::filesystem;
     throw Error("Cannot {} {}: {}", verb, path.string(), std::generic_category().message(code));
 }
 
+/// The system would take such a path only up to its NUL, and so open another file than the one named.
+void RefuseNul(std::string_view verb, const fs::path& path) {
+    if (HoldsNul(path.native()))
+        throw Error("Cannot {} {}: the path holds a NUL character", verb, ShownPath(path.native()));
+}
+
+constexpr std::string_view kTemporaryPrefix = ".writing-";
+
 template <class Buffer>
 Buffer ReadWhole(const fs::path& path) {
+    RefuseNul("read", path);
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) Fail("read", path);
@@ -63,12 +79,73 @@ bool TakeDoom(const fs::path& path) {
     return true;
 }
 
-/// A new file beside `path`. Its name is short, so that it fits wherever the target's does.
+/// When the process of this number began, on the wall clock; nothing when there is none.
+std::optional<std::chrono::system_clock::time_point> ProcessStart(int pid) {
+    // The files of /proc tell no size, so they are read as streams.
+    std::string stat;
+    std::getline(std::ifstream(fmt::format("/proc/{}/stat", pid)), stat);
+    // The name in brackets may hold spaces; the start is the 20th field after it, in clock ticks since the boot.
+    const size_t named = stat.rfind(')');
+    if (named == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(named + 1));
+    std::string field;
+    for (int i = 0; i < 19 && fields >> field;) ++i;
+    long long ticks = 0;
+    if (!(fields >> ticks)) return std::nullopt;
+    static const long long bootSeconds = [] {
+        std::ifstream stats("/proc/stat");
+        for (std::string key; stats >> key;) {
+            if (long long value = 0; key == "btime" && stats >> value) return value;
+        }
+        return 0LL;
+    }();
+    if (bootSeconds == 0) return std::nullopt;
+    using namespace std::chrono;
+    return system_clock::time_point(seconds(bootSeconds)) +
+           duration_cast<system_clock::duration>(duration<double>(static_cast<double>(ticks) / sysconf(_SC_CLK_TCK)));
+}
+
+/// Whether the temporary file of a write was left by a process that is gone, by the number in its name: that
+/// number is free, or another process took it after the file was last written.
+bool IsAbandoned(const fs::path& file) {
+    const std::string name = file.filename().string();
+    int pid = 0;
+    unsigned serial = 0;
+    char rest = 0;
+    if (!name.starts_with(kTemporaryPrefix) ||
+        std::sscanf(name.c_str() + kTemporaryPrefix.size(), "%d-%u%c", &pid, &serial, &rest) != 2 || pid <= 0) {
+        return false;
+    }
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    struct stat status;
+    if (lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    using namespace std::chrono;
+    const system_clock::time_point written{
+        duration_cast<system_clock::duration>(seconds(status.st_mtim.tv_sec) + nanoseconds(status.st_mtim.tv_nsec))};
+    // The start is known to the tick and the boot to the second.
+    const std::optional<system_clock::time_point> started = ProcessStart(pid);
+    return started && *started > written + seconds(2) && *started < system_clock::now() + minutes(1);
+}
+
+/// The first write into a folder clears it of what dead writers left there.
+void SweepOnce(const fs::path& folder) {
+    static std::mutex lock;
+    static std::set<fs::path> swept;
+    {
+        const std::scoped_lock guard(lock);
+        if (!swept.insert(folder).second) return;
+    }
+    RemoveAbandonedWrites(folder.empty() ? fs::path(".") : folder);
+}
+
+/// A new file beside `path`, readable by its owner alone. Its name is short, so that it fits wherever the target's
+/// does.
 std::pair<int, fs::path> CreateTemporary(const fs::path& path) {
     static std::atomic<unsigned> serial = 0;
+    SweepOnce(path.parent_path());
     while (true) {
-        fs::path temporary = path.parent_path() / fmt::format(".writing-{}-{}", getpid(), serial++);
-        const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fs::path temporary = path.parent_path() / fmt::format("{}{}-{}", kTemporaryPrefix, getpid(), serial++);
+        const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (file >= 0) return {file, std::move(temporary)};
         if (errno != EEXIST) Fail("write", path);
     }
@@ -124,6 +201,7 @@ std::string ReadTextFile(const fs::path& path) {
 }
 
 void WriteFile(const fs::path& path, ByteView content) {
+    RefuseNul("write", path);
     const auto temporary = CreateTemporary(path);
     const int file = temporary.first;
     const ScopeExit closing([file] { close(file); });
@@ -151,6 +229,7 @@ void FailNextWrite(std::string pathPart) {
 }
 
 fs::path WithFolderCreated(const fs::path& file) {
+    RefuseNul("create the folder of", file);
     std::error_code failure;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), failure);
     if (failure) Fail("create the folder", file.parent_path(), failure.value());
@@ -170,7 +249,7 @@ fs::path ConfinePath(const fs::path& folder, std::string_view name) {
 
 std::optional<fs::path> FindFileIgnoringCase(const fs::path& folder, std::string_view name) {
     const std::optional<fs::path> relative = AsRelativePath(name);
-    if (!relative) return std::nullopt;
+    if (!relative || HoldsNul(folder.native())) return std::nullopt;
     fs::path found;
     for (const fs::path& step : *relative) {
         const std::optional<fs::path> child = FindChildIgnoringCase(folder / found, step);
@@ -191,6 +270,7 @@ fs::path LocalPathOf(std::string_view address) {
 }
 
 std::vector<FolderEntry> ListFolder(const fs::path& folder) {
+    RefuseNul("list", folder);
     std::error_code failure;
     std::vector<FolderEntry> entries;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, failure)) {
@@ -205,6 +285,29 @@ std::vector<FolderEntry> ListFolder(const fs::path& folder) {
     if (failure) Fail("list", folder, failure.value());
     std::ranges::sort(entries, {}, &FolderEntry::path);
     return entries;
+}
+
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+std::string ShownPath(std::string_view path) { return ReplaceAll(std::string(path), std::string(1, '\0'), "\\0"); }
+
+int RemoveAbandonedWrites(const fs::path& folder, bool throughout) {
+    int removed = 0;
+    std::error_code failure;
+    const auto consider = [&](const fs::directory_entry& entry) {
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && IsAbandoned(entry.path()) && fs::remove(entry.path(), ignored)) ++removed;
+    };
+    if (throughout) {
+        for (fs::recursive_directory_iterator entries(folder, fs::directory_options::skip_permission_denied, failure),
+             end;
+             !failure && entries != end; entries.increment(failure)) {
+            consider(*entries);
+        }
+    } else {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, failure)) consider(entry);
+    }
+    return removed;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/base/scoped.h"
 #include "platform/io/files.h"
+#include "platform/io/path_text.h"
 
 namespace platform {
 namespace {
@@ -62,12 +63,19 @@ ZipReader::ZipReader(Bytes archive, std::string source, ZipReadOptions options)
 }
 
 void ZipReader::Open(const std::filesystem::path* path) {
+    if (path && HoldsNul(path->native())) {
+        throw Error("Cannot open {}: the path holds a NUL character", ShownPath(path->native()));
+    }
     ZipError error;
     const Source source(path ? zip_source_file_create(path->c_str(), 0, -1, &error)
                              : zip_source_buffer_create(memory_.data(), memory_.size(), 0, &error),
                         zip_source_free);
     archive_.reset(OpenSource(source, ZIP_RDONLY, error));
     if (!archive_) throw Error("Cannot open {}: {}", source_, error.Text());
+
+    std::error_code unknown;
+    packedSize_ = path ? std::filesystem::file_size(*path, unknown) : memory_.size();
+    if (unknown) packedSize_ = 0;
 
     const uint64_t count = zip_get_num_entries(archive_.get(), 0);
     for (uint64_t index = 0; index < count; ++index) {
@@ -76,6 +84,36 @@ void ZipReader::Open(const std::filesystem::path* path) {
             throw Error("Cannot open {}: {}", source_, zip_strerror(archive_.get()));
         }
         entries_.push_back({EntryName(archive_.get(), index, options_.legacyNames), status.size, status.mtime, index});
+    }
+}
+
+void ZipReader::CheckUnpacking(const std::filesystem::path& folder, const UnpackLimits& limits) const {
+    const auto refuse = [&](std::string_view why) { return Error("{} is not unpacked: {}", source_, why); };
+    if (entries_.size() > limits.entries) {
+        throw refuse(fmt::format("it holds {} entries, more than {}", entries_.size(), limits.entries));
+    }
+    uint64_t total = 0;
+    for (const ZipEntry& entry : entries_) {
+        if (entry.size > limits.totalSize - std::min(total, limits.totalSize)) {
+            throw refuse(fmt::format("it would unpack to more than {} bytes", limits.totalSize));
+        }
+        total += entry.size;
+    }
+    if (total > limits.ratioFrom && total > limits.ratio * std::max<uint64_t>(packedSize_, 1)) {
+        throw refuse(fmt::format("its {} bytes would unpack to {}, more than {} times as many", packedSize_, total,
+                                 limits.ratio));
+    }
+    // The space is that of the nearest folder that exists.
+    std::filesystem::path existing = std::filesystem::absolute(folder);
+    std::error_code failure;
+    while (!std::filesystem::exists(existing, failure) && existing.has_parent_path() &&
+           existing != existing.parent_path()) {
+        existing = existing.parent_path();
+    }
+    const std::filesystem::space_info space = std::filesystem::space(existing, failure);
+    if (!failure && space.available < total + limits.spareSpace) {
+        throw refuse(fmt::format("its {} bytes would leave less than {} bytes free on the disk of {}", total,
+                                 limits.spareSpace, existing.string()));
     }
 }
 

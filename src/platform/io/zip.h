@@ -27,6 +27,16 @@ struct ZipReadOptions {
     uint64_t maxEntrySize = uint64_t{2} << 30;
 };
 
+/// Bounds on what unpacking one archive may write, far above what any real model needs, so that a crafted archive
+/// cannot fill the disk. They hold against the sizes that the archive states, since no entry is read past its own.
+struct UnpackLimits {
+    uint64_t totalSize = uint64_t{4} << 30;  ///< Of all entries together.
+    uint64_t ratio = 100;  ///< Of that total to the archive's size, once the total is past `ratioFrom`.
+    uint64_t ratioFrom = uint64_t{64} << 20;
+    uint64_t entries = 100'000;
+    uint64_t spareSpace = uint64_t{256} << 20;  ///< Left free on the disk once the archive is unpacked.
+};
+
 /// An open zip archive, for one thread at a time. Every failure throws an `Error` that names the archive.
 class ZipReader {
 public:
@@ -37,6 +47,13 @@ public:
 
     /// In the archive's order.
     const std::vector<ZipEntry>& Entries() const { return entries_; }
+
+    /// The size of the archive itself.
+    uint64_t PackedSize() const { return packedSize_; }
+
+    /// Throws, naming the archive and the bound, when unpacking all of it into `folder` would pass one of `limits` or
+    /// leave the disk with less than their spare space.
+    void CheckUnpacking(const std::filesystem::path& folder, const UnpackLimits& limits = {}) const;
 
     /// The first entry of exactly this name, or null. It lasts as long as the reader.
     const ZipEntry* Find(std::string_view name) const;
@@ -53,6 +70,7 @@ private:
     Bytes memory_;
     std::unique_ptr<::zip, void (*)(::zip*)> archive_;
     std::vector<ZipEntry> entries_;
+    uint64_t packedSize_ = 0;
 };
 
 struct ZipWriteOptions {

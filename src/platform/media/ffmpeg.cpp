@@ -1,6 +1,7 @@
 #include "platform/media/ffmpeg.h"
 
 #include "platform/base/error.h"
+#include "platform/io/path_text.h"
 
 namespace platform::ffmpeg {
 
@@ -24,7 +25,11 @@ int Check(int result, std::string_view failure) {
     throw Error("{}: {}", failure, reason);
 }
 
-std::string FileUrl(const std::filesystem::path& path) { return "file:" + path.string(); }
+std::string FileUrl(const std::filesystem::path& path) {
+    if (HoldsNul(path.native()))
+        throw Error("Cannot open {}: the path holds a NUL character", ShownPath(path.native()));
+    return "file:" + path.string();
+}
 
 void Release::operator()(AVFormatContext* container) const {
     if (container->iformat) return Av().avformat_close_input(&container);

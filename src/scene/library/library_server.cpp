@@ -5,13 +5,13 @@
 #include <set>
 #include <thread>
 
-#include <httplib.h>
-
 #include "platform/assets/package.h"
+#include "platform/base/log_file.h"
 #include "platform/base/text.h"
 #include "platform/io/encodings.h"
 #include "platform/io/files.h"
 #include "platform/io/json.h"
+#include "scene/library/guarded_http_server.h"
 #include "scene/library/lab_assets_tools.h"
 
 namespace Kuvo3 {
@@ -22,7 +22,11 @@ using httplib::Request;
 using httplib::Response;
 
 constexpr const char* kLoopback = "127.0.0.1";
-constexpr int kThreads = 4;
+
+// The largest body that a client sends: a user's saved scene or artwork, in base64, and a table of the library.
+constexpr size_t kUploadLimit = size_t{256} << 20;
+constexpr size_t kFormLimit = size_t{16} << 20;
+constexpr std::string_view kUploadApi = "test-api/uploadSD";
 
 // The documents in the store.
 constexpr std::string_view kNames = "names.json", kItemConfig = "item_config.json", kTypes = "staging_types.json";
@@ -116,8 +120,6 @@ public:
         RouteDocuments();
         RouteSaves();
 
-        http_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-        http_.set_keep_alive_max_count(1);  // An idle connection would hold up the engine's shutdown.
         http_.set_tcp_nodelay(true);
         // By default the port may be shared, which would let another program take our requests.
         http_.set_socket_options([](socket_t) {});
@@ -139,7 +141,9 @@ public:
 private:
     /// A handler that throws is answered with the status 400 and the reason.
     void Post(std::string_view api, std::function<Json(const Request&)> handler) {
-        http_.Post(fmt::format("{}/{}", root_, api), [this, handler](const Request& request, Response& response) {
+        const std::string path = fmt::format("{}/{}", root_, api);
+        http_.AcceptBodies(path, api == kUploadApi ? kUploadLimit : kFormLimit);
+        http_.Post(path, [this, handler](const Request& request, Response& response) {
             try {
                 const std::lock_guard oneAtATime(mutex_);
                 response.set_content(ToText(handler(request)), "application/json");
@@ -240,7 +244,7 @@ private:
     }
 
     void RouteSaves() {
-        Post("test-api/uploadSD", [this](const Request& in) {
+        Post(kUploadApi, [this](const Request& in) {
             return Write(SaveOf(in),
                          {{"uid", Field(in, "uid")}, {"name", Field(in, "name")}, {"data", Field(in, "data")}});
         });
@@ -262,9 +266,11 @@ private:
     const fs::path library_, store_;
     Json stagingTypes_ = Json::object();
     const std::string root_ = RandomPath();
+    // Whoever reads the log could otherwise reach all that the user keeps here.
+    const LogSecret hidden_{root_.substr(1)};
     Catalogue catalogue_;
     std::mutex mutex_;
-    httplib::Server http_;
+    GuardedHttpServer http_;
     std::atomic<bool> hasEnded_ = false;
     std::jthread listener_;  // Last, so that it ends before all that the handlers use.
 };

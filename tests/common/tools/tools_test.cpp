@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "common/containers/serialized_data_obj.h"
 #include "common/containers/test_inspectable_dictionary.h"
 #include "common/tools/comparers.h"
@@ -64,6 +66,41 @@ TEST_F(Tools, AZippedFolderComesBackOnlyWithItsPassword) {
     EXPECT_THAT(outcomes.results, ElementsAre(false, true));
     EXPECT_THAT(FilesIn(out), ElementsAre("A/x.txt", "A/B/y.txt"));
     EXPECT_EQ(ReadTextFile(out / "A/B/y.txt"), "A/B/y.txt");
+}
+
+TEST_F(Tools, AnArchiveThatWouldUnpackPastItsBoundsWritesNothing) {
+    ZipWriter writer;
+    writer.AddFile("m/m.pmx", "model");
+    for (const char* name : {"m/zeros1", "m/zeros2", "m/zeros3"}) writer.AddFile(name, Bytes(300'000, 0));
+    writer.Save(dataFolder / "bomb.zip");
+
+    Outcomes outcomes;
+    EXPECT_FALSE(
+        ZipWrapper::UnzipFile(dataFolder / "bomb.zip", dataFolder / "out", "", &outcomes, {.totalSize = 800'000}));
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("[ZipUtility.UnzipFile]: ")));
+    EXPECT_THAT(outcomes.results, ElementsAre(false));
+    EXPECT_FALSE(fs::exists(dataFolder / "out"));
+    EXPECT_TRUE(
+        ZipWrapper::UnzipFile(dataFolder / "bomb.zip", dataFolder / "out", "", &outcomes, {.totalSize = 900'005}));
+    EXPECT_THAT(FilesIn(dataFolder / "out"), ElementsAre("m/m.pmx", "m/zeros1", "m/zeros2", "m/zeros3"));
+}
+
+TEST_F(Tools, AnArchiveThatFailsHalfwayLeavesNothingOfItsOwn) {
+    ZipWriter writer;
+    writer.AddFile("a.txt", "whole");
+    writer.AddFile("b.txt", std::string(3000, 'b'));
+    std::string archive(AsText(writer.Finish()));
+    // The last entry states a size of its own that is not the one it unpacks to.
+    const uint32_t lie = 10;
+    std::memcpy(&archive[archive.rfind("PK\1\2") + 24], &lie, sizeof lie);
+    WriteFile(dataFolder / "cut.zip", archive);
+
+    EXPECT_FALSE(ZipWrapper::UnzipFileOrNothing(dataFolder / "cut.zip", dataFolder / "new"));
+    EXPECT_FALSE(fs::exists(dataFolder / "new"));
+    WriteFile(WithFolderCreated(dataFolder / "kept/earlier.txt"), "earlier");
+    EXPECT_FALSE(ZipWrapper::UnzipFileOrNothing(dataFolder / "cut.zip", dataFolder / "kept"));
+    EXPECT_THAT(FilesIn(dataFolder / "kept"), ElementsAre("earlier.txt"));
+    EXPECT_EQ(TakeErrors().size(), 2u);
 }
 
 TEST_F(Tools, ACopiedTreeOverwritesOnlyWhenAskedAndNeverContainsItself) {

@@ -190,6 +190,53 @@ TEST_F(ModelImport, AZippedModelThatIsRefusedLeavesNothingUnpacked) {
     EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath), folder / "figure/figure.pmx");
 }
 
+TEST_F(ModelImport, AnArchiveThatWouldFillTheDiskIsRefusedBeforeAnythingIsUnpacked) {
+    // A figure and zeros enough to pass the bound of the ratio, packed a thousandfold.
+    const Bytes pmx = WritePmx(HumanoidPmx());
+    std::vector<std::pair<std::string, std::string>> entries = {{"bomb/bomb.pmx", std::string(pmx.begin(), pmx.end())}};
+    for (const char* name : {"bomb/a.bin", "bomb/b.bin", "bomb/c.bin"})
+        entries.emplace_back(name, std::string(24 << 20, '\0'));
+    const fs::path bomb = PickedZip("bomb.zip", entries);
+    entries.clear();
+
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "b"}})", bomb.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("more than 100 times as many")));
+    Import(pb::FBX_Prop, bomb);
+    AwaitOperations();
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("is not unpacked")));
+
+    EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "bomb"));
+    EXPECT_FALSE(fs::exists(Store("FbxProp") / "bomb"));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dataFolder.Path())) {
+        EXPECT_FALSE(entry.is_regular_file() && entry.file_size() > (1 << 20)) << entry.path();
+    }
+    EXPECT_EQ(Props(), 0);
+}
+
+TEST_F(ModelImport, APathWithANulImportsNothingAndDeletesNothing) {
+    Import(pb::GLB_Prop, Picked("car.glb", platform::test::Glb(platform::test::GltfTriangle("x"), "")));
+    const fs::path stored = Store("GlbProp") / "car" / "car.glb";
+    ASSERT_TRUE(fs::is_regular_file(stored));
+    const std::string nul(1, '\0');
+
+    // Cut short at the NUL, each would name another file than the one sent.
+    pb::BeginImportModel begin;
+    begin.set_path((picked / "car.glb").string() + nul + ".zip");
+    Send(begin);
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
+    Operate(pb::ImportAssetOperation::Import, pb::GLB_Prop, (picked / "car.glb").string() + nul + ".png");
+    Operate(pb::ImportAssetOperation::Import, pb::GLB_Prop, "/etc/passwd" + nul + ".glb");
+    Operate(pb::ImportAssetOperation::Delete, pb::GLB_Prop, ".." + nul + "car");
+    AwaitOperations();
+    EXPECT_THAT(TakeErrors(), testing::Each(testing::HasSubstr("NUL character")));
+
+    EXPECT_TRUE(fs::is_regular_file(stored));
+    EXPECT_THAT(Names(Store("GlbProp")), ElementsAre("car"));
+    EXPECT_FALSE(fs::exists(Store("GlbProp") / "passwd"));
+    EXPECT_EQ(Props(), 0);
+}
+
 TEST_F(ModelImport, AZippedFigureIsTheOneThatTheListOfUnpackedFiguresShows) {
     const Bytes pmx = WritePmx(HumanoidPmx());
     const std::string figure(pmx.begin(), pmx.end());

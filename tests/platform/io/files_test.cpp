@@ -1,7 +1,14 @@
 #include "platform/io/files.h"
 
+#include <fstream>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/base/log_file.h"
+#include "platform/io/abandoned_writes.h"
+#include "platform/io/private_folders.h"
 #include "support/fails_with.h"
 #include "support/runtime_test.h"
 
@@ -85,6 +92,75 @@ TEST_F(Files, ListingIsSortedByNameAndTellsWhichCameFirst) {
     EXPECT_TRUE(entries[0].isFolder);
     EXPECT_EQ(entries[1].path, folder / "z");
     EXPECT_LT(entries[1].created, entries[0].created);
+}
+
+TEST_F(Files, APathWithANulIsRefusedAndTheFileThatItWouldNameIsUntouched) {
+    WriteFile(folder / "victim", "kept");
+    const fs::path cut = folder.Path().string() + std::string("/victim\0.scene", 14);
+    EXPECT_THAT([&] { WriteFile(cut, "x"); }, FailsWith("victim\\0.scene", "NUL character"));
+    EXPECT_THAT([&] { ReadFile(cut); }, FailsWith("victim\\0.scene", "NUL character"));
+    EXPECT_THAT([&] { ListFolder(cut); }, FailsWith("NUL character"));
+    EXPECT_THAT([&] { WithFolderCreated(cut / "a"); }, FailsWith("NUL character"));
+    EXPECT_EQ(FindFileIgnoringCase(folder.Path(), std::string("victim\0x", 8)), std::nullopt);
+    EXPECT_EQ(ReadTextFile(folder / "victim"), "kept");
+    EXPECT_EQ(ListFolder(folder.Path()).size(), 1u);
+}
+
+TEST_F(Files, NewFilesAndFoldersAreTheOwnersAlone) {
+    constexpr fs::perms kOwnFile = fs::perms::owner_read | fs::perms::owner_write;
+    WriteFile(folder / "work", "x");
+    EXPECT_EQ(fs::status(folder / "work").permissions(), kOwnFile);
+
+    fs::create_directories(folder / "open");
+    fs::permissions(folder / "open", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    CreatePrivateFolders(folder / "open" / "a" / "b");
+    EXPECT_EQ(fs::status(folder / "open" / "a").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder / "open" / "a" / "b").permissions(), fs::perms::owner_all);
+    EXPECT_NE(fs::status(folder / "open").permissions(), fs::perms::owner_all);
+    EXPECT_THAT([&] { CreatePrivateFolders(folder / "work" / "a"); }, FailsWith("work"));
+
+    const fs::path log = folder / "logs" / "kuvo3.log";
+    {
+        std::ofstream earlier(WithFolderCreated(log));
+        fs::permissions(log, fs::perms::all);
+    }
+    SetLogFile(log.string());
+    SetLogFile({});
+    EXPECT_EQ(fs::status(log).permissions(), kOwnFile);
+}
+
+TEST_F(Files, TheTemporariesOfWritersThatAreGoneAreRemovedAndNoOthers) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    fs::create_directories(folder / "deep");
+    const auto leave = [&](const fs::path& file) {
+        std::ofstream(file) << "half of a scene";
+        return file;
+    };
+    const fs::path dead = leave(folder / fmt::format(".writing-{}-0", gone));
+    const fs::path deeper = leave(folder / "deep" / fmt::format(".writing-{}-1", gone));
+    const fs::path living = leave(folder / fmt::format(".writing-{}-7", getpid()));
+    // Written an hour before this process began: its number belonged to another.
+    const fs::path reused = leave(folder / fmt::format(".writing-{}-8", getpid()));
+    fs::last_write_time(reused, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const fs::path others[] = {leave(folder / ".writing-notes"), leave(folder / "scene.writing-1-2")};
+
+    EXPECT_EQ(RemoveAbandonedWrites(folder.Path()), 2);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(reused));
+    EXPECT_TRUE(fs::exists(deeper));
+    EXPECT_EQ(RemoveAbandonedWrites(folder.Path(), /*throughout=*/true), 1);
+    EXPECT_FALSE(fs::exists(deeper));
+    EXPECT_TRUE(fs::exists(living));
+    for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+
+    // A save into a folder clears it first.
+    fs::create_directories(folder / "scenes");
+    const fs::path killed = leave(folder / "scenes" / fmt::format(".writing-{}-3", gone));
+    WriteFile(folder / "scenes" / "a.scene", "whole");
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ(ListFolder(folder / "scenes").size(), 1u);
 }
 
 }  // namespace

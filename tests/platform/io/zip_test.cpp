@@ -85,5 +85,38 @@ TEST(Zip, RefusesAnEntryOfAMethodThatItLacksBeforeOpeningIt) {
                 FailsWith("Cannot read a in odd.zip: its compression, of method 119, is not supported"));
 }
 
+TEST(Zip, IsNotUnpackedPastItsBounds) {
+    ZipWriter writer;
+    writer.AddFile("m.pmx", std::string(1000, 'p'));
+    writer.AddFile("zeros", Bytes(400'000, 0));
+    const ZipReader archive(writer.Finish(), "bomb.zip");
+    const TemporaryFolder folder;
+    EXPECT_NO_THROW(archive.CheckUnpacking(folder / "out"));
+
+    const struct {
+        UnpackLimits limits;
+        std::string_view fault;
+    } cases[] = {
+        {{.totalSize = 300'000}, "would unpack to more than 300000 bytes"},
+        {{.entries = 1}, "it holds 2 entries, more than 1"},
+        {{.ratio = 50, .ratioFrom = 100'000}, "would unpack to 401000, more than 50 times as many"},
+        {{.spareSpace = uint64_t{1} << 62}, "bytes free on the disk of"},
+    };
+    for (const auto& [limits, fault] : cases) {
+        EXPECT_THAT([&] { archive.CheckUnpacking(folder / "out", limits); },
+                    FailsWith("bomb.zip is not unpacked", fault));
+    }
+    // The ratio spares what unpacks to little, however well it packs.
+    EXPECT_NO_THROW(archive.CheckUnpacking(folder / "out", {.ratio = 2, .ratioFrom = 500'000}));
+    EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+}
+
+TEST(Zip, APathWithANulOpensNothing) {
+    const TemporaryFolder folder;
+    ZipWriter().Save(folder / "a.zip");
+    EXPECT_THAT([&] { ZipReader(folder.Path().string() + std::string("/a.zip\0.pmx", 11)); },
+                FailsWith("a.zip\\0.pmx", "NUL"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -170,6 +170,26 @@ TEST_F(SceneFile, AFailedSaveSaysSoAndKeepsTheEarlierFile) {
     EXPECT_THAT(TakeErrors(), SizeIs(2));
 }
 
+TEST_F(SceneFile, APathWithANulIsRefusedAndNamesNoOtherFile) {
+    const std::string nul(1, '\0');
+    pb::SaveKuvoScene save;
+    save.set_path(DataPath("victim") + nul + ".scene");
+    const auto refused = Ask<pb::SaveKuvoSceneDone>(save);
+    EXPECT_EQ(refused.errcode(), 1);
+    EXPECT_EQ(refused.path(), save.path());
+    EXPECT_FALSE(std::filesystem::exists(DataPath("victim")));
+
+    const auto box = AddProp();
+    pb::LoadKuvoScene load;
+    load.set_path("/etc/passwd" + nul + ".scene");
+    Send(load);
+    RunFrames(3);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("LoadAssetError", "LoadKuvoSceneFinished", "SceneSnapshot"));
+    EXPECT_EQ(Await<pb::LoadAssetError>().assetpath(), load.path());
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("holds a NUL"), HasSubstr("holds a NUL")));
+    EXPECT_TRUE(box);
+}
+
 TEST_F(SceneFile, AFileThatIsNoSceneLeavesTheOpenOneAlone) {
     const auto box = AddProp();
     WriteFile(DataPath("damaged.scene"), "\xff\xff\xff");

@@ -192,6 +192,25 @@ TEST_F(OwnLibraryServer, KeepsSavedItemsAndStagingTypes) {
     EXPECT_EQ(reply["data"]["Animal"], Json::object());
 }
 
+TEST_F(OwnLibraryServer, ASaveOfSomeMegabytesStillArrivesWithinTheServersLimits) {
+    Bytes content(3 << 20);
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<uint8_t>(i * 7919 >> 3);
+    WriteFile(dataFolder / "large.scene", content);
+    LabServerTools::UploadSD("me", "large", dataFolder / "large.scene");
+    // Listed once it has been kept.
+    std::vector<LabServerTools::SaveData> saved;
+    Await([&] {
+        std::optional<std::vector<LabServerTools::SaveData>> items;
+        LabServerTools::DownloadAllSD("me", "", [&](auto all) { items = all; });
+        Await([&] { return items.has_value(); });
+        saved = *items;
+        return !saved.empty();
+    });
+    ASSERT_EQ(saved.size(), 1u);
+    const Bytes& back = saved[0].data;
+    EXPECT_TRUE(back == content);
+}
+
 // ---- Against a stand-in, which says whatever a test wants
 
 class ContentLibrary : public LibraryTest {

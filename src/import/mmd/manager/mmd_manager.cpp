@@ -45,10 +45,15 @@ void Pick(std::vector<std::string> types, std::function<void(const fs::path&)> p
 }
 
 /// Unpacks every entry inside `folder`; an entry whose name leads out of it is left out. False when the archive
-/// cannot be read.
+/// cannot be read or is too large to unpack; then nothing that it brought stays, nor the folder unless it was there.
 bool Unpack(const fs::path& archive, const fs::path& folder) {
+    std::error_code ignored;
+    const bool existed = fs::exists(folder, ignored);
+    std::vector<fs::path> written;
     try {
         const ZipReader reader(archive);
+        reader.CheckUnpacking(folder);
+        fs::create_directories(folder);
         for (const ZipEntry& entry : reader.Entries()) {
             const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
             if (!target) {
@@ -61,10 +66,13 @@ bool Unpack(const fs::path& archive, const fs::path& folder) {
             }
             fs::create_directories(target->parent_path());
             WriteFile(*target, reader.Read(entry));
+            written.push_back(*target);
         }
         return true;
     } catch (const std::exception&) {
         LogCurrentException();
+        if (!existed) fs::remove_all(folder, ignored);
+        for (const fs::path& file : written) fs::remove(file, ignored);
         return false;
     }
 }
@@ -178,7 +186,6 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
         LogError("The archive name \"{}\" names no folder of its own", picked.filename().string());
         return;
     }
-    fs::create_directories(*folder);
     Log("解压目标目录{} 文件名:{}", folder->string(), name);
     const bool unpacked = Unpack(picked, *folder);
     Log("正在解压{}", picked.string());

@@ -1,0 +1,262 @@
+#include "scene/library/guarded_http_server.h"
+
+#include <algorithm>
+#include <charconv>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <ranges>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/base/scoped.h"
+
+namespace Kuvo3 {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = GuardedHttpServer::Clock;
+
+/// When the connection that this worker serves was accepted.
+thread_local Clock::time_point tAccepted;
+
+void IpAndPort(const sockaddr_storage& address, std::string& ip, int& port) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof(text));
+        port = ntohs(v4.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof(text));
+        port = ntohs(v6.sin6_port);
+    }
+    ip = text;
+}
+
+/// Methods whose body the server reads whenever one is announced.
+bool ReadsBody(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
+}
+
+}  // namespace
+
+/// Serves connections in the order in which they came, and counts those that wait.
+class GuardedHttpServer::Workers final : public httplib::TaskQueue {
+public:
+    explicit Workers(std::atomic<int>& waiting) : waiting_(waiting) {
+        for (int i = 0; i < kWorkers; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~Workers() override {
+        if (!threads_.empty() && threads_.front().joinable()) shutdown();
+    }
+
+    void enqueue(std::function<void()> job) override {
+        {
+            const std::scoped_lock guard(mutex_);
+            jobs_.push_back({std::move(job), Clock::now()});
+            ++waiting_;
+        }
+        ready_.notify_one();
+    }
+
+    /// What is queued still runs, and finds the server stopped.
+    void shutdown() override {
+        {
+            const std::scoped_lock guard(mutex_);
+            isShutDown_ = true;
+        }
+        ready_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+private:
+    struct Job {
+        std::function<void()> run;
+        Clock::time_point accepted;
+    };
+
+    void Work() {
+        while (true) {
+            Job job;
+            {
+                std::unique_lock guard(mutex_);
+                ready_.wait(guard, [this] { return !jobs_.empty() || isShutDown_; });
+                if (jobs_.empty()) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+                --waiting_;
+            }
+            tAccepted = job.accepted;
+            job.run();
+        }
+    }
+
+    std::atomic<int>& waiting_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Job> jobs_;
+    bool isShutDown_ = false;
+    std::vector<std::thread> threads_;
+};
+
+/// One client's socket, read within the limits of its request.
+class GuardedHttpServer::Connection final : public httplib::Stream {
+public:
+    Connection(const GuardedHttpServer& server, socket_t socket, Clock::time_point accepted)
+        : server_(server), socket_(socket), accepted_(accepted) {}
+
+    /// Lets the body of `length` bytes follow the head.
+    void AllowBody(size_t length) { budget_ = kHeadLimit + length; }
+
+    bool is_readable() const override { return Await(POLLIN, accepted_ + kArrivalLimit); }
+    bool is_writable() const override { return Await(POLLOUT, accepted_ + kExchangeLimit); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (next_ < filled_) return Take(ptr, size);
+        if (received_ >= budget_ || !is_readable()) return -1;
+        // The head is read a byte at a time, so small reads go through a buffer.
+        const bool isSmall = size < sizeof(buffer_);
+        const size_t wanted = std::min(budget_ - received_, isSmall ? sizeof(buffer_) : size);
+        ssize_t count = 0;
+        do {
+            count = recv(socket_, isSmall ? buffer_ : ptr, wanted, 0);
+        } while (count < 0 && errno == EINTR);
+        if (count <= 0) return count;
+        received_ += count;
+        if (!isSmall) return count;
+        next_ = 0;
+        filled_ = count;
+        return Take(ptr, size);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!is_writable()) return -1;
+        return send(socket_, ptr, size, MSG_NOSIGNAL);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        sockaddr_storage address{};
+        socklen_t length = sizeof(address);
+        if (getpeername(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) IpAndPort(address, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        sockaddr_storage address{};
+        socklen_t length = sizeof(address);
+        if (getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0) IpAndPort(address, ip, port);
+    }
+    socket_t socket() const override { return socket_; }
+
+private:
+    ssize_t Take(char* ptr, size_t size) {
+        const size_t count = std::min(size, filled_ - next_);
+        std::copy_n(buffer_ + next_, count, ptr);
+        next_ += count;
+        return static_cast<ssize_t>(count);
+    }
+
+    /// Whether the socket is ready before `deadline`. False as soon as the server stops, and at once when a client
+    /// waits for a worker and this one has had its time.
+    bool Await(short events, Clock::time_point deadline) const {
+        while (true) {
+            const Clock::time_point now = Clock::now();
+            if (now >= deadline || !server_.is_running()) return false;
+            const bool givesWay = server_.Waiting() > 0 && now - accepted_ > kGrace;
+            // In slices, so that a stop or a client in the queue is noticed.
+            const auto slice =
+                givesWay ? 0ms : std::min(50ms, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+            pollfd entry{.fd = socket_, .events = events, .revents = 0};
+            const int ready = poll(&entry, 1, static_cast<int>(slice.count()));
+            if (ready > 0) return true;
+            if ((ready < 0 && errno != EINTR) || givesWay) return false;
+        }
+    }
+
+    const GuardedHttpServer& server_;
+    const socket_t socket_;
+    const Clock::time_point accepted_;
+    size_t budget_ = kHeadLimit;
+    size_t received_ = 0;
+    char buffer_[4096];
+    size_t next_ = 0, filled_ = 0;
+};
+
+thread_local GuardedHttpServer::Connection* GuardedHttpServer::serving_ = nullptr;
+
+GuardedHttpServer::GuardedHttpServer() {
+    new_task_queue = [this] { return new Workers(waiting_); };
+    set_keep_alive_max_count(1);
+    // A client that asks before it sends its body is answered as the body would be.
+    set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
+        const int refusal = Admit(request);
+        if (!refusal) return 100;
+        response.status = refusal;
+        return refusal;
+    });
+    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        const int refusal = Admit(request);
+        if (!refusal) return HandlerResponse::Unhandled;
+        response.status = refusal;
+        return HandlerResponse::Handled;
+    });
+}
+
+GuardedHttpServer::~GuardedHttpServer() = default;
+
+void GuardedHttpServer::AcceptBodies(const std::string& path, size_t limit) {
+    bodyLimits_[path] = limit;
+    // The library's own bound as well, for whatever might pass the routes.
+    set_payload_max_length(std::ranges::max(bodyLimits_ | std::views::values));
+}
+
+int GuardedHttpServer::Admit(const httplib::Request& request) const {
+    if (!ReadsBody(request.method)) return 0;  // A body of any other method is never read.
+    const auto route = bodyLimits_.find(request.path);
+    const bool takesBody = request.method == "POST" && route != bodyLimits_.end();
+    const std::string stated = request.get_header_value("Content-Length");
+    if (request.has_header("Transfer-Encoding") || stated.empty()) return takesBody ? 411 : 404;
+
+    size_t length = 0;
+    const auto [end, fault] = std::from_chars(stated.data(), stated.data() + stated.size(), length);
+    if (fault == std::errc::result_out_of_range) return takesBody ? 413 : 404;
+    if (fault != std::errc() || end != stated.data() + stated.size()) return 400;
+    if (length == 0) return 0;
+    if (!takesBody) return 404;
+    if (length > route->second) return 413;
+    const std::string encoding = request.get_header_value("Content-Encoding");
+    if (!encoding.empty() && encoding != "identity") return 415;
+    if (serving_) serving_->AllowBody(length);
+    return 0;
+}
+
+bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
+    bool isServed = false;
+    {
+        Connection connection(*this, sock, tAccepted);
+        const platform::ScopedValue current(serving_, &connection);
+        bool isClosed = false;
+        isServed = process_request(connection, /*close_connection=*/true, isClosed, nullptr);
+    }
+    // Closed with a refused body still coming, the socket would be reset, and the client might lose the answer
+    // before it reads it; so what follows is taken for a moment and dropped.
+    ::shutdown(sock, SHUT_WR);
+    char ignored[4096];
+    const Clock::time_point until = Clock::now() + 100ms;
+    for (size_t drained = 0; drained < kHeadLimit && Clock::now() < until;) {
+        pollfd entry{.fd = sock, .events = POLLIN, .revents = 0};
+        if (poll(&entry, 1, 20) <= 0) break;
+        const ssize_t count = recv(sock, ignored, sizeof(ignored), 0);
+        if (count <= 0) break;
+        drained += count;
+    }
+    ::close(sock);
+    return isServed;
+}
+
+}  // namespace Kuvo3

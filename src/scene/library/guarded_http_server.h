@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+
+#include <httplib.h>
+
+namespace Kuvo3 {
+
+/// An HTTP server that any program on the device may reach, so that no client can take more than its share.
+///
+/// One request per connection. A request has to arrive whole, head and body, within `kArrivalLimit` of its
+/// connection, and its exchange ends by `kExchangeLimit`. While a connection waits for a worker, one that has taken
+/// longer than `kGrace` and has to wait for its client gives way. A body is read only on a route that takes one,
+/// only when its length is stated and within that route's limit, and only as it is sent: never compressed or in
+/// chunks. The rest is refused before the body is read: 404 off the routes, 411 without a length, 413 when too long,
+/// 415 when compressed.
+class GuardedHttpServer : public httplib::Server {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr int kWorkers = 16;
+    static constexpr size_t kHeadLimit = 64 << 10;  ///< Request line and headers.
+    static constexpr Clock::duration kArrivalLimit = std::chrono::seconds(10);
+    static constexpr Clock::duration kExchangeLimit = std::chrono::seconds(60);
+    static constexpr Clock::duration kGrace = std::chrono::seconds(2);
+
+    GuardedHttpServer();
+    ~GuardedHttpServer() override;
+
+    /// Lets POST requests to `path` carry a body of up to `limit` bytes. Every other route takes none.
+    void AcceptBodies(const std::string& path, size_t limit);
+
+    /// Connections that wait for a worker.
+    int Waiting() const { return waiting_; }
+
+private:
+    class Workers;
+    class Connection;
+
+    bool process_and_close_socket(socket_t sock) override;
+    /// 0 when the request may go on to be read, else the status that refuses it.
+    int Admit(const httplib::Request& request) const;
+
+    static thread_local Connection* serving_;  ///< The connection that this worker reads.
+
+    std::map<std::string, size_t> bodyLimits_;
+    std::atomic<int> waiting_ = 0;
+};
+
+}  // namespace Kuvo3
