@@ -13,12 +13,13 @@ namespace fs = std::filesystem;
 
 /// Runs one step. If it throws, that is logged under the step's name and the result is false.
 template <class Step>
-bool Attempt(std::string_view name, Step step) {
+bool Attempt(std::string_view name, Step step, std::string* why = nullptr) {
     try {
         step();
         return true;
     } catch (const std::exception& failure) {
         LogError("[ZipUtility.{}]: {}", name, failure.what());
+        if (why) *why = failure.what();
         return false;
     }
 }
@@ -80,18 +81,24 @@ private:
 };
 
 /// False when something cannot be written; throws when the archive cannot be read.
-bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback) {
-    if (!Attempt("UnzipFile", [&] { fs::create_directories(folder); })) return false;
+bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback, std::string* why = nullptr) {
+    if (!Attempt(
+            "UnzipFile", [&] { fs::create_directories(folder); }, why))
+        return false;
     for (const ZipEntry& entry : archive.Entries()) {
         if (entry.name.empty() || (callback && !callback->OnPreUnzip(entry))) continue;
         const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
         if (!target) continue;
         if (entry.IsFolder()) {
-            if (!Attempt("UnzipFile", [&] { fs::create_directories(*target); })) return false;
+            if (!Attempt(
+                    "UnzipFile", [&] { fs::create_directories(*target); }, why))
+                return false;
             continue;
         }
         const Bytes content = archive.Read(entry);
-        if (!Attempt("UnzipFile", [&] { WriteFile(WithFolderCreated(*target), content); })) return false;
+        if (!Attempt(
+                "UnzipFile", [&] { WriteFile(WithFolderCreated(*target), content); }, why))
+            return false;
         if (callback) callback->OnPostUnzip(entry);
     }
     return true;
@@ -123,6 +130,17 @@ bool UnzipFile(const fs::path& filePathName, const fs::path& outputPath, const s
     Attempt("UnzipFile",
             [&] { isComplete = Extract(ZipReader(filePathName, {.password = password}), outputPath, unzipCallback); });
     return Finish(unzipCallback, isComplete);
+}
+
+bool UnzipFileWithReason(const fs::path& filePathName, const fs::path& outputPath, std::string& failure) {
+    if (filePathName.empty() || outputPath.empty()) {
+        failure = "no archive or no folder was given";
+        return false;
+    }
+    bool isComplete = false;
+    Attempt(
+        "UnzipFile", [&] { isComplete = Extract(ZipReader(filePathName), outputPath, nullptr, &failure); }, &failure);
+    return isComplete;
 }
 
 bool UnzipFile(Bytes fileBytes, const fs::path& outputPath, const std::string& password, UnzipCallback* unzipCallback) {

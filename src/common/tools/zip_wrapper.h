@@ -46,6 +46,9 @@ bool Zip(const std::filesystem::path& inputPath, const std::filesystem::path& ou
 /// What was unpacked before a failure stays.
 bool UnzipFile(const std::filesystem::path& filePathName, const std::filesystem::path& outputPath,
                const std::string& password = {}, UnzipCallback* unzipCallback = nullptr);
+/// The same without a password or a callback, giving the reason of a failure in `failure`.
+bool UnzipFileWithReason(const std::filesystem::path& filePathName, const std::filesystem::path& outputPath,
+                         std::string& failure);
 /// These two throw for a damaged archive or a wrong password, without calling `OnFinished`.
 bool UnzipFile(Bytes fileBytes, const std::filesystem::path& outputPath, const std::string& password = {},
                UnzipCallback* unzipCallback = nullptr);
