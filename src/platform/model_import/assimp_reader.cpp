@@ -182,7 +182,11 @@ private:
                                 name, kLargestModelPicture);
             } else {
                 std::ranges::replace(name, '\\', '/');
-                const auto path = FindFileIgnoringCase(file_.parent_path(), name);
+                auto path = FindFileIgnoringCase(file_.parent_path(), name);
+                // Files keep the paths of the machine they were made on, but the picture usually travels beside them.
+                if (const std::string bare = std::filesystem::path(name).filename().string(); !path && bare != name) {
+                    path = FindFileIgnoringCase(file_.parent_path(), bare);
+                }
                 if (!path) throw Error("there is no file \"{}\" beside the model", name);
                 if (std::ranges::find(data_.sideFiles, *path) == data_.sideFiles.end())
                     data_.sideFiles.push_back(*path);

@@ -277,6 +277,14 @@ TEST_F(ModelImporterTest, ReadersNameTheFilesBesideTheModelThatTheyTookAndThoseT
     EXPECT_THAT(alone.sideFiles, testing::IsEmpty());
     EXPECT_THAT(alone.unread, testing::Contains(testing::HasSubstr("gone.mtl")));
 
+    // A picture named by the path it had on the machine that made the model is found by its name beside it.
+    test::Write(model / "far.tga", TgaPixel({1, 2, 3, 255}));
+    test::Write(model / "far.mtl", "newmtl far\nmap_Kd D:\\art\\old\\Far.tga\n");
+    test::Write(model / "far.obj", "mtllib far.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl far\nf 1 2 3\n");
+    const ModelData far = ModelImporter::Read(model / "far.obj");
+    EXPECT_THAT(far.sideFiles, ElementsAre(model / "far.mtl", model / "far.tga"));
+    EXPECT_EQ(far.textures.size(), 1u);
+
     // A glTF file's own buffer and pictures count too.
     SavePng(model / "pic.png", Image(1, 1, Color32{1, 2, 3, 255}));
     std::string gltf = test::GltfTriangle("tri.bin");
