@@ -13,12 +13,13 @@ namespace fs = std::filesystem;
 
 /// Runs one step. If it throws, that is logged under the step's name and the result is false.
 template <class Step>
-bool Attempt(std::string_view name, Step step) {
+bool Attempt(std::string_view name, Step step, std::string* why = nullptr) {
     try {
         step();
         return true;
     } catch (const std::exception& failure) {
         LogError("[ZipUtility.{}]: {}", name, failure.what());
+        if (why) *why = failure.what();
         return false;
     }
 }
@@ -80,19 +81,24 @@ private:
 };
 
 /// False when something cannot be written; throws when the archive cannot be read.
-bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback, const UnpackLimits& limits) {
-    if (!Attempt("UnzipFile", [&] { archive.CheckUnpacking(folder, limits); })) return false;
-    if (!Attempt("UnzipFile", [&] { fs::create_directories(folder); })) return false;
+bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback, const UnpackLimits& limits,
+             std::string* why = nullptr) {
+    if (!Attempt("UnzipFile", [&] { archive.CheckUnpacking(folder, limits); }, why)) return false;
+    if (!Attempt("UnzipFile", [&] { fs::create_directories(folder); }, why)) return false;
     for (const ZipEntry& entry : archive.Entries()) {
         if (entry.name.empty() || (callback && !callback->OnPreUnzip(entry))) continue;
         const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
         if (!target) continue;
         if (entry.IsFolder()) {
-            if (!Attempt("UnzipFile", [&] { fs::create_directories(*target); })) return false;
+            if (!Attempt(
+                    "UnzipFile", [&] { fs::create_directories(*target); }, why))
+                return false;
             continue;
         }
         const Bytes content = archive.Read(entry);
-        if (!Attempt("UnzipFile", [&] { WriteFile(WithFolderCreated(*target), content); })) return false;
+        if (!Attempt(
+                "UnzipFile", [&] { WriteFile(WithFolderCreated(*target), content); }, why))
+            return false;
         if (callback) callback->OnPostUnzip(entry);
     }
     return true;
@@ -140,7 +146,8 @@ bool UnzipFile(std::istream& inputStream, const fs::path& outputPath, const std:
                      limits);
 }
 
-bool UnzipFileOrNothing(const fs::path& filePathName, const fs::path& outputPath, const UnpackLimits& limits) {
+bool UnzipFileOrNothing(const fs::path& filePathName, const fs::path& outputPath, std::string* failure,
+                        const UnpackLimits& limits) {
     class Written final : public UnzipCallback {
     public:
         explicit Written(const fs::path& folder) : folder_(folder) {}
@@ -154,11 +161,18 @@ bool UnzipFileOrNothing(const fs::path& filePathName, const fs::path& outputPath
         const fs::path& folder_;
     };
 
-    std::error_code failure;
-    const bool existed = fs::exists(outputPath, failure);
-    Written written(outputPath);
-    if (UnzipFile(filePathName, outputPath, {}, &written, limits)) return true;
+    if (filePathName.empty() || outputPath.empty()) {
+        if (failure) *failure = "no archive or no folder was given";
+        return false;
+    }
     std::error_code ignored;
+    const bool existed = fs::exists(outputPath, ignored);
+    Written written(outputPath);
+    bool isComplete = false;
+    Attempt(
+        "UnzipFile", [&] { isComplete = Extract(ZipReader(filePathName), outputPath, &written, limits, failure); },
+        failure);
+    if (isComplete) return true;
     if (!existed) {
         fs::remove_all(outputPath, ignored);
     } else {

@@ -54,9 +54,9 @@ bool UnzipFile(Bytes fileBytes, const std::filesystem::path& outputPath, const s
 bool UnzipFile(std::istream& inputStream, const std::filesystem::path& outputPath, const std::string& password = {},
                UnzipCallback* unzipCallback = nullptr, const platform::UnpackLimits& limits = {});
 
-/// As the first `UnzipFile`, but a failure leaves nothing of the archive behind: the files that it wrote go, and so
-/// does the folder when this call made it.
+/// As the first `UnzipFile` without a password or a callback, but a failure leaves nothing of the archive behind: the
+/// files that it wrote go, and so does the folder when this call made it. The reason of a failure goes to `failure`.
 bool UnzipFileOrNothing(const std::filesystem::path& filePathName, const std::filesystem::path& outputPath,
-                        const platform::UnpackLimits& limits = {});
+                        std::string* failure = nullptr, const platform::UnpackLimits& limits = {});
 
 }  // namespace Kuvo3::ZipWrapper

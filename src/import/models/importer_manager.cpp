@@ -5,6 +5,7 @@
 #include "actor/rig/ik/ik_component.h"
 #include "common/tools/zip_wrapper.h"
 #include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "import/service/model_import_com.h"
 #include "platform/device/device.h"
 #include "platform/humanoid/animator.h"
@@ -97,7 +98,7 @@ void ImporterManager::LoadDazFBX(const Kuvo3::ImportAsset& asset) {
 }
 
 void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb,
-                              std::function<void()> failed) {
+                              std::function<void(const std::string& reason)> failed) {
     Log("$$$$ Import : {}", asset.filePath);
     platform::ModelImportOptions options;
     if (isHuman) {
@@ -117,21 +118,27 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
             .progress = [fileName](float p) { Log("正在加载模型{}  {}%", fileName, p * 100); },
             .model =
                 [isHuman, type, path, cb, failed](Ref<SceneObject> root) {
-                    const auto fail = [&failed] {
-                        if (failed) failed();
+                    const auto fail = [&failed](const std::string& reason) {
+                        LogError("{}", reason);
+                        if (failed) failed(reason);
                     };
-                    if (!root) return fail();
+                    if (!root) return fail(path + " gave no model");
                     // The model arrives frames after the request, so nothing else tells the host's outliner of it.
                     const auto snapshot = [] { World::Com<ArchiveCom>()->SceneSnapshot(); };
                     if (!isHuman) {
+                        // A file of motions alone would become a prop that nobody can see or pick.
+                        if (!root->GetComponentInChildren<Renderer>(Inactive::Include)) {
+                            root->Destroy();
+                            return fail(path + " holds no mesh to draw");
+                        }
                         const Ref<GoEntity> entity = AfterLoadingGeneFBX(*root, path);
-                        if (!entity) return fail();
+                        if (!entity) return fail(path + " could not be put into the scene");
                         snapshot();
                         if (cb) cb(entity);
                         return;
                     }
                     const Ref<GoEntity> entity = AfterLoadingHumanFBX(*root, path);
-                    if (!entity) return fail();
+                    if (!entity) return fail(path + " has no humanoid skeleton");
                     snapshot();
                     if (type != AssetType::cc) return;
                     if (const Ref<Transform> eyes = root->GetTransform().Find("CC_Base_EyeOcclusion")) {
@@ -142,12 +149,12 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
             .error =
                 [fileName, failed](std::exception_ptr failure) {
                     LogError("加载模型{}失败 {}", fileName, platform::Described(failure));
-                    if (failed) failed();
+                    if (failed) failed(platform::Described(failure));
                 },
         });
 }
 
-void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset, std::function<void()> failed) {
+void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset, std::function<void(const std::string& reason)> failed) {
     Log("加载vrm{}", asset.filePath);
     platform::ModelImportOptions options{.animation = platform::ModelImportOptions::Animation::Humanoid};
     platform::ModelImporter::LoadAsync(
@@ -156,7 +163,7 @@ void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset, std::function<voi
             .model =
                 [path = asset.filePath, failed](Ref<SceneObject> root) {
                     if (!root) {
-                        if (failed) failed();
+                        if (failed) failed(path + " gave no model");
                         return;
                     }
                     for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>(Inactive::Include)) {
@@ -168,13 +175,13 @@ void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset, std::function<voi
                     if (AfterLoadingHumanFBX(*root, path)) {
                         World::Com<ArchiveCom>()->SceneSnapshot();
                     } else if (failed) {
-                        failed();
+                        failed(path + " has no humanoid skeleton");
                     }
                 },
             .error =
                 [path = asset.filePath, failed](std::exception_ptr failure) {
                     LogError("加载vrm{}失败 {}", path, platform::Described(failure));
-                    if (failed) failed();
+                    if (failed) failed(platform::Described(failure));
                 },
         });
 }
@@ -203,8 +210,10 @@ void ImporterManager::ImportAsset(IMPORT_ASSET_TYPE type) {
             const fs::path folder = ImoprterModel::GetPath(type) + "/" + name;
             if (Contains(file.extension().string(), "zip")) {
                 Log("解压目标目录{} 文件名:{}", folder.string(), fileName);
-                if (!ZipWrapper::UnzipFileOrNothing(file, folder)) {
-                    LogError("The archive {} could not be unpacked", picked);
+                if (std::string failure; !ZipWrapper::UnzipFileOrNothing(file, folder, &failure)) {
+                    const std::string text = fmt::format("The archive {} could not be unpacked: {}", fileName, failure);
+                    LogError("{}", text);
+                    EventManager::Post(UIEvent::SHOW_TIPS, text);
                 }
             } else {
                 fs::create_directories(folder);

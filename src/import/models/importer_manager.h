@@ -75,8 +75,8 @@ public:
     /// A humanoid becomes an actor, with the bone table of its family; anything else becomes a prop that remembers
     /// its file. `cb` gets the new prop; `failed` is called when the file gives no model, or no actor.
     static void LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb = {},
-                        std::function<void()> failed = {});
-    static void LoadVRM(const Kuvo3::ImportAsset& asset, std::function<void()> failed = {});
+                        std::function<void(const std::string& reason)> failed = {});
+    static void LoadVRM(const Kuvo3::ImportAsset& asset, std::function<void(const std::string& reason)> failed = {});
     /// Hands a clothing model to the worn-cloth components of the selected actors, or of the actor being edited when
     /// nothing is selected, over "SKIN_CLOTH". The first request of an asset loads it over the next frames, and all
     /// its targets get that one model, which is kept; later requests get copies of the kept model at once.

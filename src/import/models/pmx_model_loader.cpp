@@ -8,10 +8,16 @@ namespace Kuvo3 {
 
 Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform> parent, bool autoShowModel,
                                      Ref<Transform>& model) {
+    co_await Load(std::move(path), std::move(parent), autoShowModel, model, nullptr);
+}
+
+Routine PMXModelLoader::Load(std::string path, Ref<Transform> parent, bool autoShowModel, Ref<Transform>& model,
+                             std::string* fault) {
     model = nullptr;
     if (!std::filesystem::is_regular_file(path)) {
         Log("{}", path);
         Log("与えられたパスにファイルが存在ません");
+        if (fault) *fault = fmt::format("there is no file {}", path);
         co_return;
     }
     Ref<MMDModel> built;
@@ -19,9 +25,13 @@ Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform> parent, bo
         co_await MMDModel::ImportModel(path, autoShowModel, built);
     } catch (const std::exception& failure) {
         LogError("{}", failure.what());
+        if (fault) *fault = failure.what();
         co_return;
     }
-    if (!built) co_return;
+    if (!built) {
+        if (fault) *fault = fmt::format("{} could not be built: it was removed while it loaded", path);
+        co_return;
+    }
     SceneObject& object = built->GetObject();
     bool madeAvatar = false;
     try {
@@ -75,6 +85,10 @@ Routine PMXModelLoader::LoadPMXModel(std::string path, bool autoShowModel, Ref<T
 
 Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform>& model) {
     co_await LoadPMXModel(std::move(path), nullptr, true, model);
+}
+
+Routine PMXModelLoader::LoadPMXModel(std::string path, Ref<Transform>& model, std::string& fault) {
+    co_await Load(std::move(path), nullptr, true, model, &fault);
 }
 
 Shared<Texture2D> Texture2DExtension::CreateReadabeTexture2D(const Shared<Texture>& texture) {

@@ -19,11 +19,15 @@ struct PMXModelLoader {
     static Routine LoadPMXModel(std::string path, bool autoShowModel, Ref<Transform>& model);
     /// Shown at once, at the top of the scene.
     static Routine LoadPMXModel(std::string path, Ref<Transform>& model);
+    /// The same, with the reason in `fault` when no model comes back.
+    static Routine LoadPMXModel(std::string path, Ref<Transform>& model, std::string& fault);
     /// The full form within the call, for callers that cannot wait for later frames, such as a scene being opened.
     /// The model's root, or empty.
     static Ref<Transform> LoadPMXModelNow(const std::string& path, Ref<Transform> parent, bool autoShowModel);
 
 private:
+    static Routine Load(std::string path, Ref<Transform> parent, bool autoShowModel, Ref<Transform>& model,
+                        std::string* fault);
     /// Puts a model whose avatar was made where it belongs.
     static Ref<Transform> Place(SceneObject& object, Ref<Transform> parent, bool madeAvatar);
 };

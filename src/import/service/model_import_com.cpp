@@ -1,6 +1,8 @@
 #include "import/service/model_import_com.h"
 
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "messages/Operation.pb.h"
 #include "platform/io/path_text.h"
 
@@ -34,11 +36,30 @@ std::pair<std::string, std::filesystem::path> SubjectOf(const pb::ImportAssetOpe
 
 }  // namespace
 
-void ModelImportCom::AnswerFailure(const std::string& name, const std::filesystem::path& file) {
+void ModelImportCom::AnswerFailure(const std::string& name, const std::filesystem::path& file,
+                                   const std::string& reason) {
+    pb::CatchedError why;
+    why.set_errcode(kRefusedError);
+    why.set_errmsg(reason);
+    ProtocalTools::SendProtocal(pb::Command::CatchedError, why);
+    EventManager::Post(UIEvent::SHOW_TIPS, reason);
     pb::LoadAssetError error;
     error.set_assetid(name);
     error.set_assetpath(file.string());
     ProtocalTools::SendProtocal(pb::Command::LoadAssetError, error);
+}
+
+void ModelImportCom::AnswerUntaken(const std::string& file, const std::vector<std::string>& untaken) {
+    if (untaken.empty()) return;
+    std::string reason = fmt::format("{} was imported without", file);
+    for (size_t i = 0; i < untaken.size(); ++i) reason += (i ? "; " : " ") + untaken[i];
+    LogWarning("{}", reason);
+    lastNote = reason;
+    pb::CatchedError why;
+    why.set_errcode(kKeptWithoutFilesError);
+    why.set_errmsg(reason);
+    ProtocalTools::SendProtocal(pb::Command::CatchedError, why);
+    EventManager::Post(UIEvent::SHOW_TIPS, reason);
 }
 
 Routine ModelImportCom::RunOperations() {
@@ -46,15 +67,21 @@ Routine ModelImportCom::RunOperations() {
         const pb::ImportAssetOperation& request = operations_.front();
         // One that fails is logged and answered, and the next one goes on.
         bool succeeded = false;
+        fault_.clear();
+        lastNote.clear();
         try {
             co_await Operate(request, succeeded);
         } catch (const std::exception& failure) {
             LogError("{}", failure.what());
+            fault_ = failure.what();
             succeeded = false;
         }
         if (succeeded) continue;
         const auto [name, file] = SubjectOf(request, StoreOf(request.opertarget()));
-        AnswerFailure(name, file);
+        const bool isImport = request.opertype() == pb::ImportAssetOperation::Import;
+        lastNote = !fault_.empty() ? fault_
+                                   : fmt::format("{} could not be {}", file.string(), isImport ? "imported" : "loaded");
+        AnswerFailure(name, file, lastNote);
     }
 }
 

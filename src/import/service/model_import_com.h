@@ -56,8 +56,15 @@ public:
     /// made.
     bool CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName);
 
-    /// Tells the host that an operation on the store failed: `LoadAssetError` with the item's name and its file.
-    static void AnswerFailure(const std::string& name, const std::filesystem::path& file);
+    /// The codes of the `CatchedError`s by which the host hears why: a file or model refused, and an item kept
+    /// without some of the files that its model names.
+    static constexpr int kRefusedError = 2, kKeptWithoutFilesError = 3;
+
+    /// Tells the host that an operation on the store failed: a `CatchedError` with the reason, then `LoadAssetError`
+    /// with the item's name and its file. The screen shows the reason.
+    static void AnswerFailure(const std::string& name, const std::filesystem::path& file, const std::string& reason);
+    /// Tells the host and the screen, when `untaken` is not empty, that the file was kept without those files.
+    void AnswerUntaken(const std::string& file, const std::vector<std::string>& untaken);
 
     /// Decodes a local sound file over the following frames and hands `cb` the clip, or none when it cannot be
     /// decoded; at once with none when there is no such file. `type` is the caller's audio type, which the decoder
@@ -91,6 +98,9 @@ public:
 
     bool isLoading = false;
     float loadingProgress = 0;
+    /// What the latest operation of the host left to be said, for a page that tells its outcome: why it failed, or
+    /// which files its item was kept without; empty when there was nothing.
+    std::string lastNote;
     std::string assetMark = "123";
 
 private:
@@ -141,6 +151,9 @@ private:
 
     std::optional<std::string> ImportIntoStaging(pb::ImportAssetType type, const std::string& path,
                                                  const std::filesystem::path& staging, std::string& itemName);
+    /// Reads a model of the general reader and copies it into the item with the files beside it that it names.
+    std::optional<std::string> ImportModelFile(pb::ImportAssetType type, const std::filesystem::path& file,
+                                               const std::filesystem::path& staging, const std::string& name);
     bool LoadMotionOntoActor(pb::ImportAssetType type, const std::filesystem::path& file, const Any& ext);
     /// Adds the motion to the actor's track as a clip named after its file.
     void AddMotionClip(const pb::ImportedActorAnimExt& target, const std::filesystem::path& file,
@@ -152,6 +165,8 @@ private:
 
     std::optional<platform::HumanoidMapper> mixamoMapper;
     std::deque<pb::ImportAssetOperation> operations_;  // The running one first.
+    /// Why the running operation of the host failed, for its answer; empty while nothing has said.
+    mutable std::string fault_;
     std::function<void(ArchiveProp&)> insideCb;
     /// The cache folder that the running load unpacked its archive into; empty for a loose file.
     std::filesystem::path unpackedFolder;

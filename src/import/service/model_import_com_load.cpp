@@ -35,9 +35,9 @@ std::optional<fs::path> FindMainFile(pb::ImportAssetType type, const fs::path& f
 
 float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
 
-/// The host hears of an item that arrives as nothing, frames after its load was asked for.
-std::function<void()> AnswerFailureOf(const fs::path& file) {
-    return [file] { ModelImportCom::AnswerFailure(file.stem().string(), file); };
+/// The host hears of an item that arrives as nothing, frames after its load was asked for, and why.
+std::function<void(const std::string&)> AnswerFailureOf(const fs::path& file) {
+    return [file](const std::string& reason) { ModelImportCom::AnswerFailure(file.stem().string(), file, reason); };
 }
 
 /// The local address under which a sound file is requested.
@@ -50,7 +50,7 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
         clip = co_await decoding;
     } catch (const std::exception& failure) {
         LogError("{} could not be decoded: {}", file.string(), failure.what());
-        co_return AnswerFailureOf(file)();
+        co_return AnswerFailureOf(file)(fmt::format("{} could not be decoded: {}", file.string(), failure.what()));
     }
     // The track is named after the negated index, which is widened first: the host may send the lowest int32.
     TimeLineTrackNode* track =
@@ -83,8 +83,9 @@ platform::Routine LoadMmdModelCor(fs::path file) {
     Ref<GoEntity> entity;
     // Named rather than a temporary inside the await: GCC frees such a temporary twice.
     const MMDNode node{.modelPath = file.string()};
-    co_await MMDManager::LoadPMD(node, &entity);
-    if (!entity) co_return AnswerFailureOf(file)();
+    std::string fault;
+    co_await MMDManager::LoadPMD(node, &entity, &fault);
+    if (!entity) co_return AnswerFailureOf(file)(fault.empty() ? file.string() + " could not be loaded" : fault);
     if (const Ref<ArchiveProp> prop = entity->GetObject().GetComponent<ArchiveProp>()) {
         prop->importPath = file.string();
         prop->isImported = true;
@@ -99,7 +100,10 @@ std::optional<fs::path> ModelImportCom::MainFileOf(pb::ImportAssetType type, con
 
 bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext) {
     const std::optional<fs::path> found = MainFileOf(type, path);
-    if (!found) return false;
+    if (!found) {
+        fault_ = fmt::format("{} holds no {} file to load", path, GetExtension(type, false));
+        return false;
+    }
     const fs::path& file = *found;
     const auto fbx = [&](ImporterManager::AssetType kind, bool isHuman) {
         ImporterManager::LoadFBX({.asset_type = kind, .filePath = file.string()}, isHuman, {}, AnswerFailureOf(file));

@@ -1,6 +1,8 @@
 #include "common/tools/zip_wrapper.h"
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/layers.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/models/pmx_model_loader.h"
@@ -18,9 +20,6 @@
 namespace Kuvo3 {
 namespace {
 
-/// The code of the `CatchedError` that comes just before a `WrongModel` answer.
-constexpr int kWrongModelError = 2;
-
 void SendDone(pb::ImportModelDone::DoneMessage message, const std::string& mark) {
     Log("AM : {}", mark);
     pb::ImportModelDone done;
@@ -29,12 +28,14 @@ void SendDone(pb::ImportModelDone::DoneMessage message, const std::string& mark)
     ProtocalTools::SendProtocal(pb::Command::ImportModelDone, done);
 }
 
-/// Tells the host why a model was refused: the answer itself has no room for a reason.
+/// Tells the host and the screen why a model was refused: the answer itself has no room for a reason. It comes just
+/// before the `WrongModel` answer.
 void SendFault(const std::string& reason) {
     pb::CatchedError error;
-    error.set_errcode(kWrongModelError);
+    error.set_errcode(ModelImportCom::kRefusedError);
     error.set_errmsg(reason);
     ProtocalTools::SendProtocal(pb::Command::CatchedError, error);
+    EventManager::Post(UIEvent::SHOW_TIPS, reason);
 }
 
 }  // namespace
@@ -75,7 +76,9 @@ std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::f
         std::error_code ignored;
         if (!isKept) std::filesystem::remove_all(folder, ignored);
     });
-    if (!ZipWrapper::UnzipFile(archive, folder)) throw Error("The archive {} could not be unpacked", archive.string());
+    if (std::string failure; !ZipWrapper::UnzipFileOrNothing(archive, folder, &failure)) {
+        throw Error("The archive {} could not be unpacked: {}", archive.string(), failure);
+    }
     std::optional<std::filesystem::path> model = KuvoLab::MMDModel::ModelFileOf(folder);
     if (!model) {
         std::vector<std::filesystem::path> others;
@@ -161,12 +164,13 @@ void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
 platform::Routine ModelImportCom::LoadMmdModel(std::string path, std::string mark) {
     OnModelLoadProgress(0);
     Ref<Transform> model;
-    std::string fault = path + " could not be built";
+    std::string fault;
     try {
-        co_await PMXModelLoader::LoadPMXModel(path, model);
+        co_await PMXModelLoader::LoadPMXModel(path, model, fault);
     } catch (const std::exception& failure) {
         fault = failure.what();
     }
+    if (fault.empty()) fault = path + " could not be built";
     // A model that cannot be read ends its load like any other failure, so that the next one can start.
     if (!model) co_return OnModelLoadError(fault);
     OnModelLoadProgress(1);

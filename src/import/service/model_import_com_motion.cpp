@@ -46,7 +46,8 @@ Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::str
         try {
             ModelReader::LoadMmdModel(path);
         } catch (const std::exception& failure) {
-            co_return LogError("导入失败: {} cannot be read: {}", path, failure.what());
+            fault_ = fmt::format("导入失败: {} cannot be read: {}", path, failure.what());
+            co_return LogError("{}", fault_);
         }
     }
     if (type != pb::MMD_Anim || isZip) {
@@ -57,7 +58,10 @@ Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::str
     if (!name) co_return;
     std::string lowered = fileName;
     std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lowered.find(GetExtension(type, true)) == std::string::npos) co_return Log("选择了错误的文件类型");
+    if (lowered.find(GetExtension(type, true)) == std::string::npos) {
+        fault_ = "选择了错误的文件类型";
+        co_return Log("{}", fault_);
+    }
 
     const std::filesystem::path staging = StagingOf(type, *name);
     const ScopeExit clearStaging([staging] {
@@ -70,8 +74,12 @@ Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::str
                                                               (StoreOf(type) / *name / converted.filename()).string());
     } catch (const std::exception& failure) {
         LogError("Converting {} failed: {}", path, failure.what());
+        fault_ = fmt::format("导入失败: {} could not be converted: {}", path, failure.what());
     }
-    if (!std::filesystem::is_regular_file(converted)) co_return Log("导入失败: the motion could not be converted");
+    if (!std::filesystem::is_regular_file(converted)) {
+        if (fault_.empty()) fault_ = "导入失败: the motion could not be converted";
+        co_return Log("{}", fault_);
+    }
     CommitImport(type, staging, *name, "");
     stored = true;
 }

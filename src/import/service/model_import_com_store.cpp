@@ -3,14 +3,14 @@
 #include "common/tools/utils.h"
 #include "common/tools/zip_wrapper.h"
 #include "core/bus/protocal_tools.h"
-#include "import/mmd/reader/mmd_reader_util.h"
-#include "import/mmd/reader/model_reader.h"
+#include "import/mmd/manager/mmd_model_files.h"
 #include "import/service/model_import_com.h"
 #include "messages/import_asset_names.h"
 #include "platform/base/scoped.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "platform/io/path_text.h"
+#include "platform/model_import/model_importer.h"
 
 namespace Kuvo3 {
 namespace fs = std::filesystem;
@@ -65,44 +65,21 @@ void TakeStoredExtension(const fs::path& file, pb::ImportAssetType type) {
     if (named != file) fs::rename(file, named);
 }
 
-/// Copies the pictures that an MMD model names from the folder it was picked in into the item, where its builder
-/// looks for them. A name that leads out of that folder is not followed, and what is not there is only logged: the
-/// model loads without it.
-void CopyModelTextures(const fs::path& model, const fs::path& item) {
-    RawMMDModel raw;
-    try {
-        raw = ModelReader::LoadMmdModel(model);
-    } catch (const std::exception& failure) {
-        return LogWarning("{} could not be read, so none of its textures were copied: {}", model.string(),
-                          failure.what());
-    }
-    std::set<std::string> names;
-    for (const Part& part : raw.Parts) {
-        if (!part.Material) continue;
-        for (const Shared<MMDTexture>& texture :
-             {part.Material->Texture, part.Material->SubTexture, part.Material->Toon}) {
-            if (texture && texture->TexturePath && !texture->TexturePath->empty()) names.insert(*texture->TexturePath);
-        }
-    }
-    const fs::path source = model.parent_path();
-    for (std::string name : names) {
-        // The shared toon ramps are the engine's own.
-        if (std::ranges::find(MMDTextureUtil::GlobalToonNames, name) != MMDTextureUtil::GlobalToonNames.end()) continue;
-        std::ranges::replace(name, '\\', '/');
-        const std::optional<fs::path> target = TryConfinePath(item, name);
-        if (!target) {
-            LogWarning("The texture \"{}\" of {} leads out of its folder and is not copied", name,
-                       model.filename().string());
-            continue;
-        }
-        const std::optional<fs::path> found = FindFileIgnoringCase(source, name);
-        if (!found) {
-            LogWarning("The texture \"{}\" of {} is not in its folder, so the model comes without it", name,
-                       model.filename().string());
-            continue;
-        }
-        if (fs::exists(*target)) continue;
-        fs::copy_file(*found, WithFolderCreated(*target));
+/// Whether a kind keeps a model that the general reader reads, which is read as it is imported: a file that cannot be
+/// read, or that holds nothing to draw, is refused at once rather than by the first load, and the files beside it that
+/// the model names come into the item with it.
+bool IsGeneralModel(pb::ImportAssetType type) {
+    switch (type) {
+        case pb::CC_Actor:
+        case pb::Daz_Actor:
+        case pb::Xps_Actor:
+        case pb::FBX_Prop:
+        case pb::OBJ_Prop:
+        case pb::FBX_Scene:
+        case pb::OBJ_Scene:
+        case pb::Vriod_Actor:
+        case pb::GLB_Prop: return true;
+        default: return false;
     }
 }
 
@@ -140,26 +117,20 @@ bool ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& pa
 }
 
 std::optional<std::string> ModelImportCom::CheckImport(pb::ImportAssetType type, const std::string& path) const {
-    if (path.empty()) return std::nullopt;
+    const auto refuse = [this](std::string why) -> std::optional<std::string> {
+        LogError("{}", why);
+        fault_ = std::move(why);
+        return std::nullopt;
+    };
+    if (path.empty()) return refuse("导入失败: no file was given");
     // Cut short at its NUL, the path would name another file, which would be copied in.
-    if (HoldsNul(path)) {
-        LogError("导入失败: the path {} holds a NUL character", ShownPath(path));
-        return std::nullopt;
-    }
+    if (HoldsNul(path)) return refuse(fmt::format("导入失败: the path {} holds a NUL character", ShownPath(path)));
     const std::string_view extension = GetExtension(type, true);
-    if (extension.empty()) {
-        LogWarning("{} items cannot be imported", static_cast<int>(type));
-        return std::nullopt;
-    }
-    if (!fs::is_regular_file(path)) {
-        LogError("导入失败: there is no file {}", path);
-        return std::nullopt;
-    }
+    if (extension.empty())
+        return refuse(fmt::format("导入失败: items of kind {} cannot be imported", static_cast<int>(type)));
+    if (!fs::is_regular_file(path)) return refuse(fmt::format("导入失败: there is no file {}", path));
     std::string name = NameOf(path);
-    if (!IsItemName(name)) {
-        LogError("导入失败: \"{}\" cannot name an item", name);
-        return std::nullopt;
-    }
+    if (!IsItemName(name)) return refuse(fmt::format("导入失败: \"{}\" cannot name an item", name));
     return name;
 }
 
@@ -184,8 +155,9 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
     const std::vector<std::string> extensions = ImportExtensionsOf(type);
     const fs::path file(path);
     const std::string name = NameOf(file), fileName = file.filename().string();
-    const auto refuse = [](std::string_view why) -> std::optional<std::string> {
+    const auto refuse = [this](std::string why) -> std::optional<std::string> {
         Log("{}", why);
+        fault_ = std::move(why);
         return std::nullopt;
     };
 
@@ -193,14 +165,11 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         // A motion is converted only from a single file; unpacked, it would never be found again.
         if (IsBodyMotion(type) || IsCameraMotion(type)) return refuse("选择了错误的文件类型");
         Log("解压目标目录{} 文件名:{}", (StoreOf(type) / name).string(), name);
-        bool unpacked = false;
-        try {
-            unpacked = ZipWrapper::UnzipFile(file, staging);
-        } catch (const std::exception& failure) {
-            LogError("{}", failure.what());
-        }
+        std::string failure;
+        const bool unpacked = ZipWrapper::UnzipFileOrNothing(file, staging, &failure);
         Log("正在解压{}", path);
-        if (!unpacked) return refuse("导入失败: the archive could not be unpacked");
+        if (!unpacked)
+            return refuse(fmt::format("导入失败: the archive {} could not be unpacked: {}", fileName, failure));
         const std::vector<fs::path> found = FilesWithExtension(staging, extensions);
         for (const fs::path& each : found) Log("查找到目标文件{}", each.string());
         if (found.empty()) return refuse("压缩包内没有找到与包名相同的目标文件，也没有同类型的文件，导入失败");
@@ -242,12 +211,51 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
             ReadFBXCameraAnimation(path, converted);
             return fs::is_regular_file(converted) ? std::optional(std::string()) : std::nullopt;
         case pb::GLTF_Prop: return refuse("导入失败，不支持模型文件以单文件形式导入，请压缩为zip再导入");
-        default:
+        default: {
+            if (IsGeneralModel(type)) return ImportModelFile(type, file, staging, name);
             fs::copy_file(file, staging / (name + "." + StoredExtensionOf(type, file)),
                           fs::copy_options::overwrite_existing);
-            if (type == pb::MMD_Actor) CopyModelTextures(file, staging);
+            if (type == pb::MMD_Actor) {
+                try {
+                    AnswerUntaken(fileName, CopyMmdModelTextures(file, staging));
+                } catch (const std::exception& failure) {
+                    return refuse(fmt::format("导入失败: {} cannot be read: {}", path, failure.what()));
+                }
+            }
             return "导入成功，文件名为:" + fileName;
+        }
     }
+}
+
+std::optional<std::string> ModelImportCom::ImportModelFile(pb::ImportAssetType type, const fs::path& file,
+                                                           const fs::path& staging, const std::string& name) {
+    platform::ModelData model;
+    try {
+        model = platform::ModelImporter::Read(file);
+    } catch (const std::exception& failure) {
+        fault_ = fmt::format("导入失败: {}", failure.what());
+        LogError("{}", fault_);
+        return std::nullopt;
+    }
+    // A figure's bones are handles that can be picked and posed; a prop or a scene without a mesh could not be seen.
+    const bool isFigure =
+        type == pb::CC_Actor || type == pb::Daz_Actor || type == pb::Xps_Actor || type == pb::Vriod_Actor;
+    if (model.meshes.empty() && !isFigure) {
+        fault_ = fmt::format("导入失败: {} holds no mesh to draw", file.string());
+        LogError("{}", fault_);
+        return std::nullopt;
+    }
+    fs::copy_file(file, staging / (name + "." + StoredExtensionOf(type, file)), fs::copy_options::overwrite_existing);
+    // What the model names beside itself keeps its place relative to it, where the reader will look again.
+    const fs::path folder = file.parent_path();
+    for (const fs::path& side : model.sideFiles) {
+        const fs::path relative = side.lexically_relative(folder);
+        const std::optional<fs::path> target = TryConfinePath(staging, relative.generic_string());
+        if (!target || relative.empty() || fs::exists(*target)) continue;
+        fs::copy_file(side, WithFolderCreated(*target));
+    }
+    AnswerUntaken(file.filename().string(), model.unread);
+    return "导入成功，文件名为:" + file.filename().string();
 }
 
 std::vector<std::string> ModelImportCom::GetLocalAssetNames(pb::ImportAssetType type) {

@@ -42,16 +42,29 @@ ImageFormat DetectImageFormat(ByteView file) {
     if (text.starts_with("\x89PNG")) return ImageFormat::Png;
     if (text.starts_with("\xFF\xD8")) return ImageFormat::Jpeg;
     if (text.starts_with("#?")) return ImageFormat::Hdr;
+    if (text.starts_with("BM")) return ImageFormat::Bmp;
+    if (text.starts_with("GIF8")) return ImageFormat::Gif;
+    if (text.starts_with("8BPS")) return ImageFormat::Psd;
     return ImageFormat::Unknown;
 }
 
-Image DecodeImage(ByteView file, std::string_view source) {
-    return NamingSource(source, [file] {
+Image DecodeImage(ByteView file, std::string_view source, int longestSide) {
+    return NamingSource(source, [file, longestSide] {
         switch (DetectImageFormat(file)) {
-            case ImageFormat::Png: return detail::DecodePng(file);
-            case ImageFormat::Jpeg: return detail::DecodeJpeg(file);
-            case ImageFormat::Hdr: return ToDisplayImage(detail::DecodeRgbe(file));
-            default: throw Error("It is not a PNG, JPEG or HDR file");
+            case ImageFormat::Png: return detail::DecodePng(file, longestSide);
+            case ImageFormat::Jpeg: return detail::DecodeJpeg(file, longestSide);
+            case ImageFormat::Hdr: {
+                Image image = ToDisplayImage(detail::DecodeRgbe(file));
+                const int factor = detail::ShrinkFactor(image.width, image.height, longestSide);
+                if (factor == 1) return image;
+                detail::RowShrinker shrinker(image.width, image.height, factor);
+                for (int y = image.height - 1; y >= 0; --y) {
+                    shrinker.Take({&image.At(0, y), static_cast<size_t>(image.width)});
+                }
+                return shrinker.Finish();
+            }
+            // TGA has no mark of its own, so whatever is not known is offered to the general decoder.
+            default: return detail::DecodeOther(file, longestSide);
         }
     });
 }
@@ -60,7 +73,9 @@ FloatImage DecodeHdr(ByteView file, std::string_view source) {
     return NamingSource(source, [file] { return detail::DecodeRgbe(file); });
 }
 
-Image LoadImage(const std::filesystem::path& path) { return DecodeImage(ReadFile(path), path.string()); }
+Image LoadImage(const std::filesystem::path& path, int longestSide) {
+    return DecodeImage(ReadFile(path), path.string(), longestSide);
+}
 
 void SavePng(const std::filesystem::path& path, const Image& image) { WriteFile(path, EncodePng(image)); }
 

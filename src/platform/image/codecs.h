@@ -11,14 +11,17 @@
 
 namespace platform {
 
-enum class ImageFormat { Unknown, Png, Jpeg, Hdr };
+enum class ImageFormat { Unknown, Png, Jpeg, Hdr, Bmp, Gif, Psd };
 
-/// By the first bytes, since file names often lie.
+/// By the first bytes, since file names often lie. TGA files have no mark and come out `Unknown`.
 ImageFormat DetectImageFormat(ByteView file);
 
-/// PNG and JPEG values as they are stored; those of an HDR file are clipped and sRGB-encoded.
-Image DecodeImage(ByteView file, std::string_view source = "the picture");
-Image LoadImage(const std::filesystem::path& path);
+/// PNG, JPEG, TGA, BMP, GIF (its first frame), PSD (its merged layers), PNM and PIC values as they are stored; those
+/// of an HDR file are clipped and sRGB-encoded. With a `longestSide`, a larger picture comes out shrunk by a whole
+/// factor until its longer side fits, and PNG and JPEG files never hold their full size in memory to do it; other
+/// formats are decoded whole first, and refused beyond 8192 by 8192 pixels.
+Image DecodeImage(ByteView file, std::string_view source = "the picture", int longestSide = 0);
+Image LoadImage(const std::filesystem::path& path, int longestSide = 0);
 
 /// The linear values of an RGBE (".hdr") file.
 FloatImage DecodeHdr(ByteView file, std::string_view source = "the picture");

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include <jpeglib.h>
 // After jpeglib.h, whose settings decide how the messages are numbered.
@@ -51,27 +54,47 @@ struct JpegOutput : jpeg_destination_mgr {
 
 }  // namespace
 
-Image detail::DecodeJpeg(ByteView file) {
+Image detail::DecodeJpeg(ByteView file, int longestSide) {
     JpegErrors errors;
     jpeg_decompress_struct coder{.err = &errors};
     const ScopeExit freeing([&] { jpeg_destroy_decompress(&coder); });
 
     Image image;
+    // Outside the trap, whose jump would skip their destructors.
+    std::optional<RowShrinker> shrinker;
+    std::vector<Color32> row;
     errors.trap.Run([&] {
         jpeg_create_decompress(&coder);
         jpeg_mem_src(&coder, file.data(), file.size());
         jpeg_read_header(&coder, TRUE);
         CheckImageSize(coder.image_width, coder.image_height);
+        // The coder itself decodes at eighths of the size, which costs less than shrinking afterwards.
+        if (ShrinkFactor(coder.image_width, coder.image_height, longestSide) > 1) {
+            const int64_t longest = std::max(coder.image_width, coder.image_height);
+            coder.scale_num = static_cast<unsigned>(std::clamp<int64_t>(8 * longestSide / longest, 1, 8));
+            coder.scale_denom = 8;
+        }
         coder.out_color_space = JCS_EXT_RGBA;
         jpeg_start_decompress(&coder);
 
-        image = Image(static_cast<int>(coder.output_width), static_cast<int>(coder.output_height));
+        const int width = static_cast<int>(coder.output_width), height = static_cast<int>(coder.output_height);
+        if (const int factor = ShrinkFactor(width, height, longestSide); factor > 1) {
+            shrinker.emplace(width, height, factor);
+            row.resize(static_cast<size_t>(width));
+            for (int y = 0; y < height; ++y) {
+                JSAMPROW samples = &row[0].r;
+                jpeg_read_scanlines(&coder, &samples, 1);
+                shrinker->Take(row);
+            }
+            return;
+        }
+        image = Image(width, height);
         for (int y = image.height - 1; y >= 0; --y) {
-            JSAMPROW row = &image.At(0, y).r;
-            jpeg_read_scanlines(&coder, &row, 1);
+            JSAMPROW samples = &image.At(0, y).r;
+            jpeg_read_scanlines(&coder, &samples, 1);
         }
     });
-    return image;
+    return shrinker ? shrinker->Finish() : image;
 }
 
 Bytes EncodeJpeg(const Image& image, int quality) {

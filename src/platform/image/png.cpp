@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include <png.h>
 
@@ -29,7 +31,7 @@ void AppendBytes(png_structp png, png_bytep bytes, size_t count) {
 
 }  // namespace
 
-Image detail::DecodePng(ByteView file) {
+Image detail::DecodePng(ByteView file, int longestSide) {
     FailureTrap trap;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &trap, OnFailure, IgnoreWarning);
     png_infop info = png_create_info_struct(png);
@@ -37,11 +39,19 @@ Image detail::DecodePng(ByteView file) {
     if (!info) throw std::bad_alloc();
 
     Image image;
+    // Outside the trap, whose jump would skip their destructors; the trap only fills them.
+    std::optional<RowShrinker> shrinker;
+    std::vector<Color32> row;
     trap.Run([&] {
         png_set_read_fn(png, &file, TakeBytes);
         png_read_info(png, info);
         const uint32_t width = png_get_image_width(png, info), height = png_get_image_height(png, info);
         CheckImageSize(width, height);
+        const int factor = ShrinkFactor(width, height, longestSide);
+        const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+        if (factor > 1 && interlaced && int64_t{width} * height > kMaxWholePixels) {
+            trap.Spring("An interlaced picture this large cannot be read scaled down");
+        }
 
         png_set_expand(png);
         png_set_scale_16(png);
@@ -50,12 +60,27 @@ Image detail::DecodePng(ByteView file) {
         const int passes = png_set_interlace_handling(png);
         png_read_update_info(png, info);
 
+        if (factor > 1 && !interlaced) {
+            // Row by row, so the full-size picture is never held.
+            shrinker.emplace(static_cast<int>(width), static_cast<int>(height), factor);
+            row.resize(width);
+            for (uint32_t y = 0; y < height; ++y) {
+                png_read_row(png, &row[0].r, nullptr);
+                shrinker->Take(row);
+            }
+            return;
+        }
         image = Image(static_cast<int>(width), static_cast<int>(height));
         for (int pass = 0; pass < passes; ++pass) {
             for (int y = image.height - 1; y >= 0; --y) png_read_row(png, &image.At(0, y).r, nullptr);
         }
     });
-    return image;
+    if (shrinker) return shrinker->Finish();
+    const int factor = ShrinkFactor(image.width, image.height, longestSide);
+    if (factor == 1) return image;
+    RowShrinker whole(image.width, image.height, factor);
+    for (int y = image.height - 1; y >= 0; --y) whole.Take({&image.At(0, y), static_cast<size_t>(image.width)});
+    return whole.Finish();
 }
 
 Bytes EncodePng(const Image& image) {

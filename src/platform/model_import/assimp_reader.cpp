@@ -20,9 +20,16 @@ namespace {
 /// Lets the library open the model and the files beside it, and nothing outside its folder.
 class FolderIo final : public Assimp::IOSystem {
 public:
-    FolderIo(std::filesystem::path file) : file_(std::move(file)), folder_(file_.parent_path()) {}
+    /// Every file beside the model that the library opens is added to `opened`, and every name it looks for in vain to
+    /// `missing`.
+    FolderIo(std::filesystem::path file, std::vector<std::filesystem::path>& opened, std::vector<std::string>& missing)
+        : file_(std::move(file)), folder_(file_.parent_path()), opened_(opened), missing_(missing) {}
 
-    bool Exists(const char* name) const override { return Resolve(name).has_value(); }
+    bool Exists(const char* name) const override {
+        const bool found = Resolve(name).has_value();
+        if (!found && std::ranges::find(missing_, name) == missing_.end()) missing_.emplace_back(name);
+        return found;
+    }
     char getOsSeparator() const override { return '/'; }
 
     Assimp::IOStream* Open(const char* name, const char* mode) override {
@@ -30,6 +37,7 @@ public:
         const auto path = Resolve(name);
         if (!path) return nullptr;
         std::FILE* const opened = std::fopen(path->c_str(), "rb");
+        if (opened && *path != file_ && std::ranges::find(opened_, *path) == opened_.end()) opened_.push_back(*path);
         return opened ? new FileStream(opened) : nullptr;
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
@@ -72,6 +80,8 @@ private:
     }
 
     std::filesystem::path file_, folder_;
+    std::vector<std::filesystem::path>& opened_;
+    std::vector<std::string>& missing_;
 };
 
 Mat4 ToMat4(const aiMatrix4x4& m) {
@@ -167,13 +177,20 @@ private:
             Image image;
             if (const aiTexture* embedded = scene_.GetEmbeddedTexture(name.c_str())) {
                 if (embedded->mHeight != 0) throw Error("raw embedded pictures are not supported");
-                image = DecodeImage(
-                    ByteView(reinterpret_cast<const unsigned char*>(embedded->pcData), embedded->mWidth), name);
+                image =
+                    DecodeImage(ByteView(reinterpret_cast<const unsigned char*>(embedded->pcData), embedded->mWidth),
+                                name, kLargestModelPicture);
             } else {
                 std::ranges::replace(name, '\\', '/');
-                const auto path = FindFileIgnoringCase(file_.parent_path(), name);
+                auto path = FindFileIgnoringCase(file_.parent_path(), name);
+                // Files keep the paths of the machine they were made on, but the picture usually travels beside them.
+                if (const std::string bare = std::filesystem::path(name).filename().string(); !path && bare != name) {
+                    path = FindFileIgnoringCase(file_.parent_path(), bare);
+                }
                 if (!path) throw Error("there is no file \"{}\" beside the model", name);
-                image = LoadImage(*path);
+                if (std::ranges::find(data_.sideFiles, *path) == data_.sideFiles.end())
+                    data_.sideFiles.push_back(*path);
+                image = LoadImage(*path, kLargestModelPicture);
             }
             auto texture = MakeShared<Texture2D>(std::move(image));
             texture->name = name;
@@ -181,6 +198,7 @@ private:
             data_.textures.push_back(std::move(texture));
         } catch (const std::exception& failure) {
             LogWarning("{}: the picture \"{}\" could not be read: {}", file_.string(), name, failure.what());
+            data_.unread.push_back(fmt::format("the picture \"{}\": {}", name, failure.what()));
         }
         return slot;
     }
@@ -380,7 +398,9 @@ bool AssimpReads(const std::string& extension) {
 ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName) {
     RefuseImpossibleCounts(file);
     Assimp::Importer importer;
-    importer.SetIOHandler(new FolderIo(file));
+    std::vector<std::filesystem::path> opened;
+    std::vector<std::string> missing;
+    importer.SetIOHandler(new FolderIo(file, opened, missing));
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     // Pivots and pre-rotations are folded into each object and each key, so that a motion moves the named bones
     // themselves rather than helper objects between them.
@@ -392,7 +412,15 @@ ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName
     if (!scene || !scene->mRootNode || ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mNumMeshes > 0)) {
         throw Error("{} could not be read: {}", file.string(), importer.GetErrorString());
     }
-    return AssimpReader(*scene, file).Read(std::move(rootName));
+    ModelData model = AssimpReader(*scene, file).Read(std::move(rootName));
+    // The material library comes first, as the model names it before its pictures.
+    model.sideFiles.insert(model.sideFiles.begin(), opened.begin(), opened.end());
+    const std::string base = file.parent_path().string() + "/";
+    for (auto name = missing.rbegin(); name != missing.rend(); ++name) {
+        const std::string shown = name->starts_with(base) ? name->substr(base.size()) : *name;
+        model.unread.insert(model.unread.begin(), fmt::format("the file \"{}\": it is not beside the model", shown));
+    }
+    return model;
 }
 
 }  // namespace platform

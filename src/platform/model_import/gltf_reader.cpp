@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 
+#include <nlohmann/json.hpp>
 #include <tiny_gltf.h>
 
 #include "platform/base/log.h"
@@ -19,6 +20,7 @@ using Value = tinygltf::Value;
 struct FolderAccess {
     std::filesystem::path folder;
     std::string base;  // As tinygltf joins it to a relative name.
+    std::vector<std::filesystem::path> opened;
 };
 
 bool ExistsInFolder(const std::string& path, void* access);
@@ -43,6 +45,8 @@ bool ReadFromFolder(std::vector<unsigned char>* out, std::string* fault, const s
     }
     try {
         *out = ReadFile(*confined);
+        auto& opened = static_cast<FolderAccess*>(access)->opened;
+        if (std::ranges::find(opened, *confined) == opened.end()) opened.push_back(*confined);
         return true;
     } catch (const std::exception& failure) {
         *fault = failure.what();
@@ -333,11 +337,15 @@ private:
                 }
             }
             try {
-                auto texture = MakeShared<Texture2D>(DecodeImage(ByteView(bytes.data(), bytes.size()), image.name));
+                auto texture = MakeShared<Texture2D>(
+                    DecodeImage(ByteView(bytes.data(), bytes.size()), image.name, kLargestModelPicture));
                 texture->name = image.name.empty() ? image.uri : image.name;
                 images.push_back(std::move(texture));
             } catch (const std::exception& failure) {
                 LogWarning("{}: a picture could not be read: {}", file_, failure.what());
+                const std::string& named = image.uri.empty() ? image.name : image.uri;
+                data_.unread.push_back(named.empty() ? fmt::format("a picture: {}", failure.what())
+                                                     : fmt::format("the picture \"{}\": {}", named, failure.what()));
                 images.push_back(nullptr);
             }
         }
@@ -722,6 +730,45 @@ private:
     bool isNewVrm_ = false;
 };
 
+/// The JSON part of a glTF or GLB file, or none when it has none that can be found.
+std::optional<nlohmann::json> JsonOf(const Bytes& content, bool isBinary) {
+    std::string_view text = AsText(content);
+    if (isBinary) {
+        // A header of 12 bytes, then the first chunk's length and type, then the JSON itself.
+        if (text.size() < 20 || text.substr(16, 4) != "JSON") return std::nullopt;
+        uint32_t length = 0;
+        std::memcpy(&length, text.data() + 12, sizeof length);
+        text = text.substr(20, length);
+    }
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    return json;
+}
+
+/// Why a file that needs this extension cannot be read here; none for an extension that is read or may be left out.
+std::optional<std::string> WhyUnread(std::string_view extension) {
+    constexpr std::pair<std::string_view, std::string_view> kUnread[] = {
+        {"KHR_draco_mesh_compression", "Draco mesh compression"},
+        {"EXT_meshopt_compression", "meshopt compression"},
+        {"KHR_texture_basisu", "KTX2 pictures"},
+    };
+    for (const auto& [name, what] : kUnread) {
+        if (extension == name) return fmt::format("it is stored with {} ({}), which is not read here", what, name);
+    }
+    return std::nullopt;
+}
+
+/// What keeps the file from being read, among the extensions that it lists under `key` ("extensionsRequired" or
+/// "extensionsUsed"); none when no such extension is listed.
+std::optional<std::string> UnreadExtension(const std::optional<nlohmann::json>& json, const char* key) {
+    if (!json || !json->contains(key) || !(*json)[key].is_array()) return std::nullopt;
+    for (const nlohmann::json& listed : (*json)[key]) {
+        if (!listed.is_string()) continue;
+        if (auto why = WhyUnread(listed.get<std::string>())) return why;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ModelData ReadGltf(const std::filesystem::path& file, std::string rootName) {
@@ -734,13 +781,37 @@ ModelData ReadGltf(const std::filesystem::path& file, std::string rootName) {
     std::string fault, warnings;
     const unsigned char* bytes = content.data();
     const bool isBinary = content.size() >= 4 && std::memcmp(bytes, "glTF", 4) == 0;
+    const std::optional<nlohmann::json> json = JsonOf(content, isBinary);
+    if (const auto unread = UnreadExtension(json, "extensionsRequired")) {
+        throw Error("{} could not be read: {}", file.string(), *unread);
+    }
     const bool read = isBinary
                           ? loader.LoadBinaryFromMemory(&model, &fault, &warnings, bytes,
                                                         static_cast<unsigned>(content.size()), access.base)
                           : loader.LoadASCIIFromString(&model, &fault, &warnings, reinterpret_cast<const char*>(bytes),
                                                        static_cast<unsigned>(content.size()), access.base);
-    if (!read) throw Error("{} could not be read: {}", file.string(), fault);
-    return GltfReader(file, std::move(model)).Read(std::move(rootName));
+    if (!read) {
+        // The library leaves the reason empty for some damaged files, and a refusal must still say why.
+        while (!fault.empty() && std::isspace(static_cast<unsigned char>(fault.back()))) fault.pop_back();
+        // A file may use a compression with nothing to fall back on and still not list it as required.
+        if (const auto unread = UnreadExtension(json, "extensionsUsed")) fault = *unread;
+        if (fault.empty()) fault = isBinary ? "the file is damaged or cut short" : "it is not a valid glTF file";
+        throw Error("{} could not be read: {}", file.string(), fault);
+    }
+    // A part compressed with Draco may carry plain data as well, to fall back on; one without would come out empty.
+    for (const tinygltf::Mesh& mesh : model.meshes) {
+        for (const tinygltf::Primitive& part : mesh.primitives) {
+            if (!part.extensions.contains("KHR_draco_mesh_compression")) continue;
+            const auto position = part.attributes.find("POSITION");
+            if (position == part.attributes.end() || position->second < 0 ||
+                position->second >= std::ssize(model.accessors) || model.accessors[position->second].bufferView < 0) {
+                throw Error("{} could not be read: {}", file.string(), *WhyUnread("KHR_draco_mesh_compression"));
+            }
+        }
+    }
+    ModelData data = GltfReader(file, std::move(model)).Read(std::move(rootName));
+    data.sideFiles = std::move(access.opened);
+    return data;
 }
 
 }  // namespace platform

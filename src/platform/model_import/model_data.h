@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "platform/math/mat4.h"
 
 namespace platform {
+
+/// The longest side that a model's picture keeps. No view draws a model's texture larger, and a larger picture is
+/// decoded shrunk, never at its full size beside the texture.
+inline constexpr int kLargestModelPicture = 4096;
 
 /// What a model file holds, read and converted to the engine's space, as plain data that a worker may build.
 struct ModelData {
@@ -53,6 +58,12 @@ struct ModelData {
     std::vector<std::string> expressions;
     /// The file's motions, each filed under the paths of its nodes below the root, in the engine's space.
     std::vector<Shared<AnimationClip>> clips;
+    /// The files beside the model that the reader took, where it found them: material libraries, buffers and
+    /// pictures. Whoever keeps the model elsewhere must keep these with it.
+    std::vector<std::filesystem::path> sideFiles;
+    /// What the file names beside itself or holds that could not be found or read, one line each with the reason.
+    /// The model is whole without them, only plainer.
+    std::vector<std::string> unread;
 };
 
 /// Turns the coordinates of a model file into the engine's: left-handed, y up, +z forward, metres. Files are

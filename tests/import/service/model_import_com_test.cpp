@@ -155,6 +155,14 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWitho
     EXPECT_TRUE(fs::is_regular_file(model)) << "the figure unpacked before is still there";
     EXPECT_NE(SceneObject::FindAll<ArchiveProp>().back()->importPath, model);
 
+    // An archive that cannot be unpacked says why.
+    received.clear();
+    Send(Msg<pb::BeginImportModel>(
+        fmt::format(R"({{"path": "{}", "assetMark": "j"}})", Picked("junk.zip", "not an archive").string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
+    EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::MatchesRegex(".*junk.zip could not be unpacked: .+"));
+    TakeErrors();
+
     const fs::path empty = PickedZip("notes.zip", {{"notes.txt", "no model"}});
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", empty.string())));
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
@@ -315,8 +323,11 @@ TEST_F(ModelImport, AnMmdModelThatCannotBeReadEndsItsLoadAndTheNextOneRuns) {
             Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", file.string())));
             return Await<pb::ImportModelDone>().message();
         };
+        received.clear();
         EXPECT_EQ(load(cut), pb::ImportModelDone::WrongModel);
         EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("An error occurred while loading your Model")));
+        // The host hears the reader's own cause, not only that the model was not built.
+        EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr("The file ends"));
         EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
         EXPECT_EQ(load(whole), pb::ImportModelDone::Succeed);
     }
@@ -389,6 +400,79 @@ TEST_F(ModelImport, ASingleFileIsStoredUnderItsNameWithTheStoredExtension) {
     EXPECT_EQ(Props(), before + 1);
 }
 
+TEST_F(ModelImport, AModelImportedAloneBringsTheFilesItNamesIntoTheStoreAndSaysWhichItCouldNot) {
+    const fs::path model = picked / "spider";
+    // A 1 by 1 TGA picture, as many models in the wild carry them.
+    const std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 50, 100, (char)200};
+    platform::test::Write(WithFolderCreated(model / "tex" / "Skin.tga"), tga);
+    platform::test::Write(model / "spider.mtl", "newmtl skin\nmap_Kd tex/skin.TGA\nnewmtl eyes\nmap_Kd eyes.jpg\n");
+    platform::test::Write(model / "notes.txt", "not named by the model");
+    platform::test::Write(model / "spider.obj",
+                          "mtllib spider.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl skin\nf 1 2 3\n"
+                          "usemtl eyes\nf 1 3 2\n");
+    received.clear();
+    Import(pb::OBJ_Prop, model / "spider.obj");
+    AwaitOperations();
+    const fs::path item = Store("ObjProp") / "spider";
+    EXPECT_THAT(Names(item), ElementsAre("spider.mtl", "spider.obj", "tex"));
+    EXPECT_THAT(Names(item / "tex"), ElementsAre("Skin.tga"));
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("LoadAssetError")));
+    const auto told = Await<pb::CatchedError>();
+    EXPECT_EQ(told.errcode(), ModelImportCom::kKeptWithoutFilesError);
+    EXPECT_THAT(told.errmsg(), testing::HasSubstr("spider.obj was imported without the picture \"eyes.jpg\""));
+    TakeErrors();
+
+    // What the store keeps stands alone: the picked folder is gone when the item is loaded.
+    fs::remove_all(model);
+    Load(pb::OBJ_Prop, "spider");
+    AwaitAdded();
+    const Ref<ArchiveProp> prop = SceneObject::FindAll<ArchiveProp>().back();
+    const std::vector<Ref<Renderer>> renderers = prop->GetObject().GetComponentsInChildren<Renderer>();
+    ASSERT_FALSE(renderers.empty());
+    const Shared<Texture> skin = renderers[0]->materials.at(0)->MainTexture();
+    ASSERT_TRUE(skin) << "the store's copy of the picture is drawn";
+    EXPECT_EQ(std::static_pointer_cast<Texture2D>(skin)->Pixels().At(0, 0), Color32(200, 100, 50, 255));
+}
+
+TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
+    const std::string glb = platform::test::Glb(platform::test::GltfTriangle("tri.bin"), "");
+    Picked("tri.bin", platform::test::TriangleBuffer());
+    const std::string motion =
+        platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}}, {{0, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1);
+    const struct {
+        pb::ImportAssetType kind;
+        std::string file, content, reason;
+    } kRefused[] = {
+        {pb::GLB_Prop, "cut.glb", glb.substr(0, glb.size() / 2), "cut.glb could not be read: "},
+        {pb::FBX_Prop, "dance.fbx", motion, "dance.fbx holds no mesh to draw"},
+        {pb::Vriod_Actor, "junk.vrm", "glTF junk", "junk.vrm could not be read: "},
+    };
+    for (const auto& [kind, file, content, reason] : kRefused) {
+        SCOPED_TRACE(file);
+        received.clear();
+        Import(kind, Picked(file, content));
+        AwaitOperations();
+        const auto told = Await<pb::CatchedError>();
+        EXPECT_EQ(told.errcode(), ModelImportCom::kRefusedError);
+        EXPECT_THAT(told.errmsg(), testing::HasSubstr(reason));
+        EXPECT_FALSE(told.errmsg().ends_with(": ")) << told.errmsg();
+        EXPECT_THAT(ReceivedMethods(), testing::Contains("LoadAssetError"));
+        const std::string item = fs::path(file).stem();
+        EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(kind), testing::IsEmpty()) << item;
+        TakeErrors();
+    }
+
+    // A file of motions alone that is in the store already, as earlier versions kept them, is refused when loaded.
+    platform::test::Write(WithFolderCreated(Store("FbxProp") / "dance" / "dance.fbx"), motion);
+    received.clear();
+    Load(pb::FBX_Prop, "dance");
+    AwaitOperations();
+    const auto told = Await<pb::CatchedError>();
+    EXPECT_THAT(told.errmsg(), testing::HasSubstr("dance.fbx holds no mesh to draw"));
+    TakeErrors();
+    EXPECT_EQ(Props(), 0);
+}
+
 TEST_F(ModelImport, AnFbxFileWhoseExtensionIsInCapitalsIsListedAndLoads) {
     Import(pb::FBX_Prop, Picked("Robot.FBX", ReadFileText("/usr/share/assimp/models/FBX/box.fbx")));
     EXPECT_TRUE(fs::is_regular_file(Store("FbxProp") / "Robot" / "Robot.fbx"));
@@ -441,6 +525,7 @@ TEST_F(ModelImport, AnAvatarThatCannotBeReadAddsNothing) {
 }
 
 TEST_F(ModelImport, AFailedImportKeepsTheEarlierItemAndLeavesNothingNew) {
+    Picked("x", platform::test::TriangleBuffer());
     Import(pb::GLB_Prop, Picked("car.glb", platform::test::Glb(platform::test::GltfTriangle("x"), "")));
     const fs::path stored = Store("GlbProp") / "car" / "car.glb";
     ASSERT_TRUE(fs::is_regular_file(stored));

@@ -75,6 +75,109 @@ TEST(ImageCodecs, CutOrForgedFilesAreRefusedByName) {
     EXPECT_THAT([] { DecodeHdr(AsBytes("#?\n\n-Y 1 +X 8\n\2\2\0\x08\xFF\1"sv)); }, FailsWith("does not fit"));
 }
 
+/// An uncompressed 32-bit TGA file of these pixels, given top row first, stored from the top or from the bottom.
+Bytes Tga(int width, const std::vector<Color32>& topFirst, bool fromTop) {
+    const int height = static_cast<int>(topFirst.size()) / width;
+    Bytes file{0,
+               0,
+               2,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               uint8_t(width),
+               uint8_t(width >> 8),
+               uint8_t(height),
+               uint8_t(height >> 8),
+               32,
+               uint8_t(fromTop ? 0x28 : 0x08)};
+    for (int row = 0; row < height; ++row) {
+        const int from = fromTop ? row : height - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            const Color32 p = topFirst[static_cast<size_t>(from) * width + x];
+            file.insert(file.end(), {p.b, p.g, p.r, p.a});
+        }
+    }
+    return file;
+}
+
+/// A 24-bit BMP file of these pixels, given top row first; its rows are stored bottom first, each padded to four bytes.
+Bytes Bmp(int width, const std::vector<Color32>& topFirst) {
+    const int height = static_cast<int>(topFirst.size()) / width, stride = (width * 3 + 3) / 4 * 4;
+    const uint32_t size = 54 + stride * height;
+    const auto le32 = [](Bytes& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    Bytes file{'B', 'M'};
+    le32(file, size), le32(file, 0), le32(file, 54), le32(file, 40), le32(file, width), le32(file, height);
+    file.insert(file.end(), {1, 0, 24, 0});
+    for (int i = 0; i < 6; ++i) le32(file, 0);
+    for (int row = height - 1; row >= 0; --row) {
+        for (int x = 0; x < width; ++x) {
+            const Color32 p = topFirst[static_cast<size_t>(row) * width + x];
+            file.insert(file.end(), {p.b, p.g, p.r});
+        }
+        file.resize(file.size() + stride - width * 3);
+    }
+    return file;
+}
+
+TEST(ImageCodecs, TgaAndBmpComeOutBottomRowFirst) {
+    const Color32 red{255, 0, 0, 255}, halfClearBlue{0, 0, 255, 128}, green{0, 255, 0, 255};
+    const struct {
+        const char* kind;
+        Bytes file;
+        std::vector<Color32> bottomFirst;
+    } kCases[] = {
+        {"TGA from the bottom", Tga(1, {red, halfClearBlue}, false), {halfClearBlue, red}},
+        {"TGA from the top", Tga(1, {red, halfClearBlue}, true), {halfClearBlue, red}},
+        {"BMP", Bmp(3, {red, green, red, green, red, green}), {green, red, green, red, green, red}},
+    };
+    for (const auto& [kind, file, bottomFirst] : kCases) {
+        EXPECT_EQ(DecodeImage(file).pixels, bottomFirst) << kind;
+        // Cut short, each is refused in the picture's name.
+        EXPECT_THAT([&] { DecodeImage(ByteView(file).first(file.size() - 2), "skin"); }, FailsWith("skin")) << kind;
+    }
+    EXPECT_THAT([] { DecodeImage(AsBytes("plain text, no picture"sv), "note"); }, FailsWith("note", "TGA, BMP"));
+}
+
+TEST(ImageCodecs, LargePicturesAreDecodedShrunkToTheLongestSide) {
+    // Left half opaque red, right half clear green: the halves stay apart, and clear green never tints the red.
+    Image split(1000, 600);
+    for (int y = 0; y < split.height; ++y) {
+        for (int x = 0; x < split.width; ++x)
+            split.At(x, y) = x < 500 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 0};
+    }
+    const Image fromPng = DecodeImage(EncodePng(split), "a", 256);
+    EXPECT_EQ(std::pair(fromPng.width, fromPng.height), std::pair(250, 150));
+    EXPECT_EQ(fromPng.At(10, 10), Color32(255, 0, 0, 255));
+    EXPECT_EQ(fromPng.At(240, 140), Color32(0, 255, 0, 0));
+    EXPECT_EQ(DecodeImage(EncodePng(split), "a", 1000).width, 1000);
+
+    // A bottom-left mark keeps its corner through the shrinking of every format.
+    Image marked(2000, 1000, {255, 255, 255, 255});
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) marked.At(x, y) = {0, 0, 0, 255};
+    }
+    std::vector<Color32> topFirst;
+    for (int y = marked.height - 1; y >= 0; --y) {
+        for (int x = 0; x < marked.width; ++x) topFirst.push_back(marked.At(x, y));
+    }
+    for (const auto& [kind, file] : {std::pair("JPEG", EncodeJpeg(marked, 95)), std::pair("PNG", EncodePng(marked)),
+                                     std::pair("TGA", Tga(2000, topFirst, true))}) {
+        const Image shrunk = DecodeImage(file, kind, 300);
+        EXPECT_LE(std::max(shrunk.width, shrunk.height), 300) << kind;
+        EXPECT_NEAR(shrunk.width, 2 * shrunk.height, 1) << kind;
+        EXPECT_LT(shrunk.At(2, 2).r, 40) << kind;
+        EXPECT_GT(shrunk.At(shrunk.width - 3, shrunk.height - 3).r, 215) << kind;
+    }
+}
+
 TEST(ImageResize, HiddenColourDoesNotBleed) {
     Image image(2, 1, {255, 0, 0, 255});
     image.At(1, 0) = {0, 255, 0, 0};

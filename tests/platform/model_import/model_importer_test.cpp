@@ -17,6 +17,7 @@
 namespace platform {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ElementsAre;
 
 class ModelImporterTest : public RuntimeTest {
@@ -244,6 +245,97 @@ TEST_F(ModelImporterTest, PicturesAreFoundBesideTheModelButNeverOutsideItsFolder
     EXPECT_EQ(model.textures.at(*inside.texture)->Pixels(), picture);
     EXPECT_FALSE(outside.texture);
     EXPECT_EQ(model.textures.size(), 1u);
+}
+
+/// A 1 by 1 uncompressed 24-bit TGA picture of that colour.
+std::string TgaPixel(Color32 colour) {
+    std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0};
+    tga += {static_cast<char>(colour.b), static_cast<char>(colour.g), static_cast<char>(colour.r)};
+    return tga;
+}
+
+TEST_F(ModelImporterTest, ReadersNameTheFilesBesideTheModelThatTheyTookAndThoseTheyCouldNot) {
+    const fs::path model = folder / "model";
+    test::Write(WithFolderCreated(model / "tex" / "skin.tga"), TgaPixel({200, 100, 50, 255}));
+    test::Write(model / "looks.mtl",
+                "newmtl skin\nmap_Kd tex/skin.tga\nnewmtl eyes\nmap_Kd eyes.jpg\nnewmtl bad\nmap_Kd bad.png\n");
+    test::Write(model / "bad.png", "\x89PNG but nothing more");
+    test::Write(model / "tri.obj",
+                "mtllib looks.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl skin\nf 1 2 3\nusemtl eyes\nf 1 3 2\n"
+                "usemtl bad\nf 2 1 3\n");
+    const ModelData obj = ModelImporter::Read(model / "tri.obj");
+    EXPECT_THAT(obj.sideFiles, ElementsAre(model / "looks.mtl", model / "tex" / "skin.tga", model / "bad.png"));
+    ASSERT_EQ(obj.textures.size(), 1u) << "a TGA picture is read like any other";
+    EXPECT_EQ(obj.textures[0]->Pixels().At(0, 0), Color32(200, 100, 50, 255));
+    ASSERT_EQ(obj.unread.size(), 2u);
+    EXPECT_THAT(obj.unread[0], testing::HasSubstr("eyes.jpg"));
+    EXPECT_THAT(obj.unread[1], testing::HasSubstr("bad.png"));
+
+    // The material library itself may be missing; the model is whole without it, and says so.
+    test::Write(model / "alone.obj", "mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    const ModelData alone = ModelImporter::Read(model / "alone.obj");
+    EXPECT_THAT(alone.sideFiles, testing::IsEmpty());
+    EXPECT_THAT(alone.unread, testing::Contains(testing::HasSubstr("gone.mtl")));
+
+    // A picture named by the path it had on the machine that made the model is found by its name beside it.
+    test::Write(model / "far.tga", TgaPixel({1, 2, 3, 255}));
+    test::Write(model / "far.mtl", "newmtl far\nmap_Kd D:\\art\\old\\Far.tga\n");
+    test::Write(model / "far.obj", "mtllib far.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl far\nf 1 2 3\n");
+    const ModelData far = ModelImporter::Read(model / "far.obj");
+    EXPECT_THAT(far.sideFiles, ElementsAre(model / "far.mtl", model / "far.tga"));
+    EXPECT_EQ(far.textures.size(), 1u);
+
+    // A glTF file's own buffer and pictures count too.
+    SavePng(model / "pic.png", Image(1, 1, Color32{1, 2, 3, 255}));
+    std::string gltf = test::GltfTriangle("tri.bin");
+    gltf.insert(gltf.rfind('}'), R"(, "images": [{"uri": "pic.png"}, {"uri": "lost.png"}])");
+    test::Write(model / "tri.bin", test::TriangleBuffer());
+    test::Write(model / "tri.gltf", gltf);
+    const ModelData fromGltf = ModelImporter::Read(model / "tri.gltf");
+    EXPECT_THAT(fromGltf.sideFiles, ElementsAre(model / "tri.bin", model / "pic.png"));
+}
+
+TEST_F(ModelImporterTest, AGltfFileThatCannotBeReadSaysWhy) {
+    std::string draco = test::GltfTriangle("tri.bin");
+    draco.insert(
+        draco.rfind('}'),
+        R"(, "extensionsUsed": ["KHR_draco_mesh_compression"], "extensionsRequired": ["KHR_draco_mesh_compression"])");
+    // A compressed part with nothing to fall back on, in a file that does not say that it needs the compression.
+    std::string unlisted = test::GltfTriangle("tri.bin");
+    unlisted.replace(unlisted.find("\"bufferView\": 0, "), 17, "");
+    unlisted.replace(unlisted.find(R"("attributes")"), 12,
+                     R"("extensions": {"KHR_draco_mesh_compression": {"bufferView": 0, "attributes": {"POSITION": 0}}},
+                        "attributes")");
+    unlisted.insert(unlisted.rfind('}'), R"(, "extensionsUsed": ["KHR_draco_mesh_compression"])");
+    // The binary chunk holds the buffer, which names no file.
+    std::string json = test::GltfTriangle("");
+    json.erase(json.find(R"(, "uri": "")"), 11);
+    const std::string whole = test::Glb(json, test::TriangleBuffer());
+    test::Write(folder / "whole.glb", whole);
+    ASSERT_NO_THROW(ModelImporter::Read(folder / "whole.glb"));
+    const struct {
+        const char* file;
+        std::string content;
+        const char* reason;
+    } kCases[] = {
+        {"draco.gltf", draco, "Draco"},
+        {"unlisted.gltf", unlisted, "Draco"},
+        {"cut.glb", whole.substr(0, whole.size() - 20), ".glb could not be read: "},
+        {"headless.glb", "glTF\2\0\0\0", ".glb could not be read: "},
+    };
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    for (const auto& [file, content, reason] : kCases) {
+        test::Write(folder / file, content);
+        try {
+            ModelImporter::Read(folder / file);
+            ADD_FAILURE() << file << " was read";
+        } catch (const std::exception& failure) {
+            const std::string text = failure.what();
+            EXPECT_THAT(text, testing::HasSubstr(reason)) << file;
+            // Something follows the colon: the cause itself.
+            EXPECT_FALSE(text.ends_with(": ")) << file << ": " << text;
+        }
+    }
 }
 
 TEST_F(ModelImporterTest, BuffersOutsideTheModelsFolderAreNotRead) {

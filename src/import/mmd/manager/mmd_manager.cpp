@@ -6,10 +6,12 @@
 #include "animation/timeline/time_line_track_node.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/go_entity.h"
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_cache_model.h"
+#include "import/mmd/manager/mmd_model_files.h"
 #include "import/mmd/manager/toon_character_controller.h"
 #include "import/models/pmx_model_loader.h"
 #include "import/motion/mmd_vmd_camera_load.h"
@@ -44,9 +46,16 @@ void Pick(std::vector<std::string> types, std::function<void(const fs::path&)> p
     });
 }
 
+/// Says on screen, and in the log, what went wrong or what is missing.
+void Tell(const std::string& text) {
+    LogError("{}", text);
+    EventManager::Post(UIEvent::SHOW_TIPS, text);
+}
+
 /// Unpacks every entry inside `folder`; an entry whose name leads out of it is left out. False when the archive
-/// cannot be read or is too large to unpack; then nothing that it brought stays, nor the folder unless it was there.
-bool Unpack(const fs::path& archive, const fs::path& folder) {
+/// cannot be read or is too large to unpack, with the reason in `failure`; then nothing that it brought stays, nor the
+/// folder unless it was there.
+bool Unpack(const fs::path& archive, const fs::path& folder, std::string& failure) {
     std::error_code ignored;
     const bool existed = fs::exists(folder, ignored);
     std::vector<fs::path> written;
@@ -69,12 +78,21 @@ bool Unpack(const fs::path& archive, const fs::path& folder) {
             written.push_back(*target);
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         LogCurrentException();
         if (!existed) fs::remove_all(folder, ignored);
         for (const fs::path& file : written) fs::remove(file, ignored);
+        failure = error.what();
         return false;
     }
+}
+
+/// Loads a model of the list, and says on screen why when it does not come.
+Routine LoadAndTell(MMDNode node) {
+    Ref<GoEntity> entity;
+    std::string fault;
+    co_await MMDManager::LoadPMD(node, &entity, &fault);
+    if (!entity) Tell(fault.empty() ? node.modelPath + " could not be loaded" : fault);
 }
 
 /// Gives the model's animation the player that the timeline drives; the animation is added when missing.
@@ -139,7 +157,7 @@ void MMDManager::BindEvent() {
     EventManager::AddEventListener(MMDEvent::IMPORT_MMD, this, &MMDManager::ImportModel);
     // The load outlives the event, so the manager runs it.
     EventManager::AddEventListener(MMDEvent::LOAD_PMD, this,
-                                   [this](const MMDNode& node) { StartRoutine(LoadPMD(node)); });
+                                   [this](const MMDNode& node) { StartRoutine(LoadAndTell(node)); });
     EventManager::AddEventListener(MMDEvent::DELETE_PMD, this, &MMDManager::DeletePMD);
     EventManager::AddEventListener(MMDEvent::IMPORT_VMD, this, &MMDManager::ImportVMD);
     EventManager::AddEventListener(MMDEvent::LOAD_VMD, this, &MMDManager::LoadVMD);
@@ -158,7 +176,7 @@ void MMDManager::BindEvent() {
 // ---- Imports ----
 
 void MMDManager::ImportModel() {
-    Pick({"*/*", "zip", "pmx"}, [this](const fs::path& picked) { ImportModelFile(picked); });
+    Pick({"*/*", "zip", "pmx", "pmd"}, [this](const fs::path& picked) { ImportModelFile(picked); });
 }
 
 void MMDManager::ImportVMD() {
@@ -178,30 +196,61 @@ void MMDManager::ImportMMDVoice() {
 
 void MMDManager::ImportModelFile(const fs::path& picked) {
     Log("Vexa成功加载文件{}", picked.string());
-    if (!Contains(picked.extension().string(), "zip")) return;
+    const bool isArchive = Contains(picked.extension().string(), "zip");
+    if (!isArchive && !MMDModel::IsModelFile(picked)) {
+        return Tell(fmt::format("{} is no MMD model: pick a .pmx, .pmd or .zip file", picked.filename().string()));
+    }
     const std::string name = picked.stem().string();
     // A base name of "", "." or ".." would unpack into the cache itself, or above it.
     const std::optional<fs::path> folder = TryConfinePath(MMDModel::MMD_PATH(), name);
     if (name.empty() || !folder || name.find_first_of("/\\") != std::string::npos) {
-        LogError("The archive name \"{}\" names no folder of its own", picked.filename().string());
-        return;
+        return Tell(fmt::format("The name \"{}\" names no folder of its own", picked.filename().string()));
     }
+    if (!isArchive) return ImportLooseModel(picked, *folder);
     Log("解压目标目录{} 文件名:{}", folder->string(), name);
-    const bool unpacked = Unpack(picked, *folder);
+    std::string failure;
+    const bool unpacked = Unpack(picked, *folder, failure);
     Log("正在解压{}", picked.string());
-    if (!unpacked) return;
+    if (!unpacked)
+        return Tell(fmt::format("The archive {} could not be unpacked: {}", picked.filename().string(), failure));
 
     const std::vector<fs::path> models = MMDModel::ModelFilesIn(*folder);
     for (const fs::path& model : models) Log("查找到pmx{}", model.string());
+    if (models.empty()) {
+        std::error_code ignored;
+        fs::remove_all(*folder, ignored);
+        return Tell(fmt::format("The archive {} holds no PMX or PMD model", picked.filename().string()));
+    }
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
-    if (!named && !models.empty()) {
+    if (!named) {
         const fs::path renamed = folder->parent_path() / models.front().stem();
-        if (fs::exists(renamed)) {
-            LogError("Folder {} exists already", renamed.string());
-            return;
-        }
+        if (fs::exists(renamed)) return Tell(fmt::format("Folder {} exists already", renamed.string()));
         fs::rename(*folder, renamed);
         Log("Folder renamed to: {}", renamed.string());
+    }
+    EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+}
+
+void MMDManager::ImportLooseModel(const fs::path& picked, const fs::path& folder) {
+    if (fs::exists(folder)) return Tell(fmt::format("{} is in the list already", picked.stem().string()));
+    // The folder is made apart and named only once it holds the model and its pictures.
+    const fs::path building = folder.parent_path() / (".importing-" + folder.filename().string());
+    std::error_code ignored;
+    fs::remove_all(building, ignored);
+    fs::create_directories(building);
+    std::vector<std::string> untaken;
+    try {
+        fs::copy_file(picked, building / picked.filename());
+        untaken = CopyMmdModelTextures(picked, building);
+    } catch (const std::exception& failure) {
+        fs::remove_all(building, ignored);
+        return Tell(fmt::format("{} could not be imported: {}", picked.filename().string(), failure.what()));
+    }
+    fs::rename(building, folder);
+    if (!untaken.empty()) {
+        std::string text = fmt::format("{} was imported without", picked.filename().string());
+        for (size_t i = 0; i < untaken.size(); ++i) text += (i ? "; " : " ") + untaken[i];
+        Tell(text);
     }
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
@@ -221,14 +270,19 @@ void MMDManager::ImportFlatFile(const fs::path& picked, const fs::path& cacheFol
 
 // ---- Loads ----
 
-Routine MMDManager::LoadPMD(MMDNode node, Ref<GoEntity>* entity) {
+Routine MMDManager::LoadPMD(MMDNode node, Ref<GoEntity>* entity, std::string* fault) {
     if (entity) *entity = nullptr;
     Log("收到加载MMD事件，路径{}", node.modelPath);
     Ref<Transform> root;
-    co_await PMXModelLoader::LoadPMXModel(node.modelPath, root);
+    std::string why;
+    co_await PMXModelLoader::LoadPMXModel(node.modelPath, root, why);
     // A model that could not be built registers nothing.
-    if (!root) co_return;
+    if (!root) {
+        if (fault) *fault = why;
+        co_return;
+    }
     const Ref<GoEntity> registered = Register(root->GetObject(), node.modelPath, AssetsCom::kNewIndex, ModelKind::Any);
+    if (!registered && fault) *fault = node.modelPath + " could not be put into the scene";
     // The model arrives frames after the request, so nothing else tells the host's outliner of it, actor or prop.
     if (registered) World::Com<ArchiveCom>()->SceneSnapshot();
     if (entity) *entity = registered;

@@ -52,16 +52,20 @@ public:
     void ImportCamVMD();
     void ImportMMDVoice();
 
-    /// Unpacks a zipped model into its own cache folder, named after the archive or else after its first model file.
-    /// Anything but a zip, and an archive whose base name addresses no folder of its own, is refused.
+    /// Unpacks a zipped model into its own cache folder, named after the archive or else after its first model file,
+    /// or copies a loose PMX or PMD file there with the pictures beside it that it names. Anything else, a file whose
+    /// base name addresses no folder of its own, and an archive that holds no model are refused; every refusal, and a
+    /// model kept without some of its pictures, is said on screen.
     void ImportModelFile(const std::filesystem::path& picked);
     /// Copies a motion, camera motion or sound into that cache folder, never over a file there.
     void ImportFlatFile(const std::filesystem::path& picked, const std::filesystem::path& cacheFolder, bool logFolder);
+    /// A loose model into `folder`, which must not be there yet.
+    void ImportLooseModel(const std::filesystem::path& picked, const std::filesystem::path& folder);
 
     /// Builds the cached model into the scene: an actor with a toon look when it is a humanoid, else a prop.
     /// Await it from a routine; `entity` receives what was registered, and stays empty when the model could not be
-    /// built.
-    static Routine LoadPMD(MMDNode node, Ref<GoEntity>* entity = nullptr);
+    /// built, and `fault` then says why.
+    static Routine LoadPMD(MMDNode node, Ref<GoEntity>* entity = nullptr, std::string* fault = nullptr);
 
     /// What a model of a saved scene was, and must be again.
     enum class ModelKind { Any, Actor, Prop };

@@ -159,7 +159,10 @@ Routine MMDModel::ImportModel(std::string filePath, bool autoShowModel, Ref<MMDM
     bool succeeded = false;
     co_await component->LoadModel(filePath, succeeded);
     if (!component) co_return;
+    const std::string failure = component->failure_;
     model = component->Conclude(succeeded, autoShowModel);
+    // Whoever asked must be able to say why nothing came.
+    if (!succeeded) throw Error("{} could not be built: {}", filePath, failure.empty() ? "it was removed" : failure);
 }
 
 Ref<MMDModel> MMDModel::ImportModelNow(const std::string& filePath, bool autoShowModel) {
@@ -204,8 +207,9 @@ Routine MMDModel::LoadModel(std::string filePath, bool& succeeded) {
         if (!self) co_return;
         BuildScene(filePath);
         succeeded = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         LogCurrentException();
+        if (self) failure_ = failure.what();
     }
 }
 

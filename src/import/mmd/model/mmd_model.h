@@ -64,8 +64,8 @@ public:
     static const OrderedMap<std::string, std::string>& Alt_OriginalNameDictionary();
 
     /// Builds the model file at `filePath` into a new scene object, showing it at once when `autoShowModel` is set.
-    /// Await it from a routine. `model` is the component when the import succeeded; after a failure, which is
-    /// logged, everything that the import made is destroyed and `model` is empty.
+    /// Await it from a routine. `model` is the component when the import succeeded; after a failure everything that
+    /// the import made is destroyed, `model` is empty, and the routine throws with the reason.
     static Routine ImportModel(std::string filePath, bool autoShowModel, Ref<MMDModel>& model);
     /// The same import within the call, for callers that cannot wait for later frames, such as a scene being opened:
     /// the work that the routine hands to workers runs here. Empty after a failure, which is logged.
@@ -141,6 +141,8 @@ private:
 
     Ref<Transform> modelRootTransform_;
     std::string modelPath_ = "ModelPath";
+    /// Why `LoadModel` failed, for the caller's answer.
+    std::string failure_;
     std::shared_ptr<const RawMMDModel> rawModel_;
     Ref<SkinnedMeshRenderer> skinnedMeshRenderer_;
     Shared<Mesh> mesh_;

@@ -11,6 +11,7 @@
 #include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/model_import/model_data.h"
 
 namespace Kuvo3 {
 namespace {
@@ -122,8 +123,9 @@ Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
 }
 
 Shared<Texture2D> TextureLoader::LoadWithVexa(const std::filesystem::path& file) {
-    // A picture that does not decode is an error, not a placeholder that looks as though it had loaded.
-    return ToTexture(LoadImage(file));
+    // A picture that does not decode is an error, not a placeholder that looks as though it had loaded. A huge one
+    // is decoded shrunk: the model keeps it smaller still.
+    return ToTexture(LoadImage(file, platform::kLargestModelPicture));
 }
 
 Shared<Texture2D> TextureLoader::LoadJpg(const std::filesystem::path& file) { return LoadWithVexa(file); }

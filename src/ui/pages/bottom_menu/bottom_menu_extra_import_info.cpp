@@ -195,7 +195,11 @@ void BottomMenuExtraImportInfo::WatchImport(std::string file) {
                                  const auto old = watchedStamps_.find(entry.first);
                                  return old == watchedStamps_.end() || old->second != entry.second;
                              });
-        Feedback(changed ? "导入成功:" + file : "导入失败:" + file);
+        // The service's note says why an import failed, or what its item came without.
+        std::string note = World::Com<ModelImportCom>()->lastNote;
+        if (constexpr std::string_view kFailed = "导入失败: "; note.starts_with(kFailed)) note.erase(0, kFailed.size());
+        Feedback(changed ? "导入成功:" + file + (note.empty() ? "" : "，" + note)
+                         : "导入失败:" + (note.empty() ? file : note));
         if (watchedType_ == assetType) ShowItems();
     });
 }

@@ -222,7 +222,10 @@ TEST_F(MMDCache, RefusesArchivesThatNameNoFolderOfTheirOwn) {
     }
     manager->ImportModelFile(File("model.pmx"));
     manager->ImportModelFile(File("broken.zip"));
-    EXPECT_THAT(TakeErrors(), testing::SizeIs(1)) << "a broken archive";
+    // Each says why, and neither is kept.
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("model.pmx could not be imported: ")));
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("broken.zip could not be unpacked: ")));
     EXPECT_EQ(refreshes, 0);
     EXPECT_THAT(cache.GetModelList(), IsEmpty());
     EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH().parent_path() / "x.pmx"));

@@ -41,7 +41,12 @@ protected:
         bool done = false;
         const Ref<SceneObject> owner = SceneObject::Create("Importer");
         owner->GetTransform().StartRoutine([&]() -> Routine {
-            co_await MMDModel::ImportModel(file.string(), true, model);
+            // A failed import throws with its reason, which the engine logs as an error like the build's own.
+            try {
+                co_await MMDModel::ImportModel(file.string(), true, model);
+            } catch (const std::exception& failure) {
+                LogError("{}", failure.what());
+            }
             done = true;
         });
         RunUntil([&] { return done; }, "the import");

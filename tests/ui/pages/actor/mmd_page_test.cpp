@@ -1,12 +1,20 @@
 // The MMD page driven by taps: its branches, the cache's lists, and the service events its buttons post.
 
+#include "../../../import/mmd/model/pmd_writer.h"
+#include "../../../import/mmd/model/pmx_writer.h"
 #include "import/mmd/manager/mmd_cache_model.h"
+#include "import/mmd/model/mmd_model.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/device/desktop_device.h"
+#include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/page_rows.h"
 
 namespace Kuvo3 {
+/// The builder of a figure, not the cache of the page's lists that shares its short name.
+using BuiltModel = MMDModel;
 namespace {
 
 using KuvoLab::MMDEvent;
@@ -63,6 +71,78 @@ TEST_F(MMDPage, TheImportBranchAsksTheServiceForEachKind) {
         Tap(kind, 1);  // Off again, so that the next kind is the only one on.
     }
     EXPECT_THAT(asked, ElementsAre("IMPORT_MMD", "IMPORT_VMD", "IMPORT_CAM_VMD", "IMPORT_MMD_VOICE"));
+}
+
+/// Whether any visible element, at any depth, shows a text that holds `part`.
+bool Shows(const std::vector<KuvoLab::UiElement>& elements, std::string_view part) {
+    return std::ranges::any_of(elements, [&](const KuvoLab::UiElement& element) {
+        return element.label.find(part) != std::string::npos || Shows(element.children, part);
+    });
+}
+
+TEST_F(MMDPage, ALooseFigureOfEitherFormatComesInWithItsPicturesAndAnyFailureIsSaidOnScreen) {
+    const auto picker = std::make_shared<platform::ScriptedFilePicker>();
+    platform::Device::Get().filePicker = picker;
+    const TemporaryFolder picked;
+    platform::SavePng(WithFolderCreated(picked / "tex" / "skin.png"), platform::Image(2, 2, {200, 40, 40, 255}));
+    test::PmxModel model = test::HumanoidPmx();
+    model.textures = {"tex\\skin.png", "gone.png"};
+    model.materials.at(0).texture = 0;
+    model.materials.push_back({.name = "eyes", .texture = 1});
+    WriteFile(picked / "girl.pmd", test::WritePmd(model));
+    WriteFile(picked / "boy.pmx", test::WritePmx(model));
+    const Bytes whole = test::WritePmx(model);
+    WriteFile(picked / "cut.pmx", ByteView(whole).first(whole.size() / 2));
+    WriteFile(picked / "notes.txt", "no model");
+
+    Tap("导入");
+    const auto importPicked = [&](const char* file) {
+        picker->answers.push_back((picked / file).string());
+        Tap("角色", 1);
+        Tap("角色", 1);  // Off again, for the next pick.
+        RunFrames(2);
+    };
+    for (const char* file : {"girl.pmd", "boy.pmx"}) {
+        SCOPED_TRACE(file);
+        importPicked(file);
+        const std::filesystem::path folder = MMDModel::MMD_PATH() / std::filesystem::path(file).stem();
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / file));
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / "tex" / "skin.png"));
+        // The picture that is not there is named on screen, and the figure still comes.
+        EXPECT_TRUE(Shows(Visible(), "gone.png"));
+    }
+    // The dialog offers every kind that it takes.
+    for (const char* kind : {"zip", "pmx", "pmd"}) EXPECT_THAT(picker->requests.back().types, testing::Contains(kind));
+
+    const struct {
+        const char* file;
+        const char* said;
+    } kRefused[] = {{"cut.pmx", "The file ends"}, {"notes.txt", "pick a .pmx, .pmd or .zip file"}};
+    for (const auto& [file, said] : kRefused) {
+        SCOPED_TRACE(file);
+        importPicked(file);
+        EXPECT_TRUE(Shows(Visible(), said));
+        EXPECT_FALSE(std::filesystem::exists(MMDModel::MMD_PATH() / std::filesystem::path(file).stem()));
+    }
+    TakeErrors();
+
+    Tap("列表");
+    Tap("角色", 1);
+    EXPECT_THAT(Labels(4), ElementsAre("boy", "girl"));
+    std::filesystem::remove_all(picked.Path());
+    Tap("girl");
+    // The row's first button adds the figure; another page's row has one of the same label.
+    ASSERT_THAT(Labels(5), testing::Not(testing::IsEmpty()));
+    FingerDrag(Buttons(5).at(0)->GetComponent<RectTransform>()->WorldRect().Center(), {});
+    RunUntil(
+        [] {
+            const std::vector<Ref<BuiltModel>> built = SceneObject::FindAll<BuiltModel>();
+            return !built.empty() && !built.back()->Materials().empty();
+        },
+        "the figure");
+    const Shared<Texture> skin = SceneObject::FindAll<BuiltModel>().back()->Materials().at(0)->GetTexture("_MainTex");
+    ASSERT_TRUE(skin) << "the cache's copy of the picture is drawn";
+    EXPECT_EQ(skin->Width(), 2);
 }
 
 }  // namespace

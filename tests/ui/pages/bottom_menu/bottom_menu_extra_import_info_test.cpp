@@ -193,17 +193,20 @@ TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyW
     EXPECT_EQ(LastFeedback(), "导入失败:models 是文件夹，请选择文件");
     EXPECT_THAT(QueuedMethods(), IsEmpty()) << "a folder is not imported";
 
+    // Each failure says why.
     Import(Picked("notes.vmd", AsBytes(std::string("this is no motion"))));
-    EXPECT_EQ(LastFeedback(), "导入失败:notes.vmd");
+    EXPECT_THAT(LastFeedback(), testing::StartsWith("导入失败:"));
+    EXPECT_THAT(LastFeedback(), testing::HasSubstr("notes.vmd could not be converted: "));
     TakeErrors();
 
     Tap("动画");  // Off, then a model kind, whose zips are unpacked.
     Tap("角色");
     Tap("MMD", 1);  // The import page's, above the MMD page's own in the row below.
-    Import(picked / "empty.zip");
-    EXPECT_EQ(LastFeedback(), "导入失败:empty.zip");
-    Import(picked / "escape.zip");
-    EXPECT_EQ(LastFeedback(), "导入失败:escape.zip");
+    for (const char* archive : {"empty.zip", "escape.zip"}) {
+        Import(picked / archive);
+        EXPECT_EQ(LastFeedback(), "导入失败:压缩包内没有找到与包名相同的目标文件，也没有同类型的文件，导入失败")
+            << archive;
+    }
     TakeErrors();
     EXPECT_FALSE(fs::exists(home / "escape.pmx"));
     EXPECT_FALSE(fs::exists(DataFolder() / "escape.pmx"));

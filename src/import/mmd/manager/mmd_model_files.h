@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Kuvo3 {
+
+/// Copies the pictures that an MMD model names, from the folder that the model lies in, into `item`, at the same
+/// places below it, where the model's builder looks for them. The shared toon ramps are the engine's own and are not
+/// copied; a name that leads out of the folder is not followed, and a picture already in `item` is kept. Returns one
+/// line for each picture that it could not take, saying why; the model loads without those. Throws when the model
+/// cannot be read.
+std::vector<std::string> CopyMmdModelTextures(const std::filesystem::path& model, const std::filesystem::path& item);
+
+}  // namespace Kuvo3
