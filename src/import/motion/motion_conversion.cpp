@@ -13,6 +13,7 @@
 #include "import/motion/mapper_templates.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
+#include "import/vmd/cut_motion_notice.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
 #include "platform/assets/resources.h"
@@ -148,6 +149,8 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     player->Stop();
 
     const VMDReader& motion = *player->GetVMDReader();
+    // What a cut file kept is converted; the host and the person hear what was lost before it is.
+    TellIfCut(motion.RawVMD(), path);
     const int32_t frameCount = motion.FrameCount;
     if (frameCount < 0) {
         if (motion.RawVMD().FaceKeyFrames.empty())

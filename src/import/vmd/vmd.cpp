@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "import/mmd/reader/mmd_reader_util.h"
 #include "platform/io/files.h"
@@ -24,10 +25,11 @@ std::string TrimEndOf(std::string text, char c) {
     return text;
 }
 
-/// A list of records after its count; a negative count is none.
+/// A list of records after its count, which `counted` takes as soon as it is read; a negative count is none.
 template <class Record>
-void ReadList(BinaryReader& reader, std::vector<Record>& records) {
+void ReadList(BinaryReader& reader, std::vector<Record>& records, std::optional<int32_t>& counted) {
     const int32_t count = reader.ReadInt32();
+    counted = count;
     for (int32_t i = 0; i < count; ++i) records.emplace_back(reader);
 }
 
@@ -127,27 +129,39 @@ void VMD::LoadFromBytes(ByteView data) {
 }
 
 void VMD::LoadFromStream(BinaryReader& reader) {
+    EndedEarly.reset();
+    // Where the reading is, so that a cut can say how far it came.
+    Cut at;
+    std::function<size_t()> kept = [] { return size_t{0}; };
+    const auto read = [&]<class Record>(Section section, std::vector<Record>& records) {
+        at = {.section = section, .bytesLeft = reader.Remaining()};
+        kept = [&records] { return records.size(); };
+        ReadList(reader, records, at.counted);
+    };
     try {
         const std::string signature = DecodeText(reader.Take(30), Tools::JapaneseEncoding);
         if (signature.substr(0, 20) != "Vocaloid Motion Data") {
             LogWarning("読み込もうとしたファイルはVMDファイルではありません");
         }
         MotionName = ReadName(reader, 20);
-        ReadList(reader, BoneKeyFrames);
-        ReadList(reader, FaceKeyFrames);
+        read(Section::Bones, BoneKeyFrames);
+        read(Section::Faces, FaceKeyFrames);
         SortStably(FaceKeyFrames, &FaceKeyFrame::FrameNumber);
-        ReadList(reader, CameraFrames);
+        read(Section::Cameras, CameraFrames);
         SortStably(CameraFrames, &CameraKeyFrame::Frame);
-        ReadList(reader, LightFrames);
+        read(Section::Lights, LightFrames);
         SortStably(LightFrames, &LightKeyFrame::Frame);
         if (MMDReaderUtil::Eof(reader)) return;
-        ReadList(reader, SelfShadowKeyFrames);
+        read(Section::SelfShadows, SelfShadowKeyFrames);
         SortStably(SelfShadowKeyFrames, &SelfShadowKeyFrame::Frame);
         if (MMDReaderUtil::Eof(reader)) return;
-        ReadList(reader, IKFrames);
+        read(Section::IK, IKFrames);
         if (!MMDReaderUtil::Eof(reader)) LogWarning("データの最後に不明な部分があります");
     } catch (const std::exception& error) {
         LogWarning("VMD読み込みエラー{}", error.what());
+        at.kept = kept();
+        at.fault = error.what();
+        EndedEarly = std::move(at);
     }
 }
 

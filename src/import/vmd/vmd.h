@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,18 @@ public:
         explicit IKKeyFrame(BinaryReader& reader);
     };
 
+    /// The lists of a file, in the order it keeps them.
+    enum class Section { Header, Bones, Faces, Cameras, Lights, SelfShadows, IK };
+
+    /// Where a file that could not be read to its end stopped: the list it was in and how far into it.
+    struct Cut {
+        Section section = Section::Header;
+        size_t kept = 0;                 ///< Records of that list finished before the cut.
+        std::optional<int32_t> counted;  ///< How many the file says it holds; none when its count was cut too.
+        size_t bytesLeft = 0;            ///< What the file still held where that list began.
+        std::string fault;               ///< For a developer.
+    };
+
     std::string MotionName = "None";
     std::vector<BoneKeyFrame> BoneKeyFrames;  ///< In the file's order.
     std::vector<FaceKeyFrame> FaceKeyFrames;  ///< By frame; equal frames keep the file's order.
@@ -102,6 +115,8 @@ public:
     std::vector<LightKeyFrame> LightFrames;
     std::vector<SelfShadowKeyFrame> SelfShadowKeyFrames;
     std::vector<IKKeyFrame> IKFrames;  ///< In the file's order.
+    /// Set when the file ended, or broke, before its last list: what was read before that is kept above.
+    std::optional<Cut> EndedEarly;
 
     VMD() = default;
     /// Throws only when the file cannot be read.

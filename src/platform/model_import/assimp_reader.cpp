@@ -110,10 +110,38 @@ float MetresPerUnit(const aiScene& scene, const std::filesystem::path& file) {
     return centimetres > 0 && std::isfinite(centimetres) ? centimetres / 100 : 0.01f;
 }
 
+/// The turn that stands a file's model up, y up and facing +z, in the file's own right-handed space. Formats whose
+/// reader reports their axes are turned as it says; Blender files report none and are always z up, facing -y. The
+/// others come from the reader standing already.
+Mat4 UpTurn(const aiScene& scene, const std::filesystem::path& file) {
+    const auto axis = [&](const char* index, const char* sign) -> std::optional<Vec3> {
+        int32_t which = -1, direction = 1;
+        if (!scene.mMetaData || !scene.mMetaData->Get(index, which) || which < 0 || which > 2) return std::nullopt;
+        scene.mMetaData->Get(sign, direction);
+        Vec3 unit{0, 0, 0};
+        unit[which] = direction < 0 ? -1.0f : 1.0f;
+        return unit;
+    };
+    std::optional<Vec3> up = axis("UpAxis", "UpAxisSign"), right = axis("CoordAxis", "CoordAxisSign");
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!up && extension == ".blend") up = Vec3{0, 0, 1}, right = Vec3{1, 0, 0};
+    if (!up || !right || Dot(*up, *right) != 0) return Mat4{};
+    // The front follows from the other two, so that the turn never mirrors.
+    const Vec3 front = Cross(*right, *up);
+    Mat4 turn;
+    for (int column = 0; column < 3; ++column) {
+        turn[column][0] = (*right)[column];
+        turn[column][1] = (*up)[column];
+        turn[column][2] = front[column];
+    }
+    return turn;
+}
+
 class AssimpReader {
 public:
     AssimpReader(const aiScene& scene, const std::filesystem::path& file)
-        : scene_(scene), file_(file), conversion_(MetresPerUnit(scene, file)) {}
+        : scene_(scene), file_(file), conversion_(MetresPerUnit(scene, file)), upTurn_(UpTurn(scene, file)) {}
 
     ModelData Read(std::string rootName) {
         data_.nodes.push_back({.name = std::move(rootName)});
@@ -136,7 +164,8 @@ private:
         data_.nodes.push_back({
             .name = node.mName.length ? node.mName.C_Str() : fmt::format("node{}", self),
             .parent = parent,
-            .local = conversion_.Local(ToMat4(node.mTransformation)),
+            .local =
+                conversion_.Local(parent == 0 ? upTurn_ * ToMat4(node.mTransformation) : ToMat4(node.mTransformation)),
             .active = shown,
             .isCamera = isCamera,
         });
@@ -360,6 +389,7 @@ private:
     const aiScene& scene_;
     std::filesystem::path file_;
     SpaceConversion conversion_;
+    Mat4 upTurn_;
     ModelData data_;
     std::map<std::string, int> nodeOf_;
     std::map<std::string, std::optional<int>> textureOf_;

@@ -107,6 +107,28 @@ UvPlacement PlacementOf(const tinygltf::TextureInfo& texture) {
     return placement;
 }
 
+/// The triangles of a part as a plain list, three corners each, with the winding of the first. Strips and fans are
+/// unfolded; their triangles that join a corner to itself, which strips use to jump between runs, cover nothing and
+/// are left out. Points and lines have none: nothing.
+std::optional<std::vector<uint32_t>> Triangles(int mode, const std::vector<uint32_t>& corners) {
+    if (mode == TINYGLTF_MODE_TRIANGLES || mode == -1) return corners;
+    if (mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN) return std::nullopt;
+    std::vector<uint32_t> triangles;
+    for (size_t i = 0; i + 2 < corners.size(); ++i) {
+        uint32_t a, b, c;
+        if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
+            a = corners[0], b = corners[i + 1], c = corners[i + 2];
+        } else {
+            // Every second triangle of a strip is turned, so that all face the way the first does.
+            const bool odd = i % 2 == 1;
+            a = corners[i], b = corners[odd ? i + 2 : i + 1], c = corners[odd ? i + 1 : i + 2];
+        }
+        if (a == b || b == c || a == c) continue;
+        triangles.insert(triangles.end(), {a, b, c});
+    }
+    return triangles;
+}
+
 class GltfReader {
 public:
     GltfReader(const std::filesystem::path& file, tinygltf::Model model)
@@ -359,20 +381,48 @@ private:
     void ReadMaterials() {
         for (const tinygltf::Material& material : model_.materials) {
             ModelData::MaterialData data{.name = material.name, .doubleSided = material.doubleSided};
+            // The file's factors are linear and its colour pictures sRGB-encoded, as the engine keeps its pictures.
             const auto& factor = material.pbrMetallicRoughness.baseColorFactor;
             if (factor.size() == 4) {
-                data.baseColor = {static_cast<float>(factor[0]), static_cast<float>(factor[1]),
-                                  static_cast<float>(factor[2]), static_cast<float>(factor[3])};
+                data.baseColor = ToColor(Finite(factor, 1)).ToSrgb();
             }
-            const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
-            if (texture >= 0 && texture < std::ssize(textureOf_) && textureOf_[texture]) {
-                data.texture = static_cast<int>(*textureOf_[texture]);
+            data.texture = TextureOf(material.pbrMetallicRoughness.baseColorTexture.index);
+            if (material.emissiveFactor.size() == 3) {
+                const Vec4 emission = Finite(
+                    {material.emissiveFactor[0], material.emissiveFactor[1], material.emissiveFactor[2], 1.0}, 0);
+                data.emission = (ToColor(emission) * EmissiveStrength(material)).WithAlpha(1).ToSrgb();
             }
+            data.emissionTexture = TextureOf(material.emissiveTexture.index);
             if (material.alphaMode == "MASK") data.alphaMode = ModelData::AlphaMode::Cutout;
             if (material.alphaMode == "BLEND") data.alphaMode = ModelData::AlphaMode::Blend;
             data.cutoff = static_cast<float>(material.alphaCutoff);
             data_.materials.push_back(std::move(data));
         }
+    }
+
+    std::optional<int> TextureOf(int texture) const {
+        if (texture < 0 || texture >= std::ssize(textureOf_) || !textureOf_[texture]) return std::nullopt;
+        return static_cast<int>(*textureOf_[texture]);
+    }
+
+    /// Four numbers of a factor, each not below 0; one that is no number takes `otherwise`.
+    static Vec4 Finite(const std::vector<double>& factor, float otherwise) {
+        Vec4 value;
+        for (int i = 0; i < 4; ++i) {
+            const auto number = static_cast<float>(factor.at(i));
+            value[i] = std::isfinite(number) ? std::max(number, 0.0f) : otherwise;
+        }
+        return value;
+    }
+
+    /// How many times brighter than its factor the emission is: above 1 only through the extension for that.
+    static float EmissiveStrength(const tinygltf::Material& material) {
+        const auto found = material.extensions.find("KHR_materials_emissive_strength");
+        if (found == material.extensions.end()) return 1;
+        const Value& strength = Member(found->second, "emissiveStrength");
+        if (!strength.IsNumber()) return 1;
+        const auto value = static_cast<float>(strength.GetNumberAsDouble());
+        return std::isfinite(value) && value >= 0 ? value : 1;
     }
 
     // ---- Meshes
@@ -436,8 +486,9 @@ private:
             } else {
                 for (uint32_t i = 0; i < count; ++i) part.indices.push_back(i);
             }
-            Require(primitive.mode == TINYGLTF_MODE_TRIANGLES || primitive.mode == -1,
-                    fmt::format("has a part of mesh {} that is not made of triangles", index));
+            const std::optional<std::vector<uint32_t>> triangles = Triangles(primitive.mode, part.indices);
+            Require(triangles.has_value(), fmt::format("has a part of mesh {} that is not made of triangles", index));
+            part.indices = *triangles;
             Require(part.indices.size() % 3 == 0, fmt::format("has a broken triangle in mesh {}", index));
             for (uint32_t& i : part.indices) {
                 Require(i < count, fmt::format("has a triangle outside mesh {}", index));

@@ -23,6 +23,14 @@ Shared<Material> Make(const ModelData::MaterialData& data, const std::vector<Sha
     if (data.texture && *data.texture >= 0 && *data.texture < std::ssize(textures) && textures[*data.texture]) {
         material->SetMainTexture(textures[*data.texture]);
     }
+    if (data.emission.RGB() != Vec3{0, 0, 0}) {
+        material->SetKeyword("_EMISSION", true);
+        material->SetColor("_EmissionColor", data.emission.WithAlpha(1));
+        const auto& texture = data.emissionTexture;
+        if (texture && *texture >= 0 && *texture < std::ssize(textures) && textures[*texture]) {
+            material->SetTexture("_EmissionMap", textures[*texture]);
+        }
+    }
     switch (data.alphaMode) {
         case ModelData::AlphaMode::Opaque: SetSurfaceType(*material, SurfaceType::Opaque); break;
         case ModelData::AlphaMode::Cutout:

@@ -8,7 +8,8 @@ namespace platform::ImportedMaterials {
 /// The lit material of a part that its file gives none. Shared: copy it before changing it.
 Shared<Material> Default();
 
-/// A lit material with the file's base colour and picture, cut out or blended as the file says. VRM avatars get
+/// A lit material with the file's base colour and picture and the light it gives off, cut out or blended as the file
+/// says. VRM avatars get
 /// theirs from here too. Main thread.
 Shared<Material> Make(const ModelData::MaterialData& material, const std::vector<Shared<Texture2D>>& textures);
 

@@ -23,8 +23,13 @@ struct ModelData {
 
     struct MaterialData {
         std::string name;
+        /// sRGB-encoded, as the engine's colours are: a file that keeps its colours linear is converted.
         Color baseColor{1, 1, 1, 1};
         std::optional<int> texture;  ///< Into `textures`.
+        /// The light that the surface gives off by itself, encoded like `baseColor`; above 1 where it is brighter
+        /// than white. Black gives off nothing.
+        Color emission{0, 0, 0, 1};
+        std::optional<int> emissionTexture;  ///< Into `textures`; scales `emission`.
         AlphaMode alphaMode = AlphaMode::Opaque;
         float cutoff = 0.5f;
         bool doubleSided = false;

@@ -56,7 +56,8 @@ Shared<Avatar> BuildAvatar(const ModelData& model, const std::vector<Ref<Transfo
 bool ModelImporter::Reads(const std::filesystem::path& file) {
     const std::string extension = LowerExtension(file);
     if (extension == ".pmx" || extension == ".pmd") return false;
-    return extension == ".gltf" || extension == ".glb" || extension == ".vrm" || AssimpReads(extension);
+    return extension == ".gltf" || extension == ".glb" || extension == ".vrm" || extension == ".iqm" ||
+           AssimpReads(extension);
 }
 
 ModelData ModelImporter::Read(const std::filesystem::path& file) {
@@ -69,6 +70,8 @@ ModelData ModelImporter::Read(const std::filesystem::path& file) {
         throw Error("{} is an MMD model, which is not read here", file.string());
     std::string rootName = file.stem().string();
     if (extension == ".gltf" || extension == ".glb" || extension == ".vrm") return ReadGltf(file, std::move(rootName));
+    // The general library reads these without their skeletons and motions.
+    if (extension == ".iqm") return ReadIqm(file, std::move(rootName));
     return ReadWithAssimp(file, std::move(rootName));
 }
 

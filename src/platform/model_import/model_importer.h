@@ -26,7 +26,7 @@ struct ModelImportOptions {
     bool importVisibility = true;
 };
 
-/// Reads model files into the scene: FBX, OBJ and the other formats of the general library, glTF, GLB and VRM.
+/// Reads model files into the scene: FBX, OBJ and the other formats of the general library, glTF, GLB, VRM and IQM.
 /// Textures and buffers that a file names are looked for beside it, never outside its folder.
 class ModelImporter {
 public:

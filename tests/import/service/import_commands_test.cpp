@@ -11,6 +11,8 @@
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "common/utils/hierarchy.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "import/mmd/model/mmd_model.h"
 #include "import/motion/tolvane_player.h"
 #include "import/service/model_import_com.h"
@@ -289,6 +291,26 @@ TEST_F(ImportCommands, AnMmdMotionIsConvertedIntoTheStoreWithoutAnAnswer) {
             std::ranges::any_of(bone.curve(), [](const auto& c) { return c.keypath().starts_with("localPosition"); });
         EXPECT_EQ(moves, bone.humanpath() == "Hips") << bone.humanpath();
     }
+}
+
+TEST_F(ImportCommands, AMotionCutShortKeepsWhatWasReadAndSaysWhatWasLost) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    Motion walk = Walk();
+    walk.bones.push_back({"右腕", 10, {}, {}});
+    Bytes cut = WriteMotion(walk);
+    // Inside the third bone key: the two of the left arm are whole, the faces and all after them are gone.
+    cut.resize(50 + 4 + 2 * 111 + 40);
+    Import(pb::MMD_Anim, Picked("walk.vmd", cut));
+    AwaitOperations();
+    const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(dataFolder / "import/MmdAnim/walk/walk.bytes");
+    ASSERT_TRUE(anim) << "what was read is kept";
+    EXPECT_FLOAT_EQ(anim->totaltime(), 38.0f / 24);
+    ASSERT_THAT(ReceivedMethods(), testing::ElementsAre("CatchedError"));
+    const auto fault = Await<pb::CatchedError>();
+    EXPECT_EQ(fault.errcode(), 4);
+    EXPECT_THAT(fault.errmsg(), testing::HasSubstr("walk.vmd ended early, in its bone keys: 2 of 3 were read"));
+    EXPECT_THAT(tips, testing::ElementsAre(testing::HasSubstr("骨骼关键帧只读到2/3个")));
 }
 
 TEST_F(ImportCommands, AMotionLoadedAsKeysLiftsTheMannequinsLeftHand) {

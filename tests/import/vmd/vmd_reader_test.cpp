@@ -7,6 +7,7 @@
 
 #include "../motion/motion_files.h"
 #include "import/mmd/reader/mmd_reader_util.h"
+#include "import/vmd/cut_motion_notice.h"
 #include "platform/base/log.h"
 
 namespace Kuvo3 {
@@ -68,6 +69,51 @@ TEST(MotionFiles, CutNamesAtTheirFirstNulAndKeepWhatADamagedFileHeld) {
     forged.Ascii("Vocaloid Motion Data").Raw({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).Fixed("m", 20).I32(2147483647);
     EXPECT_THAT(Logged([&] { Load(forged.bytes); }), testing::ElementsAre(testing::StartsWith("VMD読み込みエラー")));
     EXPECT_THAT(Logged([] { Load(Bytes{'V', 'o'}); }), testing::ElementsAre(testing::StartsWith("VMD読み込みエラー")));
+}
+
+TEST(MotionFiles, SayWhereTheyWereCutAndHowMuchOfThatListWasRead) {
+    const Bytes whole =
+        WriteMotion({.bones = {{"センター", 0, {}}, {"頭", 1, {}}, {"首", 2, {}}}, .faces = {{"あ", 0, 1}}});
+    const size_t boneKey = 111, faceKey = 23, afterFaces = 50 + 4 + 3 * boneKey + 4 + faceKey;
+    EXPECT_FALSE(Load(whole).EndedEarly);
+    struct Case {
+        const char* where;
+        size_t length;
+        VMD::Section section;
+        size_t kept;
+        std::optional<int32_t> counted;
+        const char* onScreen;  // Empty when nothing that a figure plays was lost.
+    };
+    const Case cases[] = {
+        {"inside the header", 40, VMD::Section::Header, 0, std::nullopt, "文件头不完整"},
+        {"inside the third bone key", 50 + 4 + 2 * boneKey + 30, VMD::Section::Bones, 2, 3, "骨骼关键帧只读到2/3个"},
+        {"inside the count of faces", 50 + 4 + 3 * boneKey + 2, VMD::Section::Faces, 0, std::nullopt,
+         "表情关键帧之前的内容已读取"},
+        {"right after the faces", afterFaces, VMD::Section::Cameras, 0, std::nullopt, ""},
+        {"inside the count of cameras", afterFaces + 1, VMD::Section::Cameras, 0, std::nullopt,
+         "镜头关键帧之前的内容已读取"},
+    };
+    for (const Case& cut : cases) {
+        SCOPED_TRACE(cut.where);
+        VMD motion;
+        Logged([&] { motion = Load(Bytes(whole.begin(), whole.begin() + cut.length)); });
+        ASSERT_TRUE(motion.EndedEarly);
+        EXPECT_EQ(motion.EndedEarly->section, cut.section);
+        EXPECT_EQ(motion.EndedEarly->kept, cut.kept);
+        EXPECT_EQ(motion.EndedEarly->counted, cut.counted);
+        EXPECT_EQ(motion.BoneKeyFrames.size(), cut.section == VMD::Section::Bones    ? cut.kept
+                                               : cut.section == VMD::Section::Header ? 0
+                                                                                     : 3);
+        const CutMotionNotice notice = DescribeCut(motion, "/in/dance.vmd");
+        if (*cut.onScreen) {
+            EXPECT_THAT(notice.onScreen, testing::HasSubstr("dance.vmd"));
+            EXPECT_THAT(notice.onScreen, testing::HasSubstr(cut.onScreen));
+            EXPECT_THAT(notice.forHost, testing::StartsWith("/in/dance.vmd ended early"));
+        } else {
+            EXPECT_EQ(notice.onScreen, "");
+            EXPECT_EQ(notice.forHost, "");
+        }
+    }
 }
 
 TEST(MotionFiles, EaseAlongTheirCurves) {

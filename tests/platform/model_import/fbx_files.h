@@ -86,6 +86,19 @@ inline std::string FbxTriangle(bool shown) {
         shown ? 1 : 0);
 }
 
+/// The triangle of `FbxTriangle`, shown, in a file that stands z up with its front towards -y, as many tools write:
+/// the triangle lies on the ground, its corner (0, 1, 0) behind the others. Its unit is the metre.
+inline std::string FbxTriangleZUp() {
+    std::string file = FbxTriangle(true);
+    const std::string axes =
+        "GlobalSettings:  {\n\tVersion: 1000\n\tProperties70:  {\n"
+        "\t\tP: \"UpAxis\", \"int\", \"Integer\", \"\",2\n\t\tP: \"UpAxisSign\", \"int\", \"Integer\", \"\",1\n"
+        "\t\tP: \"FrontAxis\", \"int\", \"Integer\", \"\",1\n\t\tP: \"FrontAxisSign\", \"int\", \"Integer\", \"\",-1\n"
+        "\t\tP: \"CoordAxis\", \"int\", \"Integer\", \"\",0\n\t\tP: \"CoordAxisSign\", \"int\", \"Integer\", \"\",1\n"
+        "\t\tP: \"UnitScaleFactor\", \"double\", \"Number\", \"\",100\n\t}\n}\n";
+    return file.insert(file.find("Objects:"), axes);
+}
+
 /// A humanoid skeleton in T-pose, one metre to the hips, facing +z with its left at +x, its bones named by `nameOf`
 /// from the standard bone names ("LeftUpperArm").
 template <class NameOf>

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/clip_player.h"
+#include "platform/image/codecs.h"
 #include "platform/model_import/fbx_files.h"
+#include "platform/model_import/iqm_files.h"
 #include "platform/model_import/model_files.h"
 #include "platform/model_import/model_importer.h"
+#include "platform/rendering/renderer.h"
 #include "support/runtime_test.h"
 
 namespace platform {
@@ -31,6 +34,83 @@ std::vector<std::string> PathsOf(const AnimationClip& clip) {
     std::vector<std::string> paths;
     for (const AnimationClip::Track& track : clip.Tracks()) paths.push_back(track.path);
     return paths;
+}
+
+/// To a tenth of a millimetre, so that equal places compare equal.
+Vec3 Rounded(Vec3 at) {
+    return {std::round(at.x * 1e4f) / 1e4f, std::round(at.y * 1e4f) / 1e4f, std::round(at.z * 1e4f) / 1e4f};
+}
+
+/// Where the bones put a corner of a skinned mesh, in the world: each weight's bone, from its bind pose.
+Vec3 Skinned(const SkinnedMeshRenderer& renderer, size_t corner) {
+    const Mesh& mesh = *renderer.mesh;
+    const BoneWeights& weights = mesh.boneWeights.at(corner);
+    Vec3 at{0, 0, 0};
+    for (int b = 0; b < 4; ++b) {
+        if (weights.weights[b] == 0) continue;
+        const Mat4 bone = renderer.bones.at(weights.bones[b])->LocalToWorld() * mesh.bindPoses.at(weights.bones[b]);
+        at = at + bone.TransformPoint(mesh.positions.at(corner)) * weights.weights[b];
+    }
+    return Rounded(at);
+}
+
+TEST_F(ModelAnimation, AnInterQuakeModelStandsUpOnItsSkeletonAndOffersItsMotion) {
+    test::Write(folder / "wave.iqm", test::IqmWave());
+    SavePng(folder / "skin.png", Image(1, 1, Color32{200, 100, 50, 255}));
+    ASSERT_TRUE(ModelImporter::Reads(folder / "WAVE.IQM"));
+    const ModelData model = ModelImporter::Read(folder / "wave.iqm");
+    ASSERT_EQ(model.clips.size(), 1u);
+    const AnimationClip& clip = *model.clips[0];
+    EXPECT_EQ(clip.name, "wave");
+    EXPECT_FLOAT_EQ(clip.frameRate, 10);
+    EXPECT_FLOAT_EQ(clip.Length(), 0.1f);
+    ASSERT_EQ(model.textures.size(), 1u) << "the picture that the material names";
+
+    const Ref<SceneObject> root = ModelImporter::Build(model, "wave", {});
+    const auto renderers = root->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include);
+    ASSERT_EQ(renderers.size(), 1u);
+    const SkinnedMeshRenderer& skin = *renderers[0];
+    ASSERT_EQ(skin.bones.size(), 2u);
+    EXPECT_EQ(skin.bones[1]->GetObject().name, "arm");
+    // Standing up and facing +z: the file's up is y, its front +z, and its right, -y, is +x as the engine mirrors it.
+    EXPECT_EQ(Skinned(skin, 2), (Vec3{1, 1, 0}));
+    EXPECT_EQ(Rounded(skin.bones[1]->Position()), (Vec3{0, 1, 0}));
+    const Mesh& mesh = *skin.mesh;
+    const std::vector<uint32_t>& corners = mesh.subMeshes.at(0).indices;
+    ASSERT_EQ(corners.size(), 3u);
+    const Transform& holder = skin.GetTransform();
+    const Vec3 a = holder.TransformPoint(mesh.positions[corners[0]]),
+               b = holder.TransformPoint(mesh.positions[corners[1]]),
+               c = holder.TransformPoint(mesh.positions[corners[2]]);
+    EXPECT_GT(Dot(Cross(b - a, c - a), Vec3{0, 0, 1}), 0) << "the front faces the way the figure does";
+
+    // At the end of the wave the arm has turned a quarter about the up axis: its corner, one to the side of it,
+    // now lies one before it.
+    const Ref<ClipPlayer> player = root->GetComponent<ClipPlayer>();
+    ASSERT_TRUE(player);
+    player->Sample(clip, 0.1f);
+    EXPECT_EQ(Skinned(skin, 2), (Vec3{0, 1, 1}));
+    EXPECT_EQ(Skinned(skin, 1), (Vec3{0, 0.5f, 0})) << "the root's corners stay";
+}
+
+TEST_F(ModelAnimation, AnInterQuakeModelThatPointsOutsideItselfIsRefused) {
+    const std::string whole = test::IqmWave();
+    struct Case {
+        const char* fault;
+        size_t at;       // A word of the header, counted from the magic's end.
+        uint32_t value;  // What is put there.
+    };
+    // The header's words: 3 names, 5 meshes, 7 arrays, 10 triangles, 13 joints, 19 frames.
+    for (const Case& broken : {Case{"names", 3, 1u << 30}, Case{"meshes", 5, 1000}, Case{"arrays", 7, 1000},
+                               Case{"triangles", 10, 1u << 31}, Case{"joints", 13, 99}, Case{"frames", 19, 1u << 20}}) {
+        SCOPED_TRACE(broken.fault);
+        std::string bytes = whole;
+        std::memcpy(bytes.data() + 16 + broken.at * 4, &broken.value, 4);
+        test::Write(folder / "broken.iqm", bytes);
+        EXPECT_THROW(ModelImporter::Read(folder / "broken.iqm"), std::exception);
+    }
+    test::Write(folder / "short.iqm", whole.substr(0, 100));
+    EXPECT_THROW(ModelImporter::Read(folder / "short.iqm"), std::exception);
 }
 
 TEST_F(ModelAnimation, FbxMotionsBecomeClipsInTheEngineSpace) {

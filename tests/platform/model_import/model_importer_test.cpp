@@ -10,6 +10,8 @@
 
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
+#include "platform/model_import/fbx_files.h"
+#include "platform/model_import/imported_materials.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/renderer.h"
 #include "support/runtime_test.h"
@@ -186,6 +188,117 @@ TEST_F(ModelImporterTest, ATextureTransformMovesScalesAndTurnsTheCoordinatesThat
     // (0, 0), (1, 0), (1, -2). Moved by (0.25, 0.5): (0.25, -1.5), (0.25, 0.5), (1.25, 0.5), (1.25, -1.5).
     EXPECT_THAT(std::vector(uvs.begin() + 4, uvs.end()),
                 ElementsAre(near({0.25f, 2.5f}), near({0.25f, 0.5f}), near({1.25f, 0.5f}), near({1.25f, 2.5f})));
+}
+
+/// A glTF part drawn in `mode` over a unit square's corners taken in `order`, listed by an index accessor.
+void WriteSquare(const std::filesystem::path& file, int mode, std::initializer_list<uint8_t> order) {
+    test::Write(file.parent_path() / "square.bin",
+                BytesOf<float>({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}) + BytesOf<uint8_t>(order));
+    test::Write(file, fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}],
+        "nodes": [{{"mesh": 0}}],
+        "meshes": [{{"primitives": [{{"attributes": {{"POSITION": 0}}, "indices": 1, "mode": {}}}]}}],
+        "accessors": [
+            {{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3", "min": [0, 0, 0], "max": [1, 1, 0]}},
+            {{"bufferView": 0, "byteOffset": 48, "componentType": 5121, "count": {}, "type": "SCALAR"}}],
+        "bufferViews": [{{"buffer": 0, "byteLength": {}}}],
+        "buffers": [{{"byteLength": {}, "uri": "square.bin"}}]}})",
+                                  mode, order.size(), 48 + order.size(), 48 + order.size()));
+}
+
+TEST_F(ModelImporterTest, StripsAndFansBecomeTrianglesFacingOneWayWhilePointsAndLinesAreRefused) {
+    // Corners 0 to 3 are the square's (0, 0), (1, 0), (0, 1), (1, 1); each way of drawing covers it once, front to +z.
+    struct Case {
+        const char* name;
+        int mode;
+        std::initializer_list<uint8_t> order;
+    };
+    for (const Case& example : {Case{"strip", 5, {0, 1, 2, 3}}, Case{"fan", 6, {0, 1, 3, 2}},
+                                // A strip that repeats corners to jump: the triangles that join a corner to
+                                // itself cover nothing.
+                                Case{"jumping strip", 5, {0, 1, 2, 2, 2, 1, 3}}}) {
+        SCOPED_TRACE(example.name);
+        WriteSquare(folder / "square.gltf", example.mode, example.order);
+        const ModelData model = ModelImporter::Read(folder / "square.gltf");
+        ASSERT_EQ(model.meshes.size(), 1u);
+        const Mesh& mesh = *model.meshes[0].mesh;
+        const std::vector<uint32_t>& indices = mesh.subMeshes.at(0).indices;
+        ASSERT_EQ(indices.size(), 6u);
+        float area = 0;
+        for (size_t t = 0; t < indices.size(); t += 3) {
+            const Vec3 a = mesh.positions[indices[t]], b = mesh.positions[indices[t + 1]],
+                       c = mesh.positions[indices[t + 2]];
+            // Mirrored across x, a triangle whose front is towards +z winds as the one of the first test.
+            const float facing = Dot(Cross(b - a, c - a), Vec3{0, 0, 1});
+            EXPECT_GT(facing, 0) << "triangle " << t / 3;
+            area += facing / 2;
+        }
+        EXPECT_FLOAT_EQ(area, 1);
+    }
+    for (const int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        WriteSquare(folder / "square.gltf", mode, {0, 1, 2, 3});
+        try {
+            ModelImporter::Read(folder / "square.gltf");
+            ADD_FAILURE() << "points and lines were taken";
+        } catch (const std::exception& failure) {
+            EXPECT_THAT(failure.what(), testing::HasSubstr("that is not made of triangles"));
+        }
+    }
+}
+
+TEST_F(ModelImporterTest, GltfColourFactorsAreLinearAndEmissionShinesAsBrightAsItsStrengthSays) {
+    SavePng(folder / "glow.png", Image(1, 1, Color32{255, 255, 255, 255}));
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    test::Write(folder / "lit.gltf", R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"name": "tri", "mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "material": 0}]}],
+        "materials": [
+            {"name": "dim", "pbrMetallicRoughness": {"baseColorFactor": [0.2140411, 0.0, 1.0, 0.5]}},
+            {"name": "glowing", "emissiveFactor": [0.25, 0.2140411, 0], "emissiveTexture": {"index": 0},
+             "extensions": {"KHR_materials_emissive_strength": {"emissiveStrength": 4}}},
+            {"name": "dark", "emissiveFactor": [0, 0, 0], "emissiveTexture": {"index": 0}}],
+        "extensionsUsed": ["KHR_materials_emissive_strength"],
+        "images": [{"uri": "glow.png"}], "textures": [{"source": 0}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1, 1, 0]}],
+        "bufferViews": [{"buffer": 0, "byteLength": 36}],
+        "buffers": [{"byteLength": 36, "uri": "tri.bin"}]})");
+    const ModelData model = ModelImporter::Read(folder / "lit.gltf");
+    ASSERT_EQ(model.materials.size(), 3u);
+    std::vector<Shared<Material>> made;
+    for (const auto& material : model.materials) made.push_back(ImportedMaterials::Make(material, model.textures));
+    const auto near = [](Color expected) {
+        return testing::AllOf(testing::Field(&Color::r, testing::FloatNear(expected.r, 1e-4f)),
+                              testing::Field(&Color::g, testing::FloatNear(expected.g, 1e-4f)),
+                              testing::Field(&Color::b, testing::FloatNear(expected.b, 1e-4f)),
+                              testing::Field(&Color::a, testing::FloatNear(expected.a, 1e-4f)));
+    };
+    // Linear 0.2140411 is the middle grey of a colour picker, 0.5; alpha is no colour and stays.
+    EXPECT_THAT(made[0]->MainColor(), near({0.5f, 0, 1, 0.5f}));
+    EXPECT_FALSE(made[0]->HasKeyword("_EMISSION"));
+    // Four times a quarter is white; four times the middle grey's linear value lies above white.
+    EXPECT_TRUE(made[1]->HasKeyword("_EMISSION"));
+    EXPECT_THAT(made[1]->GetColor("_EmissionColor"), near({1, LinearToSrgb(4 * 0.2140411f), 0, 1}));
+    EXPECT_EQ(made[1]->GetTexture("_EmissionMap"), model.textures.at(0));
+    // A black factor switches the picture off, whatever it holds.
+    EXPECT_FALSE(made[2]->HasKeyword("_EMISSION"));
+}
+
+TEST_F(ModelImporterTest, AFileThatSaysItStandsOnZIsTurnedToStandOnY) {
+    test::Write(folder / "flat.fbx", test::FbxTriangleZUp());
+    const Ref<SceneObject> root = ModelImporter::Load(folder / "flat.fbx");
+    const auto renderers = root->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_EQ(renderers.size(), 1u);
+    const Mesh& mesh = *renderers[0]->mesh;
+    const Transform& world = renderers[0]->GetTransform();
+    std::vector<Vec3> corners;
+    for (const Vec3& p : mesh.positions) {
+        const Vec3 at = world.TransformPoint(p);
+        corners.push_back(
+            {std::round(at.x * 1e4f) / 1e4f, std::round(at.y * 1e4f) / 1e4f, std::round(at.z * 1e4f) / 1e4f});
+    }
+    // The file's ground is the engine's; its x is mirrored as always, and what lies behind in the file lies at -z.
+    EXPECT_THAT(corners, testing::UnorderedElementsAre(Vec3{0, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 0, -1}));
 }
 
 TEST_F(ModelImporterTest, FbxFilesComeInMetresWhateverTheirUnit) {

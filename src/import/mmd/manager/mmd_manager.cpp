@@ -16,6 +16,8 @@
 #include "import/models/pmx_model_loader.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
+#include "import/vmd/cut_motion_notice.h"
+#include "import/vmd/vmd_reader.h"
 #include "messages/Resources.pb.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/base/text.h"
@@ -109,6 +111,7 @@ void BindMotionPlayer(SceneObject& model, Ref<TolvanePlayer> player) {
 /// Sets the motion up on every MMD model of the scene, one after the other, stopped, for the timeline to drive. A
 /// model that fails ends the round there.
 Routine PlayOnEveryModel(std::string path) {
+    bool told = false;
     for (const Ref<MMDComponent>& marker : SceneObject::FindAll<MMDComponent>()) {
         if (!marker) continue;
         SceneObject& model = marker->GetObject();
@@ -136,6 +139,8 @@ Routine PlayOnEveryModel(std::string path) {
             LogCurrentException();
             continue;
         }
+        // Each figure reads the file again; a cut one is told of once.
+        if (!std::exchange(told, true) && player->GetVMDReader()) TellIfCut(player->GetVMDReader()->RawVMD(), path);
         player->Pause();
         player->Stop();
     }

@@ -128,6 +128,48 @@ std::vector<std::string> MaterialMorphNamesOf(const RawMMDModel& model) {
     return names;
 }
 
+/// Whether two bodies collide: each lets the other's group in.
+bool MeetEachOther(const MMDRigidBody& a, const MMDRigidBody& b) {
+    const auto lets = [](const MMDRigidBody& body, int32_t group) {
+        return group >= 0 && group < 16 && (body.CollisionMask & (1u << group)) != 0;
+    };
+    return lets(a, b.CollisionGroup) && lets(b, a.CollisionGroup);
+}
+
+/// What a body is to the hair and skirts that keep out of it: the shape of its collider, roughly.
+Ref<ClothCollider> AddClothObstacle(SceneObject& object, const MMDRigidBody& body) {
+    const Ref<ClothCollider> obstacle = object.AddComponent<ClothCollider>();
+    const Vec3 size = body.Dimemsions;
+    switch (body.Shape) {
+        case MMDRigidBody::RigidBodyShape::RigidShapeSphere:
+            obstacle->start = obstacle->end = {};
+            obstacle->radius = size.x;
+            break;
+        case MMDRigidBody::RigidBodyShape::RigidShapeCapsule:
+            // Its round ends lie on its own y, the height apart.
+            obstacle->start = {0, -size.y / 2, 0};
+            obstacle->end = {0, size.y / 2, 0};
+            obstacle->radius = size.x;
+            break;
+        case MMDRigidBody::RigidBodyShape::RigidShapeBox: {
+            // A box, given by half its sides, becomes the capsule along its longest side that covers its thickest
+            // cross-section: hair is better kept a little off a flat side than let through an edge.
+            int longest = 0;
+            for (int axis = 1; axis < 3; ++axis) {
+                if (size[axis] > size[longest]) longest = axis;
+            }
+            const float radius = std::max(size[(longest + 1) % 3], size[(longest + 2) % 3]);
+            Vec3 half{0, 0, 0};
+            half[longest] = std::max(size[longest] - radius, 0.0f);
+            obstacle->start = -half;
+            obstacle->end = half;
+            obstacle->radius = radius;
+            break;
+        }
+    }
+    return obstacle;
+}
+
 }  // namespace
 
 // ---- Tables ----
@@ -469,7 +511,10 @@ void MMDModel::AttachPhysicComponents() {
     using Type = MMDRigidBody::RigidBodyType;
     // The colliders of each collision group, in the order of their bodies.
     std::map<int32_t, std::vector<Ref<Collider>>> groups;
-    for (const MMDRigidBody& body : bodies) {
+    // What hair and skirts stay out of: the bodies that follow their bones, by body.
+    std::map<size_t, Ref<ClothCollider>> obstacles;
+    for (size_t b = 0; b < bodies.size(); ++b) {
+        const MMDRigidBody& body = bodies[b];
         if (body.AssociatedBoneIndex < 0 || body.AssociatedBoneIndex >= boneCount) continue;
         Ref<Transform> host = boneTransforms_[body.AssociatedBoneIndex];
         if (const auto alt = altOriginalBone_.find(host); alt != altOriginalBone_.end()) host = alt->second;
@@ -500,6 +545,7 @@ void MMDModel::AttachPhysicComponents() {
                 break;
             }
         }
+        if (body.Type == Type::RigidTypeKinematic) obstacles.emplace(b, AddClothObstacle(*object, body));
     }
 
     for (const Joint& joint : joints) {
@@ -541,6 +587,20 @@ void MMDModel::AttachPhysicComponents() {
         spring.settings.stiffness = 0;
         spring.settings.damping = 0.06f;
         spring.settings.inertia = 0.7f;
+        // The body keeps out of the bodies that its groups let it meet, as the model's physics has it, except those
+        // it is joined to, in which it starts.
+        const size_t hangingBody = joint.AssociatedRigidBodyIndex[1];
+        const auto joined = [&](size_t other) {
+            return std::ranges::any_of(joints, [&](const Joint& link) {
+                const auto& pair = link.AssociatedRigidBodyIndex;
+                return (pair[0] == static_cast<int32_t>(other) && pair[1] == static_cast<int32_t>(hangingBody)) ||
+                       (pair[1] == static_cast<int32_t>(other) && pair[0] == static_cast<int32_t>(hangingBody));
+            });
+        };
+        for (const auto& [other, obstacle] : obstacles) {
+            if (MeetEachOther(bodies[hangingBody], bodies[other]) && !joined(other))
+                spring.colliders.push_back(obstacle);
+        }
     }
 
     // Bodies of one group never push each other apart.

@@ -536,6 +536,45 @@ TEST_F(MMDLoads, HairSwingsWhileADancePlaysAndSettlesWhileItIsPaused) {
     EXPECT_LT(Length(tipBelowHead() - settled), 0.005f) << "and comes to rest";
 }
 
+TEST_F(MMDLoads, HairKeepsOutOfTheBodiesThatItsGroupsLetItMeet) {
+    // A tail of hair hangs from the head down the back, where a ball on the upper body lies in its way; the hair is in
+    // group 1, the ball in group 0.
+    for (const bool meets : {true, false}) {
+        SCOPED_TRACE(meets ? "the ball lets the hair meet it" : "the ball lets the hair through");
+        test::PmxModel hairy = test::HumanoidPmx();
+        int parent = test::BoneIndex(hairy, "頭");
+        for (const auto& [bone, y] : {std::pair{"髪１", 15.0f}, {"髪２", 13.0f}, {"髪先", 11.0f}}) {
+            hairy.bones.push_back({bone, {0, y, 0.5f}, parent});
+            parent = static_cast<int>(hairy.bones.size()) - 1;
+        }
+        const std::array<float, 3> ball{0, 12.5f, 0.2f};
+        hairy.bodies = {
+            {.name = "頭", .bone = test::BoneIndex(hairy, "頭"), .position = {0, 17, 0}},
+            {.name = "背中",
+             .bone = test::BoneIndex(hairy, "上半身"),
+             .position = ball,
+             .meets = static_cast<uint16_t>(meets ? 0xFFFF : 0xFFFF & ~(1 << 1))},
+            {.name = "髪１", .bone = test::BoneIndex(hairy, "髪１"), .group = 1, .type = 1, .position = {0, 15, 0.5f}},
+            {.name = "髪２", .bone = test::BoneIndex(hairy, "髪２"), .group = 1, .type = 1, .position = {0, 13, 0.5f}}};
+        hairy.joints = {{"髪1", 0, 2}, {"髪2", 2, 3}};
+        const Ref<SceneObject> figure = LoadFigure(hairy);
+        RunSeconds(4);
+        const Ref<Transform> middle = KuvoUtils::FindDeepChild(figure->GetTransform(), "髪２");
+        const Ref<Transform> back = KuvoUtils::FindDeepChild(figure->GetTransform(), "背中Collider");
+        ASSERT_TRUE(middle && back);
+        // The ball's radius is 1 of the file's units, 0.08 m; hanging straight, the middle of the hair lies 0.58 of
+        // them from its centre.
+        const float fromBall = Length(middle->Position() - back->Position());
+        if (meets) {
+            EXPECT_GT(fromBall, 0.08f - 0.002f) << "the hair drapes over the ball";
+        } else {
+            EXPECT_LT(fromBall, 0.06f) << "the hair hangs through the ball";
+        }
+        figure->Destroy();
+        RunFrames(1);
+    }
+}
+
 TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
     const Ref<Transform> home = View().Parent();
     const Pose placed = View().WorldPose();

@@ -47,6 +47,7 @@ struct PmxBody {
     std::string name;
     int bone = 0, group = 0, shape = 0, type = 0;
     std::array<float, 3> size{1, 1, 1}, position{}, rotation{};
+    uint16_t meets = 0xFFFF;  ///< One bit for each group that it collides with.
 };
 
 struct PmxJoint {
@@ -129,7 +130,7 @@ inline Bytes WritePmx(const PmxModel& model) {
     f.I32(0);
     f.I32(std::ssize(model.bodies));
     for (const PmxBody& b : model.bodies) {
-        f.Text(b.name).Text("").I32(b.bone).U8(b.group).U16(0xFFFF).U8(b.shape);
+        f.Text(b.name).Text("").I32(b.bone).U8(b.group).U16(b.meets).U8(b.shape);
         for (const auto* v : {&b.size, &b.position, &b.rotation}) f.Floats({(*v)[0], (*v)[1], (*v)[2]});
         f.Floats({1, 0.5f, 0.5f, 0, 0.5f}).U8(b.type);
     }
