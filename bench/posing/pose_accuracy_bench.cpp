@@ -5,7 +5,10 @@
 // the folder that KUVO3_MOTIONS names, else in the sample motions that the build found beside the checkout, played on
 // the figure with its turn about the vertical taken out, so that each view sees it as it names, and in the frames of
 // the starter library's own motions (walk and wave) whose poses differ most, keyed on the figure as a library motion
-// is. The figures:
+// is. PoseFromDancingFigures renders figures that nobody here made, two MMD figures of the sample figures, and the
+// library's own two, dancing the sample dances, from eight directions around them, level and from 30 degrees above,
+// and poses the base body from each picture; every other frame of each dance is kept for tuning, and only the rest is
+// measured. The figures:
 // - found: the pictures in which the tracker found the body;
 // - mirrored: of those, the ones whose posed figure faces more than a right angle away from the rendered one;
 // - PCK@0.2: the tracker's shoulders, elbows, wrists, hips, knees and ankles that lie within a fifth of the trunk's
@@ -17,10 +20,11 @@
 // All but the leans are counters, each held to its target in bench/targets.json.
 // With KUVO3_POSE_LOOK naming a folder, each picture is left there with the truth (white) and what the tracker found
 // (green the person's left, red the right) drawn on it; KUVO3_POSE_ONLY="behind wave" measures only the pictures that
-// it names; with KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as the networks
-// measure them and after their depths are rebuilt from the picture. Each picture's figures go to the standard error.
-// PoseFromSamplePhotos poses the base body from each photo in the folder that KUVO3_PHOTOS names, else in the sample
-// photos beside the checkout, and counts those in which the body, the face and the hands were found.
+// it names, or those whose names hold it whole; KUVO3_POSE_RENDERS names a folder for each picture as it was rendered,
+// at a third of its size; with KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as
+// the networks measure them and after their depths are rebuilt from the picture. Each picture's figures go to the
+// standard error. PoseFromSamplePhotos poses the base body from each photo in the folder that KUVO3_PHOTOS names, else
+// in the sample photos beside the checkout, and counts those in which the body, the face and the hands were found.
 // Without the networks the benchmark says so and gives no figure.
 
 #include <cstdlib>
@@ -49,6 +53,8 @@
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
+#include "platform/image/resize.h"
+#include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 #include "platform/tracking/model_landmark_tracker.h"
@@ -70,9 +76,23 @@ constexpr const char* kPoses[] = {"at_ease", "hands_on_hips", "wave",   "bow",  
                                   "jump",    "guard",         "crouch", "kneel", "sit",  "sit_on_floor"};
 struct View {
     const char* name;
-    float turn;  ///< Of the figure about the vertical, in degrees, from facing the camera.
+    float turn;           ///< Of the figure about the vertical, in degrees, from facing the camera.
+    float elevation = 0;  ///< Of the camera above the figure's middle, in degrees.
 };
 constexpr View kViews[] = {{"front", 0}, {"three-quarter", 45}, {"side", 90}, {"behind", 180}};
+/// Eight directions around the figure, each from level and from above, as a photographer standing on a step takes it.
+constexpr float kHigh = 30;
+constexpr View kViewsAround[] = {
+    {"front", 0},    {"front high", 0, kHigh},    {"front-left", 45},   {"front-left high", 45, kHigh},
+    {"left", 90},    {"left high", 90, kHigh},    {"back-left", 135},   {"back-left high", 135, kHigh},
+    {"behind", 180}, {"behind high", 180, kHigh}, {"back-right", 225},  {"back-right high", 225, kHigh},
+    {"right", 270},  {"right high", 270, kHigh},  {"front-right", 315}, {"front-right high", 315, kHigh}};
+/// The kinds of view that the figures are given for: the turn from the front, either way.
+constexpr const char* kViewKinds[] = {"front", "front three-quarter", "side", "back three-quarter", "behind"};
+int KindOf(const View& view) {
+    const float away = std::abs(std::remainder(view.turn, 360.f));
+    return static_cast<int>(std::lround(away / 45));
+}
 
 /// The frames of a dance that are posed: this many, spread evenly over it.
 constexpr int kFramesPerMotion = 6;
@@ -98,7 +118,7 @@ std::vector<Posing> LibraryPoses() {
 
 /// Frames of the MMD body motions in the folder, each motion's in turn, in the order of their files' names. Camera
 /// motions, which key no bone, give none.
-std::vector<Posing> DanceFrames(const fs::path& folder) {
+std::vector<Posing> DanceFrames(const fs::path& folder, int framesPerMotion = kFramesPerMotion) {
     std::vector<fs::path> files;
     if (fs::is_directory(folder)) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -111,8 +131,8 @@ std::vector<Posing> DanceFrames(const fs::path& folder) {
         const int32_t frames = VMDReader(file).FrameCount;
         if (frames <= 0) continue;
         // The middle of each of as many equal stretches, which leaves out the dancer's stance before and after.
-        for (int i = 0; i < kFramesPerMotion; ++i) {
-            const int frame = (2 * i + 1) * frames / (2 * kFramesPerMotion);
+        for (int i = 0; i < framesPerMotion; ++i) {
+            const int frame = (2 * i + 1) * frames / (2 * framesPerMotion);
             poses.push_back({fmt::format("{} {}", file.stem().string(), frame), {}, file, frame});
         }
     }
@@ -153,6 +173,12 @@ struct Spread {
         worst = std::max(worst, degrees);
         ++count;
     }
+    void Add(const Spread& other) {
+        sum += other.sum;
+        worst = std::max(worst, other.worst);
+        count += other.count;
+    }
+    double Mean() const { return count ? sum / count : 0.0; }
     std::string Text() const { return fmt::format("{:.0f} / {:.0f}", count ? sum / count : 0.0, worst); }
 };
 
@@ -180,6 +206,12 @@ std::array<float, 8> Leans(const Animator& figure, const Camera& camera) {
 struct Leaning {
     int count = 0, sameWay = 0;
     double truth = 0, posed = 0;
+    void Add(const Leaning& other) {
+        count += other.count;
+        sameWay += other.sameWay;
+        truth += other.truth;
+        posed += other.posed;
+    }
     void Add(float trueLean, float posedLean) {
         if (std::abs(trueLean) <= kLeaning) return;
         ++count;
@@ -199,6 +231,24 @@ struct Tally {
     int joints = 0, correct = 0, forgiven = 0, elbows = 0, elbowsCorrect = 0, wrists = 0, wristsCorrect = 0;
     Spread elbowBend, kneeBend, upperArm, thigh;
     std::array<Leaning, 4> leaning;
+    /// The pictures, by the worst of their upper arms' errors, with what they were.
+    std::vector<std::pair<float, std::string>> worst;
+
+    void Add(const Tally& other) {
+        pictures += other.pictures, found += other.found, mirrored += other.mirrored;
+        mirroredBehind += other.mirroredBehind, joints += other.joints, correct += other.correct;
+        forgiven += other.forgiven, elbows += other.elbows, elbowsCorrect += other.elbowsCorrect;
+        wrists += other.wrists, wristsCorrect += other.wristsCorrect;
+        elbowBend.Add(other.elbowBend), kneeBend.Add(other.kneeBend), upperArm.Add(other.upperArm);
+        thigh.Add(other.thigh);
+        for (size_t i = 0; i < leaning.size(); ++i) leaning[i].Add(other.leaning[i]);
+        worst.insert(worst.end(), other.worst.begin(), other.worst.end());
+    }
+};
+
+/// The same for each kind of view.
+struct ViewTallies {
+    std::array<Tally, std::size(kViewKinds)> kinds;
 };
 
 /// Of the sample photos: those in which the body, the face and either hand were found, and the hands found.
@@ -219,7 +269,10 @@ void DrawCross(Image& picture, Vec2 at, Color32 color) {
 
 class Studio {
 public:
-    Studio(benchmark::State& state, const std::string& figure) {
+    /// Renders the figure of that name in the starter library, or the MMD figure in `mmdFigure` when one is named,
+    /// and poses the library's figure `posedFigure` (by default the rendered one) from each picture.
+    Studio(benchmark::State& state, const std::string& figure, const fs::path& mmdFigure = {},
+           std::string posedFigure = {}) {
         SetLogEcho(std::getenv("KUVO3_POSE_LOG") ? LogEcho::Everything : LogEcho::Nothing);
         Gpu::SetEnabled(true);
         Screen::Get().size = {1080, 1920};
@@ -236,9 +289,20 @@ public:
             state.SkipWithError("No tracking networks: scripts/build makes them");
             return;
         }
-        const std::string file = Resources::InstallFolder() / fmt::format("library/ch/{}.kvb", figure);
-        model_ = World::Com<AssetsCom>()->AddActorCheckLoad(figure, file)->GetComponent<ArchiveActor>();
-        const Ref<GoEntity> posed = World::Com<AssetsCom>()->AddActorCheckLoad(figure, file);
+        if (posedFigure.empty()) posedFigure = figure;
+        const auto library = [](const std::string& name) {
+            return Resources::InstallFolder() / fmt::format("library/ch/{}.kvb", name);
+        };
+        // A figure made by others can have a head of its own size, or hair and ears that stand above it.
+        wholeHead_ = !mmdFigure.empty();
+        model_ = mmdFigure.empty()
+                     ? World::Com<AssetsCom>()->AddActorCheckLoad(figure, library(figure))->GetComponent<ArchiveActor>()
+                     : ImportMmdFigure(mmdFigure);
+        if (!model_) {
+            state.SkipWithError(fmt::format("{} could not be imported", mmdFigure.string()).c_str());
+            return;
+        }
+        const Ref<GoEntity> posed = World::Com<AssetsCom>()->AddActorCheckLoad(posedFigure, library(posedFigure));
         posed_ = posed->GetComponent<ArchiveActor>();
         Frames(10);
         const Animator& rest = ModelFigure();
@@ -257,7 +321,8 @@ public:
 
     bool ready = false;
 
-    void Measure(const Posing& pose, const View& view, Tally& tally);
+    void Measure(const Posing& pose, const View& view, Tally& tally, ViewTallies* views = nullptr);
+    void MeasureOne(const Posing& pose, const View& view, Tally& tally);
     /// Of the frames of each motion, as many as a dance gives, whose poses differ most from each other: a motion
     /// passes through its poses more than once (a wave goes out and back, a walk steps with each foot alike), and
     /// frames spread evenly over it would measure some poses twice.
@@ -276,8 +341,10 @@ private:
     void PoseModel(const Posing& pose, float turn);
     void PoseModelAsDancing(const Posing& pose);
     void PoseModelAsPlaying(const Posing& pose);
-    void FrameModel() { FrameFigure(ModelFigure(), restFront_); }
-    void FrameFigure(const Animator& figure, Vec3 facing);
+    void FrameModel(float elevation) { FrameFigure(ModelFigure(), restFront_, elevation); }
+    void FrameFigure(const Animator& figure, Vec3 facing, float elevation = 0);
+    /// Imports the MMD figure in that file and loads it into the scene, as a user's own figure is.
+    Ref<ArchiveActor> ImportMmdFigure(const fs::path& file);
     /// Poses the second figure from the picture in that file, through capture, and gives what the tracker answered.
     std::vector<TrackedLandmarks> PoseThroughCapture(const fs::path& photo);
 
@@ -286,7 +353,8 @@ private:
     std::shared_ptr<RecordingTracker> tracker_;
     std::shared_ptr<ScriptedFilePicker> picker_ = std::make_shared<ScriptedFilePicker>();
     fs::path look_;
-    Vec3 restFront_;  ///< Where the figure faces before it is turned.
+    Vec3 restFront_;          ///< Where the figure faces before it is turned.
+    bool wholeHead_ = false;  ///< Whether the picture takes in the figure's meshes up to their top.
     /// The rig that plays a dance, and the dance it plays.
     Ref<SceneObject> dancer_;
     fs::path dance_, playing_;
@@ -348,9 +416,36 @@ void Studio::PoseModelAsPlaying(const Posing& pose) {
     Frames(3);
 }
 
-/// The camera looks at the figure level, from where it faced before it was turned, near enough that the figure
-/// fills most of the picture, as in a photo of one person.
-void Studio::FrameFigure(const Animator& figure, Vec3 facing) {
+Ref<ArchiveActor> Studio::ImportMmdFigure(const fs::path& file) {
+    const auto send = [&](pb::ImportAssetOperation::OperType type, const std::string& path) {
+        pb::ImportAssetOperation request;
+        request.set_opertype(type);
+        request.set_opertarget(pb::MMD_Actor);
+        request.set_path(path);
+        NativeBridge::RecvHostProtocal(ProtocalTools::PackCmd(pb::Command::ImportAssetOperation, request));
+        Frames(2);
+    };
+    std::vector<Ref<ArchiveActor>> before;
+    for (const Ref<ArchiveActor>& actor : SceneObject::FindAll<ArchiveActor>()) before.push_back(actor);
+    send(pb::ImportAssetOperation::Import, file.string());
+    send(pb::ImportAssetOperation::Load, file.stem().string());
+    // The model is read on workers, which a stepped frame waits for.
+    for (int frame = 0; frame < 600; ++frame) {
+        for (const Ref<ArchiveActor>& actor : SceneObject::FindAll<ArchiveActor>()) {
+            if (actor && std::ranges::find(before, actor) == before.end() &&
+                actor->GetComponentInChildren<Animator>()) {
+                Frames(10);
+                return actor;
+            }
+        }
+        Frames(1);
+    }
+    return {};
+}
+
+/// The camera looks at the figure from where it faced before it was turned, level or from `elevation` degrees above
+/// its middle, near enough that the figure fills most of the picture, as in a photo of one person.
+void Studio::FrameFigure(const Animator& figure, Vec3 facing, float elevation) {
     Transform& camera = World::Com<LayerCom>()->mainCamera()->GetTransform();
     const Vec3 forward = -facing, right = Cross(kUp, forward);
     Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
@@ -364,21 +459,36 @@ void Studio::FrameFigure(const Animator& figure, Vec3 facing) {
     }
     high.y += 0.15f;  // The top of the head.
     low.y -= 0.08f;   // The soles.
+    if (wholeHead_) {
+        const float head = Joint(figure, Head).y;
+        for (const Ref<SkinnedMeshRenderer>& skin : model_->GetComponentsInChildren<SkinnedMeshRenderer>())
+            high.y = std::max(high.y, std::min(skin->WorldBounds().max.y, head + 1.0f));
+    }
     middle =
         right * ((low.x + high.x) / 2) + Vec3{0, (low.y + high.y) / 2, 0} + facing * Dot(Joint(figure, Hips), facing);
     const float fov = ToRadians(Lens().fieldOfView * 0.5f);
     const float across = std::atan(std::tan(fov) * 1080.f / 1920.f);
     const float distance =
         std::max((high.y - low.y) / 2 / 0.85f / std::tan(fov), (high.x - low.x) / 2 / 0.85f / std::tan(across));
-    camera.SetPosition(middle + facing * distance);
-    camera.SetRotation(Quat::Look(forward, kUp));
+    const float up = ToRadians(elevation);
+    const Vec3 from = facing * std::cos(up) + kUp * std::sin(up);
+    camera.SetPosition(middle + from * distance);
+    camera.SetRotation(Quat::Look(-from, kUp));
 }
 
-void Studio::Measure(const Posing& pose, const View& view, Tally& tally) {
+void Studio::Measure(const Posing& pose, const View& view, Tally& tally, ViewTallies* views) {
+    // The picture's figures are added up on their own, then to the whole and to its kind of view.
+    Tally whole;
+    MeasureOne(pose, view, whole);
+    tally.Add(whole);
+    if (views) views->kinds[KindOf(view)].Add(whole);
+}
+
+void Studio::MeasureOne(const Posing& pose, const View& view, Tally& tally) {
     posed_->GetObject().SetActive(false);
     World::Com<LayerCom>()->mainCamera()->SetEnabled(true);
     PoseModel(pose, view.turn);
-    FrameModel();
+    FrameModel(view.elevation);
     Frames(3);
     Image picture = Gpu::ScreenTarget()->Read();
     for (Color32& pixel : picture.pixels) pixel.a = 255;
@@ -390,6 +500,12 @@ void Studio::Measure(const Posing& pose, const View& view, Tally& tally) {
     const std::array<float, 8> trueLeans = Leans(model, Lens());
     const fs::path photo = DataFolder() / "render.png";
     SavePng(photo, picture);
+    if (const char* renders = std::getenv("KUVO3_POSE_RENDERS")) {
+        // At a third of the size, small enough to keep beside a test.
+        fs::create_directories(renders);
+        SavePng(fs::path(renders) / fmt::format("{} {}.png", view.name, pose.name),
+                Resize(picture, picture.width / 3, picture.height / 3));
+    }
 
     // The second figure stands where the first stood, and is posed from its picture, which needs no drawing.
     World::Com<LayerCom>()->mainCamera()->SetEnabled(false);
@@ -399,7 +515,7 @@ void Studio::Measure(const Posing& pose, const View& view, Tally& tally) {
     ++tally.pictures;
     const TrackedLandmarks last = reports.empty() ? TrackedLandmarks() : reports.back();
     const std::optional<Limbs2D> found = FoundJoints(last, size);
-    std::string line = fmt::format("{:>13} {:<18}", view.name, pose.name);
+    std::string line = fmt::format("{:>13} {:<18} facing {:+.2f} {:+.2f}", view.name, pose.name, facing.x, facing.z);
     if (!found) {
         fmt::print(stderr, "{} not found in {} answers\n", line, reports.size());
     } else {
@@ -424,6 +540,9 @@ void Studio::Measure(const Posing& pose, const View& view, Tally& tally) {
         for (const int i : {6, 7}) tally.kneeBend.Add(std::abs(posed.degrees[i] - expected.degrees[i]));
         for (const int i : {0, 1}) tally.upperArm.Add(Angle(posed.directions[i], expected.directions[i]));
         for (const int i : {2, 3}) tally.thigh.Add(Angle(posed.directions[i], expected.directions[i]));
+        tally.worst.emplace_back(std::max(Angle(posed.directions[0], expected.directions[0]),
+                                          Angle(posed.directions[1], expected.directions[1])),
+                                 fmt::format("{} {}{}", view.name, pose.name, mirrored ? " (mirrored)" : ""));
         const std::array<float, 8> posedLeans = Leans(PosedFigure(), Lens());
         for (size_t i = 0; i < posedLeans.size(); ++i) tally.leaning[i / 2].Add(trueLeans[i], posedLeans[i]);
         fmt::print(stderr,
@@ -559,6 +678,15 @@ void Studio::PoseFromPhoto(const fs::path& photo, PhotoTally& tally) {
     SavePng(look_ / fmt::format("{} posed.png", photo.stem().string()), posed);
 }
 
+void Report(benchmark::State& state, const std::string& figure, const Tally& tally);
+
+/// Whether KUVO3_POSE_ONLY, when set, names the picture, or the picture's name holds it whole.
+bool Chosen(const View& view, const Posing& pose) {
+    const char* only = std::getenv("KUVO3_POSE_ONLY");
+    const std::string name = fmt::format("{} {}", view.name, pose.name);
+    return !only || std::string_view(only).find(name) != std::string::npos || name.find(only) != std::string::npos;
+}
+
 void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure, std::vector<Posing> poses,
                              bool distinct = false) {
     Studio studio(state, figure);
@@ -568,14 +696,17 @@ void PoseFromRenderedFigures(benchmark::State& state, const std::string& figure,
     for (auto _ : state) {
         for (const View& view : kViews) {
             for (const Posing& pose : poses) {
-                const char* only = std::getenv("KUVO3_POSE_ONLY");
-                if (!only ||
-                    std::string_view(only).find(fmt::format("{} {}", view.name, pose.name)) != std::string::npos)
-                    studio.Measure(pose, view, tally);
+                if (Chosen(view, pose)) studio.Measure(pose, view, tally);
             }
         }
     }
-    const auto share = [](int part, int whole) { return whole ? 100.0 * part / whole : 0.0; };
+    Report(state, figure, tally);
+}
+
+double Share(int part, int whole) { return whole ? 100.0 * part / whole : 0.0; }
+
+void Report(benchmark::State& state, const std::string& figure, const Tally& tally) {
+    const auto share = Share;
     fmt::print(stderr,
                "{}: found {} of {}; mirrored {} of those ({} from behind); PCK@0.2 {:.0f} % ({:.0f} % with the mirror "
                "forgiven), elbows {:.0f} %, wrists {:.0f} %\n"
@@ -611,6 +742,80 @@ void PoseFromDances(benchmark::State& state, const std::string& figure) {
     const std::vector<Posing> dances = DanceFrames(chosen ? chosen : KUVO3_MOTIONS_DIR);
     if (dances.empty()) return state.SkipWithError("No dances: KUVO3_MOTIONS names a folder of MMD body motions");
     PoseFromRenderedFigures(state, figure, dances);
+}
+
+/// Of the frames of each dance, every other one tunes the tracker and the rest measure it, so that what the tracker
+/// was tuned on is never what it is measured on.
+constexpr int kDanceFramesPerHalf = 3;
+
+/// The frames of the dances of that half, each dance's in turn.
+std::vector<Posing> DanceHalf(const fs::path& folder, bool tuning) {
+    std::vector<Posing> half;
+    const std::vector<Posing> frames = DanceFrames(folder, 2 * kDanceFramesPerHalf);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if ((i % 2 == 0) == tuning) half.push_back(frames[i]);
+    }
+    return half;
+}
+
+/// The figure file (PMX or PMD) in a folder of one MMD figure; empty when it holds none.
+fs::path MmdFigureIn(const fs::path& folder) {
+    if (!fs::is_directory(folder)) return {};
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".pmx" || entry.path().extension() == ".pmd") files.push_back(entry.path());
+    }
+    std::ranges::sort(files);
+    return files.empty() ? fs::path() : files.front();
+}
+
+/// A figure dancing the sample dances, rendered from eight directions around it, level and from above, and posed
+/// through capture: a library figure, or the MMD figure in the folder of that name among the sample MMD figures (the
+/// folder that KUVO3_MMD_FIGURES names, else "mmd" beside the sample motions), which poses the base body. It measures
+/// the held-out half of the dances' frames; KUVO3_POSE_HALF=tuning measures the other half, on which the tracker is
+/// tuned. The figures of each kind of view and the worst pictures go to the standard error.
+void PoseFromDancingFigures(benchmark::State& state, const std::string& figure, const std::string& mmdFolder) {
+    const char* chosen = std::getenv("KUVO3_MOTIONS");
+    const fs::path motions = chosen ? chosen : KUVO3_MOTIONS_DIR;
+    const char* half = std::getenv("KUVO3_POSE_HALF");
+    const bool tuning = half && std::string_view(half) == "tuning";
+    const std::vector<Posing> poses = DanceHalf(motions, tuning);
+    if (poses.empty()) return state.SkipWithError("No dances: KUVO3_MOTIONS names a folder of MMD body motions");
+    fs::path mmd;
+    if (!mmdFolder.empty()) {
+        const char* figures = std::getenv("KUVO3_MMD_FIGURES");
+        mmd = MmdFigureIn((figures ? fs::path(figures) : motions.parent_path() / "mmd") / mmdFolder);
+        if (mmd.empty()) return state.SkipWithError("No MMD figure: KUVO3_MMD_FIGURES names a folder of them");
+    }
+    Studio studio(state, figure, mmd, mmd.empty() ? figure : "ch_vriod_002");
+    if (!studio.ready) return;
+    Tally tally;
+    ViewTallies views;
+    for (auto _ : state) {
+        for (const View& view : kViewsAround) {
+            for (const Posing& pose : poses) {
+                if (Chosen(view, pose)) studio.Measure(pose, view, tally, &views);
+            }
+        }
+    }
+    const std::string name = mmdFolder.empty() ? figure : mmdFolder;
+    fmt::print(stderr,
+               "{}, the {} half of the dances' frames, by view: found, mirrored, PCK@0.2, elbow, knee, upper arm, "
+               "thigh (mean / worst)\n",
+               name, tuning ? "tuning" : "held-out");
+    for (size_t kind = 0; kind < std::size(kViewKinds); ++kind) {
+        const Tally& each = views.kinds[kind];
+        fmt::print(stderr, "| {} | {} | {} of {} | {} of {} | {:.0f} % | {} | {} | {} | {} |\n", name, kViewKinds[kind],
+                   each.found, each.pictures, each.mirrored, each.found, Share(each.correct, each.joints),
+                   each.elbowBend.Text(), each.kneeBend.Text(), each.upperArm.Text(), each.thigh.Text());
+    }
+    std::vector<std::pair<float, std::string>> worst = tally.worst;
+    std::ranges::sort(worst, std::greater{});
+    fmt::print(stderr, "the worst upper arms:");
+    for (size_t i = 0; i < worst.size() && i < 5; ++i)
+        fmt::print(stderr, "{} {} ({:.0f} degrees)", i ? ";" : "", worst[i].second, worst[i].first);
+    fmt::print(stderr, "\n");
+    Report(state, name, tally);
 }
 
 /// Poses the base body from each sample photo, and counts the photos in which the body, the face and the hands were
@@ -661,6 +866,29 @@ BENCHMARK_CAPTURE(PoseFromLibraryMotions, base_body, std::string("ch_vriod_002")
     ->Iterations(1);
 BENCHMARK_CAPTURE(PoseFromDances, base_body, std::string("ch_vriod_002"))
     ->Name("PoseFromRenderedFigures/base_body_dancing")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// Figures and dances that nobody here made: two MMD figures made by others, and the library's own two, dancing the
+// sample dances.
+BENCHMARK_CAPTURE(PoseFromDancingFigures, mokou, std::string("ch_vriod_002"), std::string("mokou"))
+    ->Name("PoseFromDancingFigures/mokou")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PoseFromDancingFigures, low_miku, std::string("ch_vriod_002"), std::string("low_miku"))
+    ->Name("PoseFromDancingFigures/low_miku")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PoseFromDancingFigures, base_body, std::string("ch_vriod_002"), std::string())
+    ->Name("PoseFromDancingFigures/base_body")
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(PoseFromDancingFigures, mannequin, std::string("ch_mannequin"), std::string())
+    ->Name("PoseFromDancingFigures/mannequin")
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

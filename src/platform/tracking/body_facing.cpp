@@ -1,6 +1,8 @@
 #include "platform/tracking/body_facing.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/base/error.h"
 #include "platform/math/scalar.h"
@@ -9,20 +11,40 @@ namespace platform::tracking {
 namespace {
 
 constexpr int kLeftWrist = 15, kRightWrist = 16;
-constexpr int kNose = 0, kLeftEar = 7, kRightEar = 8, kLeftShoulder = 11, kRightShoulder = 12, kLeftHip = 23,
-              kRightHip = 24;
-/// The head's points, which lie before the ears when the person faces the camera.
-constexpr int kFacePoints[] = {0, 1, 2, 3, 4, 5, 6, 9, 10};
+constexpr int kNose = 0, kLeftShoulder = 11, kRightShoulder = 12, kLeftHip = 23, kRightHip = 24;
 /// The face's points at its sides beside the ears (the person's left, then the right), at the top of the forehead and
 /// at the bottom of the chin.
 constexpr int kFaceLeftEdge = 454, kFaceRightEdge = 234, kForehead = 10, kChin = 152;
-/// How far a person can turn their face from the way their body faces, with the neck and the chest, in degrees.
-constexpr float kMostTwist = 120;
 /// A face network this sure has a face before it. It is less sure, but often above a half, of the cheek and ear of a
 /// head turned aside, on which it lays a face that looks at the camera.
 constexpr float kFaceSeen = 0.99f;
+/// How far a person can turn their face from the way their body faces, with the neck and the chest, in degrees.
+constexpr float kMostTwist = 120;
 /// A body that faces less than this share of the way towards the camera or away from it is seen from the side.
 constexpr float kAcross = 0.5f;
+
+/// A leg's hip, knee, ankle, heel and toe, the person's left first.
+constexpr std::array<int, 5> kLegs[] = {{23, 25, 27, 29, 31}, {24, 26, 28, 30, 32}};
+/// The pairs of joints whose nearness to the camera the picture can show: shoulders, elbows, wrists, hips, knees and
+/// ankles, the left first.
+constexpr std::pair<int, int> kPairs[] = {{11, 12}, {13, 14}, {15, 16}, {23, 24}, {25, 26}, {27, 28}};
+/// A knee bent this far, in degrees, says all that a knee can; a straighter one says less.
+constexpr float kBentKnee = 30;
+/// A bent knee that lies this share of the leg's length before the line from hip to ankle is surely bent forwards.
+constexpr float kKneeAhead = 0.05f;
+/// A foot that points this share of the way forwards surely does; what one foot says against one knee.
+constexpr float kFootAhead = 0.5f, kFootWeight = 0.5f;
+/// A pair of joints that the network sees this much apart, in its visibility, says which is nearer; surely so at
+/// `kSeenSurely`, when they lie `kApart` metres apart in depth.
+constexpr float kSeenBetter = 0.1f, kSeenSurely = 0.5f, kApart = 0.05f;
+/// A body that faces this share of the way to the side, or more, is turned far enough for its limbs to count fully.
+constexpr float kTurnedFully = 0.5f;
+/// What each kind of evidence counts for against a knee. A sure face outweighs the rest. Which joints the network sees
+/// better follows its own reading more often than the picture, and it takes too many hands for the wrong one, so both
+/// count for less.
+constexpr float kFaceWeight = 3, kOcclusionWeight = 0.5f, kHandWeight = 0.3f;
+/// What the network's own reading starts with, so that another must fit clearly better to replace it.
+constexpr float kOwnReading = 1;
 
 Vec3 At(std::span<const Landmark> points, int i) { return {points[i].x, points[i].y, points[i].z}; }
 
@@ -59,31 +81,93 @@ std::optional<Vec3> FaceForward(std::span<const Landmark> face) {
     return Normalize(forward);
 }
 
-bool ReadFromTheWrongSide(std::span<const Landmark> world, const FacingEvidence& evidence) {
+float ReadingFit::Total() const {
+    return across * limbs + kOcclusionWeight * occlusion + kFaceWeight * face + kHandWeight * hands;
+}
+
+ReadingFit Fit(std::span<const Landmark> world, const FacingEvidence& evidence, Reading reading) {
+    if (std::ssize(world) < kPoseLandmarkCount)
+        throw Error("A body of {} points cannot be read: it needs {}", world.size(), kPoseLandmarkCount);
+    std::vector<Landmark> read(world.begin(), world.begin() + kPoseLandmarkCount), unused = read;
+    Apply(reading, unused, read);
+    const std::span<const Landmark> body = read;
+    const Vec3 front = Forward(body);
+    ReadingFit fit;
+    fit.across = Clamp(std::abs(front.x) / kTurnedFully, 0, 1);
+
+    // A knee bends only one way, so a bent knee lies before the line from its hip to its ankle; and feet point
+    // forwards. A straight leg, or a foot seen end on, says little.
+    for (const auto& [hip, knee, ankle, heel, toe] : kLegs) {
+        const Vec3 thigh = At(body, knee) - At(body, hip), shin = At(body, ankle) - At(body, knee);
+        const float length = Length(thigh) + Length(shin);
+        if (length <= 0) continue;
+        const float bent = Clamp(Angle(thigh, shin) / kBentKnee, 0, 1);
+        const Vec3 ahead = At(body, knee) - (At(body, hip) + At(body, ankle)) * 0.5f;
+        fit.limbs += bent * Clamp(Dot(ahead, front) / length / kKneeAhead, -1, 1);
+        const Vec3 foot = At(body, toe) - At(body, heel);
+        if (Length(foot) > 0) fit.limbs += kFootWeight * Clamp(Dot(foot, front) / Length(foot) / kFootAhead, -1, 1);
+    }
+
+    // What hides a joint lies before it, so of a pair, the one that the network sees better lies nearer the camera.
+    for (const auto& [left, right] : kPairs) {
+        const float seen = body[left].visibility.value_or(1) - body[right].visibility.value_or(1);
+        if (std::abs(seen) < kSeenBetter) continue;
+        const float nearer = body[right].z - body[left].z;  // Above zero when the left lies nearer.
+        fit.occlusion +=
+            Clamp(std::abs(seen) / kSeenSurely, 0, 1) * Clamp(nearer * (seen > 0 ? 1.f : -1.f) / kApart, -1, 1);
+    }
+
     // No face says nothing: a face can be too small, hidden or turned aside to be found, and a figure can have none.
-    if (evidence.facePresence < kFaceSeen || !ReadsFacingCamera(world)) return false;
-    const std::optional<Vec3> face = FaceForward(evidence.face);
-    if (!face) return false;
-    // Compared about the vertical, where the head turns on the body.
-    const Vec3 body = Forward(world);
-    const Vec2 bodyAround{body.x, body.z}, faceAround{face->x, face->z};
-    const float lengths = std::sqrt(Dot(bodyAround, bodyAround) * Dot(faceAround, faceAround));
-    return lengths > 0 && Dot(bodyAround, faceAround) < std::cos(ToRadians(kMostTwist)) * lengths;
+    // The face network is often fairly sure of the cheek and ear of a head turned aside, on which it lays a face that
+    // looks at the camera, so only a face that it is all but sure of counts.
+    if (evidence.facePresence >= kFaceSeen) {
+        if (const std::optional<Vec3> face = FaceForward(evidence.face)) {
+            // Compared about the vertical, where the head turns on the body.
+            const Vec2 bodyAround{front.x, front.z}, faceAround{face->x, face->z};
+            const float lengths = std::sqrt(Dot(bodyAround, bodyAround) * Dot(faceAround, faceAround));
+            // A head turns on the body as far as the neck and the chest let it, and looks back over a shoulder, so
+            // only a face that looks further off than that says that the reading is wrong.
+            if (lengths > 0 && Dot(bodyAround, faceAround) < std::cos(ToRadians(kMostTwist)) * lengths) fit.face = -1;
+        }
+    }
+
+    for (int side = 0; side < 2; ++side) {
+        const float rightness = evidence.handRightness[side];
+        if (rightness < 0) continue;
+        const int belongs = reading.swapsSides ? 1 - side : side;
+        fit.hands += std::abs(2 * rightness - 1) * ((rightness > 0.5f) == (belongs == 1) ? 1.f : -1.f);
+    }
+    return fit;
+}
+
+Reading ChooseReading(std::span<const Landmark> world, const FacingEvidence& evidence) {
+    Reading best;
+    float bestFit = Fit(world, evidence, best).Total() + kOwnReading;
+    for (const Reading reading : {Reading{true, false}, Reading{false, true}, Reading{true, true}}) {
+        const float fit = Fit(world, evidence, reading).Total();
+        if (fit > bestFit) best = reading, bestFit = fit;
+    }
+    return best;
+}
+
+void Apply(Reading reading, std::vector<Landmark>& picturePoints, std::vector<Landmark>& world) {
+    if (std::ssize(picturePoints) < kPoseLandmarkCount || std::ssize(world) < kPoseLandmarkCount)
+        throw Error("A body of {} and {} points cannot be read again: it needs {}", picturePoints.size(), world.size(),
+                    kPoseLandmarkCount);
+    for (std::vector<Landmark>* points : {&picturePoints, &world}) {
+        if (reading.swapsSides) {
+            const std::vector<Landmark> before = *points;
+            for (int i = 0; i < kPoseLandmarkCount; ++i) (*points)[i] = before[OtherSide(i)];
+        }
+        // Both hold depths from the hips.
+        if (reading.reflectsDepths) {
+            for (int i = 0; i < kPoseLandmarkCount; ++i) (*points)[i].z = -(*points)[i].z;
+        }
+    }
 }
 
 void TurnRound(std::vector<Landmark>& picturePoints, std::vector<Landmark>& world) {
-    if (std::ssize(picturePoints) < kPoseLandmarkCount || std::ssize(world) < kPoseLandmarkCount)
-        throw Error("A body of {} and {} points cannot be turned round: it needs {}", picturePoints.size(),
-                    world.size(), kPoseLandmarkCount);
-    for (std::vector<Landmark>* points : {&picturePoints, &world}) {
-        const std::vector<Landmark> before = *points;
-        for (int i = 0; i < kPoseLandmarkCount; ++i) (*points)[i] = before[OtherSide(i)];
-    }
-    // The face goes to the other side of the head, as far behind the ears as it was before them, or the other way.
-    const float ears = (world[kLeftEar].z + world[kRightEar].z) / 2;
-    for (const int point : kFacePoints) world[point].z = 2 * ears - world[point].z;
-    const float earsSeen = (picturePoints[kLeftEar].z + picturePoints[kRightEar].z) / 2;
-    for (const int point : kFacePoints) picturePoints[point].z = 2 * earsSeen - picturePoints[point].z;
+    Apply({true, true}, picturePoints, world);
 }
 
 int SideOfHand(float rightness, bool turnsRound) { return (rightness > 0.5f) != turnsRound ? 1 : 0; }

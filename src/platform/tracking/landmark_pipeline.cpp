@@ -304,10 +304,14 @@ TrackedLandmarks LandmarkPipeline::Follow(Image picture, double seconds, std::st
     }
 
     // The pose network can read a person who faces the camera as one seen from behind, with the sides named the other
-    // way round; a face found on the head can say so. The crops above lie alike either way, and the hands are looked
-    // for as the pose network named the sides.
-    const bool turnsRound = ReadFromTheWrongSide(body->world, {facePresence, faceInPicture});
-    if (turnsRound) TurnRound(body->picturePoints, body->world);
+    // way round, or place its depths as if it were; what a body can do, which joints the picture hides, the face and
+    // the hands' thumbs can say so. The crops above lie alike either way, and the hands were looked for as the pose
+    // network named the sides.
+    FacingEvidence evidence{facePresence, faceInPicture};
+    for (int side = 0; side < 2; ++side) evidence.handRightness[side] = hands[side] ? hands[side]->rightness : -1;
+    const Reading reading = ChooseReading(body->world, evidence);
+    const bool turnsRound = reading.swapsSides;
+    Apply(reading, body->picturePoints, body->world);
     bodyInPicture_ = body->picturePoints;
     found.pose.assign(body->world.begin(), body->world.begin() + kPoseLandmarkCount);
     found.poseInPicture =
@@ -316,7 +320,7 @@ TrackedLandmarks LandmarkPipeline::Follow(Image picture, double seconds, std::st
         found.pose = poseFilter_.Apply(std::move(found.pose), seconds);
         found.poseInPicture = poseInPictureFilter_.Apply(std::move(found.poseInPicture), seconds);
     }
-    if (turnsRound) TurnRound(body->picturePoints, body->world);
+    Apply(reading, body->picturePoints, body->world);
     if (options_.maxNumHands <= 0 || stop.stop_requested()) return found;
 
     // The palm detector looks for a hand that is still missing, now and again when following a video.

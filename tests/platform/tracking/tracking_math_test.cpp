@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <numbers>
 #include <random>
 
@@ -257,39 +259,93 @@ std::vector<Landmark> FaceLooking(float degrees) {
     return face;
 }
 
-TEST(BodyFacing, AFaceLookingAtTheCameraAsTheBodyCannotTurnsTheReadingRound) {
+TEST(BodyFacing, AFaceLooksAsItsSidesLie) {
     const std::optional<Vec3> ahead = FaceForward(FaceLooking(0));
     ASSERT_TRUE(ahead);
     EXPECT_NEAR(ahead->z, -1, 1e-5f) << "towards the camera";
     EXPECT_NEAR(FaceForward(FaceLooking(60))->x, std::sin(ToRadians(60)), 1e-5f);
     EXPECT_EQ(FaceForward(std::vector<Landmark>(kHandLandmarkCount)), std::nullopt) << "not a face";
-
-    const std::vector<Landmark> facing = FacingTheCamera();
-    std::vector<Landmark> away = facing;
-    for (Landmark& point : away) point.x = -point.x;
-    std::vector<Landmark> side = facing;
-    for (Landmark& point : side) std::swap(point.x, point.z);
-    const std::vector<Landmark> front = FaceLooking(0), profile = FaceLooking(80), none;
-    const struct {
-        const char* what;
-        const std::vector<Landmark>& body;
-        float presence;
-        const std::vector<Landmark>& face;
-        bool turns;
-    } cases[] = {
-        {"a face on a body read from behind", away, 1, front, true},
-        {"a face on a body read from the front", facing, 1, front, false},
-        {"a face in profile over a shoulder", away, 1, profile, false},
-        {"a face the network is unsure of", away, 0.9f, front, false},
-        {"no face", away, 1, none, false},
-        {"a body from the side", side, 1, front, false},
-    };
-    for (const auto& test : cases) {
-        EXPECT_EQ(ReadFromTheWrongSide(test.body, {test.presence, test.face}), test.turns) << test.what;
-    }
 }
 
-TEST(BodyFacing, TurningRoundSwapsTheSidesAndPutsTheFaceBehindTheEars) {
+/// A person turned that far from facing the camera, their left side towards it, the left knee bent forwards and both
+/// feet pointing forwards; the right arm, further off, half hidden behind the body.
+std::vector<Landmark> DancerFacingTheCamera(float degrees = 40) {
+    std::vector<Landmark> body(kPoseLandmarkCount, {0, -0.6f, -0.1f, 0.99f});
+    for (const int side : {0, 1}) {
+        const float x = side == 0 ? 1.0f : -1.0f;  // The person's left, then the right.
+        body[11 + side] = {0.2f * x, -0.5f, 0.02f * x, 0.99f};
+        body[23 + side] = {0.1f * x, 0, 0.01f * x, 0.99f};
+        body[25 + side] = {0.1f * x, 0.4f, side == 0 ? -0.15f : 0, 0.99f};
+        body[27 + side] = {0.1f * x, 0.8f, 0.03f, 0.99f};
+        body[29 + side] = {0.1f * x, 0.85f, 0.08f, 0.99f};
+        body[31 + side] = {0.1f * x, 0.86f, -0.1f, 0.99f};
+    }
+    body[13] = {0.3f, -0.2f, -0.05f, 0.99f};
+    body[15] = {0.3f, 0.05f, -0.1f, 0.99f};
+    body[14] = {-0.25f, -0.2f, 0.1f, 0.4f};
+    body[16] = {-0.2f, 0.05f, 0.12f, 0.3f};
+    const float turn = ToRadians(degrees);
+    for (Landmark& point : body) {
+        point = {point.x * std::cos(turn) + point.z * std::sin(turn), point.y,
+                 point.z * std::cos(turn) - point.x * std::sin(turn), point.visibility};
+    }
+    return body;
+}
+
+TEST(BodyFacing, OfTheFourReadingsOfOnePictureTheOneThatFitsABodyTheFaceAndTheHandsIsChosen) {
+    const std::vector<Landmark> truth = DancerFacingTheCamera();
+    EXPECT_EQ(ReadsFacingCamera(truth), true);
+    const auto readAs = [&](Reading reading) {
+        std::vector<Landmark> world = truth, picture = truth;
+        Apply(reading, picture, world);
+        return world;
+    };
+    const Reading asRead, swapped{true, false}, reflected{false, true}, turned{true, true};
+    const std::vector<Landmark> front = FaceLooking(0), behind = FaceLooking(180), none;
+    const struct {
+        const char* what;
+        Reading misread;  ///< How the network read the true body.
+        float facePresence;
+        const std::vector<Landmark>& face;
+        std::array<float, 2> rightness;  ///< Of the hands at the wrists as the network named them.
+        Reading chosen;
+    } cases[] = {
+        {"read right, nothing else", asRead, 0, none, {-1, -1}, asRead},
+        {"sides named the other way round: the knee bends backwards", swapped, 0, none, {-1, -1}, swapped},
+        {"depths as from behind: the hidden arm nearer", reflected, 0, none, {-1, -1}, reflected},
+        {"wholly from behind: a right hand at its left wrist", turned, 0, none, {0.95f, 0.05f}, turned},
+        {"wholly from behind: a sure face", turned, 0.999f, front, {-1, -1}, turned},
+        {"read right, a face the network is unsure of", asRead, 0.9f, behind, {-1, -1}, asRead},
+        {"read right, a sure face turned far over a shoulder", asRead, 0.999f, FaceLooking(76), {-1, -1}, asRead},
+        {"read right, unsure hands", asRead, 0, none, {0.55f, 0.45f}, asRead},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        FacingEvidence evidence{test.facePresence, test.face};
+        std::ranges::copy(test.rightness, evidence.handRightness);
+        EXPECT_EQ(ChooseReading(readAs(test.misread), evidence), test.chosen);
+    }
+    // Each kind of evidence tells the right reading from the one turned round, but the limbs, which bend alike in a
+    // mirror image.
+    const FacingEvidence sure{0.999f, front, {0.1f, 0.9f}};
+    const ReadingFit right = Fit(truth, sure, asRead), wrong = Fit(truth, sure, turned);
+    EXPECT_GT(right.limbs, 0);
+    EXPECT_GT(right.occlusion, 0);
+    EXPECT_EQ(right.face, 0);
+    EXPECT_GT(right.hands, 1.5f);
+    EXPECT_EQ(wrong.face, -1);
+    EXPECT_LT(wrong.hands, -1.5f);
+    EXPECT_NEAR(wrong.limbs, right.limbs, 1e-5f);
+    EXPECT_LT(wrong.occlusion, 0);
+    EXPECT_THROW(Fit(std::vector<Landmark>(kHandLandmarkCount), sure, asRead), Error);
+
+    // Seen square on, the legs' depths count for little: the sides as read stand.
+    std::vector<Landmark> square = DancerFacingTheCamera(0), unused = square;
+    Apply(swapped, unused, square);
+    EXPECT_EQ(ChooseReading(square, {}), asRead);
+}
+
+TEST(BodyFacing, TurningRoundSwapsTheSidesAndReflectsTheDepths) {
     const std::vector<Landmark> before = FacingTheCamera();
     std::vector<Landmark> world = before, picture = before;
     world.push_back({1, 2, 3, 1});  // The points past the body's 33 stay.
@@ -300,13 +356,12 @@ TEST(BodyFacing, TurningRoundSwapsTheSidesAndPutsTheFaceBehindTheEars) {
     for (const auto& [from, to] : {std::pair{11, 12}, {12, 11}, {1, 4}, {6, 3}, {7, 8}, {31, 32}, {0, 0}}) {
         EXPECT_EQ(world[to].x, before[from].x) << from << " to " << to;
         EXPECT_EQ(picture[to].y, before[from].y) << from << " to " << to;
+        EXPECT_EQ(world[to].z, -before[from].z) << from << " to " << to;
+        EXPECT_EQ(picture[to].z, -before[from].z) << from << " to " << to;
     }
-    // The ears lie at z 0: the nose, 0.1 before them, is now 0.1 behind.
-    EXPECT_NEAR(world[0].z, 0.1f, 1e-6f);
-    EXPECT_NEAR(world[13].z, before[14].z, 1e-6f) << "the limbs keep their depth";
-    EXPECT_EQ(world[33].x, 1);
+    EXPECT_EQ(world[33].z, 3);
     TurnRound(picture, world);
-    for (int i = 0; i < kPoseLandmarkCount; ++i) EXPECT_NEAR(world[i].z, before[i].z, 1e-6f) << "twice is none";
+    for (int i = 0; i < kPoseLandmarkCount; ++i) EXPECT_EQ(world[i].z, before[i].z) << "twice is none";
     std::vector<Landmark> hands(kHandLandmarkCount);
     EXPECT_THROW(TurnRound(hands, world), Error) << "too few points";
 }

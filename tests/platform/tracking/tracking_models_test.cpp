@@ -247,6 +247,41 @@ TEST_F(TrackingModels, AHugePictureIsScaledDownAndItsPersonStillFound) {
     EXPECT_NEAR(found.rightHand[0].y, 325 / 640.f, 0.06f);
 }
 
+/// Which way the body faces, as the tracker gives it: x to the right, z away from the camera.
+Vec3 BodyFront(const std::vector<Landmark>& body) {
+    const auto at = [&](int i) { return Vec3{body[i].x, body[i].y, body[i].z}; };
+    const Vec3 left = at(11) - at(12) + at(23) - at(24), up = at(11) + at(12) - at(23) - at(24);
+    return Normalize(Cross(left, up));
+}
+
+TEST_F(TrackingModels, AFacelessFigureIsReadTheRightWayRoundFromTheFrontFromBehindAndFromTheSide) {
+    // The library's mannequin, which has no face, dancing, as the pose benchmark renders it, at a third of the size.
+    const struct {
+        const char* file;
+        Vec2 facing;  ///< Where it truly faces, about the vertical: x to the picture's right, z away from the camera.
+    } renders[] = {
+        {"mannequin front.png", {-0.02f, -0.99f}},
+        {"mannequin behind.png", {0.02f, 0.99f}},
+        {"mannequin left.png", {-1, 0.04f}},
+        {"mannequin right.png", {0.97f, -0.03f}},
+    };
+    for (const auto& [file, facing] : renders) {
+        SCOPED_TRACE(file);
+        LandmarkPipeline pipeline = Pipeline({.staticImageMode = true, .smoothLandmarks = false});
+        const TrackedLandmarks found = pipeline.Track(LoadImage(fs::path(KUVO3_RENDERS_DIR) / file), 0);
+        ASSERT_EQ(found.pose.size(), size_t(kPoseLandmarkCount));
+        const Vec3 front = BodyFront(found.pose);
+        EXPECT_GT(front.x * facing.x + front.z * facing.y, 0.5f) << front.x << " " << front.z;
+        // Facing the picture's right, the figure shows the camera its right side: its right hip, shoulder and knee
+        // are the nearer, and read so, not mirrored left for right.
+        if (std::abs(facing.x) > 0.9f) {
+            float nearer = 0;
+            for (const int left : {11, 23, 25}) nearer += found.pose[left].z - found.pose[left + 1].z;
+            EXPECT_EQ(nearer > 0, facing.x > 0) << nearer;
+        }
+    }
+}
+
 TEST_F(TrackingModels, TheTrackerReportsOnItsOwnThreadAndNothingAfterItStops) {
     ModelLandmarkTracker tracker(models);
     const auto caller = std::this_thread::get_id();
