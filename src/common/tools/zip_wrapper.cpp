@@ -83,8 +83,12 @@ private:
 /// False when something cannot be written; throws when the archive cannot be read.
 bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback, const UnpackLimits& limits,
              std::string* why = nullptr) {
-    if (!Attempt("UnzipFile", [&] { archive.CheckUnpacking(folder, limits); }, why)) return false;
-    if (!Attempt("UnzipFile", [&] { fs::create_directories(folder); }, why)) return false;
+    if (!Attempt(
+            "UnzipFile", [&] { archive.CheckUnpacking(folder, limits); }, why))
+        return false;
+    if (!Attempt(
+            "UnzipFile", [&] { fs::create_directories(folder); }, why))
+        return false;
     for (const ZipEntry& entry : archive.Entries()) {
         if (entry.name.empty() || (callback && !callback->OnPreUnzip(entry))) continue;
         const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
