@@ -223,6 +223,7 @@ TEST_F(ModelImport, AnArchiveThatWouldFillTheDiskIsRefusedBeforeAnythingIsUnpack
 }
 
 TEST_F(ModelImport, APathWithANulImportsNothingAndDeletesNothing) {
+    Picked("x", platform::test::TriangleBuffer());
     Import(pb::GLB_Prop, Picked("car.glb", platform::test::Glb(platform::test::GltfTriangle("x"), "")));
     const fs::path stored = Store("GlbProp") / "car" / "car.glb";
     ASSERT_TRUE(fs::is_regular_file(stored));
