@@ -160,12 +160,14 @@ void BuildStartView(SceneObject& root) {
 
 /// The offer to scale a model that came in out of proportion: what it is, then the two answers side by side.
 void BuildModelSizeView(SceneObject& root) {
-    SceneObject& body = Panel(root, {900, 420}, "模型尺寸");
+    // As narrow as the start screen's panels, so that it fits a phone held upright at the smallest text.
+    SceneObject& body = Panel(root, {720, 460}, "模型尺寸");
     ModelSizeView& view = *root.AddComponent<ModelSizeView>();
-    SceneObject& line = Rect(body, "message", {0, 1}, {1, 1}, {0.5f, 1}, {0, -96}, {-72, 160}).GetObject();
+    SceneObject& line = Rect(body, "message", {0, 1}, {1, 1}, {0.5f, 1}, {0, -88}, {-64, 220}).GetObject();
     view.message = &Label(line, "", Style::kTextSize);
-    view.scaleButton = &Cell(body, "scale", "缩放到合适大小", {0.5f, 0}, {-200, 84}, {380, 88});
-    view.keepButton = &Cell(body, "keep", "保持原样", {0.5f, 0}, {200, 84}, {380, 88});
+    view.message->wrap = true;
+    view.scaleButton = &Cell(body, "scale", "缩放到合适大小", {0.5f, 0}, {-168, 80}, {312, 88});
+    view.keepButton = &Cell(body, "keep", "保持原样", {0.5f, 0}, {168, 80}, {312, 88});
 }
 
 void BuildIkView(SceneObject& root) {
