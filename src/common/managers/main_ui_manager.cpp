@@ -3,8 +3,10 @@
 #include "common/tools/log_tools.h"
 #include "common/views/float_view.h"
 #include "common/views/framework_views.h"
+#include "common/views/model_size_view.h"
 #include "common/views/model_view.h"
 #include "core/events/event_manager.h"
+#include "core/events/model_size_events.h"
 #include "core/events/ui_event.h"
 
 namespace KuvoLab {
@@ -31,6 +33,7 @@ void MainUIManager::BindEvent() {
     EventManager::AddEventListener(UIEvent::SHOW_FLOAT_WINDOW, this, &MainUIManager::ShowFloatWindow);
     // The model view's importer toggle opens the start screen, whose download button opens the download view.
     EventManager::AddEventListener(UIEvent::SHOW_STARTVIEW, this, &MainUIManager::ShowStartView);
+    EventManager::AddEventListener(Kuvo3::ModelSizeEvent::OUT_OF_SCALE, this, &MainUIManager::OfferModelSize);
 }
 
 void MainUIManager::ShowMainUI(bool isShow) {
@@ -71,6 +74,11 @@ void MainUIManager::ShowStartView(bool isShow) {
             _startView = placed->GetComponent<StartView>();
     }
     ShowOrHide(_startView, isShow);
+}
+
+void MainUIManager::OfferModelSize(int index, const std::string& name, float side, float scale) {
+    if (!_modelSizeView) _modelSizeView = CreateManagedView<ModelSizeView>(true, KVUILayer::TIPS);
+    if (_modelSizeView) _modelSizeView->Offer(index, name, side, scale);
 }
 
 void MainUIManager::ShowTipsView(const std::string& message, bool isAnimated) {

@@ -10,6 +10,7 @@ namespace KuvoLab {
 class FloatView;
 class LoadingView;
 class MainUIView;
+class ModelSizeView;
 class ModelView;
 class StartView;
 class TipsView;
@@ -28,6 +29,8 @@ public:
     void ShowStartView(bool isShow);
     void ShowTipsView(const std::string& message, bool isAnimated);
     void ShowAlertView(const std::any& /*param*/) {}
+    /// Offers to scale a model that came in far larger or smaller than a figure.
+    void OfferModelSize(int index, const std::string& name, float side, float scale);
 
 private:
     Ref<MainUIView> _mainUIView;
@@ -36,6 +39,7 @@ private:
     Ref<ModelView> _modelView;
     Ref<FloatView> _floatView;
     Ref<TipsView> _tipsView;
+    Ref<ModelSizeView> _modelSizeView;
 };
 
 }  // namespace KuvoLab

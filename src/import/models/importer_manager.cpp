@@ -6,12 +6,14 @@
 #include "common/tools/zip_wrapper.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "import/service/arrival_size.h"
 #include "import/service/model_import_com.h"
 #include "platform/device/device.h"
 #include "platform/humanoid/animator.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
@@ -125,6 +127,12 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
                     if (!root) return fail(path + " gave no model");
                     // The model arrives frames after the request, so nothing else tells the host's outliner of it.
                     const auto snapshot = [] { World::Com<ArchiveCom>()->SceneSnapshot(); };
+                    // A model in the wrong unit would otherwise land where nobody sees it, without a word.
+                    const auto checkSize = [&root](const Ref<GoEntity>& entity) {
+                        if (const Ref<ArchiveBase> archive = entity->GetObject().GetComponent<ArchiveBase>()) {
+                            CheckArrivalSize(*root, archive->index);
+                        }
+                    };
                     if (!isHuman) {
                         // A file of motions alone would become a prop that nobody can see or pick.
                         if (!root->GetComponentInChildren<Renderer>(Inactive::Include)) {
@@ -134,12 +142,14 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
                         const Ref<GoEntity> entity = AfterLoadingGeneFBX(*root, path);
                         if (!entity) return fail(path + " could not be put into the scene");
                         snapshot();
+                        checkSize(entity);
                         if (cb) cb(entity);
                         return;
                     }
                     const Ref<GoEntity> entity = AfterLoadingHumanFBX(*root, path);
                     if (!entity) return fail(path + " has no humanoid skeleton");
                     snapshot();
+                    checkSize(entity);
                     if (type != AssetType::cc) return;
                     if (const Ref<Transform> eyes = root->GetTransform().Find("CC_Base_EyeOcclusion")) {
                         eyes->GetObject().SetActive(false);

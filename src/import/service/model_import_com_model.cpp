@@ -6,6 +6,7 @@
 #include "core/layers.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/models/pmx_model_loader.h"
+#include "import/service/arrival_size.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/base/scoped.h"
@@ -234,6 +235,7 @@ Ref<ArchiveProp> ModelImportCom::AddLoadedProp(SceneObject& root, const std::str
     prop->InitKuvoAssetData(nullptr);
     World::Com<AssetsCom>()->CreateEntity(*holder, *prop, root.name, AssetsCom::kNewIndex);
     World::Com<ArchiveCom>()->SceneSnapshot();
+    CheckArrivalSize(root, prop->index);
     return prop;
 }
 

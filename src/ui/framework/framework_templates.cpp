@@ -1,6 +1,7 @@
 #include "ui/framework/framework_templates.h"
 
 #include "common/views/framework_views.h"
+#include "common/views/model_size_view.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
@@ -157,6 +158,18 @@ void BuildStartView(SceneObject& root) {
     view.btnDownload = button("btnDownload", "下载资源", -366);
 }
 
+/// The offer to scale a model that came in out of proportion: what it is, then the two answers side by side.
+void BuildModelSizeView(SceneObject& root) {
+    // As narrow as the start screen's panels, so that it fits a phone held upright at the smallest text.
+    SceneObject& body = Panel(root, {720, 460}, "模型尺寸");
+    ModelSizeView& view = *root.AddComponent<ModelSizeView>();
+    SceneObject& line = Rect(body, "message", {0, 1}, {1, 1}, {0.5f, 1}, {0, -88}, {-64, 220}).GetObject();
+    view.message = &Label(line, "", Style::kTextSize);
+    view.message->wrap = true;
+    view.scaleButton = &Cell(body, "scale", "缩放到合适大小", {0.5f, 0}, {-168, 80}, {312, 88});
+    view.keepButton = &Cell(body, "keep", "保持原样", {0.5f, 0}, {168, 80}, {312, 88});
+}
+
 void BuildIkView(SceneObject& root) {
     SceneObject& body = Panel(root, {480, 480}, "IK");
     ikView& view = *root.AddComponent<ikView>();
@@ -177,6 +190,7 @@ void RegisterFrameworkTemplates() {
     Resources::RegisterTemplate(BaseView::TemplatePath("TipsView"), BuildTipsView);
     Resources::RegisterTemplate(BaseView::TemplatePath("StartView"), BuildStartView);
     Resources::RegisterTemplate(BaseView::TemplatePath("ikView"), BuildIkView);
+    Resources::RegisterTemplate(BaseView::TemplatePath("ModelSizeView"), BuildModelSizeView);
     RegisterFloatWindowTemplates();
 }
 

@@ -8,6 +8,8 @@
 #include "../motion/motion_files.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "core/events/event_manager.h"
+#include "core/events/model_size_events.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import_test.h"
 #include "platform/audio/audio_clip.h"
@@ -719,6 +721,45 @@ TEST_F(ModelImport, AFileOfMotionsAloneIsAWrongModelAndAddsNothing) {
     RunFrames();
     EXPECT_EQ(SceneObject::FindAll<Transform>().size(), objectsBefore);
     EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+}
+
+TEST_F(ModelImport, AModelFarLargerOrSmallerThanAFigureIsOfferedAScaleByEitherRoute) {
+    struct Offer {
+        int index;
+        std::string name;
+        float side, scale;
+    };
+    std::vector<Offer> offers;
+    EventManager::AddEventListener(ModelSizeEvent::OUT_OF_SCALE,
+                                   [&](int index, const std::string& name, float side, float scale) {
+                                       offers.push_back({index, name, side, scale});
+                                   });
+    const auto newest = [] {
+        const std::vector<Ref<ArchiveProp>> props = SceneObject::FindAll<ArchiveProp>();
+        return (*std::ranges::max_element(props, {}, [](const auto& prop) { return prop->index; }))->index;
+    };
+    // Millimetres through the host's route: the triangle's side is 743 m, a thousandth of which suits a figure.
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "mm"}})",
+                                               Picked("engine.glb", platform::test::ScaledTriangle(743)).string())));
+    ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].index, newest());
+    EXPECT_EQ(offers[0].name, "engine");
+    EXPECT_NEAR(offers[0].side, 743, 0.01);
+    EXPECT_FLOAT_EQ(offers[0].scale, 0.001f);
+
+    // A figure's size is left alone.
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})",
+                                               Picked("chair.glb", platform::test::ScaledTriangle(0.9f)).string())));
+    ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(offers.size(), 1u);
+
+    // A tenth of a millimetre through the store: a hundred thousand times that is a figure's world.
+    Import(pb::GLB_Prop, Picked("bead.glb", platform::test::ScaledTriangle(0.0001f)));
+    Load(pb::GLB_Prop, "bead");
+    RunUntil([&] { return offers.size() == 2; }, "the offer for the bead");
+    EXPECT_EQ(offers[1].index, newest());
+    EXPECT_FLOAT_EQ(offers[1].scale, 10000);
 }
 
 TEST_F(ModelImport, AGltfsOwnMotionPlaysOnItsPropByEitherRoute) {

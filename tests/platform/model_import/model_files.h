@@ -61,6 +61,18 @@ inline std::string Glb(std::string json, std::string binary) {
     return glb;
 }
 
+/// A GLB of `TriangleBuffer`'s triangle, its node scaled by `scale`: a model written in another unit than the metre.
+inline std::string ScaledTriangle(float scale) {
+    return Glb(fmt::format(R"({{"asset": {{"version": "2.0"}}, "scene": 0, "scenes": [{{"nodes": [0]}}],
+        "nodes": [{{"name": "tri", "mesh": 0, "scale": [{0}, {0}, {0}]}}],
+        "meshes": [{{"primitives": [{{"attributes": {{"POSITION": 0}}}}]}}],
+        "accessors": [{{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1, 1, 0]}}],
+        "bufferViews": [{{"buffer": 0, "byteLength": 36}}], "buffers": [{{"byteLength": 36}}]}})",
+                           scale),
+               TriangleBuffer());
+}
+
 /// A cube of side 0.1 around the origin of its node, as a glTF binary chunk: positions, then 16-bit indexes.
 inline std::string CubeBuffer() {
     std::vector<float> corners;

@@ -5,10 +5,13 @@
 #include "common/models/layer_model.h"
 #include "common/models/mod_model.h"
 #include "common/models/res_object.h"
+#include "common/views/model_size_view.h"
 #include "core/bus/native_bridge.h"
 #include "core/events/editor_events.h"
+#include "core/events/model_size_events.h"
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
+#include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
@@ -16,7 +19,9 @@
 #include "platform/canvas/progress_bar.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
+#include "scene/props/archive_prop.h"
 #include "ui/framework/framework_test.h"
 
 namespace KuvoLab {
@@ -87,6 +92,12 @@ TEST_F(FrameworkViews, EachTemplateHasItsRootComponentFieldsAndNamedChildren) {
                     view->drag->Parent();
          },
          {"body/partToggle", "body/fbToggle", "body/boneToggle", "body/Tpose", "body/title"}},
+        {"ui/modelsizeview/modelsizeview",
+         [](SceneObject& root) {
+             const Ref<ModelSizeView> view = root.GetComponent<ModelSizeView>();
+             return view && view->message && view->scaleButton && view->keepButton;
+         },
+         {"body/message", "body/scale", "body/keep", "body/title"}},
         {"ui/floatview/floatview",
          [](SceneObject& root) {
              const Ref<FloatView> view = root.GetComponent<FloatView>();
@@ -204,6 +215,36 @@ TEST_F(FrameworkViews, ATipFadesOutUnlessANewOneTakesItsPlace) {
     GameModel::GetController<MainUIManager>()->ShowTipsView("淡出", true);
     RunSeconds(7.5);
     EXPECT_EQ(view->text->color.a, 0);
+}
+
+TEST_F(FrameworkViews, AModelOutOfScaleIsSaidWithItsSizeAndScaledOnlyWhenThePersonAsks) {
+    NativeBridge::GetCommands();
+    EventManager::Post(Kuvo3::ModelSizeEvent::OUT_OF_SCALE, 7, std::string("engine"), 743.0f, 0.001f);
+    const std::vector<Ref<ModelSizeView>> views = SceneObject::FindAll<ModelSizeView>();
+    ASSERT_EQ(views.size(), 1u);
+    const Ref<ModelSizeView> view = views[0];
+    EXPECT_TRUE(view->isShowing);
+    EXPECT_THAT(view->message->GetText(), HasSubstr("“engine”有743米大，远大于人物"));
+    EXPECT_THAT(view->message->GetText(), HasSubstr("缩放后为74.3厘米"));
+    EXPECT_TRUE(NativeBridge::GetCommands().empty()) << "nothing changes unasked";
+
+    TapAt(view->keepButton->GetTransform());
+    EXPECT_FALSE(view->isShowing);
+    EXPECT_TRUE(NativeBridge::GetCommands().empty());
+
+    // A bead of a fifth of a millimetre, brought in by the host: scaled up on request, as the channel box scales.
+    platform::test::Write(dataFolder / "bead.glb", platform::test::ScaledTriangle(0.0002f));
+    Send(Msg<pb::BeginImportModel>(
+        fmt::format(R"({{"path": "{}", "assetMark": "b"}})", (dataFolder / "bead.glb").string())));
+    ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_TRUE(view->isShowing);
+    EXPECT_THAT(view->message->GetText(), HasSubstr("“bead”有0.2毫米大，远小于人物"));
+    const Ref<ArchiveProp> bead = SceneObject::FindAll<ArchiveProp>().at(0);
+    EXPECT_EQ(bead->GetTransform().LocalScale(), (Vec3{1, 1, 1}));
+    TapAt(view->scaleButton->GetTransform());
+    RunFrames(2);
+    EXPECT_FALSE(view->isShowing);
+    EXPECT_EQ(bead->GetTransform().LocalScale(), (Vec3{10000, 10000, 10000}));
 }
 
 TEST_F(FrameworkViews, TheMainOverlayIsFoundInTheSceneAndInitialisedOnce) {

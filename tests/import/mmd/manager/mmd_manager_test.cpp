@@ -16,6 +16,7 @@
 #include "core/boot/boot.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/go_entity.h"
 #include "core/world/world.h"
@@ -23,6 +24,8 @@
 #include "import/mmd/manager/toon_character_controller.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
+#include "import/vmd/vmd_reader.h"
+#include "messages/Operation.pb.h"
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
@@ -409,6 +412,24 @@ TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
     }
     // The dance plays at the rate it was made at.
     EXPECT_EQ(TolvanePlayer::FPS(), 30);
+}
+
+TEST_F(MMDLoads, AMotionCutShortGoesOntoEveryFigureAsFarAsItWasReadAndIsToldOfOnce) {
+    const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    Bytes cut = test::WriteMotion(
+        {.bones = {{"左腕", 0, {}, {}}, {"左腕", 30, {}, Quat::Euler(0, 0, 40)}, {"右腕", 60, {}, {}}}});
+    cut.resize(50 + 4 + 2 * 111 + 10);  // Inside the third bone key.
+    received.clear();
+    EventManager::Post(MMDEvent::LOAD_VMD, Cached(KuvoLab::MMDModel::VMD_PATH(), "cut.vmd", cut));
+    AwaitMotion(figures);
+    for (const Ref<SceneObject>& figure : figures) {
+        EXPECT_EQ(figure->GetComponent<TolvanePlayer>()->GetVMDReader()->FrameCount, 30) << "the keys before the cut";
+    }
+    EXPECT_EQ(std::ranges::count(ReceivedMethods(), std::string("CatchedError")), 1);
+    EXPECT_EQ(Await<pb::CatchedError>().errcode(), 3);
+    EXPECT_THAT(tips, testing::ElementsAre(testing::HasSubstr("骨骼关键帧只读到2/3个")));
 }
 
 TEST_F(MMDLoads, TheTimelineShowsADanceAndItsCameraAtTheirOwnTimes) {
