@@ -28,6 +28,7 @@
 #include "scene/lights/light_com.h"
 #include "scene/prefabs/prefab_com.h"
 #include "scene/quads/archive_quad.h"
+#include "scene/scene_models/archive_scene.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 
@@ -38,6 +39,25 @@ using namespace ProtocalTools;
 
 constexpr char kEditSceneId[] = "EditScene";
 constexpr char kUnusableTemplate[] = "该场景异常，请重新制作";
+
+/// Tells the user why the template cannot be edited: in the log, and on the screen, where they tapped.
+void RefuseTemplate(std::string_view why) {
+    LogError("{}：{}", kUnusableTemplate, why);
+    EventManager::Tips(fmt::format("{}（{}）", kUnusableTemplate, why));
+}
+
+/// The kind of object a node makes, as the user knows it.
+std::string_view NodeTypeName(pb::NodeType type) {
+    switch (type) {
+        case pb::Actor: return "角色";
+        case pb::Prop: return "道具";
+        case pb::Scene: return "场景";
+        case pb::Quad: return "面片";
+        case pb::Group: return "组";
+        case pb::Prefab: return "自制模板";
+        default: return "对象";
+    }
+}
 
 void ReloadEngineScene(std::function<void()> finished) {
     World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene), std::move(finished));
@@ -329,15 +349,20 @@ void ArchiveCom::EnterEditScene(const std::filesystem::path& prefabPath,
                                 std::function<void(int, pb::KuvoScene)> entered, std::function<void()> failed) {
     std::optional<pb::DIYNode> item = ReadMsgFromFile<pb::DIYNode>(prefabPath);
     if (!item || !item->has_node()) {
-        LogError(kUnusableTemplate);
+        RefuseTemplate(item ? "文件中没有对象" : "文件无法读取");
         return failed();
     }
 
     ReloadEngineScene([this, entered, failed, item = std::move(*item), kept = GetCurrentSceneInfo()]() mutable {
         CreateEmptyScene(kEditSceneId);
-        const Ref<GoEntity> entity = CreateArchiveNode(item.node());
+        // A whole scene saved as an item is opened as it is placed: an empty scene that holds its members.
+        const pb::ArchiveNode& root = item.node();
+        Ref<GoEntity> entity;
+        Guarded([&] {
+            entity = ArchiveScene::IsSceneItem(root) ? ArchiveScene::MakeItem({}, root) : CreateArchiveNode(root);
+        });
         if (!entity) {
-            LogError(kUnusableTemplate);
+            RefuseTemplate(fmt::format("其中的{}无法生成", NodeTypeName(root.type())));
             QuitEditScene(std::move(kept));
             return failed();
         }
