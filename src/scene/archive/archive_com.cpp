@@ -353,13 +353,19 @@ void ArchiveCom::EnterEditScene(const std::filesystem::path& prefabPath,
         return failed();
     }
 
-    ReloadEngineScene([this, entered, failed, item = std::move(*item), kept = GetCurrentSceneInfo()]() mutable {
+    ReloadEngineScene([this, entered, failed, item = std::move(*item), name = prefabPath.stem().string(),
+                       kept = GetCurrentSceneInfo()]() mutable {
         CreateEmptyScene(kEditSceneId);
         // A whole scene saved as an item is opened as it is placed: an empty scene that holds its members.
         const pb::ArchiveNode& root = item.node();
         Ref<GoEntity> entity;
         Guarded([&] {
-            entity = ArchiveScene::IsSceneItem(root) ? ArchiveScene::MakeItem({}, root) : CreateArchiveNode(root);
+            if (!ArchiveScene::IsSceneItem(root)) {
+                entity = CreateArchiveNode(root);
+            } else if ((entity = ArchiveScene::MakeItem({}, root))) {
+                // Named as the item is listed, by its file; it stays an item that names no package.
+                entity->GetComponent<ArchiveBase>()->GetObject().name = name;
+            }
         });
         if (!entity) {
             RefuseTemplate(fmt::format("其中的{}无法生成", NodeTypeName(root.type())));
