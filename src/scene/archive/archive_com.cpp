@@ -320,6 +320,10 @@ void ArchiveCom::LoadArchive(pb::KuvoScene scene) {
 
     // The host waits for the end of the load, so no step may keep it from the next.
     Guarded([&] { AddDefaultObjects(/*withLight=*/scene.isempty()); });
+    // An empty scene is seen through camera 1, as one that this service makes itself is. A store's new entry names no
+    // camera, and camera 0, the free view, is no camera of a page: a drag would move the page's view and leave the
+    // scene's cameras where they were, so the view that the work was framed in would never be saved.
+    if (scene.isempty() && scene.nodes().empty() && scene.cameraindex() == 0) scene.set_cameraindex(1);
     Guarded([&] { LoadGI(scene.gisettings()); });
     LoadPlayRange(scene);
     if (scene.has_timelineasset()) {
