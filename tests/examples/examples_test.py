@@ -132,6 +132,28 @@ class Examples(unittest.TestCase):
             model = [rows[400][x] for x in range(450, 750, 5)]
             self.assertGreater(sum(sum(abs(a - b) for a, b in zip(pixel, sky)) > 40 for pixel in model), 40)
 
+    def test_the_editor_taps_of_the_readme_run_as_they_stand(self):
+        with tempfile.TemporaryDirectory() as folder:
+            result = subprocess.run([PROGRAM, "run", "--quiet", "--editor", "--screen", "1600x1000", "--dpi", "96",
+                                     str(EXAMPLES / "editor-taps.jsonl")], capture_output=True, text=True, cwd=folder)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            queued = [json.loads(line) for line in result.stdout.splitlines() if '"queued"' in line]
+            # The second "A4" is the upright one: the last page opened is taller than wide, as A4 is.
+            page = [c["payload"]["pageSize"] for c in queued if c["queued"] == "OpenPainting"][-1]
+            self.assertAlmostEqual(page["width"] / page["height"], 2480 / 3508, places=2)
+            # The typed name stands in the account's field.
+            def fields(element):
+                yield element
+                for child in element["children"]:
+                    yield from fields(child)
+            shown = json.loads(pathlib.Path(folder, "out/ui.json").read_text())["elements"]
+            inputs = [e for top in shown for e in fields(top) if e["kind"] == "TextInput"]
+            self.assertIn("小明", [e.get("value") for e in inputs])
+            # The picked file became the sky's picture.
+            sky = [c["payload"]["node"]["picturePath"] for c in queued if c["queued"] == "EditAmbientLight"]
+            self.assertEqual(pathlib.Path(sky[-1]), pathlib.Path(folder, "out/me.png").resolve())
+            self.assertPicture(pathlib.Path(folder, "out/editor-taps.png"), (1600, 1000))
+
     def test_a_clean_exit_takes_the_scene_down_without_warnings(self):
         result = subprocess.run([PROGRAM, "run", SCRIPTS / "clean-exit.jsonl"], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)

@@ -25,6 +25,7 @@ RUN = {
     "scripts/run": ("out/first-scene.png", "The picture is at"),
     "scripts/run run --quiet --screen 1000x1000 examples/posing.jsonl": ("out/posing.png", ""),
     "scripts/editor-picture": ("docs/images/editor.png", "The picture is at"),
+    "scripts/run run --quiet --editor --screen 1600x1000 --dpi 96 examples/editor-taps.jsonl": ("out/editor-taps.png", ""),
     "scripts/install ~/opt/kuvo3": ("~/opt/kuvo3/include/kuvo3/kuvo3.h", "Kuvo3 is installed in"),
     # The C host, built against that installation alone.
     'cmake -S examples/c_host -B examples/c_host/build -G Ninja -DCMAKE_PREFIX_PATH="$HOME/opt/kuvo3" && '

@@ -216,14 +216,15 @@ void Kuvo3TestCom::Recv(std::string_view data) {
     }
 }
 
-// An autosave is known by the file it names, so a save that is never answered, or one answered out of turn, cannot
-// lend its answer to an autosave.
+// A save is known by the file it names, so a save that is never answered, or one answered out of turn, cannot lend its
+// answer to another.
 void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
-    const auto autoSave = std::ranges::find(autoSavesUnanswered_, done.path());
-    if (autoSave == autoSavesUnanswered_.end()) return;
-    autoSavesUnanswered_.erase(autoSave);
+    const auto save = std::ranges::find(savesUnanswered_, done.path(), &std::pair<std::string, SaveOutcome>::first);
+    if (save == savesUnanswered_.end()) return;
+    const SaveOutcome told = std::move(save->second);
+    savesUnanswered_.erase(save);
     // Said only of a save that was written: the old notice came a second later, whatever the save had done.
-    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string(done.errcode() == 0 ? "自动保存完成" : "自动保存失败"));
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, done.errcode() == 0 ? told.written : told.failed);
 }
 
 }  // namespace KuvoLab

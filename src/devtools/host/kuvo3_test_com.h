@@ -326,7 +326,12 @@ private:
     std::filesystem::path MangaPicPath(int index) const;
 
     std::string NewArchiveId();
-    void QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave = false);
+    /// What the user reads once a save has been answered: on success, and on failure.
+    struct SaveOutcome {
+        std::string written, failed;
+    };
+    /// Queues the save; with an outcome, the user is told of it when the engine answers for that file.
+    void QueueSave(const std::string& path, const std::string& archiveId, std::optional<SaveOutcome> told = {});
     void OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done);
     /// Shows a tip on the editor's feedback line, or keeps it until the editor has started.
     void Tell(std::string tip);
@@ -338,7 +343,8 @@ private:
     std::optional<pb::OpenPainting> lastBlankPage_;  // The blank page opened last, until the next new work.
     int pagesOpened_ = 0;                            // The pages that the engine has reported open.
     RoutineHandle pageOpener_;
-    std::deque<std::string> autoSavesUnanswered_;  // The files of the autosaves not yet answered, oldest first.
+    // The saves to be told of that are not yet answered, oldest first, with their files.
+    std::deque<std::pair<std::string, SaveOutcome>> savesUnanswered_;
 };
 
 }  // namespace KuvoLab

@@ -51,12 +51,12 @@ std::string Kuvo3TestCom::NewArchiveId() { return std::to_string(std::uniform_in
 
 void Kuvo3TestCom::SeedArchiveIds(uint32_t seed) { archiveIds_.seed(seed); }
 
-void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archiveId, bool isAutoSave) {
+void Kuvo3TestCom::QueueSave(const std::string& path, const std::string& archiveId, std::optional<SaveOutcome> told) {
     pb::SaveKuvoScene request;
     request.set_path(path);
     request.set_archiveuuid(archiveId);
     ProtocalTools::QueueProtocal(pb::Command::SaveKuvoScene, request);
-    if (isAutoSave) autoSavesUnanswered_.push_back(path);
+    if (told) savesUnanswered_.emplace_back(path, std::move(*told));
 }
 
 // The engine makes the packages of the scene ready before it builds it, whoever asks for the load.
@@ -82,7 +82,9 @@ void Kuvo3TestCom::SaveKuvoScene() {
     if (!SceneFileGuard::MayWrite(scenePath)) return;
     // The engine writes only into a folder that is there.
     std::filesystem::create_directories(scenePath.parent_path());
-    QueueSave(scenePath.string(), {});
+    // A save by key is told where the user looks, named as the file is known beside the data folder.
+    const std::string name = (scenePath.parent_path().filename() / scenePath.filename()).string();
+    QueueSave(scenePath.string(), {}, SaveOutcome{"已保存本地场景：" + name, "本地场景保存失败：" + name});
 }
 
 std::string Kuvo3TestCom::AutoSaveFolder() const { return DataFolder().string() + "/self//KuvoScene/tmp/"; }
@@ -91,7 +93,7 @@ void Kuvo3TestCom::AutoSaveKuvoScene() {
     const std::string folder = AutoSaveFolder();
     std::filesystem::create_directories(folder);
     const std::time_t now = platform::Clock::WallSeconds();
-    QueueSave(folder + AutoSaveName(now) + ".kuvo3D", std::to_string(now), true);
+    QueueSave(folder + AutoSaveName(now) + ".kuvo3D", std::to_string(now), SaveOutcome{"自动保存完成", "自动保存失败"});
     std::vector<std::filesystem::path> saves;  // "*.kuvo3D"
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().extension() == ".kuvo3D") saves.push_back(entry.path());

@@ -28,6 +28,7 @@
 #include "scene/lights/light_com.h"
 #include "scene/prefabs/prefab_com.h"
 #include "scene/quads/archive_quad.h"
+#include "scene/scene_models/archive_scene.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 
@@ -38,6 +39,25 @@ using namespace ProtocalTools;
 
 constexpr char kEditSceneId[] = "EditScene";
 constexpr char kUnusableTemplate[] = "该场景异常，请重新制作";
+
+/// Tells the user why the template cannot be edited: in the log, and on the screen, where they tapped.
+void RefuseTemplate(std::string_view why) {
+    LogError("{}：{}", kUnusableTemplate, why);
+    EventManager::Tips(fmt::format("{}（{}）", kUnusableTemplate, why));
+}
+
+/// The kind of object a node makes, as the user knows it.
+std::string_view NodeTypeName(pb::NodeType type) {
+    switch (type) {
+        case pb::Actor: return "角色";
+        case pb::Prop: return "道具";
+        case pb::Scene: return "场景";
+        case pb::Quad: return "面片";
+        case pb::Group: return "组";
+        case pb::Prefab: return "自制模板";
+        default: return "对象";
+    }
+}
 
 void ReloadEngineScene(std::function<void()> finished) {
     World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene), std::move(finished));
@@ -300,6 +320,10 @@ void ArchiveCom::LoadArchive(pb::KuvoScene scene) {
 
     // The host waits for the end of the load, so no step may keep it from the next.
     Guarded([&] { AddDefaultObjects(/*withLight=*/scene.isempty()); });
+    // An empty scene is seen through camera 1, as one that this service makes itself is. A store's new entry names no
+    // camera, and camera 0, the free view, is no camera of a page: a drag would move the page's view and leave the
+    // scene's cameras where they were, so the view that the work was framed in would never be saved.
+    if (scene.isempty() && scene.nodes().empty() && scene.cameraindex() == 0) scene.set_cameraindex(1);
     Guarded([&] { LoadGI(scene.gisettings()); });
     LoadPlayRange(scene);
     if (scene.has_timelineasset()) {
@@ -329,15 +353,26 @@ void ArchiveCom::EnterEditScene(const std::filesystem::path& prefabPath,
                                 std::function<void(int, pb::KuvoScene)> entered, std::function<void()> failed) {
     std::optional<pb::DIYNode> item = ReadMsgFromFile<pb::DIYNode>(prefabPath);
     if (!item || !item->has_node()) {
-        LogError(kUnusableTemplate);
+        RefuseTemplate(item ? "文件中没有对象" : "文件无法读取");
         return failed();
     }
 
-    ReloadEngineScene([this, entered, failed, item = std::move(*item), kept = GetCurrentSceneInfo()]() mutable {
+    ReloadEngineScene([this, entered, failed, item = std::move(*item), name = prefabPath.stem().string(),
+                       kept = GetCurrentSceneInfo()]() mutable {
         CreateEmptyScene(kEditSceneId);
-        const Ref<GoEntity> entity = CreateArchiveNode(item.node());
+        // A whole scene saved as an item is opened as it is placed: an empty scene that holds its members.
+        const pb::ArchiveNode& root = item.node();
+        Ref<GoEntity> entity;
+        Guarded([&] {
+            if (!ArchiveScene::IsSceneItem(root)) {
+                entity = CreateArchiveNode(root);
+            } else if ((entity = ArchiveScene::MakeItem({}, root))) {
+                // Named as the item is listed, by its file; it stays an item that names no package.
+                entity->GetComponent<ArchiveBase>()->GetObject().name = name;
+            }
+        });
         if (!entity) {
-            LogError(kUnusableTemplate);
+            RefuseTemplate(fmt::format("其中的{}无法生成", NodeTypeName(root.type())));
             QuitEditScene(std::move(kept));
             return failed();
         }

@@ -63,25 +63,6 @@ void ApplyChange(const Dirty& change, pb::ArchiveNode& node, std::optional<int>&
     }
 }
 
-/// A whole scene that was saved as an item, unlike a scene model, names no package.
-bool IsSceneItem(const pb::ArchiveNode& node) { return node.type() == pb::Scene && node.id().empty(); }
-
-Ref<GoEntity> MakeSceneItem(const std::string& id, const pb::ArchiveNode& item) {
-    const Ref<GoEntity> entity = World::Com<AssetsCom>()->CreateEmptyScene(id);
-    ArchiveScene& scene = *entity->GetComponent<ArchiveScene>();
-    if (const auto placement = RootPlacement(item)) scene.GetTransform().SetLocal(*placement);
-    Transform& parent = item.has_childcontaineroffset() ? scene.childContainer() : scene.GetTransform();
-    if (item.has_childcontaineroffset()) parent.SetLocalScale(StructToVector3(item.childcontaineroffset()));
-
-    for (const pb::ArchiveNode* node : InRebuildOrder(item.nodes())) {
-        if (node->name() == "c_0" || ArchivePrefab::StaysOutside(*node)) continue;
-        const Ref<GoEntity> member = World::Com<ArchiveCom>()->CreateArchiveNode(*node, parent);
-        if (member) scene.AddToScene(member->GetComponent<ArchiveBase>());
-    }
-    KuvoUtils::ChangeSelfAndChildLayer(scene.GetTransform(), Layer::kScene);
-    return entity;
-}
-
 std::optional<Any> PresentState(ArchiveBase& content, Dirty::DirtyPart part) {
     switch (part) {
         case Dirty::Pose: {
@@ -162,8 +143,9 @@ void ArchivePrefab::LoadPrefab(const std::string& id, const std::string& stored,
     std::vector<std::string>& open = EngineLocal<OpenTemplates>().paths;
     open.push_back(path);
     const ScopeExit close([&open] { open.pop_back(); });
-    const Ref<GoEntity> entity =
-        IsSceneItem(node) ? MakeSceneItem(id, node) : World::Com<ArchiveCom>()->CreateArchiveNode(node, nullptr, this);
+    const Ref<GoEntity> entity = ArchiveScene::IsSceneItem(node)
+                                     ? ArchiveScene::MakeItem(id, node)
+                                     : World::Com<ArchiveCom>()->CreateArchiveNode(node, nullptr, this);
     if (!entity) return;
 
     Adopt(entity->GetComponent<ArchiveBase>());

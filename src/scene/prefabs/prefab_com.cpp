@@ -7,6 +7,7 @@
 #include "scene/archive/archive_nodes.h"
 #include "scene/constraints/archive_constraint.h"
 #include "scene/prefabs/archive_prefab.h"
+#include "scene/scene_models/archive_scene.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -74,12 +75,20 @@ void PrefabCom::AbandonEditMode() {
 void PrefabCom::SaveTemplate(ArchiveBase& object) {
     pb::DIYNode item;
     *item.mutable_node() = object.Archive();
-    item.add_ids(item.node().id());
-    for (const pb::ArchiveNode& child : item.node().nodes()) AddOnce(*item.mutable_ids(), child.id());
-    *item.mutable_infos() = World::Com<ArchiveCom>()->GetAllBindingInfoByIndex(object.index);
-    if (const auto earlier = ProtocalTools::ReadMsgFromFile<pb::DIYNode>(editingData.filePath)) {
-        item.set_thumbnail(earlier->thumbnail());
+    const auto earlier = ProtocalTools::ReadMsgFromFile<pb::DIYNode>(editingData.filePath);
+    // A whole scene keeps the members that join the scene it is placed in, which its editing stage leaves out.
+    if (earlier && ArchiveScene::IsSceneItem(item.node())) {
+        for (const pb::ArchiveNode& member : earlier->node().nodes()) {
+            if (ArchivePrefab::StaysOutside(member)) *item.mutable_node()->add_nodes() = member;
+        }
     }
+    // A scene item names no package.
+    if (!item.node().id().empty()) item.add_ids(item.node().id());
+    for (const pb::ArchiveNode& child : item.node().nodes()) {
+        if (!child.id().empty()) AddOnce(*item.mutable_ids(), child.id());
+    }
+    *item.mutable_infos() = World::Com<ArchiveCom>()->GetAllBindingInfoByIndex(object.index);
+    if (earlier) item.set_thumbnail(earlier->thumbnail());
     // The command has no reply, and a failure is in the log.
     std::ignore = ProtocalTools::WriteMsgToFile(editingData.filePath, item);
 }

@@ -1,8 +1,14 @@
 #include "scene/scene_models/archive_scene.h"
 
 #include "actor/asset/package_config.h"
+#include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
+#include "core/layers.h"
+#include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "scene/quads/archive_quad.h"
 #include "scene/scene_models/scene_child.h"
 #include "viewport/input/input_com.h"
@@ -157,6 +163,23 @@ void ArchiveScene::DeleteChild(int childIndex) {
 }
 
 // ---- Objects inside
+
+Ref<GoEntity> ArchiveScene::MakeItem(const std::string& id, const pb::ArchiveNode& item) {
+    const Ref<GoEntity> entity = World::Com<AssetsCom>()->CreateEmptyScene(id);
+    ArchiveScene& scene = *entity->GetComponent<ArchiveScene>();
+    if (const auto placement = RootPlacement(item)) scene.GetTransform().SetLocal(*placement);
+    Transform& parent = item.has_childcontaineroffset() ? scene.childContainer() : scene.GetTransform();
+    if (item.has_childcontaineroffset())
+        parent.SetLocalScale(ProtocalTools::StructToVector3(item.childcontaineroffset()));
+
+    for (const pb::ArchiveNode* node : InRebuildOrder(item.nodes())) {
+        if (node->name() == ArchiveCamera::kFreeViewName || ArchivePrefab::StaysOutside(*node)) continue;
+        const Ref<GoEntity> member = World::Com<ArchiveCom>()->CreateArchiveNode(*node, parent);
+        if (member) scene.AddToScene(member->GetComponent<ArchiveBase>());
+    }
+    KuvoUtils::ChangeSelfAndChildLayer(scene.GetTransform(), Layer::kScene);
+    return entity;
+}
 
 void ArchiveScene::AddToScene(Ref<ArchiveBase> object) {
     const auto quad = object.As<ArchiveQuad>();

@@ -8,6 +8,7 @@
 
 namespace Kuvo3 {
 
+class GoEntity;
 class SceneChild;
 
 /// A whole set, such as a room or a street, or an empty one that holds other objects. When the component is added,
@@ -16,6 +17,12 @@ class SceneChild;
 class ArchiveScene final : public ArchiveBase {
 public:
     ArchiveScene() { nodeType = pb::Scene; }
+
+    /// Whether the node is a whole scene saved as an item: it names no package, and its members are its nodes.
+    static bool IsSceneItem(const pb::ArchiveNode& node) { return node.type() == pb::Scene && node.id().empty(); }
+    /// Makes such an item as an empty scene under `id` that holds its members, where the item stood. The free view
+    /// camera and the members that belong to the scene around it (`ArchivePrefab::StaysOutside`) are left out.
+    static Ref<GoEntity> MakeItem(const std::string& id, const pb::ArchiveNode& item);
 
     std::vector<Ref<ArchiveBase>> sceneObjects;  ///< Those that `AddToScene` has placed inside.
     std::map<int, Ref<SceneChild>> sceneChilds;  ///< By number.

@@ -267,9 +267,13 @@ void KuvoLabManager::UpdateViewDropInfo() {
 void KuvoLabManager::OpenNewArtwork() {
     const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
     if (!store) throw Error("The editor runs without its artwork store");
-    // Every new work gets an artwork of its own: re-opening an existing one would send later saves into it.
-    const std::vector<std::string> names = store->GetLocalArtWorkName();
-    const std::string name = NextArtworkName(names);
+    // Every new work gets an artwork of its own: re-opening an existing one would send later saves into it. An open
+    // one that nothing was saved into, as the one made at the first start, is made anew for it instead, so that the
+    // first work of a fresh folder is "1", where its saves then go, and no empty artwork is left behind.
+    std::string name = store->GetCurrentArtWorkName();
+    if (name.empty() || !store->HoldsNothing() || !store->DeleteArtWork(name)) {
+        name = NextArtworkName(store->GetLocalArtWorkName());
+    }
     if (!store->AddArtWork(name)) throw Error("The artwork {} could not be created", name);
 }
 

@@ -69,7 +69,14 @@ void CameraCom::OnSetCamera(const pb::SetCamera& request) {
 
 void CameraCom::OnSetViewMode(const pb::SetViewMode& request) {
     // Without a scene, the layer service has refused the mode.
-    if (!World::Com<LayerCom>()->layers || request.mode() == curCameraStyle) return;
+    if (!World::Com<LayerCom>()->layers) return;
+    // The same mode again still puts the camera right: a scene loaded since may have made the free view current under
+    // the camera view, whose picture it does not drive.
+    const bool isFreeViewCurrent = curVCameraId == ArchiveCamera::kFreeViewName;
+    const bool agrees = request.mode() == pb::SetViewMode::Camera    ? !isFreeViewCurrent
+                        : request.mode() == pb::SetViewMode::Default ? isFreeViewCurrent
+                                                                     : true;
+    if (request.mode() == curCameraStyle && agrees) return;
     curCameraStyle = request.mode();
     Log("SetCameraShowStyle  Rect:(x:{:.2f}, y:{:.2f}, width:{:.2f}, height:{:.2f})", request.mixedstartpos().x(),
         request.mixedstartpos().y(), request.mixedviewsize().width(), request.mixedviewsize().height());

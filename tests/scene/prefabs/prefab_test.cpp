@@ -1,3 +1,5 @@
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
@@ -6,6 +8,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
+#include "scene/scene_models/archive_scene.h"
 #include "support/scene_test.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/selected_target.h"
@@ -68,6 +71,7 @@ protected:
 
     const std::string file = DataPath("mine.bytes");
     int index = 0;
+    std::vector<std::string> tips;
 };
 
 TEST_F(Templates, AnInstanceStandsWhereTheObjectStoodAndKeepsItsOwnPlace) {
@@ -310,6 +314,45 @@ TEST_F(Templates, EditingRewritesTheFileAndBringsTheSceneBack) {
     EXPECT_EQ(Ring::Get().GetGoEntity<SelectedTarget>(), Ring::GetGoEntity(Instance()->GetObject()));
 }
 
+// A whole scene saved as an item is no package: it opens for editing as it is placed, holding its members, and what
+// its stage saves opens again, with the members that join the user's scene kept.
+TEST_F(Templates, AWholeSceneOpensForEditingSavesAndOpensAgain) {
+    NewScene();
+    AddProp("pro_box", {1, 0, 0});
+    SaveItem(nullptr, "Scene");
+    const auto outside = [this] { return std::ranges::count_if(File().node().nodes(), ArchivePrefab::StaysOutside); };
+    const auto keptOutside = outside();
+    ASSERT_GT(keptOutside, 0) << "the scene's ambient light is saved with it";
+    NewScene("user");
+    index = Place("Scene")->index;
+
+    for (const Vec3 moved : {Vec3{3, 0, 0}, Vec3{4, 0, 0}}) {
+        SwitchScene(Operation::BeginEdit);
+        ASSERT_TRUE(Editor().isEditing);
+        ASSERT_EQ(SceneId(), "EditScene");
+        const auto root = Find(Editor().GetEditingIndex());
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->nodeType, pb::Scene);
+        const std::vector<Ref<ArchiveBase>> members = root->AttachedObjects();
+        const auto box = std::ranges::find(members, std::string("pro_box"), &ArchiveBase::id);
+        ASSERT_NE(box, members.end()) << "the stage holds the scene's members";
+        (*box)->GetTransform().SetPosition(moved);
+        Send(Request(Operation::Save));
+        EXPECT_TRUE(ArchiveScene::IsSceneItem(File().node())) << "the file stays a scene item";
+        EXPECT_EQ(outside(), keptOutside);
+        SwitchScene(Operation::EndEdit);
+        RunFrames();
+        EXPECT_EQ(SceneId(), "user");
+    }
+    EXPECT_THAT(TakeErrors(), testing::Not(testing::Contains(HasSubstr("该场景异常"))));
+    const auto content = Instance()->prefab;
+    ASSERT_TRUE(content);
+    const std::vector<Ref<ArchiveBase>> members = content->AttachedObjects();
+    const auto box = std::ranges::find(members, std::string("pro_box"), &ArchiveBase::id);
+    ASSERT_NE(box, members.end());
+    EXPECT_THAT((*box)->GetTransform().Position(), IsNear(Vec3{4, 0, 0}));
+}
+
 TEST_F(Templates, EndingTheEditBeforeItHasBegunLosesNothing) {
     const std::string before = File().SerializeAsString();
     for (const auto type : {Operation::BeginEdit, Operation::Save, Operation::EndEdit}) Queue(Request(type));
@@ -347,7 +390,12 @@ TEST_F(Templates, OneThatCannotBeOpenedLeavesTheUserInTheirScene) {
         EXPECT_EQ(SceneId(), "user");
         EXPECT_TRUE(Instance());
         EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("该场景异常，请重新制作")));
+        // The user reads why, where they tapped.
+        EXPECT_THAT(tips, testing::Contains(HasSubstr("该场景异常，请重新制作（")));
+        tips.clear();
     };
+    KuvoLab::EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
+                                            [this](const std::string& text) { tips.push_back(text); });
     pb::DIYNode item = File();
     std::filesystem::remove(file);
     expectUsersScene();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "common/tools/time_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
 #include "ui/coordinator/new_work.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
@@ -107,6 +109,7 @@ void ArtworkLevelPanel::RefreshRight() {
         rows.erase(key);
     }
     LayOutRows();
+    OnListRebuilt();
 }
 
 void ArtworkLevelPanel::LayOutRows() {
@@ -129,8 +132,10 @@ void ArtworkLevelPanel::ResetRectPos(bool) {
     if (!parent || !window) return;
     // A window too low for the panel gives it the height between the menu rows.
     if (drawnSize_ == Vec2{}) drawnSize_ = mainArea->SizeDelta();
-    FitColumnPanel({*mainArea, *leftArea, *window->GetObject().GetComponent<RectTransform>(), drawnSize_}, leftButtons,
+    RectTransform& list = *window->GetObject().GetComponent<RectTransform>();
+    FitColumnPanel({*mainArea, *leftArea, list, drawnSize_}, leftButtons,
                    Style::RoomBetweenRows(parent->LocalRect().Size()));
+    if (StatusHeight() > 0) list.SetOffsetMin({list.OffsetMin().x, list.OffsetMin().y + StatusHeight()});
     // The main view's column of buttons keeps the right edge: the panel stands beside it.
     constexpr float kMargin = ButtonDefines::buttionWidth + 2 * ButtonDefines::buttionSpace + 16;
     const float x = parent->LocalRect().Max().x - mainArea->LocalRect().Max().x - kMargin;
@@ -349,7 +354,7 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
         const std::optional<std::string> next = NextKey();
         if (!next) return false;
         if (label == "另存") {
-            if (store.SaveArchive(*next)) EventManager::Tips("保存成功:" + *next);
+            Save(*next);
         } else if (label == "新建") {
             store.AddArchive(*next);
         } else {
@@ -361,17 +366,48 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
     if (label == "保存" || label == "删除" || label == "读取") {
         if (selected.empty()) return false;
         if (label == "保存") {
-            if (store.SaveArchive(selected)) EventManager::Tips("保存成功:" + selected);
+            Save(selected);
         } else if (label == "删除") {
             store.DeleteArchive(selected);
             ClearSelection();
         } else if (store.LoadArchive(selected)) {
+            Tell("已读取", selected);
             // Opening a saved scene opens a work, as a new illustration does: the start screen gives way to it.
             if (const Ref<KuvoLabOpenUI> start = FindEditorPanel<KuvoLabOpenUI>()) start->Hide();
         }
         return true;
     }
     return false;
+}
+
+void SaveLoadView::Save(const std::string& key) {
+    // The store tells why a save could not be made or written; the line under the list keeps it too.
+    Tell(Store().SaveArchive(key) ? "已保存" : "未能保存", key);
+}
+
+std::string SaveLoadView::PlaceOf(const std::string& key) const {
+    KuvoLabArchiveCom& store = Store();
+    std::string place = "作品 " + store.GetCurrentArtWorkName();
+    if (const std::string clip = store.GetCurrentClipName(); !clip.empty()) {
+        place += " › 片段_" + std::string(clip.size() == 1 ? "0" : "") + clip;
+        if (const std::string layer = store.GetCurrentLayerName(); !layer.empty()) {
+            place += " › 3D_" + std::string(layer.size() == 1 ? "0" : "") + layer;
+        }
+    }
+    return key.empty() ? place : place + " › " + RowLabel(key);
+}
+
+void SaveLoadView::Tell(std::string_view outcome, const std::string& key) {
+    // The line under the list stands beside the entry's place; the feedback line names the whole way to it.
+    if (outcomeLine) {
+        outcomeLine->SetText(fmt::format("{} {}  {}", outcome, RowLabel(key), TimeTools::FormatLocalTime("%H:%M:%S")));
+    }
+    EventManager::Tips(fmt::format("{}：{}", outcome, PlaceOf(key)));
+}
+
+void SaveLoadView::OnListRebuilt() {
+    if (!placeLine) return;
+    placeLine->SetText(Store().GetCurrentArtWorkName().empty() ? std::string("没有打开的作品") : PlaceOf({}));
 }
 
 }  // namespace KuvoLab

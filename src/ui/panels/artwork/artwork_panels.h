@@ -12,7 +12,8 @@
 
 namespace platform {
 class RectTransform;
-}
+class Text;
+}  // namespace platform
 
 namespace KuvoLab {
 
@@ -75,6 +76,10 @@ protected:
     explicit ArtworkLevelPanel(const Level& level) : level_(level) {}
 
     void Refresh() override { RefreshRight(); }
+    /// The room that the panel keeps under its list for lines of its own.
+    virtual float StatusHeight() const { return 0; }
+    /// After every rebuild of the list.
+    virtual void OnListRebuilt() {}
 
     virtual std::vector<ButtonParams> TopRecords() const = 0;
     /// The left column; the levels that list clips or layers share theirs.
@@ -150,10 +155,16 @@ protected:
     bool Act(std::string_view label, bool isOn) override;
 };
 
-/// The saved scenes of the current 3D layer, with saving the engine scene into them and loading it back.
+/// The saved scenes of the current 3D layer, with saving the engine scene into them and loading it back. Under its
+/// list it names where its entries are kept, in the words of the lists (the artwork, its clip and layer), and what the
+/// last save or load did there, with its time, until the next one.
 class SaveLoadView final : public ArtworkLevelPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/SaveLoadView";
+    /// The height of the two lines under the list, in canvas units.
+    static constexpr float kStatusHeight = 56;
+
+    Ref<Text> placeLine, outcomeLine;  ///< Set by the template.
 
     SaveLoadView();
     static Ref<SaveLoadView> Create(Ref<Transform> parent);
@@ -164,6 +175,15 @@ protected:
     std::vector<ButtonParams> TopRecords() const override;
     std::vector<ButtonParams> LeftRecords() const override;
     bool Act(std::string_view label, bool isOn) override;
+    float StatusHeight() const override { return kStatusHeight; }
+    void OnListRebuilt() override;
+
+private:
+    /// "作品 2 › 片段_01 › 3D_01 › 存档_03", as far as the store has a current entry at each level.
+    std::string PlaceOf(const std::string& key) const;
+    /// Shows what was done to the entry of `key` under the list, with the time, and on the feedback line.
+    void Tell(std::string_view outcome, const std::string& key);
+    void Save(const std::string& key);
 };
 
 /// Registers the three panels' templates.

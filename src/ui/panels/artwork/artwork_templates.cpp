@@ -5,6 +5,7 @@
 #include "platform/canvas/canvas_element.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/canvas/text.h"
 #include "ui/panels/artwork/artwork_panels.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
@@ -35,6 +36,21 @@ void BuildArtworkPanel(SceneObject& root) {
     scroll->horizontal = false;
     scroll->vertical = true;
     scroll->edges = ScrollView::Edges::Hard;
+
+    if constexpr (std::is_same_v<Panel, SaveLoadView>) {
+        // Two lines under the list, beside the column: where the entries are kept, and what was done last.
+        constexpr float kLine = SaveLoadView::kStatusHeight / 2;
+        constexpr float kLeft = Style::kGap + Style::kCell + Style::kGap;
+        const auto line = [&root](std::string name, float y) -> Text& {
+            SceneObject& object = Style::AddRect(root, std::move(name), {0, 0}, {1, 0}, {0, 0}, {kLeft, y},
+                                                 {-kLeft - Style::kGap, kLine});
+            Text& text = Style::AddLabel(object, "", Style::kTextSize, {0, 0.5f});
+            text.wrap = false;
+            return text;
+        };
+        panel->placeLine = &line("placeLine", Style::kGap + kLine);
+        panel->outcomeLine = &line("outcomeLine", Style::kGap);
+    }
 }
 
 }  // namespace

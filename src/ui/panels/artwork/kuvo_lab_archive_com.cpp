@@ -413,6 +413,16 @@ void KuvoLabArchiveCom::PrepareCanvas() const {
     }
 }
 
+bool KuvoLabArchiveCom::HoldsNothing() const {
+    if (!curInfo.curArkwork || curInfo.curArkwork->archives_size() != 1) return false;
+    const pb::KuvoLabArchive& clip = curInfo.curArkwork->archives(0).value();
+    if (clip.layers_size() != 1) return false;
+    const pb::KuvoLabLayer3D& layer = clip.layers(0).value();
+    if (layer.scenes_size() != 1) return false;
+    const pb::KuvoScene& scene = layer.scenes(0).value();
+    return scene.isempty() && scene.nodes_size() == 0;
+}
+
 const pb::KuvoScene* KuvoLabArchiveCom::CurrentArchive() const {
     const pb::KuvoLabLayer3D* layer = Layer();
     const auto* entry = layer && !layer->curscene().empty() ? MapFind(layer->scenes(), layer->curscene()) : nullptr;

@@ -99,6 +99,10 @@ public:
     /// from an older file, leaves the page to the harness: the page open before, or one of the screen's shape.
     void PrepareCanvas() const;
 
+    /// Whether the open artwork is as a new one is made and nothing was saved into it: one clip, one layer, one saved
+    /// scene that is empty. False when none is open.
+    bool HoldsNothing() const;
+
     /// The current saved scene of the current layer; none when there is none.
     const pb::KuvoScene* CurrentArchive() const;
     /// The open artwork as it stands; none when nothing is open.

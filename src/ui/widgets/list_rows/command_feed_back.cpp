@@ -37,7 +37,11 @@ void CommandFeedBack::FitBackdrop() {
     if (shows) backdrop->SetSize(0, commandField->PreferredSize(0).value_or(0) + 2 * kPadding);
 }
 
-void CommandFeedBack::LateUpdate() { Advance(Clock::DeltaTime()); }
+// A frame that stalls, as one that writes a large save does, counts for at most this long: a text shown at its end
+// must not have run out before the next frame has drawn it.
+constexpr float kLongestFrame = 0.1f;
+
+void CommandFeedBack::LateUpdate() { Advance(std::min(Clock::DeltaTime(), kLongestFrame)); }
 
 void CommandFeedBack::Advance(float seconds) {
     for (Command& waiting : normalComandPoor) waiting.leftTime -= seconds;

@@ -10,20 +10,29 @@
 #include "core/events/main_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/ring.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "devtools/host/ui_probe.h"
 #include "messages/ordered_map.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/canvas/text.h"
+#include "platform/device/folders.h"
+#include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
+#include "viewport/cameras/camera_com.h"
+#include "viewport/focus/rt_focus_camera.h"
 
 namespace Kuvo3 {
 namespace {
@@ -313,6 +322,50 @@ TEST_F(ArtworkPanels, ANewWorkMakesTheNextArtworkOnAnEmptySceneAndLeavesTheFirst
     EXPECT_TRUE(std::string(AsText(ReadFile(first))) == before);
 }
 
+// After a fresh start the first new work is artwork 1, which the start made and nothing was saved into, so that its
+// first entry writes 1.artwork; the panel and the feedback line name what was saved in the words of the lists, and the
+// line still shows it after a frame that stalled.
+TEST_F(ArtworkPanels, TheFirstNewWorkTakesTheEmptyArtworkAndEachSaveSaysWhatItWrote) {
+    ASSERT_EQ(Store().GetLocalArtWorkName(), std::vector<std::string>{"1"});
+    Tap("新建重启");
+    Tap("3D插画");
+    Tap("A4", 2);
+    RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the new work's scene");
+    EXPECT_EQ(Store().GetLocalArtWorkName(), std::vector<std::string>{"1"}) << "no empty artwork is left behind";
+    ASSERT_EQ(Store().GetCurrentArtWorkName(), "1");
+
+    AddDoor();
+    Tap("保存读取");
+    const SaveLoadView& panel = *Manager()->saveLoadView;
+    EXPECT_EQ(panel.placeLine->GetText(), "作品 1 › 片段_01 › 3D_01");
+    Tap("存档_01");
+    tips.clear();
+    Tap("保存");
+    const auto saved = ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(Store().PathOf("1"));
+    ASSERT_TRUE(saved);
+    const pb::KuvoScene& entry = MapAt(MapAt(MapAt(saved->archives(), "1").layers(), "1").scenes(), "1");
+    EXPECT_TRUE(std::ranges::any_of(entry.nodes(), [](const auto& node) { return node.id() == "pro_door"; }))
+        << "存档_01 of 作品 1 is in 1.artwork";
+    const std::string told = "已保存：作品 1 › 片段_01 › 3D_01 › 存档_01";
+    EXPECT_THAT(tips, ElementsAre(told));
+    EXPECT_THAT(panel.outcomeLine->GetText(), testing::StartsWith("已保存 存档_01  "));
+    RunFrames(1, 4.0);  // A frame as long as a slow save.
+    RunFrames();
+    EXPECT_EQ(Manager()->feedback->commandField->GetText(), told) << "the line outlasts a frame that stalled";
+    RunSeconds(3.5);
+    EXPECT_NE(Manager()->feedback->commandField->GetText(), told) << "for a few seconds";
+
+    // The next new work has an artwork of its own, and the panel says so.
+    Tap("关闭");
+    Tap("新建重启");
+    Tap("3D插画");
+    Tap("A4", 2);
+    RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the second work's scene");
+    EXPECT_EQ(Store().GetCurrentArtWorkName(), "2");
+    Tap("保存读取");
+    EXPECT_EQ(panel.placeLine->GetText(), "作品 2 › 片段_01 › 3D_01");
+}
+
 TEST_F(ArtworkPanels, ASavedSceneOpenedOverTheStartScreenComesToTheFront) {
     AddDoor();
     ASSERT_TRUE(Store().SaveArchive("1"));
@@ -441,7 +494,7 @@ protected:
 };
 
 TEST_F(ArtworkCanvasAfterARestart, TheWorkEditedLastAndItsSavedSceneOpenOnItsCanvas) {
-    ASSERT_EQ(Store().GetCurrentArtWorkName(), "2");
+    ASSERT_EQ(Store().GetCurrentArtWorkName(), "1");
     EXPECT_NEAR(PageShape(), kWide, 0.01f) << "the work shown at the start";
     ReadFirstSave();
     EXPECT_NEAR(PageShape(), kWide, 0.01f) << "the saved scene";
@@ -449,10 +502,100 @@ TEST_F(ArtworkCanvasAfterARestart, TheWorkEditedLastAndItsSavedSceneOpenOnItsCan
 
 // A file written before works kept their canvas opens as it always did: on a page of the screen's shape.
 TEST_F(ArtworkCanvasAfterARestartOfAnOlderFile, ItsSavedSceneOpensOnAPageOfTheScreensShape) {
-    ASSERT_EQ(Store().GetCurrentArtWorkName(), "2");
+    ASSERT_EQ(Store().GetCurrentArtWorkName(), "1");
     ReadFirstSave();
     ASSERT_TRUE(Ring::Get().GetGoEntityCom<ArchiveProp>()) << "the saved scene";
     EXPECT_NEAR(PageShape(), kScreen, 0.01f);
+}
+
+}  // namespace
+}  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+/// Where the view stands and where it looks, in the world.
+Pose ViewPose() { return World::Com<LayerCom>()->mainCamera()->GetTransform().WorldPose(); }
+
+void ExpectSameView(const Pose& shown, const Pose& saved, std::string_view road) {
+    EXPECT_THAT(shown.position, IsNear(saved.position, 1e-3f)) << road;
+    EXPECT_LT(RotationAngle(shown.rotation, saved.rotation), 0.05f) << road;
+}
+
+// A work framed by dragging the view is saved with that view, and every way back to it shows it again: its entry in
+// the save panel, the local scene of Ctrl+S, an autosave and a host's load.
+class SavedView : public ArtworkCanvas {
+protected:
+    /// A new wide work, its view dragged round and up, as a person frames the figures.
+    Pose FrameTheView() {
+        StartWork("16:9");
+        EXPECT_EQ(World::Com<CameraCom>()->curVCameraId, "c_1") << "the page is seen through a camera of the scene";
+        const Pose before = ViewPose();
+        MouseDrag({540, 1170}, {{60, 0}, {60, 0}, {60, 20}, {60, 20}});
+        RunSeconds(1);  // The orbit eases out.
+        EXPECT_GT(Distance(ViewPose().position, before.position), 0.1f) << "the drag moved the view";
+        return ViewPose();
+    }
+
+    /// Another drag, so that what comes back cannot be the view that was left.
+    void DragElsewhere() {
+        MouseDrag({540, 1170}, {{-90, 0}, {-90, -30}});
+        RunSeconds(1);
+    }
+
+    void AwaitLoad() {
+        RunUntil([this] { return !SceneCom::Get()->IsLoading() && !QueuedOf("OpenPainting").empty(); }, "the page");
+        RunSeconds(0.5);
+    }
+};
+
+TEST_F(SavedView, TheSaveOfTheSavePanelTheLocalSceneAnAutosaveAndAHostsLoadEachBringTheViewBack) {
+    const Pose framed = FrameTheView();
+    Tap("保存读取");
+    Tap("存档_01");
+    Tap("保存");
+    Tap("关闭");
+    const std::filesystem::path folder = DataFolder() / "self" / "KuvoScene" / "tmp";
+    KuvoLab::Kuvo3TestCom::Get()->AutoSaveKuvoScene();
+    Input::FeedKey(Key::LeftControl, true);
+    RunFrames();
+    Input::FeedKey(Key::S, true);
+    RunFrames();
+    Input::FeedKey(Key::S, false);
+    Input::FeedKey(Key::LeftControl, false);
+    RunFrames(3);
+    const std::filesystem::path local = KuvoLab::Kuvo3TestCom::Get()->scenePath;
+    ASSERT_TRUE(std::filesystem::exists(local)) << "Ctrl+S wrote the local scene";
+    EXPECT_THAT(tips, testing::Contains(testing::StartsWith("已保存本地场景："))) << "and said so";
+
+    DragElsewhere();
+    ReadFirstSave();
+    ExpectSameView(ViewPose(), framed, "the save panel's entry");
+
+    DragElsewhere();
+    queued.clear();
+    KuvoLab::Kuvo3TestCom::Get()->LoadKuvoScene();
+    AwaitLoad();
+    ExpectSameView(ViewPose(), framed, "the local scene");
+
+    // The autosave, from the scene maker's list of them.
+    DragElsewhere();
+    std::vector<std::filesystem::path> autosaves;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) autosaves.push_back(entry.path());
+    ASSERT_EQ(autosaves.size(), 1u);
+    TapCategory(".");
+    Tap("临时存档");
+    queued.clear();
+    Tap(autosaves[0].stem().string());
+    AwaitLoad();
+    ExpectSameView(ViewPose(), framed, "the autosave");
+
+    // A host that opens the local scene's file.
+    DragElsewhere();
+    queued.clear();
+    Send(Msg<pb::LoadKuvoScene>(fmt::format(R"({{"path": "{}"}})", local.string())));
+    AwaitLoad();
+    ExpectSameView(ViewPose(), framed, "the host's load");
 }
 
 }  // namespace
