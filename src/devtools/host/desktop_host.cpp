@@ -374,10 +374,24 @@ void DesktopHost::StandClear() {
     // window's edge as the margin allows.
     const std::optional<Rect> page = ThePage();
     const float below = page ? page->y : screen.y, above = page ? screen.y - page->Max().y : screen.y;
-    std::array<float, 2> heights{};
+    // At the window's edge, else just above or below what stands there, such as the rows, as long as the page leaves
+    // room; the bottom first.
+    std::array<float, 16> heights{};
     size_t bands = 0;
-    if (below >= height) heights[bands++] = std::min(margin, (below - height) / 2);
-    if (above >= height) heights[bands++] = screen.y - height - std::min(margin, (above - height) / 2);
+    const auto add = [&](float y) {
+        if (bands < heights.size() && y >= 0 && y + height <= screen.y) heights[bands++] = y;
+    };
+    if (below >= height) add(std::min(margin, (below - height) / 2));
+    for (const Rect& other : inTheWay_) {
+        if (other.Max().y + space + height <= below) add(other.Max().y + space);
+    }
+    std::sort(heights.begin(), heights.begin() + bands);
+    const size_t belowThePage = bands;
+    if (above >= height) add(screen.y - height - std::min(margin, (above - height) / 2));
+    for (const Rect& other : inTheWay_) {
+        if (other.y - space - height >= screen.y - above) add(other.y - space - height);
+    }
+    std::sort(heights.begin() + belowThePage, heights.begin() + bands, std::greater{});
 
     std::optional<Rect> place;
     float lineWidth = 0;
