@@ -68,6 +68,7 @@ constexpr LibraryItem kItems[] = {
     {"pro/pro_cylinder", AddCylinder},
     {"pro/pro_chair", AddChair},
     {"pro/pro_table", AddTable},
+    {"pro/pro_cat", AddCat},
     {"pro/pro_stairs", AddStairs},
     {"pro/pro_door", AddDoor},
     {"pro/pro_campfire", AddCampfire},
@@ -98,14 +99,16 @@ constexpr LibraryPreset kPresets[] = {
     {"preposing/pre/prepose_poses", MakePoseSheet},
     {"preposing/pre/prepose_walk", MakeWalkSheet},
     {"preposing/pre/prepose_hands", MakeHandSheet},
+    {"preposing/pre/prepose_cat", MakeCatPreset},
 };
 
-/// The start screen's templates, by the key of its category. The library has no animals, so that category is empty.
+/// The start screen's templates, by the key of its category.
 struct StagingTemplate {
     std::string_view category, path, name;
 };
 constexpr StagingTemplate kStagingTemplates[] = {
     {"Actor", "preposing/pre/prepose_figures.kvm", "人偶与素体"},
+    {"Animal", "preposing/pre/prepose_cat.kvm", "猫"},
     {"Prop", "preposing/pre/prepose_blocks.kvm", "积木"},
     {"Scene", "scene/pre/scene_conversation.kvm", "对坐"},
     {"Pose", "preposing/pre/prepose_poses.kvm", "基础姿势"},

@@ -13,6 +13,8 @@ void AddCylinder(PackageWriter& package);
 void AddChair(PackageWriter& package);
 /// 140 by 80 cm, and 75 cm high.
 void AddTable(PackageWriter& package);
+/// A standing cat, 40 cm long.
+void AddCat(PackageWriter& package);
 /// Eight steps, 17 cm high and 28 cm deep, that climb away from the front.
 void AddStairs(PackageWriter& package);
 

@@ -67,6 +67,39 @@ void AddChair(PackageWriter& package) {
     AddProp(package, "椅子", *MakeModel("pro_chair", {frame, seat}));
 }
 
+void AddCat(PackageWriter& package) {
+    // A cat that stands and looks ahead, 40 cm long and 30 cm to the top of the head; fur of one grey.
+    constexpr Finish kFur{"Fur", {0.55f, 0.52f, 0.5f}, 0.15f};
+    constexpr Finish kEyes{"Eyes", {0.12f, 0.14f, 0.1f}, 0.8f};
+    std::vector<Shape> body{
+        Ellipsoid({0, 0.19f, 0}, {0.075f, 0.08f, 0.17f}, 32),       // Trunk.
+        Ellipsoid({0, 0.27f, 0.17f}, {0.062f, 0.058f, 0.06f}, 32),  // Head.
+        Ellipsoid({0, 0.252f, 0.222f}, {0.03f, 0.022f, 0.022f}),    // Muzzle.
+        Loft({{{0, 0.21f, -0.15f}, {0.018f, 0.018f}},               // The tail curls up behind.
+              {{0, 0.22f, -0.22f}, {0.016f, 0.016f}},
+              {{0, 0.27f, -0.27f}, {0.014f, 0.014f}},
+              {{0, 0.34f, -0.28f}, {0.012f, 0.012f}},
+              {{0, 0.37f, -0.25f}, {0, 0}}},
+             16),
+    };
+    for (const float side : {-1.0f, 1.0f}) {
+        // Ears as low pyramids, tipped outwards.
+        body.push_back(Loft(
+            {{{side * 0.036f, 0.31f, 0.165f}, {0.02f, 0.012f}, 1.2f}, {{side * 0.046f, 0.355f, 0.16f}, {0, 0}}}, 4));
+        for (const float end : {-1.0f, 1.0f}) {
+            const float z = end > 0 ? 0.115f : -0.11f;
+            body.push_back(Loft({{{side * 0.04f, 0, z}, {0.02f, 0.024f}},
+                                 {{side * 0.042f, 0.08f, z}, {0.022f, 0.024f}},
+                                 {{side * 0.045f, 0.17f, z}, {0.032f, 0.04f}}},
+                                16));
+        }
+    }
+    std::vector<Shape> eyes;
+    for (const float side : {-1.0f, 1.0f})
+        eyes.push_back(Ellipsoid({side * 0.027f, 0.282f, 0.222f}, {0.011f, 0.011f, 0.008f}));
+    AddProp(package, "猫", *MakeModel("pro_cat", {{"Body", kFur, body}, {"Eyes", kEyes, eyes}}));
+}
+
 void AddTable(PackageWriter& package) {
     const Shape corner = Leg({0.63f, 0, 0.33f}, {0.61f, 0.72f, 0.31f}, 0.066f);
     const Shape end = Joined(

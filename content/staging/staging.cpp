@@ -165,6 +165,19 @@ pb::DIYPreposing MakeBlocksPreset() {
     return preset;
 }
 
+pb::DIYPreposing MakeCatPreset() {
+    pb::DIYPreposing preset;
+    preset.set_pid("prepose_cat");
+    preset.set_pname("猫");
+    auto& asset = *preset.add_baseids();
+    asset.set_key(0);
+    asset.set_value("pro_cat");
+    pb::DIYFrame& frame = *preset.add_frames();
+    frame.set_fname("1_1");
+    *frame.add_nodes() = Block("pro_cat", "猫", {0, 0, 0});
+    return preset;
+}
+
 void AddBlocksPreset(PackageWriter& package) {
     package.AddText("prepose_blocks.bytes", MakeBlocksPreset().SerializeAsString());
 }

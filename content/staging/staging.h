@@ -15,4 +15,7 @@ void AddAppreciationFigure(PackageWriter& package);
 pb::DIYPreposing MakeBlocksPreset();
 void AddBlocksPreset(PackageWriter& package);
 
+/// A storyboard of a cat beside a figure, for the start screen's animals.
+pb::DIYPreposing MakeCatPreset();
+
 }  // namespace content

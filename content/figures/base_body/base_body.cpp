@@ -116,6 +116,7 @@ struct BaseBodyKind {
     std::string_view displayName;
     std::string_view actorType;
     std::vector<BuildSetting> build;
+    BodyForm form = BodyForm::Female;
 };
 
 // Each keeps the head of the neutral body, so that faces, looks and expressions fit them all.
@@ -125,7 +126,8 @@ const std::vector<BaseBodyKind>& BaseBodyKinds() {
         {"ch_vriod_001",
          "Vriod基准男性",
          "Vriod",
-         {{"Body_Size", 0.6f}, {"Shoulder_Width", 0.8f}, {"Torso_Length", 0.4f}, {"Neck_Length", 0.3f}}},
+         {{"Body_Size", 0.6f}, {"Shoulder_Width", 0.8f}, {"Torso_Length", 0.4f}, {"Neck_Length", 0.3f}},
+         BodyForm::Male},
         {"ch_vriod_003",
          "Vriod基准女性2",
          "Vriod",
@@ -133,7 +135,8 @@ const std::vector<BaseBodyKind>& BaseBodyKinds() {
         {"ch_cc_001",
          "CC基准男性",
          "Iclone",
-         {{"Body_Size", 0.9f}, {"Shoulder_Width", 1}, {"Arm_Length", 0.4f}, {"Hand_Size", 0.5f}, {"Foot_Size", 0.5f}}},
+         {{"Body_Size", 0.9f}, {"Shoulder_Width", 1}, {"Arm_Length", 0.4f}, {"Hand_Size", 0.5f}, {"Foot_Size", 0.5f}},
+         BodyForm::Male},
         {"ch_cc_002", "CC基准女性", "Iclone", {{"Body_Size", 0.3f}, {"Leg_Length", 0.7f}, {"Shoulder_Width", -0.2f}}},
     };
     return kinds;
@@ -170,11 +173,11 @@ void SetBuild(SkinnedMeshRenderer& skin, std::span<const BuildSetting> build) {
 }
 
 void AddBody(PackageWriter& package, const BaseBodyKind& kind) {
-    const Shape surface = WholeSurface();
+    const Shape surface = WholeSurface({}, kind.form);
     const Piece body = CutOut(surface, "Body", kBodySkin, kFaceSkin),
                 face = CutOut(surface, "Face", kFaceSkin, kPartCount);
     AddFaceShapes(face);
-    const std::vector<Shared<Material>> materials = MakeMaterials(surface);
+    const std::vector<Shared<Material>> materials = MakeMaterials(surface, kind.form);
 
     const Skeleton skeleton = BuiltSkeleton(kind.build);
     const Armature armature(std::string(kind.id), skeleton);

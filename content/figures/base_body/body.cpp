@@ -34,6 +34,24 @@ constexpr Girth kTrunk[] = {
     {{1.338f, 0.019f}, {0.053f, 1.368f, -0.024f}, {1.381f, -0.066f}, 0.00f, 0.00f},
     {{1.358f, 0.0175f}, {0.0437f, 1.388f, -0.021f}, {1.398f, -0.0625f}, 0.00f, 0.00f},
 };
+/// The male trunk, ring for ring: the hips and seat narrower, the waist and the ribs fuller, the same from the armpit
+/// up, where the arms and the neck join.
+constexpr Girth kMaleTrunk[] = {
+    // front y, z        side x, y, z               back y, z        fullness
+    {{0.818f, 0.060f}, {0.150f, 0.866f, -0.008f}, {0.814f, -0.088f}, 0.22f, 0.26f},  // Where the legs begin.
+    {{0.856f, 0.072f}, {0.146f, 0.895f, -0.008f}, {0.858f, -0.097f}, 0.16f, 0.20f},
+    {{0.900f, 0.080f}, {0.141f, 0.926f, -0.005f}, {0.905f, -0.094f}, 0.12f, 0.16f},
+    {{0.945f, 0.085f}, {0.134f, 0.961f,  0.000f}, {0.950f, -0.079f}, 0.10f, 0.14f},
+    {{0.990f, 0.086f}, {0.126f, 0.999f,  0.004f}, {0.995f, -0.066f}, 0.10f, 0.14f},
+    {{1.035f, 0.087f}, {0.121f, 1.038f,  0.006f}, {1.038f, -0.064f}, 0.12f, 0.16f},  // Waist.
+    {{1.080f, 0.090f}, {0.124f, 1.082f,  0.004f}, {1.085f, -0.070f}, 0.14f, 0.18f},
+    {{1.120f, 0.093f}, {0.130f, 1.125f,  0.000f}, {1.130f, -0.080f}, 0.18f, 0.20f},
+    {{1.155f, 0.095f}, {0.135f, 1.165f, -0.004f}, {1.175f, -0.090f}, 0.22f, 0.22f},
+    {{1.190f, 0.094f}, {0.139f, 1.205f, -0.008f}, {1.210f, -0.096f}, 0.24f, 0.22f},
+    {{1.225f, 0.086f}, {0.142f, 1.240f, -0.014f}, {1.245f, -0.098f}, 0.22f, 0.22f},  // Armpit.
+    kTrunk[11], kTrunk[12], kTrunk[13], kTrunk[14], kTrunk[15], kTrunk[16],
+};
+static_assert(std::size(kMaleTrunk) == std::size(kTrunk));
 constexpr int kTrunkColumns = 12;
 constexpr Block kArmHole{10, 13, 4, 7};
 constexpr Vec3 kCrotch[] = {{0, 0.786f, -0.036f}, {0, 0.788f, 0.018f}};
@@ -108,10 +126,20 @@ constexpr Vec4 kToes[] = {{0.058f, 0.0110f, 0.164f, 0.0135f}, {0.0785f, 0.0078f,
                           {0.094f, 0.0072f, 0.153f, 0.0082f}, {0.1085f, 0.0068f, 0.143f, 0.0078f},
                           {0.122f, 0.0064f, 0.129f, 0.0074f}};
 
-constexpr Stroke kAnatomy[] = {
-    {{0.060f, 1.186f, 0.084f}, {0.060f, 1.186f, 0.084f}, 0.076f, 0.018f},     // Chest.
+constexpr Stroke kBreasts[] = {
+    {{0.060f, 1.186f, 0.084f}, {0.060f, 1.186f, 0.084f}, 0.076f, 0.018f},
     {{0.062f, 1.170f, 0.082f}, {0.062f, 1.170f, 0.082f}, 0.056f, 0.005f},
     {{0, 1.182f, 0.093f}, {0, 1.182f, 0.093f}, 0.054f, 0.0045f},
+};
+/// Flat plates that fall to a crease below, and a furrow between them.
+constexpr Stroke kChestMuscles[] = {
+    {{0.045f, 1.222f, 0.088f}, {0.098f, 1.236f, 0.074f}, 0.050f, 0.0065f},
+    {{0.040f, 1.178f, 0.092f}, {0.090f, 1.186f, 0.084f}, 0.018f, -0.0025f},
+    {{0, 1.240f, 0.090f}, {0, 1.170f, 0.094f}, 0.012f, -0.002f},
+    {{0.030f, 1.095f, 0.092f}, {0.030f, 1.020f, 0.088f}, 0.028f, 0.0025f},  // The belly's muscles, beside the line.
+};
+
+constexpr Stroke kAnatomy[] = {
     {{0.022f, 1.316f, 0.030f}, {0.115f, 1.328f, 0.004f}, 0.020f, 0.0035f},    // Collarbone,
     {{0.050f, 1.340f, 0.008f}, {0.080f, 1.342f, 0.000f}, 0.026f, -0.002f},    // and the hollow above it.
     {{0.070f, 1.270f, -0.092f}, {0.062f, 1.210f, -0.094f}, 0.048f, 0.006f},   // Shoulder blade.
@@ -336,11 +364,12 @@ void AddLeg(Shape& cage, const Row& hole) {
     }
 }
 
-Shape RightHalfOfCage() {
+Shape RightHalfOfCage(BodyForm form) {
     Shape cage;
     std::vector<Row> rows;
     const auto add = [&](Vec3 position) { return cage.Add({position, TrunkWeights(position)}); };
-    for (const Girth& girth : kTrunk) {
+    for (const Girth& girth :
+         form == BodyForm::Male ? std::span<const Girth>(kMaleTrunk) : std::span<const Girth>(kTrunk)) {
         Row& row = rows.emplace_back();
         for (int i = 0; i < kTrunkColumns; ++i) row.push_back(add(girth.At(180.0f * i / (kTrunkColumns - 1))));
     }
@@ -414,9 +443,16 @@ Shape BothSides(const Shape& rightHalf) {
     return whole;
 }
 
-const Shape& BodySurface() {
-    static const Shape body = Sculpted(Subdivided(BothSides(RightHalfOfCage())), kAnatomy);
-    return body;
+const Shape& BodySurface(BodyForm form) {
+    const auto make = [](BodyForm of) {
+        const std::span<const Stroke> chest =
+            of == BodyForm::Male ? std::span<const Stroke>(kChestMuscles) : std::span<const Stroke>(kBreasts);
+        std::vector<Stroke> strokes(chest.begin(), chest.end());
+        strokes.insert(strokes.end(), std::begin(kAnatomy), std::end(kAnatomy));
+        return Sculpted(Subdivided(BothSides(RightHalfOfCage(of))), strokes);
+    };
+    static const Shape female = make(BodyForm::Female), male = make(BodyForm::Male);
+    return form == BodyForm::Male ? male : female;
 }
 
 }  // namespace content::base_body

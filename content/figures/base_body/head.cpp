@@ -401,8 +401,9 @@ Vec3 OnFace(Vec2 place) {
     return ToVec3(place, WithFeatures(ToVec3(target, OnSkull(level, degrees).z)).z);
 }
 
-Shape WholeSurface(const EyePose& eyes) {
-    Shape whole = BodySurface();
+Shape WholeSurface(const EyePose& eyes, BodyForm form) {
+    Shape whole = BodySurface(form);
+    // Both forms share the neck, where the head is joined on.
     static const Row opening = NeckOpening(whole);
     std::vector<Point> neck;
     for (const int point : opening) {

@@ -15,14 +15,16 @@ constexpr Color kInk = Color::FromBytes(58, 40, 42);
 /// How much of a pixel lies within an outline, from the metres by which its middle does.
 float Within(float depth, float softness = 0.0022f) { return Ramp(-softness, softness, depth); }
 
+/// How far inside a pair of shorts the place is; negative on bare skin.
+float ShortsDepth(Vec3 p) { return std::min(0.955f - 0.12f * p.z - p.y, p.y - 0.728f - 0.16f * p.x); }
+
 /// How far inside a sports top and a pair of shorts the place is; negative on bare skin.
 float GarmentDepth(Vec3 p) {
     const float behind = Ramp(0.02f, -0.05f, p.z);
     const float neckline = Length((p.XY() - Vec2{0, 1.36f}) / Vec2{0.064f, Lerp(0.100f, 0.066f, behind)}) - 1;
     const float armhole = Length((p.XY() - Vec2{0.19f, 1.315f}) / Vec2{0.097f, 0.135f}) - 1;
     const float top = std::min({p.y - 1.118f, neckline * 0.08f, armhole * 0.09f, 0.17f - p.x, 1.38f - p.y});
-    const float shorts = std::min(0.955f - 0.12f * p.z - p.y, p.y - 0.728f - 0.16f * p.x);
-    return std::max(top, shorts);
+    return std::max(top, ShortsDepth(p));
 }
 
 /// The shadow that the head casts on the neck, without which chin and throat would be one flat tone.
@@ -55,7 +57,7 @@ Color WithHair(Color skin, Vec3 p) {
     return Lerp(skin, hair, Within(p.y - height - 0.0012f * strands, 0.0028f));
 }
 
-Color BodyColor(Vec3 p) {
+Color BodyColor(Vec3 p, BodyForm form) {
     p.x = std::abs(p.x);
     Color color = kSkin;
     constexpr std::pair<Vec3, Vec3> kWarmSpots[] = {{{0.081f, 0.475f, 0.056f}, {0.03f, 0.036f, 0.03f}},
@@ -65,7 +67,7 @@ Color BodyColor(Vec3 p) {
     for (const auto& [centre, reach] : kWarmSpots) color = Lerp(color, kFlush, 0.22f * Bell(p - centre, reach));
     color = Lerp(color, kCrease, 0.7f * Bell(p - Vec3{0, 0.998f, 0.083f}, {0.003f, 0.0065f, 0.02f}));
     color = Lerp(color, kShade, ShadeUnderJaw(p));
-    const float depth = GarmentDepth(p);
+    const float depth = form == BodyForm::Male ? ShortsDepth(p) : GarmentDepth(p);
     return Lerp(color, Lerp(kTrim, kCloth, Within(depth - 0.008f)), Within(depth));
 }
 
@@ -149,10 +151,11 @@ Image PaintIris(const IrisPalette& palette) {
     });
 }
 
-std::vector<Shared<Material>> MakeMaterials(const Shape& surface) {
+std::vector<Shared<Material>> MakeMaterials(const Shape& surface, BodyForm form) {
+    const auto bodyColor = [form](Vec3 p) { return BodyColor(p, form); };
     // The editor finds materials by these words in their names: "body", "face", "eyelris", "_l" and "_r".
     return {
-        Skin("BodySkin", PaintSurface(surface, kBodySkin, 1024, BodyColor), "_IsSkin"),
+        Skin("BodySkin", PaintSurface(surface, kBodySkin, 1024, bodyColor), "_IsSkin"),
         Skin("FaceSkin", PaintSurface(surface, kFaceSkin, 1024, FaceColor), "_IsFace"),
         Feature("Mouth", Plain(Color::FromBytes(128, 52, 60))),
         Feature("Teeth", Plain(Color::FromBytes(250, 247, 242))),

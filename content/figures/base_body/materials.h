@@ -18,7 +18,7 @@ inline constexpr IrisPalette kBlueIris{Color::FromBytes(44, 66, 92), Color::From
 /// With its catchlights.
 Image PaintIris(const IrisPalette& palette);
 
-/// One for each `SurfacePart`, with the skins painted for `surface`.
-std::vector<Shared<Material>> MakeMaterials(const Shape& surface);
+/// One for each `SurfacePart`, with the skins painted for `surface`, of that form.
+std::vector<Shared<Material>> MakeMaterials(const Shape& surface, BodyForm form = BodyForm::Female);
 
 }  // namespace content::base_body

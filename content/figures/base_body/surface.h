@@ -32,11 +32,18 @@ struct EyePose {
     bool operator==(const EyePose&) const = default;
 };
 
+/// The two forms of the trunk. Both have the same points and faces in the same order, so that the head, its
+/// expressions, the body sliders and the clothes fit either; only where the points stand differs.
+enum class BodyForm {
+    Female,  ///< Breasts, a narrow waist and full hips; painted with a sports top and shorts.
+    Male,    ///< A flat chest with its muscles, a straighter waist and narrower hips; painted with shorts alone.
+};
+
 /// From the soles to the base of the neck, where it is open. The points of `WholeSurface` begin with these.
-const Shape& BodySurface();
+const Shape& BodySurface(BodyForm form = BodyForm::Female);
 
 /// Body and head as one skin, together with the ears, eyes, brows, teeth and tongue.
-Shape WholeSurface(const EyePose& eyes = {});
+Shape WholeSurface(const EyePose& eyes = {}, BodyForm form = BodyForm::Female);
 
 /// The weights of a place on the trunk, the neck or the skull, on the side of +x.
 Weights TrunkWeights(Vec3 position);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "common/tools/command_keys.h"
@@ -13,6 +14,8 @@
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
 #include "core/events/ui_event.h"
+#include "core/resources/res_com.h"
+#include "core/world/ring.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "messages/Painting.pb.h"
@@ -32,7 +35,15 @@
 #include "platform/runtime/clock.h"
 #include "platform/scene/scene_object.h"
 #include "render/ai/ai_com.h"
+#include "render/layers/camera_picture_size.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "render/painting/painting_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/assets/assets_com.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/coordinator/shown_panels.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/views/left_panel.h"
 #include "ui/views/main_ui_overlay.h"
@@ -53,10 +64,17 @@ constexpr int kOrder = 20000;
 constexpr float kReferenceDpi = 120;
 constexpr float kButtonHeight = 44;
 constexpr float kExportWidth = 170, kFolderWidth = 130, kLineWidth = 620;
+// The line gives way to what stands beside it down to this, enough for a short message.
+constexpr float kLeastLineWidth = 240;
 constexpr float kMargin = 12, kSpace = 8;
 constexpr int kFontSize = 15;
 // The picture is written within a few frames; one that does not come means that no page is open.
 constexpr double kPictureSeconds = 10;
+// A new work from the start screen names only the page's shape, as "16:9"; its pictures come out as large as a
+// full-HD picture of that shape, 1080 pixels on the short side. A canvas whose sides are all this small is a shape.
+constexpr int kLongestShapeSide = 300, kShortSideOfAShape = 1080;
+// Larger pictures than this the graphics cannot draw in one piece.
+constexpr int kLargestSide = 8192;
 // How long a toast keeps the line up over the start screen, which otherwise hides the panel.
 constexpr double kToastSeconds = 8;
 // The tips go out once the view has had a moment to show itself.
@@ -176,6 +194,15 @@ std::string FreeStem(const fs::path& folder) {
     }
 }
 
+/// What the page's canvas makes of a size: itself, or for a shape the picture of that shape that the export gives;
+/// no side beyond what the graphics draw.
+Vec2Int PictureSizeOf(Vec2 canvas) {
+    if (!(canvas.x > 0 && canvas.y > 0)) return {};
+    if (std::max(canvas.x, canvas.y) <= kLongestShapeSide) canvas *= kShortSideOfAShape / std::min(canvas.x, canvas.y);
+    canvas *= std::min(1.0f, kLargestSide / std::max(canvas.x, canvas.y));
+    return {std::max(1, RoundToInt(canvas.x)), std::max(1, RoundToInt(canvas.y))};
+}
+
 }  // namespace
 
 Ref<DesktopHost> DesktopHost::Start() {
@@ -207,8 +234,7 @@ void DesktopHost::OnCreate() {
     Canvas& canvas = *GetObject().AddComponent<Canvas>();
     canvas.order = kOrder;
     const float scale = std::max(1.0f, Screen::Get().dpi / kReferenceDpi);
-    // The bottom right corner, under the scene, with the line above the buttons; where the bottom menu's rows reach
-    // the corner, the panel stands above them (`StayAboveTheRows`).
+    // One row in the bottom right corner, under the scene: the line, then the two buttons. It moves as a whole.
     Transform& root = GetTransform();
     Button& folder = MakeButton(root, kFolderLabel, kFolderLabel, kMargin, kFolderWidth, scale);
     folder.clicked.Add([this] { ChooseFolder(); });
@@ -217,10 +243,10 @@ void DesktopHost::OnCreate() {
     exporter.clicked.Add([this] { Export(); });
     buttons_ = {&folder.GetObject(), &exporter.GetObject()};
     scale_ = scale;
-    size_ = Vec2{kLineWidth, 2 * kButtonHeight + kSpace} * scale;
+    size_ = Vec2{kLineWidth + kSpace + kExportWidth + kSpace + kFolderWidth, kButtonHeight} * scale;
 
     const Ref<RectTransform> line = RectTransform::Create("line", &root);
-    Place(line, {kMargin, kMargin + kButtonHeight + kSpace}, {kLineWidth, kButtonHeight}, scale);
+    Place(line, {kMargin + kFolderWidth + kSpace + kExportWidth + kSpace, kMargin}, {kLineWidth, kButtonHeight}, scale);
     RawImage& back = *line->GetObject().AddComponent<RawImage>();
     back.color = Style::kBarColor;
     back.cornerRadius = Style::kCellRadius * scale;
@@ -240,6 +266,7 @@ void DesktopHost::OnCreate() {
 }
 
 void DesktopHost::OnDestroy() {
+    DrawAtTheViewsSize();
     EventManager::RemoveEventListener(AI_EVENT::PASSES_WRITTEN, this, &DesktopHost::OnPassesWritten);
 }
 
@@ -256,8 +283,9 @@ void DesktopHost::Update() {
     if (fs::exists(files_[0])) return AskForGuides();
     if (Clock::UnscaledTime() < pictureDeadline_) return;
     exporting_ = false;
+    DrawAtTheViewsSize();
     LogError("The picture was not written to {}", files_[0].string());
-    Say("导出失败：没有可以导出的画面");
+    Tell("导出失败：没有可以导出的画面");
 }
 
 void DesktopHost::TellTheMouseAndKeys() {
@@ -275,7 +303,7 @@ void DesktopHost::ShowOverThePage() {
     for (const Ref<SceneObject>& button : buttons_) {
         if (button && button->IsActive() == aside) button->SetActive(!aside);
     }
-    const bool lineShown = !aside || Clock::UnscaledTime() < toastUntil_;
+    const bool lineShown = (!aside && lineWidth_ > 0) || Clock::UnscaledTime() < toastUntil_;
     if (lineObject_ && lineObject_->IsActive() != lineShown) lineObject_->SetActive(lineShown);
 }
 
@@ -289,72 +317,134 @@ void DesktopHost::FindTheEditorsViews() {
     framesBeforeSearch_ = 60;
 }
 
-float DesktopHost::TopOfTheRowsUnder(float left, float right) const {
-    if (!menuBar_) return 0;
-    float top = 0;
-    for (const Ref<ButtonGroup>& group : menuBar_->bottomGroups) {
-        if (!group || !group->content || !group->GetObject().IsActiveInHierarchy()) continue;
-        // What a row shows is its buttons or cards, as far as the row's scrolling window shows them: a row of cards is
-        // taller than its content's own rectangle, and the cards stand out of it above and below.
-        const Ref<RectTransform> viewport = group->scrollRect ? group->scrollRect->viewport : nullptr;
-        const Rect window = viewport ? viewport->WorldRect() : Rect{};
-        const Transform& content = group->content->GetTransform();
-        for (int i = 0; i < content.ChildCount(); ++i) {
-            const SceneObject& element = content.Child(i).GetObject();
-            const Ref<RectTransform> rect = element.GetComponent<RectTransform>();
-            if (!element.IsActive() || !rect) continue;
-            Rect shown = rect->WorldRect();
-            if (window.width > 0) shown = shown.Intersection(window);
-            if (shown.width > 0 && shown.height > 0 && shown.Max().x > left && shown.x < right) {
-                top = std::max(top, shown.Max().y);
+void DesktopHost::AddTheRowsShown(std::vector<Rect>& rects) const {
+    if (!menuBar_) return;
+    for (const auto* side : {&menuBar_->bottomGroups, &menuBar_->topButtonGroups}) {
+        for (const Ref<ButtonGroup>& group : *side) {
+            if (!group || !group->content || !group->GetObject().IsActiveInHierarchy()) continue;
+            // What a row shows is its buttons or cards, as far as the row's scrolling window shows them: a row of
+            // cards is taller than its content's own rectangle, and the cards stand out of it above and below.
+            const Ref<RectTransform> viewport = group->scrollRect ? group->scrollRect->viewport : nullptr;
+            const Rect window = viewport ? viewport->WorldRect() : Rect{};
+            const Transform& content = group->content->GetTransform();
+            for (int i = 0; i < content.ChildCount(); ++i) {
+                const SceneObject& element = content.Child(i).GetObject();
+                const Ref<RectTransform> rect = element.GetComponent<RectTransform>();
+                if (!element.IsActive() || !rect) continue;
+                Rect shown = rect->WorldRect();
+                if (window.width > 0) shown = shown.Intersection(window);
+                if (shown.width > 0 && shown.height > 0) rects.push_back(shown);
             }
         }
     }
-    return top;
+}
+
+std::optional<Rect> DesktopHost::ThePage() const {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    // The free view shows the scene over the whole window, and no page.
+    if (!layers || !layers->layers || !layers->layers->curView || !layers->IsViewModeCamera()) return std::nullopt;
+    const BlendViewComponent& view = *layers->layers->curView;
+    if (!view.GetObject().IsActiveInHierarchy()) return std::nullopt;
+    return view.GetObject().GetComponent<RectTransform>()->WorldRect();
 }
 
 void DesktopHost::StandClear() {
     FindTheEditorsViews();
-    // The view's own buttons, which the panel never covers: the column at the right edge and the bar at the left.
-    const auto shown = [](const auto& view) -> std::optional<Rect> {
-        if (!view || !view->GetObject().IsActiveInHierarchy()) return std::nullopt;
-        const Ref<RectTransform> rect = view->GetObject().template GetComponent<RectTransform>();
-        return rect ? std::optional(rect->WorldRect()) : std::nullopt;
-    };
-    const std::optional<Rect> column = shown(overlay_), bar = shown(leftBar_);
+    // What the panel never covers: the floating panels that show, such as the control panel beside the figure, the
+    // view's own buttons (the column at the right edge and the bar at the left), and what the menu's rows show.
+    ShownPanelRects(inTheWay_);
+    for (const auto* view :
+         {static_cast<const Component*>(overlay_.Get()), static_cast<const Component*>(leftBar_.Get())}) {
+        if (!view || !view->GetObject().IsActiveInHierarchy()) continue;
+        if (const Ref<RectTransform> rect = view->GetObject().GetComponent<RectTransform>()) {
+            inTheWay_.push_back(rect->WorldRect());
+        }
+    }
+    AddTheRowsShown(inTheWay_);
     const Vec2 screen{static_cast<float>(Screen::Get().size.x), static_cast<float>(Screen::Get().size.y)};
-    // In the corner, or else just left of the view's column, each time just above the rows under it.
-    const auto above = [&](float right) {
-        const float top = TopOfTheRowsUnder(right - size_.x, right);
-        return Rect{right - size_.x, top > 0 ? top + kSpace * scale_ : kMargin * scale_, size_.x, size_.y};
-    };
-    const auto clear = [&](const Rect& place) {
-        if (place.x < 0 || place.Max().y > screen.y) return false;
-        return std::ranges::none_of(std::array{column, bar}, [&](const std::optional<Rect>& other) {
-            const Rect both = other ? place.Intersection(*other) : Rect{};
+    const float margin = kMargin * scale_, space = kSpace * scale_, height = size_.y;
+    const float buttons = (kSpace + kExportWidth + kSpace + kFolderWidth) * scale_;
+    const auto blocks = [&](const Rect& place) {
+        return std::ranges::find_if(inTheWay_, [&](const Rect& other) {
+            const Rect both = place.Intersection(other);
             return both.width > 0 && both.height > 0;
         });
     };
-    std::optional<Rect> place = above(screen.x - kMargin * scale_);
-    if (!clear(*place)) place = column ? std::optional(above(column->x - kMargin * scale_)) : std::nullopt;
-    if (place && !clear(*place)) place.reset();
+    // Nor the page: the panel stands in the window's margin below the page, or else above it, as close to the
+    // window's edge as the margin allows.
+    const std::optional<Rect> page = ThePage();
+    const float below = page ? page->y : screen.y, above = page ? screen.y - page->Max().y : screen.y;
+    // At the window's edge, else just above or below what stands there, such as the rows, as long as the page leaves
+    // room; the bottom first.
+    std::array<float, 16> heights{};
+    size_t bands = 0;
+    const auto add = [&](float y) {
+        if (bands < heights.size() && y >= 0 && y + height <= screen.y) heights[bands++] = y;
+    };
+    if (below >= height) add(std::min(margin, (below - height) / 2));
+    for (const Rect& other : inTheWay_) {
+        if (other.Max().y + space + height <= below) add(other.Max().y + space);
+    }
+    std::sort(heights.begin(), heights.begin() + bands);
+    const size_t belowThePage = bands;
+    if (above >= height) add(screen.y - height - std::min(margin, (above - height) / 2));
+    for (const Rect& other : inTheWay_) {
+        if (other.y - space - height >= screen.y - above) add(other.y - space - height);
+    }
+    std::sort(heights.begin() + belowThePage, heights.begin() + bands, std::greater{});
+
+    std::optional<Rect> place;
+    float lineWidth = 0;
+    for (const float y : std::span(heights).first(bands)) {
+        // From the right edge leftwards, past whatever stands in the way of the buttons.
+        float right = screen.x - margin;
+        for (size_t tries = 0; !place && tries <= inTheWay_.size(); ++tries) {
+            const Rect ofTheButtons{right - buttons, y, buttons, height};
+            if (ofTheButtons.x < margin) break;
+            if (const auto other = blocks(ofTheButtons); other != inTheWay_.end()) {
+                right = other->x - space;
+                continue;
+            }
+            // The line reaches left as far as it is free, and shorter lines give way.
+            const float lineRight = ofTheButtons.x;
+            float lineLeft = std::max(margin, lineRight - kLineWidth * scale_);
+            for (const Rect& other : inTheWay_) {
+                const bool level = other.y < y + height && other.Max().y > y;
+                if (level && other.x < lineRight && other.Max().x > lineLeft) lineLeft = other.Max().x + space;
+            }
+            // Where the line has too little room the buttons stand alone, and the editor's message line says what
+            // the panel's would.
+            const bool withLine = lineRight - lineLeft >= kLeastLineWidth * scale_;
+            lineWidth = withLine ? lineRight - lineLeft : 0;
+            place = withLine ? Rect{lineLeft, y, right - lineLeft, height} : ofTheButtons;
+            break;
+        }
+        if (place) break;
+    }
+    if (roomy_ && !place) {
+        Log("The export panel stands aside: the page, the rows and the panels leave it no room in the window's margin");
+    }
     roomy_ = place.has_value();
     if (!place) return;
-    // How far the panel stands left of and above its place in the corner.
-    const Vec2 by{place->Max().x - (screen.x - kMargin * scale_), place->y - kMargin * scale_};
-    if (by == offset_) return;
+    // How far the panel stands left of and above its place in the corner, and how long the line is.
+    const Vec2 by{place->Max().x - (screen.x - margin), place->y - margin};
+    if (by == offset_ && lineWidth == lineWidth_) return;
     offset_ = by;
+    lineWidth_ = lineWidth;
     for (const auto& [part, home] : parts_) {
         if (part) part->GetComponent<RectTransform>()->SetAnchoredPosition(home + by);
     }
+    if (lineWidth > 0) lineObject_->GetComponent<RectTransform>()->SetSize({lineWidth, height});
 }
 
 void DesktopHost::AskForGuides() {
     // A run that began meanwhile would drop this one without a word.
     if (const Ref<AICom> ai = World::Com<AICom>(); ai && ai->isShoting) {
         exporting_ = false;
-        return Say("导出失败：正在生成AI图，请稍后再导出");
+        DrawAtTheViewsSize();
+        return Tell("导出失败：正在生成AI图，请稍后再导出");
     }
+    LabelEveryObject();
     pb::CreateAIPic guides;
     guides.set_ismask(true);
     guides.set_depthpath(files_[1].string());
@@ -368,6 +458,60 @@ void DesktopHost::AskForGuides() {
     guidesAsked_ = true;
 }
 
+void DesktopHost::LabelEveryObject() {
+    // The region guide paints each labelled object flat in its label's colour and leaves the rest as the normal
+    // guide draws them; a picture for flats wants every figure and prop told apart. The run forgets the labels when
+    // it ends. Past the end of the colour table the colours come round again.
+    const Ref<AICom> ai = World::Com<AICom>();
+    if (ai && ai->colors.empty() && World::Com<AssetsCom>()->GetAsset("basic_mat")) ai->InitMat();
+    const int count = ai ? static_cast<int>(ai->colors.size()) : 0;
+    int next = 0;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        if (object.nodeType != pb::Actor && object.nodeType != pb::Prop) return;
+        pb::AILabelOperation label;
+        label.set_type(pb::AILabelOperation::Set);
+        label.set_objindex(object.index);
+        label.set_colorindex(count > 0 ? next++ % count : next++);
+        ProtocalTools::QueueProtocal(pb::Command::AILabelOperation, label);
+    });
+}
+
+Vec2Int DesktopHost::PictureSize() const {
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    if (!painting || !painting->GetOpenPainting()) return {};
+    const pb::OpenPainting& page = *painting->GetOpenPainting();
+    // The work keeps the canvas that it was made with; the open page has been fitted into the window.
+    const Ref<KuvoLabArchiveCom> works = World::Com<KuvoLabArchiveCom>();
+    const pb::KuvoLabArtWork* work = works ? works->CurrentArtWork() : nullptr;
+    if (work && work->has_canvas()) {
+        if (const Vec2Int size = PictureSizeOf({work->canvas().width(), work->canvas().height()}); size.x > 0) {
+            return size;
+        }
+    }
+    return PictureSizeOf({page.originsize().width(), page.originsize().height()});
+}
+
+void DesktopHost::DrawAtThePagesSize() {
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    const Ref<ResCom> resources = World::Com<ResCom>();
+    // A page with 2D layers is blended at its own size already, and its pictures come out at that size.
+    if (!painting || painting->IsDepthCut() || !resources->mainCameraRT) return;
+    const Vec2Int size = PictureSize();
+    if (size.x <= 0 || size == resources->mainCameraRT->Size()) return;
+    viewsSize_ = resources->mainCameraRT->Size();
+    SetCameraPictureSize(size);
+}
+
+void DesktopHost::DrawAtTheViewsSize() {
+    const std::optional<Vec2Int> size = std::exchange(viewsSize_, std::nullopt);
+    if (!size) return;
+    // A page opened meanwhile has given the cameras its own size.
+    if (const Ref<ResCom> resources = World::Com<ResCom>();
+        resources->mainCameraRT && resources->mainCameraRT->Size() == PictureSize()) {
+        SetCameraPictureSize(*size);
+    }
+}
+
 void DesktopHost::SetFolder(fs::path folder) {
     folder_ = std::move(folder);
     Say(fmt::format("图片保存到 {}", folder_.string()));
@@ -379,6 +523,11 @@ void DesktopHost::Say(const std::string& message) {
     if (line_) line_->SetText(message);
 }
 
+void DesktopHost::Tell(const std::string& message) {
+    Say(message);
+    if (!lineObject_ || !lineObject_->IsActiveInHierarchy()) EventManager::Post(UIEvent::IMMEDIATE_COMMAND, message);
+}
+
 void DesktopHost::Toast(const std::string& message) {
     Say(message);
     toastUntil_ = Clock::UnscaledTime() + kToastSeconds;
@@ -386,24 +535,27 @@ void DesktopHost::Toast(const std::string& message) {
 
 bool DesktopHost::Export() {
     if (exporting_) {
-        Say("正在导出，请稍候");
+        Tell("正在导出，请稍候");
         return false;
     }
     if (const Ref<AICom> ai = World::Com<AICom>(); ai && ai->isShoting) {
-        Say("正在生成AI图，请稍后再导出");
+        Tell("正在生成AI图，请稍后再导出");
         return false;
     }
     std::error_code failed;
     fs::create_directories(folder_, failed);
     if (failed) {
         LogError("Cannot make the pictures folder {}: {}", folder_.string(), failed.message());
-        Say(fmt::format("无法创建文件夹 {}：{}", folder_.string(), failed.message()));
+        Tell(fmt::format("无法创建文件夹 {}：{}", folder_.string(), failed.message()));
         return false;
     }
     const std::string stem = FreeStem(folder_);
     files_ = {folder_ / (stem + ".png")};
     for (const std::string_view guide : kGuides) files_.push_back(folder_ / fmt::format("{} {}.png", stem, guide));
 
+    // The page and its guides are drawn at the page's own size for as long as the export runs, not at the size that
+    // fits the page into this window.
+    DrawAtThePagesSize();
     // The page as it goes into 2D, without the editing overlays. The guides repaint the scene from the moment they
     // are asked for, so they wait until the picture is written.
     pb::CapturePainting picture;
@@ -423,14 +575,15 @@ bool DesktopHost::Export() {
 void DesktopHost::OnPassesWritten(bool written, const std::string& refusal) {
     if (!exporting_ || !guidesAsked_) return;
     exporting_ = false;
+    DrawAtTheViewsSize();
     const auto count = std::ranges::count_if(files_, [](const fs::path& file) { return fs::exists(file); });
     if (written && count == static_cast<long>(files_.size())) {
         Log("Wrote {} pictures to {}", count, folder_.string());
-        return Say(fmt::format("已保存 {} 张图片到 {}", count, folder_.string()));
+        return Tell(fmt::format("已保存 {} 张图片到 {}", count, folder_.string()));
     }
     LogError("The export wrote {} of {} pictures to {}: {}", count, files_.size(), folder_.string(),
              refusal.empty() ? "a guide picture is missing" : refusal);
-    Say(fmt::format("导出失败（{}/{} 张）：{}", count, files_.size(), refusal.empty() ? "缺少辅助图" : refusal));
+    Tell(fmt::format("导出失败（{}/{} 张）：{}", count, files_.size(), refusal.empty() ? "缺少辅助图" : refusal));
 }
 
 void DesktopHost::ChooseFolder() {

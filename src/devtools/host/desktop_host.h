@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/prelude.h"
 #include "platform/input/key.h"
+#include "platform/math/shapes.h"
 #include "platform/math/vec.h"
 
 namespace platform {
@@ -68,9 +70,16 @@ public:
     const std::vector<std::filesystem::path>& Files() const { return files_; }
     bool IsExporting() const { return exporting_; }
 
+    /// The size of the pictures that an export writes: the page's own, that of the canvas chosen for the work, whatever
+    /// the window; for a canvas chosen by its shape alone, 1080 pixels on its short side. Empty before a page is open.
+    Vec2Int PictureSize() const;
+
     /// What the panel's line says now.
     std::string Message() const;
     void Say(const std::string& message);
+    /// Says what came of something a person did: on the panel's line, or on the editor's message line while the
+    /// panel's does not show.
+    void Tell(const std::string& message);
     /// Says a device's toast, which shows for a while even where the panel stands aside.
     void Toast(const std::string& message);
 
@@ -79,22 +88,32 @@ private:
     void Update() override;
     void OnDestroy() override;
     void AskForGuides();
+    /// The cameras draw at the size of the pictures out while an export runs, and at the size that fits the window
+    /// again when it has ended, however it ended.
+    void DrawAtThePagesSize();
+    void DrawAtTheViewsSize();
+    /// Gives every figure and prop a region label of its own for the guides that are asked for next.
+    void LabelEveryObject();
     void OnPassesWritten(bool written, const std::string& refusal);
     void TellTheMouseAndKeys();
     /// Hides the panel while the start screen shows, as it has no page to take out, and where it has no room.
     void ShowOverThePage();
-    /// Places the panel clear of what the bottom menu's rows show and of the view's own buttons: in the corner, else
-    /// just left of the view's column, each time above the rows under it; with room at neither, it stands aside.
+    /// Places the panel in one row clear of the page, of the floating panels, of what the menu's rows show and of the
+    /// view's own buttons: in the window's margin below the page, else above it, at the right end, else as far right
+    /// as it is clear, with its line shortened down to a least length where things stand beside it. With room
+    /// nowhere, it stands aside.
     void StandClear();
     void FindTheEditorsViews();
-    /// The highest top edge, in screen pixels, of what the bottom menu's rows show between `left` and `right`; 0
-    /// for nothing.
-    float TopOfTheRowsUnder(float left, float right) const;
+    /// Adds the rectangles, in screen pixels, of what the menu's top and bottom rows show.
+    void AddTheRowsShown(std::vector<Rect>& rects) const;
+    /// Where the page's picture stands on the screen; none in the free view, which shows no page.
+    std::optional<Rect> ThePage() const;
 
     std::filesystem::path folder_;
     std::vector<std::filesystem::path> files_;
     bool exporting_ = false;
-    bool guidesAsked_ = false;  ///< The picture is written, and the guides are being made.
+    std::optional<Vec2Int> viewsSize_;  ///< The cameras' size to come back to, while an export draws at the page's.
+    bool guidesAsked_ = false;          ///< The picture is written, and the guides are being made.
     double pictureDeadline_ = 0;
     Ref<platform::Text> line_;
     Ref<platform::SceneObject> lineObject_;
@@ -109,6 +128,8 @@ private:
     Ref<NewKuvoLabView> menuBar_;
     Ref<MainUIOverlay> overlay_;
     Ref<LeftPanel> leftBar_;
+    std::vector<Rect> inTheWay_;  ///< What the panel keeps clear of, as of this frame.
+    float lineWidth_ = 0;         ///< The line's, in pixels, as placed last.
     int framesBeforeSearch_ = 0;
     std::filesystem::path toldTips_;
     int framesBeforeTips_ = -1;  ///< Until the tips go out; -1 when there is nothing to tell.

@@ -10,6 +10,7 @@
 #include "platform/device/screen.h"
 #include "platform/rendering/drafts.h"
 #include "platform/runtime/tween.h"
+#include "render/layers/camera_picture_size.h"
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -183,6 +184,22 @@ void LayerCom::ProvideCameraTargets() {
     } else {
         SetMiniCameraRT(resources.miniCameraRT);
         ResizeMiniView();
+    }
+}
+
+void SetCameraPictureSize(Vec2Int size) {
+    ResCom& resources = *World::Com<ResCom>();
+    LayerCom& layers = *World::Com<LayerCom>();
+    if (!resources.mainCameraRT || size.x <= 0 || size.y <= 0 || resources.mainCameraRT->Size() == size) return;
+    const bool miniShowsFreeView = layers.CheckDeputyCameraMini(*layers.cameraMini());
+    resources.CreateMainCameraRT(size.x, size.y);
+    if (miniShowsFreeView) {
+        layers.cameraMini()->target = resources.deputyMiniCameraRT;
+    } else {
+        layers.SetMiniCameraRT(resources.miniCameraRT);
+    }
+    if (layers.IsViewModeCamera() && !World::Com<PaintingCom>()->IsDepthCut()) {
+        layers.SetMainCameraRT(layers.cameraMain()->target);
     }
 }
 

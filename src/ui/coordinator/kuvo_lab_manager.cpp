@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/models/game_model.h"
 #include "common/tools/log_tools.h"
 #include "common/utils/ui_metrics.h"
 #include "core/bus/native_bridge.h"
@@ -21,6 +22,7 @@
 #include "scene/display_layers/display_layer_com.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/coordinator/new_work.h"
+#include "ui/coordinator/shown_panels.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/ai_panel/ai_panel.h"
@@ -29,6 +31,7 @@
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/outliner/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/posing/control_panel_dynamic_view.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/posing/diy_mix_view.h"
 #include "ui/posing/drive_panel.h"
@@ -288,6 +291,29 @@ void KuvoLabManager::OnShowTimeLinePanel(bool show) {
 }
 
 // ---- Switches
+
+void ShownPanelRects(std::vector<Rect>& rects) {
+    rects.clear();
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    if (!manager) return;
+    const auto add = [&rects](const auto& panel) {
+        if (!panel || !panel->GetObject().IsActiveInHierarchy()) return;
+        if (const Ref<RectTransform> rect = panel->GetObject().template GetComponent<RectTransform>()) {
+            rects.push_back(rect->WorldRect());
+        }
+    };
+    const KuvoLabManager& m = *manager;
+    add(m.overView);
+    add(m.layersView);
+    add(m.clipsView);
+    add(m.saveLoadView);
+    add(m.channelBox);
+    add(m.controlPanel);
+    if (m.controlPanel) add(m.controlPanel->controlPanelDynamicView);
+    add(m.aiPanel);
+    add(m.drivePanel);
+    add(m.timeline);
+}
 
 void KuvoLabManager::ApplyFloatingPanels(bool show, bool timelineBeforeClips) {
     Switch(overView, show && isOverViewShowing);

@@ -322,5 +322,66 @@ TEST_F(BaseBodies, StandInTheirOwnBuildWithTheSkeletonInsideTheSkin) {
     }
 }
 
+/// What tells a male figure from a female one at a glance: the chest seen from the side, the hips against the waist
+/// seen from the front, and whether a top is painted on the chest.
+struct Figure {
+    float chestOverhang;  ///< How far the chest stands out before the skin below it, in metres.
+    float hipsToWaist;    ///< The width of the hips over that of the waist.
+    bool topOnTheChest;   ///< The chest's front is painted in cloth.
+};
+
+Figure MeasureFigure(const std::string& id) {
+    const Package package = OpenFromLibrary("ch/" + id);
+    const Ref<SceneObject> model = package.Load<ObjectTemplate>(id)->Instantiate();
+    const Ref<SkinnedMeshRenderer> body =
+        model->GetTransform().Find("Meshes/Body")->GetComponent<SkinnedMeshRenderer>();
+    const Shared<const Mesh> drawn = body->Deformed();
+    const auto height = [&](const char* bone) { return FindNearest(model->GetTransform(), bone)->Position().y; };
+    // Bands by the figure's own bones, so that builds of every height compare.
+    const float hips = height("J_Hips"), chest = height("J_Chest"), upperChest = height("J_UpperChest");
+    const float legs = height("J_RightUpperLeg");
+    const auto widest = [&](float from, float to, auto measure) {
+        float most = -kInfinity;
+        for (const Vec3 p : drawn->positions) {
+            if (p.y >= from && p.y <= to && std::abs(p.x) < 0.25f) most = std::max(most, measure(p));
+        }
+        return most;
+    };
+    const auto front = [](Vec3 p) { return std::abs(p.x) < 0.1f ? p.z : -kInfinity; };
+    const auto side = [](Vec3 p) { return std::abs(p.x); };
+    Figure figure{};
+    figure.chestOverhang = widest(chest, upperChest + 0.03f, front) - widest(hips + 0.12f, chest - 0.06f, front);
+    figure.hipsToWaist = widest(legs - 0.02f, hips, side) / widest(hips + 0.13f, hips + 0.17f, side);
+    // The point farthest forward on the chest, and the colour of the skin's picture there.
+    size_t nearest = 0;
+    for (size_t i = 0; i < drawn->positions.size(); ++i) {
+        const Vec3 p = drawn->positions[i];
+        if (p.y > chest && p.y < upperChest + 0.03f && front(p) > front(drawn->positions[nearest])) nearest = i;
+    }
+    const Shared<Texture2D> picture = body->materials[0]->MainTexture().As<Texture2D>();
+    const Color colour = picture->GetPixelBilinear(body->mesh->uvs.at(nearest));
+    figure.topOnTheChest = colour.b > colour.r;
+    return figure;
+}
+
+// The bodies named male are male: no breasts and no top over them, hips little wider than the waist; the female ones
+// keep theirs.
+TEST_F(BaseBodies, MaleBodiesAreMaleAndFemaleOnesFemale) {
+    for (const std::string id : {"ch_vriod_001", "ch_cc_001"}) {
+        SCOPED_TRACE(id);
+        const Figure figure = MeasureFigure(id);
+        EXPECT_LT(figure.chestOverhang, 0.012f);
+        EXPECT_LT(figure.hipsToWaist, 1.3f);
+        EXPECT_FALSE(figure.topOnTheChest);
+    }
+    for (const std::string id : {"ch_vriod_002", "ch_vriod_003", "ch_cc_002"}) {
+        SCOPED_TRACE(id);
+        const Figure figure = MeasureFigure(id);
+        EXPECT_GT(figure.chestOverhang, 0.02f);
+        EXPECT_GT(figure.hipsToWaist, 1.35f);
+        EXPECT_TRUE(figure.topOnTheChest);
+    }
+}
+
 }  // namespace
 }  // namespace content

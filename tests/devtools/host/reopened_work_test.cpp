@@ -140,7 +140,7 @@ public:
         Open("单手", 2);
         Open("基础手势", 3);
         Open("手势", 4, 1);  // The category of row 0, lower down, has the same label.
-        Tap("动作\n1");
+        Tap("放松");
         RunSeconds(0.3);
     }
 

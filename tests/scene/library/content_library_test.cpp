@@ -189,7 +189,7 @@ TEST_F(OwnLibraryServer, KeepsSavedItemsAndStagingTypes) {
     const Json reply = ParseJson(types, "the staging types");
     EXPECT_EQ(reply["data"]["comic"], Json({{"b", "Two"}}));
     EXPECT_EQ(reply["data"]["Actor"], Json({{"preposing/pre/prepose_figures.kvm", "人偶与素体"}}));
-    EXPECT_EQ(reply["data"]["Animal"], Json::object());
+    EXPECT_EQ(reply["data"]["Animal"], Json({{"preposing/pre/prepose_cat.kvm", "猫"}}));
 }
 
 TEST_F(OwnLibraryServer, ASaveOfSomeMegabytesStillArrivesWithinTheServersLimits) {

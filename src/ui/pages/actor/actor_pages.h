@@ -212,7 +212,10 @@ private:
     void LoadSelfPose() const override;
     void ShowMixedRow();
     void PlayPose(pb::PlayPose::PoseType type);
-    void PlayPalm() { PlayPose(isLeftHand ? pb::PlayPose::LeftPalm : pb::PlayPose::RightPalm); }
+    void PlayPalm() { PlayPose(IsLeftHandNow() ? pb::PlayPose::LeftPalm : pb::PlayPose::RightPalm); }
+    /// The hand that a shape for one hand goes to: that of the arm or hand whose handle was selected last, else the
+    /// one that the open package is made for.
+    bool IsLeftHandNow() const;
     pb::SaveKuvoPose::OperTarget SelfTarget() const;
 };
 

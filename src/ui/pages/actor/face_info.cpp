@@ -1,5 +1,7 @@
 // The expression page: the expressions of the selected figure or of its kind, and one's own.
 
+#include <algorithm>
+
 #include "actor/asset/kuvo_asset.h"
 #include "actor/asset/package_config.h"
 #include "actor/asset/package_records.h"
@@ -83,7 +85,9 @@ void BMActorFaceInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
     if (!SelectedObject()) return;
     facePath = LabAssetsTools::GetRelativePathById(faceID, "face", true);
     if (facePath.empty()) {
-        Feedback("素材库中没有表情包：" + faceID);
+        // Said as a person sees it: of the figure, or of the kind of figure whose general expressions were asked for.
+        const bool general = std::ranges::any_of(buyFaceDic, [&](const auto& entry) { return entry.second == faceID; });
+        Feedback(general ? "素材库中还没有这类角色的通用表情" : "这个角色没有自带的表情");
         // A figure without a face of its own, such as the mannequin, has an empty shelf here, and it says so.
         Refresh(baseRow + 1, EmptyShelf());
         return;

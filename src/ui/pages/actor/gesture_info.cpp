@@ -1,5 +1,7 @@
 // The hand gesture page: library hand poses tried on and used, both-hands poses put on a chosen hand, and one's own.
 
+#include <ranges>
+
 #include "actor/asset/package_records.h"
 #include "common/timers/global_time_com.h"
 #include "core/events/model_event.h"
@@ -11,6 +13,7 @@
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
+#include "viewport/bones/opt_model_ik_com.h"
 
 namespace KuvoLab {
 
@@ -38,6 +41,20 @@ BMActorGestureInfo::BMActorGestureInfo() {
 }
 
 bool BMActorGestureInfo::IsBothHands() const { return poseLib && poseLib->poseType == PoseType::BothHands; }
+
+bool BMActorGestureInfo::IsLeftHandNow() const {
+    // A person posing an arm means its hand; with no arm or hand chosen, the hand that the package is made for.
+    const Ref<OptModelIkCom> handles = World::Com<OptModelIkCom>();
+    if (!handles) return isLeftHand;
+    for (const Shared<BonePoint>& point : handles->curSelectBones | std::views::reverse) {
+        if (!point) continue;
+        const std::string name = point->optType == OptType::FK ? EnumName(point->fkPath) : EnumName(point->ikType);
+        const bool ofAnArm = Contains(name, "Hand") || Contains(name, "Arm") || Contains(name, "Shoulder");
+        if (ofAnArm && name.starts_with("Left")) return true;
+        if (ofAnArm && name.starts_with("Right")) return false;
+    }
+    return isLeftHand;
+}
 
 pb::SaveKuvoPose::OperTarget BMActorGestureInfo::SelfTarget() const {
     return isLeftHand ? pb::SaveKuvoPose::LeftHand : pb::SaveKuvoPose::RightHand;
@@ -99,8 +116,10 @@ void BMActorGestureInfo::OnByoGropBtnClick(bool on, const std::any& group) {
     library.ShowGroup(Text(group), [this, &side](const int& position, int number) -> std::optional<ItemButton> {
         const std::string icon = "pose/hand/" + side + "/" + poseId + "/" + poseLib->poses[position].icon + ".png";
         Log("{}", icon);
-        return ItemButton{Button("动作\n" + std::to_string(number), GroupToggle, UnSelected, byoActItemEvtKey, position,
-                                 &ButtonDefines::mainUIHugeButton),
+        // A card says which shape it holds; a package that names none has its cards numbered.
+        const std::string& name = poseLib->poses[position].name;
+        return ItemButton{Button(name.empty() ? "动作\n" + std::to_string(number) : name, GroupToggle, UnSelected,
+                                 byoActItemEvtKey, position, &ButtonDefines::mainUIHugeButton),
                           "icon/" + icon};
     });
 }
@@ -110,8 +129,11 @@ void BMActorGestureInfo::OnByoActItemBtnClick(bool on, const std::any& clip) {
     Remove(baseRow + 3);
     const int position = Number(clip);
     if (position < 0 || position >= static_cast<int>(poseLib->poses.size())) return;
-    TappedFeedback(poseLib->poses[position].icon);
     selectPose = position;
+    const ClipInfo& shape = poseLib->poses[position];
+    const std::string name = shape.name.empty() ? shape.icon : shape.name;
+    // A shape for one hand says which hand it goes to; both hands are chosen on the next row.
+    TappedFeedback(IsBothHands() ? name : fmt::format("{}（{}）", name, IsLeftHandNow() ? "左手" : "右手"));
     if (IsBothHands()) {
         ShowMixedRow();
         if (isPreview == Preview::StartPreview) PlayPose(pb::PlayPose::BothHands);
@@ -147,7 +169,7 @@ void BMActorGestureInfo::PlayPose(pb::PlayPose::PoseType type) {
     request.set_id(poseId);
     request.set_ismulti(false);
     request.set_type(type);
-    request.set_htype(isLeftHand ? pb::PlayPose::Left : pb::PlayPose::Right);
+    request.set_htype(IsLeftHandNow() ? pb::PlayPose::Left : pb::PlayPose::Right);
     Queue(pb::Command::PlayPose, request);
 }
 

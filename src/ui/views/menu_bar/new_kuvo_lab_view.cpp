@@ -1,5 +1,7 @@
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 
+#include <optional>
+
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "common/utils/hierarchy.h"
 #include "common/utils/ui_metrics.h"
@@ -8,18 +10,23 @@
 #include "core/events/model_event.h"
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
+#include "platform/base/engine_local.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
 #include "scene/archive/archive_base.h"
 #include "scene/props/prop_com.h"
+#include "ui/coordinator/shown_panels.h"
 #include "ui/editor_keys.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/style/button_defines.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 
@@ -309,7 +316,59 @@ void NewKuvoLabView::ShowArMask(bool show) {
     arMask->GetObject().SetActive(show);
 }
 
+namespace {
+
+/// A bottom row that would run under a floating panel standing over its right end ends before the panel, and what
+/// lies beyond scrolls into view; with no such panel the row shows the screen's width again.
+void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
+    if (!row.GetObject().IsActiveInHierarchy() || !row.content || !row.scrollRect || !row.scrollRect->viewport) return;
+    const Ref<Canvas> canvas = Canvas::Of(row);
+    const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+    const Rect shown = row.GetRect().WorldRect();
+    // The band that the row's buttons or cards take: cards stand out of the row's own rectangle.
+    const Rect content = row.content->WorldRect();
+    const float bottom = std::min(shown.y, content.y), top = std::max(shown.Max().y, content.Max().y);
+    const float screen = static_cast<float>(Screen::Get().size.x);
+    float end = screen - shown.x;
+    for (const Rect& panel : panels) {
+        const bool beside = panel.y < top && panel.Max().y > bottom;
+        // A panel across the row's start, as the timeline above the rows, leaves it as it is.
+        const float room = panel.x - shown.x - ButtonDefines::buttionSpace * scale;
+        if (beside && room >= ButtonDefines::buttionWidth * scale * 2) end = std::min(end, room);
+    }
+    RectTransform& viewport = *row.scrollRect->viewport;
+    const bool narrowed = end < screen - shown.x - 0.5f;
+    const float width = (narrowed ? end : screen) / scale;
+    // The viewport spans the row's height; only its width changes.
+    const Vec2 size{width, viewport.Size().y};
+    if (std::abs(viewport.SizeDelta().x - width) < 0.5f) {
+        // The row's own refresh measures it against the screen; beside a panel it scrolls within what it shows.
+        if (narrowed && !row.isScrollAble) row.EnableScroll(size);
+        return;
+    }
+    if (narrowed) return row.EnableScroll(size);
+    viewport.SetSizeDelta({width, viewport.SizeDelta().y});
+    row.RefeshSelf();
+}
+
+/// Where the panels stand, as of this frame.
+struct PanelPlaces {
+    std::vector<Rect> rects;
+};
+
+template <size_t kCount>
+void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows) {
+    std::vector<Rect>& panels = platform::EngineLocal<PanelPlaces>().rects;
+    ShownPanelRects(panels);
+    for (const Ref<ButtonGroup>& row : rows) {
+        if (row) KeepClearOfPanels(*row, panels);
+    }
+}
+
+}  // namespace
+
 void NewKuvoLabView::Update() {
+    KeepRowsClearOfPanels(bottomGroups);
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (!selection || selection->selectTranList.empty()) return;
     const Shared<ObjTranInfo>& first = selection->selectTranList[0];

@@ -44,7 +44,7 @@ TEST_P(ActorPagesLooks, EachPageLiesOnTheScreenBesideTheFigure) {
     Open("基础手势", 3);
     Tap("手势", 1);  // The group above, not the category below.
     RunUntil([] { return !Buttons(5).empty(); }, "the group's gestures");
-    Tap("动作\n3");  // The row scrolls; on a phone the later gestures start off the screen.
+    Tap("张开");  // The row scrolls; on a phone the later gestures start off the screen.
     ExpectTidy("gesture");
 
     TapCategory("表情");

@@ -4,13 +4,17 @@
 
 #include "animation/recording/record_com.h"
 #include "common/models/anim_model.h"
+#include "devtools/host/ui_probe.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/page_rows.h"
+#include "viewport/bones/opt_model_ik_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -36,30 +40,64 @@ TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
     Open("基础手势", 3);
     EXPECT_THAT(Labels(4), ElementsAre("手势"));
     Open("手势", 4, 1);  // The category of row 0, lower down, has the same label.
+    // Each card names its shape.
+    EXPECT_THAT(Labels(5), ElementsAre("放松", "并拢", "张开", "握拳", "抓握", "指向", "剪刀手", "点赞"));
     for (const auto& button : Buttons(5)) {
         const auto view = button->GetComponent<KuvoLab::BaseButtonView>();
         EXPECT_TRUE(view->image && view->image->texture) << button->GetName() << " shows its hand";
     }
     // Seven gestures are wider than a phone: the row is scrolled to its end first.
-    Drag("动作\n4", std::vector<Vec2>(12, Vec2{-60, 0}));
+    Drag("握拳", std::vector<Vec2>(12, Vec2{-60, 0}));
     RunFrames(30);
     queued.clear();
-    Tap("动作\n7");
+    messages.clear();
+    Tap("剪刀手");
     const auto play = LastQueued<pb::PlayPose>();
     EXPECT_EQ(play.pose(), "victory");
     EXPECT_EQ(play.id(), "hand_basic");
     EXPECT_EQ(play.type(), pb::PlayPose::LeftPalm);
     EXPECT_EQ(play.htype(), pb::PlayPose::Left);
+    EXPECT_THAT(messages, testing::Contains(testing::HasSubstr("剪刀手（左手）"))) << "the line says which hand";
     EXPECT_THAT(Labels(6), ElementsAre("使用", "预览", "加载道具", "复制", "删除", "刷新"));
     EXPECT_EQ(StateOf(6, "刷新"), ButtonState::Disable) << "only an own hand pose is refreshed";
 
     // The right-hand package sends the other palm.
     Open("右手手势", 3);
     Open("手势", 4, 1);
-    Drag("动作\n4", std::vector<Vec2>(12, Vec2{-60, 0}));
+    Drag("握拳", std::vector<Vec2>(12, Vec2{-60, 0}));
     RunFrames(30);
-    Tap("动作\n7");
+    Tap("剪刀手");
     EXPECT_EQ(LastQueued<pb::PlayPose>().type(), pb::PlayPose::RightPalm);
+}
+
+// A person posing one arm means that arm's hand, whichever package the shape comes from; the line says which.
+TEST_F(FigurePages, AGestureGoesToTheHandOfTheArmBeingPosed) {
+    Select(AddFigure());
+    RunFrames(10);
+    const OptModelIkCom& handles = *World::Com<OptModelIkCom>();
+    // A tap on the handle of her right hand picks it, as a person posing that arm does.
+    const auto hand = std::ranges::find_if(handles.fkPoints, [](const Shared<BonePoint>& point) {
+        return point->optType != OptType::FK && point->ikType == IKtype::RightHand;
+    });
+    ASSERT_NE(hand, handles.fkPoints.end());
+    const Vec3 onScreen = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint((*hand)->tran->Position());
+    KuvoLab::UiProbe::FeedTap({onScreen.x, onScreen.y});
+    RunFrames(4);
+    ASSERT_FALSE(handles.curSelectBones.empty()) << "the handle of her hand is selected";
+
+    TapCategory("手势");
+    Open("已购", 1);
+    Open("单手", 2);
+    Open("基础手势", 3);
+    Open("手势", 4, 1);
+    queued.clear();
+    messages.clear();
+    Tap("握拳");
+    const auto play = LastQueued<pb::PlayPose>();
+    EXPECT_EQ(play.pose(), "fist");
+    EXPECT_EQ(play.type(), pb::PlayPose::RightPalm) << "the left package's shape goes to the hand being posed";
+    EXPECT_EQ(play.htype(), pb::PlayPose::Right);
+    EXPECT_THAT(messages, testing::Contains(testing::HasSubstr("握拳（右手）")));
 }
 
 // Closing a preview of an own hand pose leaves the hand as it was before: nothing is loaded again.
@@ -129,7 +167,7 @@ TEST_F(FigurePages, AFigureWithoutExpressionsGetsATipAndARowThatSaysSo) {
     Tap("自带");
     RunFrames(5);
     EXPECT_THAT(Labels(2), ElementsAre(std::string(PageRows::kEmptyShelf)));
-    EXPECT_THAT(LastMessage(), testing::HasSubstr("face_ch_mannequin"));
+    EXPECT_EQ(LastMessage(), "这个角色没有自带的表情") << "in the user's words, without the package's id";
     TakeErrors();
 }
 

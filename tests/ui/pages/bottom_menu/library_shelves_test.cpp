@@ -155,7 +155,7 @@ TEST_F(Shelves, EveryStartScreenCategoryShowsTemplatesOrSaysItHasNone) {
     EXPECT_THAT(shown["动作库"], Contains("基础姿势"));
     EXPECT_THAT(shown["动画库"], Contains("走与跑"));
     EXPECT_THAT(shown["手势库"], Contains("挥手与握拳"));
-    EXPECT_THAT(shown["动物"], testing::ElementsAre(std::string(PageRows::kEmptyShelf)));
+    EXPECT_THAT(shown["动物"], Contains("猫"));
 }
 
 // A template of the library is fetched with what it stands on and entered in the view-only mode.
@@ -172,6 +172,14 @@ TEST_F(Shelves, AStartScreenTemplateOfTheLibraryIsEntered) {
     EXPECT_EQ(enter.opertype(), pb::AppreciatePreposingOperation::Enter);
     EXPECT_EQ(enter.pid(), "prepose_figures");
     EXPECT_TRUE(std::filesystem::is_regular_file(enter.path())) << enter.path();
+
+    // The animals' shelf has one too, which stands on the cat.
+    Tap("动物");
+    RunFrames(2);
+    queued.clear();
+    Tap("猫");
+    RunUntil([this] { return std::ranges::count(QueuedMethods(), "AppreciatePreposingOperation") > 0; }, "the cat");
+    EXPECT_EQ(LastQueued<pb::AppreciatePreposingOperation>().pid(), "prepose_cat");
     TakeErrors();
 }
 

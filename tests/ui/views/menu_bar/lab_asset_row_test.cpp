@@ -65,7 +65,7 @@ TEST_F(LabAssetRow, TheContentRowsAddAFigureAPropAQuadAndAScene) {
     TapCategory("添加道具");
     Open("已购", 1);
     const std::vector<std::string> props = Labels(2);
-    ASSERT_EQ(props.size(), 12u);
+    ASSERT_EQ(props.size(), 13u);
     for (const Ref<CommonButton>& button : Buttons(2)) EXPECT_EQ(button->CurrentState(), ButtonState::Enable);
     AddFrom<ArchiveProp>(props.front());
 
