@@ -358,16 +358,18 @@ private:
                     bytes.assign(buffer.begin() + view.byteOffset, buffer.begin() + view.byteOffset + view.byteLength);
                 }
             }
+            // A picture inside the file may have no name of its own, and is then known by its number.
+            const std::string named = !image.uri.empty()    ? image.uri
+                                      : !image.name.empty() ? image.name
+                                                            : fmt::format("picture {}", images.size());
             try {
                 auto texture = MakeShared<Texture2D>(
-                    DecodeImage(ByteView(bytes.data(), bytes.size()), image.name, kLargestModelPicture));
+                    DecodeImage(ByteView(bytes.data(), bytes.size()), named, kLargestModelPicture));
                 texture->name = image.name.empty() ? image.uri : image.name;
                 images.push_back(std::move(texture));
             } catch (const std::exception& failure) {
                 LogWarning("{}: a picture could not be read: {}", file_, failure.what());
-                const std::string& named = image.uri.empty() ? image.name : image.uri;
-                data_.unread.push_back(named.empty() ? fmt::format("a picture: {}", failure.what())
-                                                     : fmt::format("the picture \"{}\": {}", named, failure.what()));
+                data_.unread.push_back(fmt::format("the picture \"{}\": {}", named, failure.what()));
                 images.push_back(nullptr);
             }
         }

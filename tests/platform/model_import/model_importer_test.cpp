@@ -406,6 +406,7 @@ TEST_F(ModelImporterTest, ReadersNameTheFilesBesideTheModelThatTheyTookAndThoseT
     test::Write(model / "tri.gltf", gltf);
     const ModelData fromGltf = ModelImporter::Read(model / "tri.gltf");
     EXPECT_THAT(fromGltf.sideFiles, ElementsAre(model / "tri.bin", model / "pic.png"));
+    EXPECT_THAT(fromGltf.unread, ElementsAre(testing::HasSubstr("the picture \"lost.png\"")));
 }
 
 TEST_F(ModelImporterTest, AGltfFileThatCannotBeReadSaysWhy) {
