@@ -40,12 +40,8 @@ function(kuvo3_add_tests folder)
     else()
         target_precompile_headers(${folder}_tests PRIVATE ${KUVO3_STANDARD_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
     endif()
-    # A test of screens (`Screens/...`) draws whole editor screens at several sizes and keeps the rasteriser's threads
-    # busy throughout: CTest gives each the room of two tests.
     gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        TEST_FILTER "-Screens/*" PROPERTIES TIMEOUT ${timeout} LABELS ${folder})
-    gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        TEST_FILTER "Screens/*" PROPERTIES TIMEOUT ${timeout} LABELS ${folder} PROCESSORS 2)
+        PROPERTIES TIMEOUT ${timeout} LABELS ${folder})
 endfunction()
 
 # kuvo3_add_benchmarks(<folder> <libraries>...): the program <folder>_bench.
