@@ -16,6 +16,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
 #include "scene/archive/archive_base.h"
+#include "scene/display_layers/display_layer_com.h"
 
 namespace Kuvo3 {
 
@@ -43,6 +44,7 @@ struct SceneSize {
     int64_t textures = 0;  ///< Distinct main textures of the renderers' materials.
     int64_t texels = 0;    ///< Their pixels.
     int64_t commits = 0;   ///< Steps held by the undo histories.
+    int64_t layers = 0;    ///< Display layers, which last as long as the engine unless deleted.
 
     static SceneSize Now() {
         SceneSize size;
@@ -67,6 +69,9 @@ struct SceneSize {
         size.meshes = static_cast<int64_t>(meshes.size());
         size.textures = static_cast<int64_t>(textures.size());
         if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) size.commits = history->HeldCommits();
+        if (const Ref<DisplayLayerCom> layers = World::Com<DisplayLayerCom>()) {
+            size.layers = static_cast<int64_t>(layers->GetData().size());
+        }
         return size;
     }
 };
@@ -74,8 +79,9 @@ struct SceneSize {
 inline std::ostream& operator<<(std::ostream& out, const SceneSize& size) {
     return out << fmt::format(
                "{} objects of the host, {} scene objects, {} meshes of {} vertices, {} textures of {} "
-               "pixels, {} undo steps",
-               size.archives, size.objects, size.meshes, size.vertices, size.textures, size.texels, size.commits);
+               "pixels, {} undo steps, {} display layers",
+               size.archives, size.objects, size.meshes, size.vertices, size.textures, size.texels, size.commits,
+               size.layers);
 }
 
 /// What the process holds beside how large the scene is, for a memory report and for bounds that take the scene's

@@ -17,6 +17,7 @@
 #include "reliability/memory_use.h"
 #include "reliability/scene_differences.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/display_layers/display_layer_com.h"
 #include "support/scene_test.h"
 
 namespace Kuvo3 {
@@ -145,7 +146,16 @@ protected:
             case 11:
                 return Queue(Msg<pb::EditCameraNode>(fmt::format(
                     R"({{"cameraIndex": 1, "operType": "SetLensFov", "optValue": {}}})", Between(10, 120))));
-            case 12: return Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})"));
+            case 12: {
+                // As with objects, a user who makes many layers also deletes some, so the scene stays about as large.
+                const std::vector<pb::DisplayLayerInfos> layers = DisplayLayerCom::Get()->GetData();
+                if (layers.size() < 12)
+                    return Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})"));
+                pb::DisplayLayerOperation remove;
+                remove.set_opertype(pb::DisplayLayerOperation::Delete);
+                remove.set_layerid(OneOf(layers).layerid());
+                return Queue(remove);
+            }
             case 13: return Queue(pb::Command::SceneSnapshot);
             default: return Touch();
         }
