@@ -4,40 +4,23 @@
 // Each run plays a few rounds; KUVO3_PANEL_ROUNDS sets how many (the whole test is 200:
 // `KUVO3_PANEL_ROUNDS=200 build/release/bin/reliability_tests --gtest_filter='EditorRounds.*'`).
 
-#include <fstream>
 #include <map>
 #include <set>
 
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/graphics/gl/surface.h"
 #include "platform/graphics/gpu_objects.h"
 #include "reliability/furnished_editor.h"
+#include "reliability/memory_use.h"
 
 namespace Kuvo3 {
 namespace {
 
 using KuvoLab::UiElement;
-
-/// The memory that the process holds in RAM, in bytes, once the allocator has given back what it keeps free.
-int64_t ResidentBytes() {
-    malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    int64_t total = 0, resident = 0;
-    statm >> total >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
-
-/// The heap's live bytes: what the allocator has handed out and not been given back.
-int64_t LiveHeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<int64_t>(info.uordblks + info.hblkhd);
-}
 
 /// What the editor holds, counted.
 struct Holdings {

@@ -22,6 +22,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/scene/transform.h"
 #include "reliability/furnished_editor.h"
+#include "reliability/memory_use.h"
 #include "reliability/scene_differences.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/channel_box/channel_box_cells.h"
@@ -324,7 +325,13 @@ TEST_F(EditorStorm, RandomTapsDragsTextAndKeysLeaveASoundEditorAndScene) {
     SCOPED_TRACE(fmt::format("seed {} (KUVO3_STORM_SEED), {} events", seed_, events));
     const int between = std::max(events / 5, 1);
     std::vector<std::string> errors;
+    std::cout << "Before the first event: " << MemorySample::Now() << std::endl;
     for (int event = 1; event <= events; ++event) {
+        // Nothing here reads what the fixture records between the checks, and a long storm would otherwise keep it all.
+        log.TakeLines();
+        posted.clear();
+        queued.clear();
+        received.clear();
         Step();
         for (std::string& error : TakeErrors()) {
             if (IsReported(error)) continue;
@@ -341,6 +348,7 @@ TEST_F(EditorStorm, RandomTapsDragsTextAndKeysLeaveASoundEditorAndScene) {
             for (std::string& error : TakeErrors()) {
                 if (!IsReported(error)) errors.push_back(fmt::format("check {}: {}", event, error));
             }
+            std::cout << "After " << event << " events: " << MemorySample::Now() << std::endl;
         }
     }
     EXPECT_THAT(errors, IsEmpty());

@@ -1,7 +1,8 @@
 // A long, seeded run of valid commands and touches against a live engine, as a host would send them.
 //
 // KUVO3_SOAK_COMMANDS sets the length of the run and KUVO3_SOAK_SEED its seed. The tests play 100,000 commands, which
-// takes about a minute, or 2,000 under the sanitizers.
+// takes about a minute, or 2,000 under the sanitizers. At each check the run prints what the process holds beside the
+// scene's size, and from the first check on the memory may grow only with the scene.
 
 #include <cmath>
 #include <cstdlib>
@@ -13,8 +14,10 @@
 #include "messages/Painting.pb.h"
 #include "platform/input/input.h"
 #include "platform/scene/transform.h"
+#include "reliability/memory_use.h"
 #include "reliability/scene_differences.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/display_layers/display_layer_com.h"
 #include "support/scene_test.h"
 
 namespace Kuvo3 {
@@ -143,7 +146,16 @@ protected:
             case 11:
                 return Queue(Msg<pb::EditCameraNode>(fmt::format(
                     R"({{"cameraIndex": 1, "operType": "SetLensFov", "optValue": {}}})", Between(10, 120))));
-            case 12: return Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})"));
+            case 12: {
+                // As with objects, a user who makes many layers also deletes some, so the scene stays about as large.
+                const std::vector<pb::DisplayLayerInfos> layers = DisplayLayerCom::Get()->GetData();
+                if (layers.size() < 12)
+                    return Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})"));
+                pb::DisplayLayerOperation remove;
+                remove.set_opertype(pb::DisplayLayerOperation::Delete);
+                remove.set_layerid(OneOf(layers).layerid());
+                return Queue(remove);
+            }
             case 13: return Queue(pb::Command::SceneSnapshot);
             default: return Touch();
         }
@@ -226,8 +238,14 @@ TEST_F(Soak, ValidCommandsAndTouchesInRandomOrderLeaveASoundScene) {
     const int commands = FromEnvironment("KUVO3_SOAK_COMMANDS", kCommands);
     const int between = std::max(commands / 5, 1);
     std::vector<std::string> errors;
+    const MemorySample start = MemorySample::Now();
+    std::cout << "Before the first command: " << start << std::endl;
+    std::vector<MemorySample> checked;
     for (int sent = 0, check = between; sent < commands;) {
         batch.clear();
+        // Nothing here reads what the engine sends or logs, and a long run would otherwise keep all of it.
+        received.clear();
+        log.TakeLines();
         for (int count = Pick(1, 6); count > 0 && sent < commands; --count, ++sent) Step();
         RunFrames();
         for (std::string& error : TakeErrors()) {
@@ -236,6 +254,8 @@ TEST_F(Soak, ValidCommandsAndTouchesInRandomOrderLeaveASoundScene) {
         if (sent >= check || sent == commands) {
             check += between;
             SCOPED_TRACE(fmt::format("after {} commands", sent));
+            checked.push_back(MemorySample::Now());
+            std::cout << "After " << sent << " commands: " << checked.back() << std::endl;
             RunFrames(3);
             EXPECT_THAT(NonFinite(), IsEmpty());
             ExpectSaveLoadSaveEqual();
@@ -243,6 +263,26 @@ TEST_F(Soak, ValidCommandsAndTouchesInRandomOrderLeaveASoundScene) {
         }
     }
     EXPECT_THAT(errors, IsEmpty());
+#ifndef __SANITIZE_ADDRESS__  // Its quarantine holds freed memory back on purpose.
+    // The scene fills in the first fifth of the run and then stays about as large, so from the first check on what the
+    // process holds may grow only as the scene does, at what each scene object cost while it filled. Over the default
+    // run a leak of 200 bytes a command would exceed the slack; a shorter run could not tell one from noise.
+    if (commands >= 50000) {
+        const MemorySample& filled = checked.front();
+        const MemorySample& last = checked.back();
+        const double perObject = static_cast<double>(filled.heap - start.heap) /
+                                 static_cast<double>(std::max<int64_t>(filled.scene.objects - start.scene.objects, 1));
+        const double sceneGrowth =
+            perObject * static_cast<double>(std::max<int64_t>(last.scene.objects - filled.scene.objects, 0));
+        std::cout << fmt::format("Each scene object took {:.1f} KiB of heap while the scene filled", perObject / 1024)
+                  << std::endl;
+        EXPECT_LT(static_cast<double>(last.heap - filled.heap), sceneGrowth + (8 << 20))
+            << "from " << filled << "\nto " << last;
+        // The resident size also counts pages that the allocator keeps for reuse, so it gets more room.
+        EXPECT_LT(static_cast<double>(last.resident - filled.resident), sceneGrowth + (32 << 20))
+            << "from " << filled << "\nto " << last;
+    }
+#endif
 }
 
 }  // namespace

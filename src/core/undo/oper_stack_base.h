@@ -22,6 +22,8 @@ public:
 
     bool CanUndo() const { return curIndex >= oldestIndex; }
     bool CanRedo() const { return curIndex < index; }
+    /// The commits that the ring holds, undone ones included.
+    int Held() const { return index - oldestIndex + 1; }
 
     Shared<IOperCommit> GetOperCommit(int i) const { return At(operStack, Mapping(i)); }
     /// The commit that the next undo takes back; empty when there is none.

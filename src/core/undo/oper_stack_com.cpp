@@ -40,6 +40,12 @@ void OperStackCom::FinishRunningEdits() {
     beforeAddCommit.Raise();
 }
 
+int OperStackCom::HeldCommits() const {
+    int held = stack.Held();
+    for (const auto& [id, cameraStack] : cameraStacks) held += cameraStack->Held();
+    return held;
+}
+
 void OperStackCom::Reset() {
     stack = OperStackBase();
     cameraStacks.clear();

@@ -52,6 +52,9 @@ public:
     /// While the host blocks recording, every history drops new commits. Undo and redo still work.
     bool IsBlocking() const { return isBlocking; }
 
+    /// The commits that all histories hold, for a report of what the process keeps.
+    int HeldCommits() const;
+
     /// Forgets all histories and the pending commit.
     void Reset();
 
