@@ -20,7 +20,8 @@ from virtual_display import start_display  # noqa: E402
 
 PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1200, 800
-# The steps before the mouse acts: a new work with the mannequin in it. Each picture after it is asked for once the
+# The steps before the mouse acts: a new work with the mannequin in it, let go of again after the desktop editor has
+# selected her on her arrival, so that the mouse's own selection is what the tests try. Each picture after it is asked for once the
 # mouse has acted, so that a busy machine cannot take it first.
 START = """{"frames": 10}
 {"tap": {"label": "16:9", "nth": 1}}
@@ -28,6 +29,8 @@ START = """{"frames": 10}
 {"ui": "tips.json"}
 {"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}
 {"frames": 120}
+{"send": "UnSelectObject", "with": {"object": -1}}
+{"frames": 10}
 {"screenshot": "start.png"}
 """
 
