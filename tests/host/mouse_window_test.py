@@ -26,13 +26,16 @@ PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1200, 800
 # How long the program may take to show what was done, on the busiest machine; a program that takes longer has hung.
 PATIENCE = 120
-# The steps before the mouse acts: a new work with the mannequin in it.
+# The steps before the mouse acts: a new work with the mannequin in it, let go of again after the desktop editor has
+# selected her on her arrival, so that the mouse's own selection is what the tests try.
 START = """{"frames": 10}
 {"tap": {"label": "16:9", "nth": 1}}
 {"frames": 75}
 {"ui": "tips.json"}
 {"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}
 {"frames": 120}
+{"send": "UnSelectObject", "with": {"object": -1}}
+{"frames": 10}
 {"screenshot": "start.png"}
 """
 

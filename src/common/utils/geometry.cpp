@@ -62,6 +62,16 @@ Vec3 GetPosByAutoRank(const GoEntity& added) {
     return {place.x, own.y, place.z};
 }
 
+Vec3 GetPosClearOf(Vec3 own, std::span<const Vec3> taken, Vec3 step) {
+    const float spacing = Length(step);
+    if (spacing <= 0) return own;
+    Vec3 place = own;
+    const auto isTooClose = [&](Vec3 other) { return Distance(other, place) < spacing; };
+    // A place keeps at most two steps of the row too close, so the row is clear after twice as many steps as places.
+    for (size_t tries = 0; tries <= 2 * taken.size() && std::ranges::any_of(taken, isTooClose); ++tries) place += step;
+    return place;
+}
+
 Vec3 GetPosByScreenPos(const Camera& camera, bool onGround, Vec2 screenPoint, float distance, Vec3 direction) {
     const Vec2 point = screenPoint - (ToVec2(Screen::Get().size) - ToVec2(camera.PixelSize())) / 2;
     const Vec3 eye = camera.GetTransform().Position();

@@ -35,6 +35,10 @@ Vec3& RankDir();
 /// the row is empty, the object stays where it is.
 Vec3 GetPosByAutoRank(const GoEntity& added);
 
+/// The first place from `own`, stepping by `step`, that lies at least the step's length from each of `taken`; `own`
+/// itself when it is clear, or when the step is none.
+Vec3 GetPosClearOf(Vec3 own, std::span<const Vec3> taken, Vec3 step);
+
 /// The world point under a point of the screen, in whose middle the camera's target is shown. With `onGround` it lies
 /// on the ground, if both `direction` and the ray through the point lead there; otherwise at the depth `distance`.
 Vec3 GetPosByScreenPos(const Camera& camera, bool onGround, Vec2 screenPoint, float distance, Vec3 direction);

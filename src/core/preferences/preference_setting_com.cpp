@@ -135,6 +135,12 @@ void PreferenceSettingCom::UpdateOffState() {
     World::Com<ObjSelectCom>()->UpdateOBB();
 }
 
+void PreferenceSettingCom::StartWithMask(int mask) {
+    EngineLocal<State>().newSetType = mask;
+    UpdateOffState();
+    LogSettings(Settings::SetData);
+}
+
 void PreferenceSettingCom::SetIsLoadPosePro(bool value) { Store(kLoadPosePro, value); }
 void PreferenceSettingCom::SetIsAutoClip(bool value) { Store(kAutoClip, value); }
 void PreferenceSettingCom::SetIsFixAnimationDelay(bool value) { Store(kFixAnimationDelay, value); }

@@ -69,6 +69,8 @@ public:
 
     /// Sets the flags from the mask and announces the change.
     static void UpdateOffState();
+    /// Takes a whole mask, as `EditCreateSettings` does, but as a host's own start values: no undo step records it.
+    static void StartWithMask(int mask);
 
 private:
     void OnCreate() override;

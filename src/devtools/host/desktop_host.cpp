@@ -14,6 +14,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
 #include "core/events/ui_event.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/resources/res_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
@@ -77,6 +78,9 @@ constexpr int kLongestShapeSide = 300, kShortSideOfAShape = 1080;
 constexpr int kLargestSide = 8192;
 // How long a toast keeps the line up over the start screen, which otherwise hides the panel.
 constexpr double kToastSeconds = 8;
+// Between the places of objects that come in a row: a figure with her arms out, and a hand's breadth besides, so that
+// the next one stands clear of her.
+constexpr float kRowSpacing = 1.9f;
 // The tips go out once the view has had a moment to show itself.
 constexpr int kFramesBeforeTips = 60;
 constexpr const char* kTips[] = {
@@ -84,7 +88,8 @@ constexpr const char* kTips[] = {
     "Alt+拖动：平移　　空格+拖动：缩放",
     "Shift+拖动：翻滚　　F：框显",
     "Ctrl+Z：撤销　　Ctrl+Shift+Z 或 Ctrl+Y：重做",
-    "移动角色：点选她，再点她脚下的圆环，然后拖动出现的控制器",
+    "移动角色：按住她脚下的圆环拖动，按在脚上也可以",
+    "IK 或混合模式：拖动手掌拉动手臂，拖动脚踝的圆点拉动腿",
 };
 
 /// The device's toasts, shown on the panel's line as well as logged; the rest as before.
@@ -209,6 +214,12 @@ Ref<DesktopHost> DesktopHost::Start() {
     Device& device = Device::Get();
     device.filePicker = std::make_shared<DialogFilePicker>(std::make_shared<InboxFilePicker>());
     device.system = std::make_shared<ToastsOnScreen>(device.system);
+    // A person at a desktop expects what its other 3D programs do: what comes from the library stands selected, and
+    // clear of what stood there before, rather than inside it. Scripts and other hosts keep the start values.
+    PreferenceSettingCom::StartWithMask(PreferenceSettingCom::NewSetType() | 1 << pb::EditCreateSettings::AutoSelect);
+    CreationPreferences& preferences = PreferenceSettingCom::Values();
+    preferences.isAutoRank = true;
+    preferences.autoRankValue = kRowSpacing;
     const Ref<SceneObject> root = SceneObject::Create("DesktopHost");
     root->KeepAcrossSceneLoads();
     return root->AddComponent<DesktopHost>();

@@ -1,6 +1,7 @@
 #include "scene/lights/light_com.h"
 
 #include "common/tools/comparers.h"
+#include "common/utils/geometry.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -56,6 +57,18 @@ void OmitUnchangedEffects(pb::LightNode& before, pb::LightNode& after) {
     }
 }
 
+/// A new light stands clear of the lights there are, along the row in which new objects are placed: on another, its
+/// gizmo would hide that one's, and a tap could reach only one of the two.
+void PlaceClearOfTheOtherLights(GoEntity& light) {
+    std::vector<Vec3> taken;
+    Ring::Get().Execute<ArchiveLight>([&](const ArchiveLight& other) {
+        if (&other.GetObject() != &light.GetObject()) taken.push_back(other.GetTransform().Position());
+    });
+    const Vec3 step = Normalize(KuvoUtils::RankDir()) * PreferenceSettingCom::Values().autoRankValue;
+    Transform& transform = light.GetTransform();
+    transform.SetPosition(KuvoUtils::GetPosClearOf(transform.Position(), taken, step));
+}
+
 void SelectNewLight(Ref<GoEntity> light) {
     if (!light) return;
     World::Com<InputCom>()->SelectTargetObject(light, true, true, true);
@@ -92,6 +105,7 @@ void LightCom::OnCreate() {
 void LightCom::OnCreateLight(const pb::CreateLight& request) {
     const Ref<GoEntity> light = CreateLightObj(request.ltype());
     if (!light) return;
+    PlaceClearOfTheOtherLights(*light);
     if (PreferenceSettingCom::Values().isAlignGrid) {
         World::Com<InputCom>()->StartGrabObj(light->GetTransform(), [light] { SelectNewLight(light); });
     } else {

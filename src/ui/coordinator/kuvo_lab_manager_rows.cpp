@@ -121,9 +121,10 @@ void KuvoLabManager::BuildSelectionRows(ObjType type, bool always) {
     }
     if (InAppreciationPreview() || !isOpenUI) return;
     if (type == ObjType::Note3D || type == ObjType::Ambient || type == ObjType::Point3D) {
-        // These build no rows and keep the rows below, which their own pages fill. Another object's top row goes:
-        // its buttons act on the selection, so the light's 删除 would delete the ambient light.
-        if (oldSelect != ObjType::None) {
+        // These build no rows and keep the rows as they are: a note or a content point tapped in the view leaves the
+        // figure's rows in place. The ambient light is chosen from the light's page, whose top row would go on acting
+        // on the selection, and so delete the ambient light with the light's 删除: that row goes.
+        if (type == ObjType::Ambient && oldSelect != ObjType::None) {
             EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, Buttons(pages->topMenu.GetInfo(ObjType::None)));
             oldSelect = ObjType::None;
             oldTarget = SelectedObject();

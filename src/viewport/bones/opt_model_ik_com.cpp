@@ -313,7 +313,7 @@ void OptModelIkCom::UpdateGeometry() {
     if (!root) return;
     const Vec3 rootPos = root->Position(), up = root->Up();
     bigRadius = std::min(Length(GetDis(rootPos)) * 0.06f, k * 0.3f);
-    GLUtils::GenerateCircleRing(rootPos, up, bigRadius * 1.1f * scaleFactor, bigRadius * 1.05f * scaleFactor,
+    GLUtils::GenerateCircleRing(rootPos, up, bigRadius * kRootRingOuter * scaleFactor, bigRadius * 1.05f * scaleFactor,
                                 bigCircleVs);
     GLUtils::GenerateCircleRing(rootPos, up, bigRadius * 1.05f * scaleFactor, bigRadius, bigCircleRingVs);
 }

@@ -16,6 +16,7 @@
 namespace platform {
 class Camera;
 class ImmediateBatch;
+struct Ray;
 }  // namespace platform
 
 namespace KuvoLab {
@@ -45,6 +46,8 @@ enum class ShowBoneType { FK, IK, BLEND };
 class OptModelIkCom final : public ComSingleton<OptModelIkCom> {
 public:
     static constexpr std::string_view limitSwitchStr = "limitSwitchStr2022729";
+    /// The root ring's outer radius, over `bigRadius`.
+    static constexpr float kRootRingOuter = 1.1f;
 
     Color32 rootColor{255, 255, 255, 255};    ///< The root ring's outer band.
     Color32 rootRingColor{80, 80, 80, 255};   ///< Its inner band.
@@ -62,8 +65,9 @@ public:
     int ikStartIndex = 0;                           ///< The first IK handle point: the number of FK points.
     int mIkStartIndex = 0;
     ShowBoneType curShowBoneType = ShowBoneType::BLEND;
-    float ikActualRadius = 0;  ///< Thigh length times the rig's handle size, as of the last frame.
-    bool isMove = false;       ///< A one-finger drag of the gizmo is running.
+    float ikActualRadius = 0;   ///< Thigh length times the rig's handle size, as of the last frame.
+    bool isMove = false;        ///< A one-finger drag of the gizmo is running.
+    bool slidesOnDrag = false;  ///< The press chose the root ring, and a drag from it slides the figure.
 
     Ref<InputCom> inputCom;
     Ref<CameraCom> cameraCom;
@@ -146,7 +150,8 @@ public:
     bool IsSelect(Vec3 mousePos);
     /// The last IK handle whose ring the ray passes through, or else the FK bone under the point.
     Shared<BonePoint> GetNearestBone(Vec3 mousePos);
-    /// The rig object for the centre disc, the root object for the root ring, or empty.
+    /// The rig object for the centre disc, the root object for the root ring or a point on the floor inside it, or
+    /// empty.
     Ref<Transform> GetNearestCircle(Vec3 mousePos);
     void onClickDown(Vec3 inputPos);
     void onClick(Vec3 /*pos*/) {}
@@ -173,6 +178,14 @@ private:
     void OnSetBoneShowMode(const pb::SetBoneShowMode& request);
     IKComponent& Rig() const;
     bool IsVisible(const BonePoint& point) const;
+    /// Whether an IK point can take a press: a control that may be operated, shown now.
+    bool IsPickable(const BonePoint& point) const;
+    /// The hand control whose palm lies under the pointer, the nearer of the two; empty for none.
+    Shared<BonePoint> PalmAt(Vec3 mousePos, const Camera& view) const;
+    /// Whether a bone under the pointer gives the press to the root ring, by which the figure moves whole.
+    bool YieldsToTheRing(const BonePoint& point, Vec3 mousePos);
+    /// Whether the ray meets the floor of the root ring, inside its outer edge.
+    bool IsInsideRootRing(const Ray& ray) const;
     /// The point of the bound rig that stands for the same bone or control as `point`.
     Shared<BonePoint> FindPoint(const BonePoint& point) const;
     void Select(const Shared<BonePoint>& point, bool isSelect);

@@ -9,6 +9,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
+#include "platform/device/screen.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "viewport/bones/opt_model_ik_com.h"
@@ -48,6 +49,26 @@ std::vector<Mode> LocksOf(IKtype type, bool isHostSelection) {
     return locks;
 }
 
+/// The hand controls that a press on the palm reaches, with the bone at the far end of that palm. The feet have none:
+/// a press on a foot belongs to the ring at the feet, and a foot is pulled by the disc at its ankle.
+struct Palm {
+    IKtype type;
+    HumanBone far;
+};
+constexpr Palm kPalms[] = {
+    {IKtype::LeftHand, HumanBone::LeftMiddleProximal},
+    {IKtype::RightHand, HumanBone::RightMiddleProximal},
+};
+
+/// Millimetres on the screen that a palm answers around its middle line at least, wherever the figure stands.
+constexpr float kPalmReachMm = 5;
+
+/// The distance of a point on the screen from the segment between two others, in pixels.
+float DistanceOnScreen(Vec2 point, Vec2 from, Vec2 to) {
+    const Vec3 closest = ClosestPointOnSegment(ToVec3(point, 0), ToVec3(from, 0), ToVec3(to, 0));
+    return Distance(Vec2{closest.x, closest.y}, point);
+}
+
 /// The distance of a point from a ray's line.
 float DistanceFromLine(const Ray& ray, Vec3 point) {
     const Vec3 v = point - ray.origin;
@@ -62,7 +83,27 @@ float DistanceFromLine(const Ray& ray, Vec3 point) {
 
 bool OptModelIkCom::IsSelect(Vec3 mousePos) {
     curClickBone = GetNearestBone(mousePos);
+    if (curClickBone && YieldsToTheRing(*curClickBone, mousePos)) curClickBone = nullptr;
     return curClickBone || GetNearestCircle(mousePos);
+}
+
+bool OptModelIkCom::YieldsToTheRing(const BonePoint& point, Vec3 mousePos) {
+    // In the modes with controls a person moves the figure whole by the ring at her feet, and looks for it on the
+    // feet as much as on the ring: a bone inside the ring, or a foot or a toe seen from the side, gives way to it.
+    // The feet have their controls in these modes, and a control's disc keeps its press. Among bones alone, in the
+    // bone mode, the bones keep theirs.
+    if (point.optType != OptType::FK || curShowBoneType == ShowBoneType::FK) return false;
+    const bool isFoot = point.fkPath == BonePath::LeftFoot || point.fkPath == BonePath::RightFoot ||
+                        point.fkPath == BonePath::LeftToeBase || point.fkPath == BonePath::RightToeBase;
+    return isFoot || GetNearestCircle(mousePos);
+}
+
+bool OptModelIkCom::IsInsideRootRing(const Ray& ray) const {
+    const Ref<Transform> root = ikCom->GetTransform().Parent();
+    if (!root || bigCircleVs.empty()) return false;
+    const Vec3 centre = root->Position();
+    const std::optional<float> reach = Plane::Through(centre, root->Up()).Raycast(ray);
+    return reach && Distance(ray.PointAt(*reach), centre) < kRootRingOuter * bigRadius * scaleFactor;
 }
 
 Shared<BonePoint> OptModelIkCom::GetNearestBone(Vec3 mousePos) {
@@ -84,15 +125,60 @@ Shared<BonePoint> OptModelIkCom::GetNearestBone(Vec3 mousePos) {
         }
     }
     // The last control under the ray wins, over any bone: later controls are drawn over earlier ones.
+    bool onADisc = false;
     for (int i = start; i < end; ++i) {
         const Shared<BonePoint>& point = At(fkPoints, i);
-        if (point->optType != OptType::IK || !point->ik || point->circle.empty() || point->ring.size() < 2) continue;
-        const IKCtrl& control = *point->ik;
-        if (!control.canOpt || !control.active || control.lockInDisplayer) continue;
+        if (!IsPickable(*point)) continue;
         const Vec3 centre = point->circle[0];
-        if (DistanceFromLine(ray, centre) < Length(point->ring[1] - centre)) result = point;
+        if (DistanceFromLine(ray, centre) < Length(point->ring[1] - centre)) {
+            result = point;
+            onADisc = true;
+        }
     }
+    if (onADisc || end <= ikStartIndex) return result;
+    // The disc at the wrist is small beside the palm that a person presses to pull an arm: in the modes with controls,
+    // the palm takes the press for the hand's control, over its bones.
+    if (const Shared<BonePoint> hand = PalmAt(mousePos, *view)) return hand;
     return result;
+}
+
+bool OptModelIkCom::IsPickable(const BonePoint& point) const {
+    if (point.optType != OptType::IK || !point.ik || point.circle.empty() || point.ring.size() < 2) return false;
+    const IKCtrl& control = *point.ik;
+    return control.canOpt && control.active && !control.lockInDisplayer;
+}
+
+Shared<BonePoint> OptModelIkCom::PalmAt(Vec3 mousePos, const Camera& view) const {
+    const Vec2 pointer{mousePos.x, mousePos.y};
+    const auto onScreen = [&view](Vec3 world) {
+        const Vec3 p = view.WorldToScreenPoint(world);
+        return Vec2{p.x, p.y};
+    };
+    const float leastReach = kPalmReachMm / 25.4f * Screen::Get().dpi;
+    Shared<BonePoint> nearest;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const auto& [type, far] : kPalms) {
+        const auto found =
+            std::ranges::find_if(fkPoints.begin() + ikStartIndex, fkPoints.end(),
+                                 [type](const Shared<BonePoint>& point) { return point->ikType == type; });
+        if (found == fkPoints.end() || !IsPickable(**found) || !IsVisible(**found)) continue;
+        const BonePoint& point = **found;
+        const Ref<Transform> farBone = ikCom->GetBone(far);
+        const Vec3 wrist = point.circle[0];
+        if (view.GetTransform().InverseTransformPoint(wrist).z <= view.nearPlane) continue;
+        const Vec3 farEnd = farBone ? farBone->Position() : wrist;
+        // Half the palm's length about its middle line, the disc's own ring, or the least reach on the screen.
+        const Vec2 from = onScreen(wrist), to = onScreen(farEnd);
+        const float ring =
+            Distance(onScreen(wrist + view.GetTransform().Right() * Length(point.ring[1] - wrist)), from);
+        const float reach = std::max({Distance(from, to) / 2, ring, leastReach});
+        const float distance = DistanceOnScreen(pointer, from, to);
+        if (distance < reach && distance < nearestDistance) {
+            nearest = *found;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
 }
 
 Ref<Transform> OptModelIkCom::GetNearestCircle(Vec3 mousePos) {
@@ -103,6 +189,15 @@ Ref<Transform> OptModelIkCom::GetNearestCircle(Vec3 mousePos) {
     const Ray ray = view->ScreenPointToRay({mousePos.x, mousePos.y});
     Transform& rigObject = ikCom->GetTransform();
 
+    // The ring, its rim and the floor inside it, comes before the centre disc: a figure standing on her root has the
+    // disc in the middle of the ring, where a person presses to move her whole. Away from the root, the disc answers.
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i + 1 < bigCircleVs.size(); ++i) {
+        const IntersectPoints closest =
+            Geometry::ClosestPointsOnSegmentToLine(bigCircleVs[i], bigCircleVs[i + 1], ray.origin, ray.direction);
+        nearest = std::min(nearest, Distance(closest.first, closest.second));
+    }
+    if (nearest < 0.2f * bigRadius || IsInsideRootRing(ray)) return rigObject.Parent();
     if (isShowLittleCtrl) {
         const Vec3 p = rigObject.Position();
         const Vec3 toView = view->GetTransform().Position() - p;
@@ -110,13 +205,7 @@ Ref<Transform> OptModelIkCom::GetNearestCircle(Vec3 mousePos) {
         const Vec3 hit = Geometry::LinePlaneIntersect(ray.origin, ray.direction, p, n);
         if (Length(p - hit) < 2 * littleRadius) return rigObject;
     }
-    float nearest = std::numeric_limits<float>::max();
-    for (size_t i = 0; i + 1 < bigCircleVs.size(); ++i) {
-        const IntersectPoints closest =
-            Geometry::ClosestPointsOnSegmentToLine(bigCircleVs[i], bigCircleVs[i + 1], ray.origin, ray.direction);
-        nearest = std::min(nearest, Distance(closest.first, closest.second));
-    }
-    return nearest < 0.2f * bigRadius ? rigObject.Parent() : nullptr;
+    return nullptr;
 }
 
 // ---- Touches
@@ -151,9 +240,21 @@ void OptModelIkCom::onClickDown(Vec3 inputPos) {
     }
     if (circle && layer == CtrlLayer::IKOrFK) {
         ModModel::Instance().selectObj = nullptr;
-        OptCircle(circle, true);
+        const bool isRoot = circle == ikCom->GetTransform().Parent();
+        // A ring that has the move gizmo already is only dragged: choosing it again would add an undo step per drag.
+        if (!isRoot || !modelSublineCom->IsTargetObj(circle) || modelSublineCom->transformType != pb::Move) {
+            OptCircle(circle, true);
+        }
         ClearCurSelectBone();
         ikCom->isFKUpdate = true;
+        // A drag from the ring slides the figure over the floor under the pointer: it is where a person reaches to
+        // move her, and it should not take a second press on a gizmo. The touch is the gizmo's from here on, and the
+        // slide starts with the drag, once the selection has settled.
+        if (isRoot && modelSublineCom->IsTargetObj(circle)) {
+            inputCom->SetCurCtrlLayer(CtrlLayer::Subline);
+            modelSublineCom->nearAxis = Axis::None;
+            slidesOnDrag = true;
+        }
     }
 }
 
@@ -161,9 +262,12 @@ void OptModelIkCom::onOneTouchBegin(Vec3 /*tpos*/) {
     if (!ikCom || inputCom->curCtrlLayer() != CtrlLayer::Subline) return;
     isMove = true;
     UpdateBoneActive();
+    const Ref<Transform> root = ikCom->GetTransform().Parent();
+    if (std::exchange(slidesOnDrag, false) && modelSublineCom->IsTargetObj(root)) modelSublineCom->SetStartSlide();
 }
 
 void OptModelIkCom::onOneTouchEnd(Vec3 /*pos*/) {
+    slidesOnDrag = false;
     if (ikCom && inputCom->curCtrlLayer() != CtrlLayer::Subline) return;
     isMove = false;
     selectCom->ResetRootPos();

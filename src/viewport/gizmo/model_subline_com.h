@@ -109,6 +109,7 @@ public:
     bool canMinusScale = false;      ///< Otherwise scale drags keep every axis at 0.05 or more.
     float smoothTime = 0.04f;        ///< Of drags with the smoothing preference, in seconds.
     std::optional<RayHit> ohterHit;  ///< The surface that a surface or vertex snap of this drag hit last.
+    bool slidesLevel = false;        ///< The drag under way is a free move over the level plane.
 
     // ---- Properties
 
@@ -177,6 +178,8 @@ public:
     /// Starts a free drag, from a control of the interface or from the bone overlay.
     void StartTouchByUI() { SetStartFollow(); }
     void SetStartFollow();
+    /// Starts a free move drag over the level plane through the pivot, as an object slides over the floor.
+    void SetStartSlide();
     /// The world direction of a handle, with those of the two other axes; (1, 1, 1) for `Any`.
     Vec3 GetNearAxisDirection(Vec3& otherAxis1, Vec3& otherAxis2, Axis nAxis) const;
     /// Where the ray meets the drag plane; zero where it does not.

@@ -184,6 +184,12 @@ void ModelSublineCom::SetStartFollow() {
     StartDrag();
 }
 
+void ModelSublineCom::SetStartSlide() {
+    if (!interactable || !interactableIgnoreColor || !targetObj || isTransforming || transformType != pb::Move) return;
+    slidesLevel = true;
+    SetStartFollow();
+}
+
 void ModelSublineCom::StartDrag() { StartRoutine(ITransformSelected()); }
 
 Vec3 ModelSublineCom::GetNearAxisDirection(Vec3& otherAxis1, Vec3& otherAxis2, Axis nAxis) const {
@@ -211,7 +217,7 @@ Vec3 ModelSublineCom::GetWorldPosByMouse(const Ray& mouseRay, Vec3 planeNormal, 
         if (magnetismType() == pb::TranInfo::Grid) {
             planeNormal = kUp;
             planePoint = kZero;
-        } else if (moveAllIgnoreY) {
+        } else if (moveAllIgnoreY || slidesLevel) {
             planeNormal = kUp;
         }
     }
@@ -221,6 +227,8 @@ Vec3 ModelSublineCom::GetWorldPosByMouse(const Ray& mouseRay, Vec3 planeNormal, 
 // ---- The drag
 
 Routine ModelSublineCom::ITransformSelected() {
+    // Only the drag that was started as a slide slides.
+    const ScopeExit level([this] { slidesLevel = false; });
     const Ref<Transform> target = targetObj;
     Drag d;
     for (const auto& info : World::Com<ObjSelectCom>()->selectTranList) {

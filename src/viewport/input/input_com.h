@@ -145,6 +145,8 @@ public:
     void AddSelectHistory(const std::vector<Shared<ObjTranInfo>>& oGe);
     /// Selects, or in a find mode binds, what is under a confirmed tap at `position` in the view.
     void CameraOnClick(Vec3 position);
+    /// Whether a figure is what the view shows at `position`: a handle of her own, or her body.
+    bool IsFigureUnder(Vec3 position) const;
     /// A find mode is on: a chosen object is reported to the host as a binding target instead of being selected.
     bool IsFind() const { return inputMode != InputMode::Standard; }
     /// Reports `hitTran`, chosen in a find mode, as a binding target. Returns whether a find mode was on.

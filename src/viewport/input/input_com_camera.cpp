@@ -135,7 +135,9 @@ void InputCom::OnCameraOneTouchBegin(Vec3) {
     cameraTempNode = camera ? std::optional(camera->Archive()) : std::nullopt;
     // A grab goes on under a camera gesture until the finger is lifted: stopping it would lose its callback.
     StopGestureRoutines();
-    if (!shift && !alt && !space) OnCameraRotationOneTouchBegin();
+    // A drag that starts on a figure is about her, never the view: missing a handle by a little must not swing the
+    // scene around. The keys' gestures and the other fingers' still move the view from anywhere.
+    if (!shift && !alt && !space && !IsFigureUnder(lastPos)) OnCameraRotationOneTouchBegin();
     if (shift) OnRotationZTwoTouchBegin();
 }
 

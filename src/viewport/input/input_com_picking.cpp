@@ -86,6 +86,16 @@ Ref<ArchiveBase> UnlockedFor(Ref<ArchiveBase> archive) {
 
 // ---- Taps
 
+bool InputCom::IsFigureUnder(Vec3 position) const {
+    if (ctrlLayer_ == CtrlLayer::IKOrFK) return true;
+    const Ref<Camera> view = World::Com<LayerCom>()->mainCamera();
+    if (!view) return false;
+    const std::optional<RayHit> hit = PickUnder(*view, {position.x, position.y});
+    if (!hit || !hit->collider) return false;
+    const Ref<ArchiveBase> archive = hit->collider->GetTransform().GetComponentInParent<ArchiveBase>(Inactive::Include);
+    return archive && archive->nodeType == pb::Actor;
+}
+
 void InputCom::CameraOnClick(Vec3 position) {
     // In AR mode the view follows the device, yet a tap still picks what it points at.
     const Ref<ARSublineCom> ar = World::Com<ARSublineCom>();
@@ -179,8 +189,9 @@ void InputCom::OnClickNullObj() {
         const bool isActor = archive && archive->nodeType == pb::Actor;
         if (!isActor || !Gizmo().targetObj) {
             UnSelectTargetObject(true);
-        } else if (!Gizmo().IsTargetObj(archive->GetTransform())) {
-            // A bone or handle of the actor was being edited: fall back to the whole actor.
+        } else {
+            // A bone or handle of the actor was being edited, or her ring chosen: fall back to the whole actor, whom
+            // the next tap lets go. With the gizmo left on her root no tap on empty space would ever let her go.
             Gizmo().SetTarget(nullptr, {}, true, false);
             BoneOverlay().ClearCurSelectBone();
             selection.ClearSelectEntitys();

@@ -9,7 +9,9 @@
 
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/resources/res_com.h"
+#include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/event_system.h"
@@ -22,6 +24,7 @@
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
+#include "platform/rendering/renderer.h"
 #include "posing/capture/mo_cap_com.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
@@ -36,6 +39,7 @@
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
 #include "ui/widgets/rows/button_group.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -135,14 +139,65 @@ TEST_F(DesktopHostTest, TheMouseAndTheKeysAreToldOnTheFirstStartOnADataFolderOnl
     RunFrames(30);
     EXPECT_EQ(tips(), 0) << "told before the window has shown itself";
     RunFrames(40);
-    EXPECT_EQ(tips(), 5);
+    EXPECT_EQ(tips(), 6);
     EXPECT_TRUE(fs::exists(told));
 
     host->GetObject().Destroy();
     RunFrames();
     host = DesktopHost::Start();
     RunFrames(120);
-    EXPECT_EQ(tips(), 5) << "told again on the same data folder";
+    EXPECT_EQ(tips(), 6) << "told again on the same data folder";
+}
+
+/// The box around all that a figure draws, in the world.
+Bounds DrawnBounds(const ArchiveActor& figure) {
+    const std::vector<Ref<SkinnedMeshRenderer>> skins = figure.GetComponentsInChildren<SkinnedMeshRenderer>();
+    Bounds box = skins.at(0)->WorldBounds();
+    for (const Ref<SkinnedMeshRenderer>& skin : skins) box.Encapsulate(skin->WorldBounds());
+    return box;
+}
+
+// On a desktop what comes from the library stands selected, and clear of the figure that came before; and the row of
+// cards closes as after any other choice. A figure with her arms out is what must fit between two places.
+TEST_F(DesktopHostTest, FiguresFromTheLibraryComeSelectedAndStandClearOfTheLastOne) {
+    for (int figure = 1; figure <= 2; ++figure) {
+        // The figure before is selected: two taps on the floor beside her let her go, as a person does.
+        for (int tap = 0; tap < 2 && Matches("添加角色").empty(); ++tap) {
+            MouseDrag({1270, 250}, {});
+            RunSeconds(0.5);
+        }
+        TapCategory("添加角色");
+        TapAndSettle("已购");
+        RunUntil([] { return !KuvoLab::UiProbe::Find("CC基准女性").empty(); }, "the row of figures");
+        const size_t before = Figures().size();
+        Tap("CC基准女性");
+        RunUntil([&] { return Figures().size() > before; }, "the new figure");
+        RunFrames(5);
+        EXPECT_EQ(Ring::Get().GetGoEntity<SelectedTarget>(), Figures().back()->GetComponent<GoEntity>())
+            << "figure " << figure << " came selected";
+        EXPECT_TRUE(KuvoLab::UiProbe::Find("CC基准女性").empty()) << "figure " << figure << ": the cards closed";
+    }
+    const std::vector<Ref<ArchiveActor>> figures = Figures();
+    ASSERT_EQ(figures.size(), 2u);
+    const Bounds first = DrawnBounds(*figures[0]), second = DrawnBounds(*figures[1]);
+    EXPECT_GT(std::max(second.min.x - first.max.x, first.min.x - second.max.x), 0)
+        << "the second figure stands clear of the first, arms and all";
+}
+
+// Without the desktop host, as in a script without a window, a figure from the library comes as the start values
+// have it: unselected, where the library puts her.
+class EditorOfAnotherHost : public PosingTest {};
+
+TEST_F(EditorOfAnotherHost, LeavesANewFigureUnselectedWhereItLands) {
+    TapCategory("添加角色");
+    TapAndSettle("已购");
+    RunUntil([] { return !KuvoLab::UiProbe::Find("CC基准女性").empty(); }, "the row of figures");
+    Tap("CC基准女性");
+    RunUntil([] { return !Figures().empty(); }, "the new figure");
+    RunFrames(5);
+    EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
+    EXPECT_FALSE(LastQueued<pb::AddActor>().isautorank());
+    EXPECT_FLOAT_EQ(PreferenceSettingCom::Values().autoRankValue, 0.33f);
 }
 
 /// The first start on each screen that the editor's layout is checked on.
@@ -240,9 +295,9 @@ TEST_P(FirstStartTips, WaitForTheViewAndCoverNoButton) {
             const std::string text = line ? line->first : "";
             if (isTip(text) && text == before) tips.insert(ExpectTheLineCoversNoButton("the view"));
             before = text;
-            return tips.size() == 5;
+            return tips.size() == 6;
         },
-        "the five tips");
+        "the six tips");
     TakeErrors();
 }
 

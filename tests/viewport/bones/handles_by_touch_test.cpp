@@ -7,6 +7,7 @@
 #include "render/layers/layer_com.h"
 #include "support/actor_test.h"
 #include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -80,6 +81,77 @@ TEST_F(HandlesByTouch, AFingerOnTheHandDragsItAndAnFkBoneIsTurned) {
     ASSERT_TRUE(actor.Rig()->fk->GetNearestBone(forearm));
     Slide(forearm, {0, 0});
     EXPECT_THAT(ModesSent(), testing::Contains(pb::Rotate));
+}
+
+// The ring at her feet moves her whole, and in the modes with controls her feet and the floor inside the ring take
+// the press for it; in the bone mode her feet keep their bones, which only turn.
+TEST_F(HandlesByTouch, HerRingItsFloorAndHerFeetSlideHerWholeExceptForTheBonesOfTheBoneMode) {
+    Transform& root = actor.GetTransform();
+    using Place = std::function<Vec3()>;
+    const Place rim = [&] { return root.Position() + root.Right() * handles.bigRadius * 1.08f; };
+    const Place inside = [&] { return root.Position() + root.Forward() * handles.bigRadius * 0.5f; };
+    const Place toe = [&] {
+        return Lerp(Bone(actor, HumanBone::LeftFoot).Position(), Bone(actor, HumanBone::LeftToes).Position(), 0.7f);
+    };
+    const struct {
+        const char* what;
+        const char* mode;
+        Place at;
+        bool slides;
+    } presses[] = {
+        {"the rim", "Blend", rim, true},
+        {"the floor inside", "Blend", inside, true},
+        {"a foot", "Blend", toe, true},
+        {"a foot among controls only", "Ik", toe, true},
+        {"a foot among bones only", "Fk", toe, false},
+    };
+    for (const auto& [what, mode, at, slides] : presses) {
+        Send<pb::SetBoneShowMode>(fmt::format(R"({{"mode": "{}"}})", mode).c_str());
+        RunFrames(2);
+        const Vec3 before = root.Position();
+        const Quat foot = Bone(actor, HumanBone::LeftFoot).LocalRotation();
+        Slide(Screen(at()), {80, 0});
+        const Vec3 after = root.Position();
+        if (slides) {
+            EXPECT_GT(Distance(after, before), 0.1f) << what;
+            EXPECT_NEAR(after.y, before.y, 1e-4f) << what << ": over the floor";
+            EXPECT_TRUE(World::Com<ModelSublineCom>()->IsTargetObj(root)) << what;
+            EXPECT_THAT(ModesSent(), testing::Not(testing::Contains(pb::Rotate))) << what;
+        } else {
+            EXPECT_EQ(after, before) << what;
+            EXPECT_THAT(ModesSent(), testing::Contains(pb::Rotate)) << what << ": the bone was picked to turn";
+            EXPECT_THAT(World::Com<ModelSublineCom>()->lockOptTypes, testing::Contains(pb::Move)) << what;
+        }
+        EXPECT_EQ(Bone(actor, HumanBone::LeftFoot).LocalRotation(), foot) << what << ": the foot kept its turn";
+    }
+}
+
+// A hand's disc is small beside the palm that a person presses: in the modes with controls the palm pulls the hand by
+// its control, and in the bone mode it picks the wrist's bone to turn.
+TEST_F(HandlesByTouch, APressOnThePalmPullsTheHandInTheModesWithControls) {
+    const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    const auto flat = [](Vec3 screen) { return Vec2{screen.x, screen.y}; };
+    const BonePoint& disc = **std::ranges::find_if(
+        handles.fkPoints, [](const Shared<BonePoint>& point) { return point->ikType == IKtype::LeftHand; });
+    for (const char* mode : {"Blend", "Ik", "Fk"}) {
+        Send<pb::SetBoneShowMode>(fmt::format(R"({{"mode": "{}"}})", mode).c_str());
+        RunFrames(2);
+        const Vec3 palm = Lerp(Bone(actor, HumanBone::LeftHand).Position(),
+                               Bone(actor, HumanBone::LeftMiddleProximal).Position(), 0.6f);
+        const Vec3 right = World::Com<LayerCom>()->mainCamera()->GetTransform().Right();
+        const float ring = Distance(flat(Screen(disc.tranPos + right * Distance(disc.ring[1], disc.circle[0]))),
+                                    flat(Screen(disc.tranPos)));
+        ASSERT_GT(Distance(flat(Screen(palm)), flat(Screen(disc.tranPos))), ring) << mode << ": outside the disc";
+        const Vec3 before = hand.Position();
+        Slide(Screen(palm), {0, 60});
+        if (std::string_view(mode) == "Fk") {
+            EXPECT_EQ(hand.Position(), before) << mode;
+            EXPECT_THAT(ModesSent(), testing::Contains(pb::Rotate)) << mode;
+        } else {
+            EXPECT_GT(Distance(hand.Position(), before), 0.05f) << mode;
+            EXPECT_THAT(ModesSent(), testing::Contains(pb::Move)) << mode;
+        }
+    }
 }
 
 }  // namespace

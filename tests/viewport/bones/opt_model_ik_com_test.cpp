@@ -192,9 +192,14 @@ TEST_F(PosingHandles, APickFindsTheLastControlUnderThePointer) {
     EXPECT_TRUE(!inFk || inFk->optType == OptType::FK);
 }
 
-TEST_F(PosingHandles, TheCentreDiscAnswersNearTheRigObject) {
+// While the rig stands on the root, the centre disc lies in the middle of the ring, which takes the press there to move
+// the figure whole; standing apart from the ring, the disc answers near the rig object.
+TEST_F(PosingHandles, TheRingTakesItsMiddleAndTheCentreDiscAnswersApartFromIt) {
     Transform& rigObject = actor.Rig()->GetTransform();
     const Camera& view = *World::Com<LayerCom>()->mainCamera();
+    EXPECT_EQ(handles.GetNearestCircle(view.WorldToScreenPoint(rigObject.Position())), rigObject.Parent());
+    rigObject.SetLocalPosition({0, 1, 0});
+    RunFrames(2);
     EXPECT_EQ(handles.GetNearestCircle(view.WorldToScreenPoint(rigObject.Position())).Get(), &rigObject);
     EXPECT_FALSE(handles.GetNearestCircle({1, 1, 0}));
 }

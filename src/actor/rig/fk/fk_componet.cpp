@@ -200,8 +200,10 @@ void FKComponet::Show(bool _isShow) {
     isShow = _isShow;
     if (MainBones().empty()) return;
     SetAllFKShow(isShow && PreferenceSettingCom::Values().allFK);
+    // Only the watchers stop: they sit on the bones of the hands and the toes, whose objects also carry the bindings of
+    // the IK controls there, and those must stay live for the controls to show and be picked without the bones.
     for (const Ref<FKPhysic>& watcher : physics) {
-        if (watcher) watcher->GetObject().SetActive(isShow);
+        if (watcher) watcher->SetEnabled(isShow);
     }
 }
 

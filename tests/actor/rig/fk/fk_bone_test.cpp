@@ -104,7 +104,13 @@ TEST_F(BoneHandles, AreDrawnAsTheirGroupThePreferencesAndTheirLayerAllow) {
     EXPECT_TRUE(IsDrawn(RightArm) && !Handle(RightArm).box->IsRunning());
 
     rig->Show(false);
-    EXPECT_FALSE(IsDrawn(RightArm) || Bone(LeftHand).GetObject().IsActive());
+    EXPECT_FALSE(IsDrawn(RightArm));
+    // The watcher on a hand stops with the handles, and the hand stays live: what is bound under it, the hand's IK
+    // control among them, must not go with the handles.
+    const Ref<FKPhysic> watcher = Bone(LeftHand).GetObject().GetComponent<FKPhysic>();
+    ASSERT_TRUE(watcher);
+    EXPECT_FALSE(watcher->IsEnabled());
+    EXPECT_TRUE(Bone(LeftHand).GetObject().IsActive());
 }
 
 TEST_F(BoneHandles, TheNearestIsPickedFromEitherSide) {

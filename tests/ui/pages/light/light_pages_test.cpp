@@ -81,6 +81,27 @@ TEST_F(LightPages, ANewPointLightIsListedChosenAndLitAsTyped) {
 }
 
 // Each kind shows its own lighting values, and only lights with a cone or a point have effects.
+// A new light never lands on another, the scene's own light or the one made before it, where only one of the two
+// could be tapped.
+TEST_F(LightPages, NewLightsStandClearOfTheLightsThereAre) {
+    const size_t before = Ring::Get().Collect<ArchiveLight>().size();
+    ASSERT_GE(before, 1u) << "the scene's own light";
+    NewLight("点光");
+    // The light page stays open on the new light, with its 新建 row.
+    if (Matches("新建").empty()) Tap("灯光");
+    Tap("新建");
+    Tap("点光");
+    RunSeconds(0.1);
+    const std::vector<Ref<ArchiveLight>> lights = Ring::Get().Collect<ArchiveLight>();
+    ASSERT_EQ(lights.size(), before + 2);
+    for (size_t i = 0; i < lights.size(); ++i) {
+        for (size_t j = i + 1; j < lights.size(); ++j) {
+            EXPECT_GE(Distance(lights[i]->GetTransform().Position(), lights[j]->GetTransform().Position()), 0.3f)
+                << lights[i]->GetObject().name << " and " << lights[j]->GetObject().name;
+        }
+    }
+}
+
 TEST_F(LightPages, TheTypeButtonTurnsAPointLightIntoTheSunAndTheListFollowsItsName) {
     const Ref<ArchiveLight> light = NewLight("点光");
     Tap("类型");
