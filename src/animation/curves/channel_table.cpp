@@ -25,7 +25,8 @@ constexpr ChannelRow LightSlider(ANIM_CHANEL chanel, std::string_view name, std:
         .Read(LightNow)
         .Applied(ApplyLightSetting)
         .OfLight(field)
-        .Ranged(range);
+        .Ranged(range)
+        .BoundTo("Light");
 }
 
 /// A weight of one of the constraints on the object's own archive.
@@ -80,32 +81,45 @@ constexpr ChannelRow kRows[] = {
                 {&pb::LightNode::innerspotangle, &pb::LightNode::set_innerspotangle, &Light::innerSpotAngle}, {1, 179}),
     LightSlider(light_outer_angle, "light_outer_angle", "外角",
                 {&pb::LightNode::spotangle, &pb::LightNode::set_spotangle, &Light::spotAngle}, {1, 178}),
-    Row(light_color, "light_color").Keyed(PartsOfList, Mode::AUTO).Parts(kLightColour),
-    Row(light_color_r, "light_color_r").Labelled("颜色R").Read(LightNow).Applied(ApplyLightSetting),
-    Row(light_color_g, "light_color_g").Labelled("颜色G").Read(LightNow).Applied(ApplyLightSetting),
-    Row(light_color_b, "light_color_b").Labelled("颜色B").Read(LightNow).Applied(ApplyLightSetting),
-    Row(light_color_a, "light_color_a").Labelled("颜色A").Read(LightNow).Applied(ApplyLightSetting),
+    Row(light_color, "light_color").BoundTo("Light").Keyed(PartsOfList, Mode::AUTO).Parts(kLightColour),
+    Row(light_color_r, "light_color_r").BoundTo("Light").Labelled("颜色R").Read(LightNow).Applied(ApplyLightSetting),
+    Row(light_color_g, "light_color_g").BoundTo("Light").Labelled("颜色G").Read(LightNow).Applied(ApplyLightSetting),
+    Row(light_color_b, "light_color_b").BoundTo("Light").Labelled("颜色B").Read(LightNow).Applied(ApplyLightSetting),
+    Row(light_color_a, "light_color_a").BoundTo("Light").Labelled("颜色A").Read(LightNow).Applied(ApplyLightSetting),
     Row(light_enable, "light_enable")
+        .BoundTo("Light")
         .Labelled("开关")
         .Keyed(SwitchOfList, Mode::STEP)
         .Read(LightNow)
         .Applied(ApplyLightSetting),
-    Row(light_type, "light_type").Keyed(FirstOfList, Mode::STEP).Read(LightNow).Applied(ApplyLightType),
-    Row(light_fog_enable, "light_fog_enable").Keyed(SwitchOfList, Mode::STEP).Read(LightNow).Applied(ApplyLightFog),
+    Row(light_type, "light_type")
+        .BoundTo("Light")
+        .Keyed(FirstOfList, Mode::STEP)
+        .Read(LightNow)
+        .Applied(ApplyLightType),
+    Row(light_fog_enable, "light_fog_enable")
+        .BoundTo("Light")
+        .Keyed(SwitchOfList, Mode::STEP)
+        .Read(LightNow)
+        .Applied(ApplyLightFog),
     LightSlider(light_shadow_strength, "light_shadow_strength", "阴影硬度",
                 {&pb::LightNode::shadowstrength, &pb::LightNode::set_shadowstrength, &Light::shadowStrength}, {0, 1})
         .Keyed(FirstValue, Mode::AUTO),
-    Row(light_shadow_color, "light_shadow_color").Keyed(PartsOfValues, Mode::AUTO).Parts(kShadowColour),
-    Row(light_shaodw_color_r, "light_shaodw_color_r").Labelled("颜色R"),
-    Row(light_shaodw_color_g, "light_shaodw_color_g").Labelled("颜色G"),
-    Row(light_shadow_color_b, "light_shadow_color_b").Labelled("颜色B"),
-    Row(light_shadow_color_a, "light_shadow_color_a").Labelled("颜色A"),
+    Row(light_shadow_color, "light_shadow_color")
+        .BoundTo("Light")
+        .Keyed(PartsOfValues, Mode::AUTO)
+        .Parts(kShadowColour),
+    Row(light_shaodw_color_r, "light_shaodw_color_r").BoundTo("Light").Labelled("颜色R"),
+    Row(light_shaodw_color_g, "light_shaodw_color_g").BoundTo("Light").Labelled("颜色G"),
+    Row(light_shadow_color_b, "light_shadow_color_b").BoundTo("Light").Labelled("颜色B"),
+    Row(light_shadow_color_a, "light_shadow_color_a").BoundTo("Light").Labelled("颜色A"),
     Row(light_shadow_enabled, "light_shadow_enabled")
+        .BoundTo("Light")
         .Labelled("阴影开关")
         .Keyed(FirstOfList, Mode::STEP)
         .Read(LightNow)
         .Applied(ApplyLightSetting),
-    Row(light_shaow_map, "light_shaow_map").Labelled("阴影纹理").Keyed(ShadowMap, Mode::AUTO),
+    Row(light_shaow_map, "light_shaow_map").BoundTo("Light").Labelled("阴影纹理").Keyed(ShadowMap, Mode::AUTO),
     Constraint(light_relative_absorb, "light_relative_absorb", "关系吸附"),
     Constraint(light_relative_limit_rot, "light_relative_limit_rot", "约束旋转"),
     Constraint(light_relative_limit_scale, "light_relative_limit_scale", "约束缩放"),
@@ -126,8 +140,18 @@ constexpr ChannelRow kRows[] = {
         .Keyed(ConstraintWeight, Mode::AUTO)
         .Read(ConstraintNow)
         .Applied(ApplyConstraintKey),
-    Row(cam_rear, "cam_rear").Labelled("远截面").Keyed(FirstValue, Mode::AUTO).Read(CameraNow).Applied(ApplyCameraFar),
-    Row(cam_near, "cam_near").Labelled("近截面").Keyed(FirstValue, Mode::AUTO).Read(CameraNow).Applied(ApplyCameraNear),
+    Row(cam_rear, "cam_rear")
+        .BoundTo("Camera")
+        .Labelled("远截面")
+        .Keyed(FirstValue, Mode::AUTO)
+        .Read(CameraNow)
+        .Applied(ApplyCameraFar),
+    Row(cam_near, "cam_near")
+        .BoundTo("Camera")
+        .Labelled("近截面")
+        .Keyed(FirstValue, Mode::AUTO)
+        .Read(CameraNow)
+        .Applied(ApplyCameraNear),
     Row(cam_Tpos_x, "cam_Tpos_x").Read(CameraNow).Applied(ApplyCameraTarget),
     Row(cam_Tpos_y, "cam_Tpos_y").Read(CameraNow).Applied(ApplyCameraTarget),
     Row(cam_Tpos_z, "cam_Tpos_z").Read(CameraNow).Applied(ApplyCameraTarget),

@@ -59,7 +59,8 @@ struct ChannelRow {
     ApplyStep apply = nullptr;
     std::optional<ChannelRange> range;
     LightFloat light;
-    std::span<const ANIM_CHANEL> parts;  ///< The channels that a colour keys, in the order of its values.
+    std::span<const ANIM_CHANEL> parts;    ///< The channels that a colour keys, in the order of its values.
+    std::string_view bound = "Transform";  ///< The kind of component that the channel's curves are filed under.
 
     constexpr ChannelRow Labelled(std::string_view text) const { return With(&ChannelRow::label, text); }
     constexpr ChannelRow Keyed(KeyStep step, AnimTangentMode how) const {
@@ -72,6 +73,7 @@ struct ChannelRow {
     constexpr ChannelRow Ranged(ChannelRange span) const { return With(&ChannelRow::range, std::optional(span)); }
     constexpr ChannelRow OfLight(LightFloat field) const { return With(&ChannelRow::light, field); }
     constexpr ChannelRow Parts(std::span<const ANIM_CHANEL> keyed) const { return With(&ChannelRow::parts, keyed); }
+    constexpr ChannelRow BoundTo(std::string_view kind) const { return With(&ChannelRow::bound, kind); }
 
 private:
     template <class T>

@@ -71,13 +71,7 @@ private:
 /// The kind of component that a channel's curve is bound to.
 std::string_view BoundTypeOf(ANIM_CHANEL chanel) {
     const int n = static_cast<int>(chanel);
-    if (chanel == cam_rear || chanel == cam_near) return "Camera";
-    if ((n >= static_cast<int>(light_intensity) && n <= static_cast<int>(light_relative_limit_parent)) ||
-        (n >= static_cast<int>(cam_relative_absorb) && n <= static_cast<int>(cam_relative_limit_parent)) ||
-        (n >= static_cast<int>(relative_limit_pos) && n <= static_cast<int>(relative_limit_scale))) {
-        return "Light";
-    }
-    return "Transform";
+    return n >= 0 && n < kAnimChanelCount ? ChannelRows()[static_cast<size_t>(n)].bound : "Transform";
 }
 
 /// A channel of one side of the body: the left or right one that follows `hand_open` .. `foot_rot`.
@@ -267,8 +261,8 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
         return;
     }
     const int n = static_cast<int>(chanel);
-    if (n < static_cast<int>(m_Enabled) || n > static_cast<int>(set_actor_eye_pos_z)) return;
-    const ChannelRow& row = ChannelRowOf(chanel);
+    if (n < 0 || n >= kAnimChanelCount) return;
+    const ChannelRow& row = ChannelRows()[static_cast<size_t>(n)];
     if (!row.key) return;
 
     // Every value is read before the first key is written, so that a bad call writes nothing.

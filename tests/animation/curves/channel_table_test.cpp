@@ -111,6 +111,7 @@ TEST_F(KeyedRows, EachRowKeysItsOwnCurvesInItsMode) {
             written.insert(key);
             ASSERT_TRUE(curve.keyMap.contains(5)) << key;
             EXPECT_EQ(static_cast<int>(curve.keyMap.at(5).tangentmode()), static_cast<int>(row.mode)) << key;
+            EXPECT_EQ(curve.type, ChannelRowOf(curve.chanel).bound) << key;
         }
         EXPECT_EQ(written, expected) << row.name;
     }
