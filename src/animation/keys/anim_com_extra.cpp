@@ -7,6 +7,7 @@
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/anim_com.h"
+#include "animation/keys/channel_steps.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -70,13 +71,7 @@ private:
 /// The kind of component that a channel's curve is bound to.
 std::string_view BoundTypeOf(ANIM_CHANEL chanel) {
     const int n = static_cast<int>(chanel);
-    if (chanel == cam_rear || chanel == cam_near) return "Camera";
-    if ((n >= static_cast<int>(light_intensity) && n <= static_cast<int>(light_relative_limit_parent)) ||
-        (n >= static_cast<int>(cam_relative_absorb) && n <= static_cast<int>(cam_relative_limit_parent)) ||
-        (n >= static_cast<int>(relative_limit_pos) && n <= static_cast<int>(relative_limit_scale))) {
-        return "Light";
-    }
-    return "Transform";
+    return n >= 0 && n < kAnimChanelCount ? ChannelRows()[static_cast<size_t>(n)].bound : "Transform";
 }
 
 /// A channel of one side of the body: the left or right one that follows `hand_open` .. `foot_rot`.
@@ -103,6 +98,10 @@ std::string FormatArgs(std::span<const std::any> values) {
     return fmt::format("{}", fmt::join(texts, ","));
 }
 
+}  // namespace
+
+namespace ChannelSteps {
+
 using Mode = AnimTangentMode;
 
 /// A key that a call writes, once every value has been read.
@@ -116,12 +115,13 @@ struct Pending {
 };
 
 /// One call to key a channel: what it reads, and what it will write.
-struct ExtraKeyCall {
+struct KeyCall {
     AnimCom& animation;
     int layer;
     Transform& transform;
     AnimationNode& node;
     ANIM_CHANEL chanel;
+    const ChannelRow& row;
     const Values& v;
     std::vector<Pending>& keys;
     std::vector<Ref<Transform>>& sideKeys;  ///< Controls and bones whose every channel is keyed as well.
@@ -129,30 +129,30 @@ struct ExtraKeyCall {
     void Same(float value, Mode mode) const { keys.push_back({chanel, ChannelKey(chanel), value, mode}); }
 };
 
-using ReadKeys = void (*)(const ExtraKeyCall&, Mode);
-
 // The channels that key one value under their own name differ only in where the value is.
-void FirstValue(const ExtraKeyCall& call, Mode mode) { call.Same(call.v.Float(0), mode); }
-void FirstOfList(const ExtraKeyCall& call, Mode mode) { call.Same(call.v.ListElement(0, 0), mode); }
-void SwitchOfList(const ExtraKeyCall& call, Mode mode) { call.Same(call.v.ListElement(0, 0) == 1 ? 1.0f : 0.0f, mode); }
+void FirstValue(const KeyCall& call, Mode mode) { call.Same(call.v.Float(0), mode); }
+void FirstOfList(const KeyCall& call, Mode mode) { call.Same(call.v.ListElement(0, 0), mode); }
+void SwitchOfList(const KeyCall& call, Mode mode) { call.Same(call.v.ListElement(0, 0) == 1 ? 1.0f : 0.0f, mode); }
 
-void LightColour(const ExtraKeyCall& call, Mode mode) {
-    const ANIM_CHANEL parts[] = {light_color_r, light_color_g, light_color_b, light_color_a};
-    for (size_t i = 0; i < 4; ++i)
-        call.keys.push_back({parts[i], ChannelKey(parts[i]), call.v.ListElement(0, i), mode});
+void PartsOfList(const KeyCall& call, Mode mode) {
+    for (size_t i = 0; i < call.row.parts.size(); ++i) {
+        const ANIM_CHANEL part = call.row.parts[i];
+        call.keys.push_back({part, ChannelKey(part), call.v.ListElement(0, i), mode});
+    }
 }
 
-void ShadowColour(const ExtraKeyCall& call, Mode mode) {
-    const ANIM_CHANEL parts[] = {light_shaodw_color_r, light_shaodw_color_g, light_shadow_color_b,
-                                 light_shadow_color_a};
-    for (size_t i = 0; i < 4; ++i) call.keys.push_back({parts[i], ChannelKey(parts[i]), call.v.Float(i), mode});
+void PartsOfValues(const KeyCall& call, Mode mode) {
+    for (size_t i = 0; i < call.row.parts.size(); ++i) {
+        const ANIM_CHANEL part = call.row.parts[i];
+        call.keys.push_back({part, ChannelKey(part), call.v.Float(i), mode});
+    }
 }
 
-void ShadowMap(const ExtraKeyCall& call, Mode mode) {
+void ShadowMap(const KeyCall& call, Mode mode) {
     call.keys.push_back({call.chanel, ChannelKey(call.chanel), call.v.Float(0), mode, true});
 }
 
-void ConstraintWeight(const ExtraKeyCall& call, Mode mode) {
+void ConstraintWeight(const KeyCall& call, Mode mode) {
     const Values& v = call.v;
     std::string keyName = fmt::format("relative_constraint_weight&{}&{}", v.Number(0), v.Number(1));
     if (v.Size() == 5) keyName += fmt::format("&{}&{}", v.Text(3), v.Number(4));
@@ -160,7 +160,7 @@ void ConstraintWeight(const ExtraKeyCall& call, Mode mode) {
 }
 
 /// A hand or foot channel keys its side's channel, and every channel of the fingers, toes or bones that it moves.
-void SideOfBody(const ExtraKeyCall& call, Mode mode) {
+void SideOfBody(const KeyCall& call, Mode mode) {
     const ANIM_CHANEL chanel = call.chanel;
     const bool right = call.v.Flag(0);
     const ANIM_CHANEL side = SideChannel(chanel, right);
@@ -196,7 +196,7 @@ void SideOfBody(const ExtraKeyCall& call, Mode mode) {
 }
 
 /// An IK weight; a foot also weighs its knee, a hand its elbow.
-void IkWeight(const ExtraKeyCall& call, Mode mode) {
+void IkWeight(const KeyCall& call, Mode mode) {
     const float w = call.v.Float(0);
     const Ref<AnimIkCtrl> control =
         call.node.animIkCtrl ? call.node.animIkCtrl : call.transform.GetComponent<AnimIkCtrl>();
@@ -224,12 +224,12 @@ void IkWeight(const ExtraKeyCall& call, Mode mode) {
     call.Same(w, mode);
 }
 
-void BlendShape(const ExtraKeyCall& call, Mode mode) {
+void BlendShape(const KeyCall& call, Mode mode) {
     call.keys.push_back({call.chanel, "set_blendshape_value&" + call.v.Text(1), call.v.Float(2), mode});
 }
 
 /// A camera setting by name: a colour keys its three parts, a switch steps.
-void CameraSetting(const ExtraKeyCall& call, Mode mode) {
+void CameraSetting(const KeyCall& call, Mode mode) {
     const Values& v = call.v;
     const std::string name = v.Text(0);
     if (v.Size() >= 4) {
@@ -242,84 +242,7 @@ void CameraSetting(const ExtraKeyCall& call, Mode mode) {
     }
 }
 
-struct ExtraKeyKind {
-    ANIM_CHANEL chanel;
-    ReadKeys read;
-    Mode mode;
-};
-
-/// How each channel that a panel keys reads its values. A channel that is not listed is keyed by no panel.
-constexpr ExtraKeyKind kExtraKeyKinds[] = {
-    {m_Enabled, FirstValue, Mode::STEP},
-    {light_intensity, FirstOfList, Mode::AUTO},
-    {light_range, FirstOfList, Mode::AUTO},
-    {light_inner_angle, FirstOfList, Mode::AUTO},
-    {light_outer_angle, FirstOfList, Mode::AUTO},
-    {light_color, LightColour, Mode::AUTO},
-    {light_enable, SwitchOfList, Mode::STEP},
-    {light_fog_enable, SwitchOfList, Mode::STEP},
-    {light_type, FirstOfList, Mode::STEP},
-    {light_shadow_strength, FirstValue, Mode::AUTO},
-    {light_shadow_color, ShadowColour, Mode::AUTO},
-    {light_shadow_enabled, FirstOfList, Mode::STEP},
-    {light_shaow_map, ShadowMap, Mode::AUTO},
-    {light_relative_absorb, FirstValue, Mode::AUTO},
-    {light_relative_limit_rot, FirstValue, Mode::AUTO},
-    {light_relative_limit_scale, FirstValue, Mode::AUTO},
-    {light_relative_limit_pos, FirstValue, Mode::AUTO},
-    {light_relative_limit_parent, FirstValue, Mode::AUTO},
-    {cam_relative_absorb, FirstValue, Mode::AUTO},
-    {cam_relative_limit_rot, FirstValue, Mode::AUTO},
-    {cam_relative_limit_scale, FirstValue, Mode::AUTO},
-    {cam_relative_limit_pos, FirstValue, Mode::AUTO},
-    {cam_relative_limit_parent, FirstValue, Mode::AUTO},
-    {cam_rear, FirstValue, Mode::AUTO},
-    {cam_near, FirstValue, Mode::AUTO},
-    {path_value, FirstValue, Mode::AUTO},
-    {path_weight, FirstValue, Mode::AUTO},
-    {relative_limit_pos, FirstValue, Mode::AUTO},
-    {relative_limit_parent, FirstValue, Mode::AUTO},
-    {relative_limit_rot, FirstValue, Mode::AUTO},
-    {relative_limit_scale, FirstValue, Mode::AUTO},
-    {set_ef_timer_value, FirstValue, Mode::AUTO},
-    {set_actor_eye_angle_lx, FirstValue, Mode::AUTO},
-    {set_actor_eye_angle_ly, FirstValue, Mode::AUTO},
-    {set_actor_eye_angle_rx, FirstValue, Mode::AUTO},
-    {set_actor_eye_angle_ry, FirstValue, Mode::AUTO},
-    {set_actor_eye_pos_x, FirstValue, Mode::AUTO},
-    {set_actor_eye_pos_y, FirstValue, Mode::AUTO},
-    {set_actor_eye_pos_z, FirstValue, Mode::AUTO},
-    {ambient_angle, FirstValue, Mode::LINEAR},
-    {ambient_scale, FirstValue, Mode::LINEAR},
-    {ambient_clolr_r, FirstValue, Mode::LINEAR},
-    {ambient_clolr_g, FirstValue, Mode::LINEAR},
-    {ambient_clolr_b, FirstValue, Mode::LINEAR},
-    {set_actor_is_rudude_bone, FirstValue, Mode::STEP},
-    {relative_constraint_weight, ConstraintWeight, Mode::AUTO},
-    {hand_open, SideOfBody, Mode::AUTO},
-    {hand_spread, SideOfBody, Mode::AUTO},
-    {hand_thumb, SideOfBody, Mode::AUTO},
-    {hand_index, SideOfBody, Mode::AUTO},
-    {hand_middle, SideOfBody, Mode::AUTO},
-    {hand_little, SideOfBody, Mode::AUTO},
-    {hand_last, SideOfBody, Mode::AUTO},
-    {foot_open, SideOfBody, Mode::AUTO},
-    {foot_spead, SideOfBody, Mode::AUTO},
-    {foot_heel, SideOfBody, Mode::AUTO},
-    {foot_back, SideOfBody, Mode::AUTO},
-    {foot_top, SideOfBody, Mode::AUTO},
-    {foot_rot, SideOfBody, Mode::AUTO},
-    {ik_weight, IkWeight, Mode::STEP},
-    {set_blendshape_value, BlendShape, Mode::AUTO},
-    {set_cameraNode_value, CameraSetting, Mode::AUTO},
-};
-
-const ExtraKeyKind* ExtraKeyKindOf(ANIM_CHANEL chanel) {
-    const auto found = std::ranges::find(kExtraKeyKinds, chanel, &ExtraKeyKind::chanel);
-    return found != std::end(kExtraKeyKinds) ? &*found : nullptr;
-}
-
-}  // namespace
+}  // namespace ChannelSteps
 
 void AnimCom::KeyValue(AnimationNode& node, ANIM_CHANEL chanel, const std::string& keyName, float value,
                        AnimTangentMode mode) {
@@ -338,22 +261,22 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
         return;
     }
     const int n = static_cast<int>(chanel);
-    if (n < static_cast<int>(m_Enabled) || n > static_cast<int>(set_actor_eye_pos_z)) return;
-    const ExtraKeyKind* kind = ExtraKeyKindOf(chanel);
-    if (!kind) return;
+    if (n < 0 || n >= kAnimChanelCount) return;
+    const ChannelRow& row = ChannelRows()[static_cast<size_t>(n)];
+    if (!row.key) return;
 
     // Every value is read before the first key is written, so that a bad call writes nothing.
     const Values v(values, chanel);
-    std::vector<Pending> keys;
+    std::vector<ChannelSteps::Pending> keys;
     std::vector<Ref<Transform>> sideKeys;
     try {
-        kind->read({*this, layer, *transform, *node, chanel, v, keys, sideKeys}, kind->mode);
+        row.key({*this, layer, *transform, *node, chanel, row, v, keys, sideKeys}, row.mode);
     } catch (const std::exception& failure) {
         LogError("{}: no key of {} for {}: {}", GetName(), ChanelName(chanel), transform->GetName(), failure.what());
         return;
     }
 
-    for (const Pending& key : keys) {
+    for (const ChannelSteps::Pending& key : keys) {
         if (key.keepAuto) {
             CleanPlaying(true);
             isLegacy = true;

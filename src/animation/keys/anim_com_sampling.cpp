@@ -10,6 +10,7 @@
 #include "animation/curves/anim_container.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "animation/keys/channel_steps.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/rotate_extend.h"
@@ -42,8 +43,6 @@ namespace {
 
 using enum ANIM_CHANEL;
 
-float ToLerp(float value, float lo, float hi) { return lo + (hi - lo) * std::clamp(value, 0.0f, 100.0f) / 100; }
-
 int Truncated(float value) { return ToInt(std::trunc(value)); }
 
 int EulerIndex(const std::string& key) {
@@ -54,52 +53,6 @@ int EulerIndex(const std::string& key) {
 }
 
 bool SameAngles(Vec3 a, Vec3 b) { return LengthSquared(a - b) < 9.99999944e-11f; }
-
-/// Applies a light's channel to its slider values and to the light itself. False for a channel of no light.
-bool ApplyLightChannel(ArchiveLight& archive, ANIM_CHANEL chanel, float v, bool& colourWritten) {
-    pb::LightNode& node = archive.curNode();
-    Light* light = archive.thisLight ? archive.thisLight.Get() : nullptr;
-    switch (chanel) {
-        case light_intensity:
-            node.set_intensity(v);
-            if (light) light->intensity = ToLerp(v, 0, light->type == LightType::Directional ? 4 : 20);
-            return true;
-        case light_range:
-            node.set_range(v);
-            // The slider runs the other way: 0 reaches furthest.
-            if (light) light->range = ToLerp(100 - v, 0, 9);
-            return true;
-        case light_inner_angle:
-            node.set_innerspotangle(v);
-            if (light) light->innerSpotAngle = ToLerp(v, 1, 179);
-            return true;
-        case light_outer_angle:
-            node.set_spotangle(v);
-            if (light) light->spotAngle = ToLerp(v, 1, 178);
-            return true;
-        case light_color_r: node.mutable_color()->set_r(Truncated(v)); break;
-        case light_color_g: node.mutable_color()->set_g(Truncated(v)); break;
-        case light_color_b: node.mutable_color()->set_b(Truncated(v)); break;
-        case light_color_a: node.mutable_color()->set_a(Truncated(v)); break;
-        case light_enable:
-            node.set_active(v == 1);
-            if (light) light->SetEnabled(v == 1);
-            return true;
-        case light_shadow_strength:
-            node.set_shadowstrength(v);
-            if (light) light->shadowStrength = ToLerp(v, 0, 1);
-            return true;
-        case light_shadow_enabled: {
-            const int mode = std::clamp(Truncated(v), 0, 2);
-            node.set_shadows(static_cast<pb::LightNode::KVLightShadows>(mode));
-            if (light) light->shadows = static_cast<LightShadows>(mode);
-            return true;
-        }
-        default: return false;
-    }
-    colourWritten = true;
-    return true;
-}
 
 }  // namespace
 
@@ -275,7 +228,7 @@ std::string ShapeCell(const std::string& keyName) {
     return parts.size() == 2 ? parts[1] : keyName;
 }
 
-void ApplyConstraintKey(Transform& target, const std::string& keyName, float v) {
+void WeighConstraintKey(Transform& target, const std::string& keyName, float v) {
     const Ref<ConstraintCom> constraints = ConstraintCom::Get();
     const Ref<ArchiveBase> owner = target.GetComponentInParent<ArchiveBase>(Inactive::Include);
     if (!constraints || !owner) return;
@@ -291,8 +244,12 @@ void ApplyConstraintKey(Transform& target, const std::string& keyName, float v) 
     }
 }
 
+}  // namespace
+
+namespace ChannelSteps {
+
 /// One curve of a node, evaluated at the sampled time.
-struct ChannelSample {
+struct Sample {
     ANIM_CHANEL chanel;
     const std::string* key;  ///< The curve's key name, which names the target of some channels.
     float value;
@@ -329,9 +286,7 @@ struct NodeApply {
     }
 };
 
-using ApplyChannel = void (*)(NodeApply&, const ChannelSample&);
-
-void ApplyConstraintKind(NodeApply& apply, const ChannelSample& sample) {
+void ApplyConstraintKind(NodeApply& apply, const Sample& sample) {
     const Ref<ConstraintCom> constraints = ConstraintCom::Get();
     const Ref<ArchiveBase> archive = apply.target.Root().GetComponentInChildren<ArchiveBase>(Inactive::Include);
     if (constraints && archive) {
@@ -340,12 +295,12 @@ void ApplyConstraintKind(NodeApply& apply, const ChannelSample& sample) {
     }
 }
 
-void ApplyAngle(NodeApply& apply, const ChannelSample& sample) {
+void ApplyAngle(NodeApply& apply, const Sample& sample) {
     apply.angles[static_cast<int>(sample.chanel) - static_cast<int>(localEulerAnglesX)] = sample.value;
     apply.rotationWritten = true;
 }
 
-void ApplyEnabled(NodeApply& apply, const ChannelSample& sample) {
+void ApplyEnabled(NodeApply& apply, const Sample& sample) {
     apply.active = sample.value != 0;
     // Every part of a fully keyed body has this curve: an unchanged part needs no look-up of its owner.
     if (apply.active != apply.object.IsActive() || &apply.object == &apply.animation.GetObject()) {
@@ -358,25 +313,19 @@ void ApplyEnabled(NodeApply& apply, const ChannelSample& sample) {
     EventManager::Post(AnimEvent::PLAYING_EVENT, ANIM_CHANEL::m_Enabled, sample.value);
 }
 
-void ApplyLightType(NodeApply& apply, const ChannelSample& sample) {
+void ApplyLightType(NodeApply& apply, const Sample& sample) {
     if (const Ref<ArchiveLight> light = apply.Light())
         light->OnReplace(static_cast<pb::KVLightType>(Truncated(sample.value)));
 }
 
-void ApplyLightFog(NodeApply& apply, const ChannelSample& sample) {
+void ApplyLightFog(NodeApply& apply, const Sample& sample) {
     if (const Ref<ArchiveLight> light = apply.Light()) {
         light->curNode().mutable_volumetic()->set_isvolumeticon(sample.value == 1);
         light->UpdateLightVolumetic();
     }
 }
 
-/// A channel of a light's sliders, or of nothing that this sampler knows.
-void ApplyLightSlider(NodeApply& apply, const ChannelSample& sample) {
-    if (const Ref<ArchiveLight> light = apply.Light())
-        ApplyLightChannel(*light, sample.chanel, sample.value, apply.colourWritten);
-}
-
-void ApplyAmbient(NodeApply& apply, const ChannelSample& sample) {
+void ApplyAmbient(NodeApply& apply, const Sample& sample) {
     const Ref<ArchiveAmbient> ambient = apply.target.GetComponent<ArchiveAmbient>();
     if (!ambient) return;
     const float v = sample.value;
@@ -396,11 +345,11 @@ void ApplyAmbient(NodeApply& apply, const ChannelSample& sample) {
     ambient->RefreshLighting();
 }
 
-void ApplyCameraTarget(NodeApply& apply, const ChannelSample& sample) {
+void ApplyCameraTarget(NodeApply& apply, const Sample& sample) {
     if (apply.camera) apply.camera->tPos[static_cast<int>(sample.chanel) - static_cast<int>(cam_Tpos_x)] = sample.value;
 }
 
-void ApplyPath(NodeApply& apply, const ChannelSample& sample) {
+void ApplyPath(NodeApply& apply, const Sample& sample) {
     Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
         if (pb::PathAnimData* data = path.HasTarget(apply.passIndex)) {
             sample.chanel == path_value ? data->set_pre(sample.value) : data->set_weight(sample.value);
@@ -408,7 +357,7 @@ void ApplyPath(NodeApply& apply, const ChannelSample& sample) {
     });
 }
 
-void ApplyIkWeight(NodeApply& apply, const ChannelSample& sample) {
+void ApplyIkWeight(NodeApply& apply, const Sample& sample) {
     // The weight blends the part between IK and FK. Which parts a pose may move is the user's mask, and stays as the
     // user set it.
     const Ref<AnimIkCtrl>& control = apply.control;
@@ -422,87 +371,92 @@ void ApplyIkWeight(NodeApply& apply, const ChannelSample& sample) {
         box->SetIkweight(control->linkIK->GetTransform(), on);
 }
 
-void ApplyEffectTimer(NodeApply& apply, const ChannelSample& sample) {
+void ApplyEffectTimer(NodeApply& apply, const Sample& sample) {
     if (const Ref<KuvoEffect> effect = apply.target.GetComponent<KuvoEffect>()) effect->PlayEfByPre(sample.value);
 }
 
-void ApplyRudeBone(NodeApply& apply, const ChannelSample& sample) {
+void ApplyRudeBone(NodeApply& apply, const Sample& sample) {
     if (const Ref<FKComponet> fk = apply.target.GetComponentInChildren<FKComponet>(Inactive::Include)) {
         fk->SetIsRududeBone(sample.value == 1);
     }
 }
 
-struct ChannelKind {
-    ANIM_CHANEL chanel;
-    ApplyChannel apply;
-};
+void ApplyPosition(NodeApply& apply, const Sample& sample) {
+    apply.position[static_cast<int>(sample.chanel) - static_cast<int>(localPositionX)] = sample.value;
+}
 
-using Sample = const ChannelSample&;
+void ApplyScale(NodeApply& apply, const Sample& sample) {
+    apply.scale[static_cast<int>(sample.chanel) - static_cast<int>(localScaleX)] = sample.value;
+}
 
-/// What each channel writes. A channel that is not listed here, nor a constraint's, is a light's slider.
-constexpr ChannelKind kChannelKinds[] = {
-    {localPositionX, [](NodeApply& a, Sample s) { a.position.x = s.value; }},
-    {localPositionY, [](NodeApply& a, Sample s) { a.position.y = s.value; }},
-    {localPositionZ, [](NodeApply& a, Sample s) { a.position.z = s.value; }},
-    {localScaleX, [](NodeApply& a, Sample s) { a.scale.x = s.value; }},
-    {localScaleY, [](NodeApply& a, Sample s) { a.scale.y = s.value; }},
-    {localScaleZ, [](NodeApply& a, Sample s) { a.scale.z = s.value; }},
-    {localEulerAnglesX, ApplyAngle},
-    {localEulerAnglesY, ApplyAngle},
-    {localEulerAnglesZ, ApplyAngle},
-    {m_Enabled, ApplyEnabled},
-    {light_type, ApplyLightType},
-    {light_fog_enable, ApplyLightFog},
-    {relative_constraint_weight, [](NodeApply& a, Sample s) { ApplyConstraintKey(a.target, *s.key, s.value); }},
-    {ambient_angle, ApplyAmbient},
-    {ambient_scale, ApplyAmbient},
-    {ambient_clolr_r, ApplyAmbient},
-    {ambient_clolr_g, ApplyAmbient},
-    {ambient_clolr_b, ApplyAmbient},
-    {cam_rear,
-     [](NodeApply& a, Sample s) {
-         if (a.camera) a.camera->SetCameraFar(s.value);
-     }},
-    {cam_near,
-     [](NodeApply& a, Sample s) {
-         if (a.camera) a.camera->SetCameraNear(s.value);
-     }},
-    {cam_Tpos_x, ApplyCameraTarget},
-    {cam_Tpos_y, ApplyCameraTarget},
-    {cam_Tpos_z, ApplyCameraTarget},
-    {path_value, ApplyPath},
-    {path_weight, ApplyPath},
-    {ik_weight, ApplyIkWeight},
-    {set_cameraNode_value, [](NodeApply& a, Sample s) { a.animation.PlayCameraFrame(a.target, *s.key, s.value); }},
-    {set_ef_timer_value, ApplyEffectTimer},
-    {set_actor_is_rudude_bone, ApplyRudeBone},
-    {set_actor_eye_angle_lx,
-     [](NodeApply& a, Sample s) {
-         a.gaze[0] = s.value;
-         a.gazeWritten = true;
-     }},
-    {set_actor_eye_angle_ly, [](NodeApply& a, Sample s) { a.gaze[1] = s.value; }},
-    {set_actor_eye_angle_rx, [](NodeApply& a, Sample s) { a.gaze[2] = s.value; }},
-    {set_actor_eye_angle_ry, [](NodeApply& a, Sample s) { a.gaze[3] = s.value; }},
-    {set_actor_eye_pos_x, [](NodeApply& a, Sample s) { a.Eyes().x = s.value; }},
-    {set_actor_eye_pos_y, [](NodeApply& a, Sample s) { a.Eyes().y = s.value; }},
-    {set_actor_eye_pos_z, [](NodeApply& a, Sample s) { a.Eyes().z = s.value; }},
-};
-
-/// `kChannelKinds` by channel number, with the constraints' weights, which take precedence.
-constexpr auto kApplyByChannel = [] {
-    std::array<ApplyChannel, kAnimChanelCount> table{};
-    table.fill(ApplyLightSlider);
-    for (const ChannelKind& kind : kChannelKinds) table[static_cast<size_t>(kind.chanel)] = kind.apply;
-    for (int n = 0; n < kAnimChanelCount; ++n) {
-        if (ConstraintOf(static_cast<ANIM_CHANEL>(n))) table[static_cast<size_t>(n)] = ApplyConstraintKind;
+void ApplyLightSetting(NodeApply& apply, const Sample& sample) {
+    const Ref<ArchiveLight> archive = apply.Light();
+    if (!archive) return;
+    pb::LightNode& node = archive->curNode();
+    Light* light = archive->thisLight ? archive->thisLight.Get() : nullptr;
+    const float v = sample.value;
+    const ChannelRow& row = ChannelRowOf(sample.chanel);
+    if (row.light.store) {
+        (node.*row.light.store)(v);
+        if (light && row.range) light->*row.light.shown = row.range->ValueAt(v, light->type == LightType::Directional);
+        return;
     }
-    return table;
-}();
+    switch (sample.chanel) {
+        case light_color_r: node.mutable_color()->set_r(Truncated(v)); break;
+        case light_color_g: node.mutable_color()->set_g(Truncated(v)); break;
+        case light_color_b: node.mutable_color()->set_b(Truncated(v)); break;
+        case light_color_a: node.mutable_color()->set_a(Truncated(v)); break;
+        case light_enable:
+            node.set_active(v == 1);
+            if (light) light->SetEnabled(v == 1);
+            return;
+        case light_shadow_enabled: {
+            const int mode = std::clamp(Truncated(v), 0, 2);
+            node.set_shadows(static_cast<pb::LightNode::KVLightShadows>(mode));
+            if (light) light->shadows = static_cast<LightShadows>(mode);
+            return;
+        }
+        default: return;
+    }
+    // The light takes the colour once, after its last part.
+    apply.colourWritten = true;
+}
 
-ApplyChannel ApplierOf(ANIM_CHANEL chanel) {
+void ApplyConstraintKey(NodeApply& apply, const Sample& sample) {
+    WeighConstraintKey(apply.target, *sample.key, sample.value);
+}
+
+void ApplyCameraFar(NodeApply& apply, const Sample& sample) {
+    if (apply.camera) apply.camera->SetCameraFar(sample.value);
+}
+
+void ApplyCameraNear(NodeApply& apply, const Sample& sample) {
+    if (apply.camera) apply.camera->SetCameraNear(sample.value);
+}
+
+void ApplyCameraSetting(NodeApply& apply, const Sample& sample) {
+    apply.animation.PlayCameraFrame(apply.target, *sample.key, sample.value);
+}
+
+void ApplyGaze(NodeApply& apply, const Sample& sample) {
+    const int index = static_cast<int>(sample.chanel) - static_cast<int>(set_actor_eye_angle_lx);
+    apply.gaze[index] = sample.value;
+    // The eyes are turned once, after the last sample, when the first of the four angles is keyed.
+    if (index == 0) apply.gazeWritten = true;
+}
+
+void ApplyEyePosition(NodeApply& apply, const Sample& sample) {
+    apply.Eyes()[static_cast<int>(sample.chanel) - static_cast<int>(set_actor_eye_pos_x)] = sample.value;
+}
+
+}  // namespace ChannelSteps
+
+namespace {
+
+/// The step that plays a curve's channel; none for a number that is no channel, or a channel that plays nothing.
+ApplyStep ApplierOf(ANIM_CHANEL chanel) {
     const int n = static_cast<int>(chanel);
-    return n >= 0 && n < kAnimChanelCount ? kApplyByChannel[static_cast<size_t>(n)] : ApplyLightSlider;
+    return n >= 0 && n < kAnimChanelCount ? ChannelRows()[static_cast<size_t>(n)].apply : nullptr;
 }
 
 }  // namespace
@@ -516,24 +470,26 @@ void AnimCom::ApplyNode(AnimationNode& node, float t) {
     }
 
     SceneObject& object = target->GetObject();
-    NodeApply apply{.animation = *this,
-                    .target = *target,
-                    .object = object,
-                    .passIndex = passIndex_,
-                    .active = object.IsActive(),
-                    .position = target->LocalPosition(),
-                    .scale = target->LocalScale(),
-                    .control = target->GetComponent<AnimIkCtrl>(),
-                    .camera = target->GetComponent<ArchiveCamera>()};
+    ChannelSteps::NodeApply apply{.animation = *this,
+                                  .target = *target,
+                                  .object = object,
+                                  .passIndex = passIndex_,
+                                  .active = object.IsActive(),
+                                  .position = target->LocalPosition(),
+                                  .scale = target->LocalScale(),
+                                  .control = target->GetComponent<AnimIkCtrl>(),
+                                  .camera = target->GetComponent<ArchiveCamera>()};
 
     // The curves are evaluated a batch at a time, and each batch is applied in the curves' order, which the channels
     // that act at once (activity, light type, constraint weights) depend on. A batch lives on the stack, so that
     // sampling allocates nothing.
     constexpr size_t kBatch = 64;
-    std::array<ChannelSample, kBatch> batch;
+    std::array<ChannelSteps::Sample, kBatch> batch;
     size_t sampled = 0;
     const auto applyBatch = [&] {
-        for (size_t i = 0; i < sampled; ++i) ApplierOf(batch[i].chanel)(apply, batch[i]);
+        for (size_t i = 0; i < sampled; ++i) {
+            if (const ApplyStep step = ApplierOf(batch[i].chanel)) step(apply, batch[i]);
+        }
         sampled = 0;
     };
     for (const auto& [key, curve] : node.curves) {

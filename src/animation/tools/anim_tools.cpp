@@ -8,6 +8,7 @@
 #include "actor/asset/kuvo_effect.h"
 #include "actor/rig/morph/morph_component.h"
 #include "animation/keys/anim_com.h"
+#include "animation/keys/channel_steps.h"
 #include "common/models/anim_model.h"
 #include "core/world/ring.h"
 #include "platform/animation/animation_clip.h"
@@ -83,11 +84,8 @@ std::optional<float> LightValue(Transform& target, ANIM_CHANEL chanel) {
     const Ref<ArchiveLight> light = target.GetComponent<ArchiveLight>();
     if (!light) return std::nullopt;
     const pb::LightNode& node = light->curNode();
+    if (const LightFloat& field = ChannelRowOf(chanel).light; field.stored) return (node.*field.stored)();
     switch (chanel) {
-        case light_intensity: return node.intensity();
-        case light_range: return node.range();
-        case light_inner_angle: return node.innerspotangle();
-        case light_outer_angle: return node.spotangle();
         case light_color_r: return static_cast<float>(node.color().r());
         case light_color_g: return static_cast<float>(node.color().g());
         case light_color_b: return static_cast<float>(node.color().b());
@@ -95,7 +93,6 @@ std::optional<float> LightValue(Transform& target, ANIM_CHANEL chanel) {
         case light_enable: return Flag(node.active());
         case light_type: return static_cast<float>(node.ltype());
         case light_fog_enable: return Flag(node.volumetic().isvolumeticon());
-        case light_shadow_strength: return node.shadowstrength();
         case light_shadow_enabled: return static_cast<float>(node.shadows());
         default: return std::nullopt;
     }
@@ -169,56 +166,9 @@ std::string GetRelativePath(const Transform& transform, const Transform& root) {
 
 std::optional<float> GetChannelValueNow(Transform& target, ANIM_CHANEL chanel, const std::string& keyName) {
     const int number = static_cast<int>(chanel);
-    switch (chanel) {
-        case localPositionX:
-        case localPositionY:
-        case localPositionZ: return target.LocalPosition()[number - 1];
-        case localRotationX: return target.LocalRotation().x;
-        case localRotationY: return target.LocalRotation().y;
-        case localRotationZ: return target.LocalRotation().z;
-        case localRotationW: return target.LocalRotation().w;
-        case localEulerAnglesX:
-        case localEulerAnglesY:
-        case localEulerAnglesZ: return target.LocalEulerAngles()[number - 8];
-        case localScaleX:
-        case localScaleY:
-        case localScaleZ: return target.LocalScale()[number - 11];
-        case m_Enabled: return Flag(target.GetObject().IsActive());
-        case ambient_angle:
-        case ambient_scale:
-        case ambient_clolr_r:
-        case ambient_clolr_g:
-        case ambient_clolr_b: return AmbientValue(target, chanel);
-        case cam_rear:
-        case cam_near:
-        case cam_Tpos_x:
-        case cam_Tpos_y:
-        case cam_Tpos_z: return CameraValue(target, chanel);
-        case relative_constraint_weight: return ConstraintWeight(target, chanel, keyName);
-        case path_value:
-        case path_weight: return PathValue(target, chanel);
-        case ik_weight: {
-            const Ref<ChannelBoxCom> channels = ChannelBoxCom::Get();
-            return channels ? std::optional<float>(channels->GetIKWeight(target)) : std::nullopt;
-        }
-        case set_blendshape_value: {
-            const Ref<MorphComponent> morph = target.GetComponentInChildren<MorphComponent>(Inactive::Include);
-            if (!morph) return std::nullopt;
-            return morph->GetShapeValue(WithoutAll(keyName, kBlendShapePrefix));
-        }
-        case set_cameraNode_value: return CameraSettingNow(target, keyName);
-        case set_drive_value: {
-            const Ref<ArchiveActor> actor = target.GetComponent<ArchiveActor>();
-            return actor ? std::optional<float>(static_cast<float>(actor->GetDriveValue(keyName))) : std::nullopt;
-        }
-        case set_ef_timer_value: {
-            const Ref<KuvoEffect> effect = target.GetComponent<KuvoEffect>();
-            return effect ? std::optional<float>(effect->GetCurTimer()) : std::nullopt;
-        }
-        default: break;
-    }
-    if (FixedConstraint(chanel)) return ConstraintWeight(target, chanel, keyName);
-    return LightValue(target, chanel);
+    if (number < 0 || number >= kAnimChanelCount) return std::nullopt;
+    const ReadStep read = ChannelRows()[static_cast<size_t>(number)].read;
+    return read ? read(target, chanel, keyName) : std::nullopt;
 }
 
 Shared<AnimationClip> DecodeAnimToAnimationClip(ArchiveBase& archive, const pb::KuvoAnim& anim) {
@@ -311,3 +261,78 @@ std::pair<int, CurveKey> GeyKeyframe(const Curve& curve, float time) {
 }
 
 }  // namespace Kuvo3::AnimTools
+
+namespace Kuvo3::ChannelSteps {
+
+using enum ANIM_CHANEL;
+
+std::optional<float> TransformNow(Transform& target, ANIM_CHANEL chanel, const std::string&) {
+    const int number = static_cast<int>(chanel);
+    switch (chanel) {
+        case localPositionX:
+        case localPositionY:
+        case localPositionZ: return target.LocalPosition()[number - 1];
+        case localRotationX: return target.LocalRotation().x;
+        case localRotationY: return target.LocalRotation().y;
+        case localRotationZ: return target.LocalRotation().z;
+        case localRotationW: return target.LocalRotation().w;
+        case localEulerAnglesX:
+        case localEulerAnglesY:
+        case localEulerAnglesZ: return target.LocalEulerAngles()[number - 8];
+        case localScaleX:
+        case localScaleY:
+        case localScaleZ: return target.LocalScale()[number - 11];
+        default: return std::nullopt;
+    }
+}
+
+std::optional<float> EnabledNow(Transform& target, ANIM_CHANEL, const std::string&) {
+    return target.GetObject().IsActive() ? 1.0f : 0.0f;
+}
+
+std::optional<float> LightNow(Transform& target, ANIM_CHANEL chanel, const std::string&) {
+    return AnimTools::LightValue(target, chanel);
+}
+
+std::optional<float> AmbientNow(Transform& target, ANIM_CHANEL chanel, const std::string&) {
+    return AnimTools::AmbientValue(target, chanel);
+}
+
+std::optional<float> CameraNow(Transform& target, ANIM_CHANEL chanel, const std::string&) {
+    return AnimTools::CameraValue(target, chanel);
+}
+
+std::optional<float> ConstraintNow(Transform& target, ANIM_CHANEL chanel, const std::string& keyName) {
+    return AnimTools::ConstraintWeight(target, chanel, keyName);
+}
+
+std::optional<float> PathNow(Transform& target, ANIM_CHANEL chanel, const std::string&) {
+    return AnimTools::PathValue(target, chanel);
+}
+
+std::optional<float> IkWeightNow(Transform& target, ANIM_CHANEL, const std::string&) {
+    const Ref<ChannelBoxCom> channels = ChannelBoxCom::Get();
+    return channels ? std::optional<float>(channels->GetIKWeight(target)) : std::nullopt;
+}
+
+std::optional<float> BlendShapeNow(Transform& target, ANIM_CHANEL, const std::string& keyName) {
+    const Ref<MorphComponent> morph = target.GetComponentInChildren<MorphComponent>(Inactive::Include);
+    if (!morph) return std::nullopt;
+    return morph->GetShapeValue(AnimTools::WithoutAll(keyName, AnimTools::kBlendShapePrefix));
+}
+
+std::optional<float> CameraSettingValueNow(Transform& target, ANIM_CHANEL, const std::string& keyName) {
+    return AnimTools::CameraSettingNow(target, keyName);
+}
+
+std::optional<float> DriveNow(Transform& target, ANIM_CHANEL, const std::string& keyName) {
+    const Ref<ArchiveActor> actor = target.GetComponent<ArchiveActor>();
+    return actor ? std::optional<float>(static_cast<float>(actor->GetDriveValue(keyName))) : std::nullopt;
+}
+
+std::optional<float> EffectTimerNow(Transform& target, ANIM_CHANEL, const std::string&) {
+    const Ref<KuvoEffect> effect = target.GetComponent<KuvoEffect>();
+    return effect ? std::optional<float>(effect->GetCurTimer()) : std::nullopt;
+}
+
+}  // namespace Kuvo3::ChannelSteps

@@ -1,5 +1,6 @@
 #include "scene/lights/archive_light.h"
 
+#include "animation/curves/channel_table.h"
 #include "common/utils/value_mapping.h"
 #include "core/bus/protocal_tools.h"
 #include "platform/assets/resources.h"
@@ -27,11 +28,20 @@ struct Slider {
     float PositionOf(float value) const { return static_cast<float>(KuvoUtils::ToOneHundredInt(value, min, max)); }
 };
 
-constexpr Slider kRange{0, 9};  // The host's slider is one of fall-off, and runs the other way.
+/// The slider of a channel that keys animate, as the channel's row gives its range.
+Slider SliderOf(ANIM_CHANEL chanel, bool directional = false) {
+    const std::optional<ChannelRange>& range = ChannelRowOf(chanel).range;
+    if (!range) throw Error("{} has no range", ChanelName(chanel));
+    return {range->min, range->Top(directional)};
+}
+
+// The host's range slider is one of fall-off, and runs the other way: its row says so, and the callers turn it round.
+const Slider kRange = SliderOf(ANIM_CHANEL::light_range);
+// A keyed outer angle plays from 1 degree; the slider itself starts at 0.
 constexpr Slider kSpotAngle{0, 178};
-constexpr Slider kInnerSpotAngle{1, 179};
+const Slider kInnerSpotAngle = SliderOf(ANIM_CHANEL::light_inner_angle);
 constexpr Slider kCookieSize{0, 2};
-constexpr Slider kShadowStrength{0, 1};
+const Slider kShadowStrength = SliderOf(ANIM_CHANEL::light_shadow_strength);
 
 struct Kind {
     std::string_view namePrefix;
@@ -42,10 +52,10 @@ struct Kind {
 
 /// Throws for a number that is no kind of light.
 const Kind& KindOf(pb::KVLightType type) {
-    static constexpr Kind kKinds[] = {
-        {"spot_", {0, 20}, {0, 2.5f}, {0, 30}, 0},
-        {"dir_", {0, 4}, {}, {}, 80},
-        {"point_", {0, 20}, {0, 5}, {0, 100}, 80},
+    static const Kind kKinds[] = {
+        {"spot_", SliderOf(ANIM_CHANEL::light_intensity), {0, 2.5f}, {0, 30}, 0},
+        {"dir_", SliderOf(ANIM_CHANEL::light_intensity, true), {}, {}, 80},
+        {"point_", SliderOf(ANIM_CHANEL::light_intensity), {0, 5}, {0, 100}, 80},
     };
     if (!pb::KVLightType_IsValid(type)) throw Error("{} is no kind of light", static_cast<int>(type));
     return kKinds[type];

@@ -1,6 +1,7 @@
 // The light list's page: new lights, copy and delete through the selection, and the chosen light's type, lighting and
 // layer rows, with keys for the animatable values.
 
+#include "animation/curves/channel_table.h"
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
@@ -28,23 +29,19 @@ using enum ButtonState;
 
 namespace {
 
+/// A key button of the page: the channel that it keys, whose row says how its values are read.
 struct KeyName {
     std::string_view label;
     ANIM_CHANEL chanel;
-    std::string_view chanelName;
     int row;  ///< Where its key button is shown.
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"灯光_类型key", ANIM_CHANEL::light_type, "light_type", 3},
-    {"灯光_开关key", ANIM_CHANEL::light_enable, "light_enable", 3},
-    {"灯光_照明key", ANIM_CHANEL::light_enable, "light_enable", 3},
-    {"灯光_颜色key", ANIM_CHANEL::light_color_r, "light_color_r", 3},
-    {"灯光_强度key", ANIM_CHANEL::light_intensity, "light_intensity", 3},
-    {"灯光_角度key", ANIM_CHANEL::light_outer_angle, "light_outer_angle", 4},
-    {"灯光_硬度key", ANIM_CHANEL::light_inner_angle, "light_inner_angle", 4},
-    {"灯光_衰减key", ANIM_CHANEL::light_range, "light_range", 4},
-    {"灯光雾_开关key", ANIM_CHANEL::light_fog_enable, "light_fog_enable", 4},
+    {"灯光_类型key", ANIM_CHANEL::light_type, 3},         {"灯光_开关key", ANIM_CHANEL::light_enable, 3},
+    {"灯光_照明key", ANIM_CHANEL::light_enable, 3},       {"灯光_颜色key", ANIM_CHANEL::light_color, 3},
+    {"灯光_强度key", ANIM_CHANEL::light_intensity, 3},    {"灯光_角度key", ANIM_CHANEL::light_outer_angle, 4},
+    {"灯光_硬度key", ANIM_CHANEL::light_inner_angle, 4},  {"灯光_衰减key", ANIM_CHANEL::light_range, 4},
+    {"灯光雾_开关key", ANIM_CHANEL::light_fog_enable, 4},
 };
 
 const KeyName& KeyNamed(std::string_view label) {
@@ -54,6 +51,12 @@ const KeyName& KeyNamed(std::string_view label) {
     throw Error("No light key is labelled {}", label);
 }
 
+/// The channel whose keys a button shows: a colour shows those of its first part.
+std::string ShownChanelName(ANIM_CHANEL chanel) {
+    const ChannelRow& row = ChannelRowOf(chanel);
+    return std::string(ChanelName(row.parts.empty() ? chanel : row.parts.front()));
+}
+
 std::string TypeName(pb::KVLightType type) {
     const auto found = BMLightInfo::lightNameDic.find(type);
     return found != BMLightInfo::lightNameDic.end() ? found->second : "";
@@ -61,7 +64,7 @@ std::string TypeName(pb::KVLightType type) {
 
 /// The key button of a label in the light's current key looks.
 ButtonParams KeyButton(std::string_view label, std::string_view event) {
-    return KuvoUiUtils::CreateKeyBtn(BMLightInfo::AnimOf(), std::string(KeyNamed(label).chanelName), std::string(event),
+    return KuvoUiUtils::CreateKeyBtn(BMLightInfo::AnimOf(), ShownChanelName(KeyNamed(label).chanel), std::string(event),
                                      "key", std::string(label));
 }
 
@@ -385,32 +388,14 @@ void BMLightInfo::OnLightBtnClick(bool on, const std::any& parameter) {
 
 void BMLightInfo::KeyLighting(const std::string& label) {
     const Ref<ArchiveLight> light = LightWithWorkingNumber();
-    if (!light) return;
-    const pb::LightNode& stored = light->curNode();
-    std::string name = label.substr(0, label.size() - 3);
-    if (name.starts_with("灯光_")) name = name.substr(std::string_view("灯光_").size());
-    ANIM_CHANEL chanel = ANIM_CHANEL::ALL;
-    std::vector<float> values;
-    if (name == "照明") {
-        chanel = ANIM_CHANEL::light_enable;
-        values = std::vector<float>{light->thisLight && light->thisLight->IsEnabled() ? 1.0f : 0.0f};
-    } else if (name == "衰减") {
-        chanel = ANIM_CHANEL::light_range, values = {stored.range()};
-    } else if (name == "硬度") {
-        chanel = ANIM_CHANEL::light_inner_angle, values = {stored.innerspotangle()};
-    } else if (name == "角度") {
-        chanel = ANIM_CHANEL::light_outer_angle, values = {stored.spotangle()};
-    } else if (name == "强度") {
-        chanel = ANIM_CHANEL::light_intensity, values = {stored.intensity()};
-    } else if (name == "颜色") {
-        const pb::Color256& c = stored.color();
-        chanel = ANIM_CHANEL::light_color;
-        values = {static_cast<float>(c.r()), static_cast<float>(c.g()), static_cast<float>(c.b()),
-                  static_cast<float>(c.a())};
-    }
-    if (chanel == ANIM_CHANEL::ALL) return;
+    const auto key = std::ranges::find(kKeyNames, label, &KeyName::label);
+    if (!light || key == std::end(kKeyNames)) return;
+    std::vector<float> values = KeyValuesNow(light->GetTransform(), key->chanel);
+    // The lighting switch keys whether the light shines, which the light panel can change apart from the record.
+    if (label == "灯光_照明key") values = {light->thisLight && light->thisLight->IsEnabled() ? 1.0f : 0.0f};
+    if (values.empty()) return;
     const std::any keyed[] = {values};
-    AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, chanel, keyed);
+    AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, key->chanel, keyed);
 }
 
 void BMLightInfo::OnColorBoard(const bool&, const std::any& message) {
@@ -480,7 +465,7 @@ void BMLightInfo::OnTimeLineChange() {
     AnimCom* animation = AnimOf();
     if (!animation) return;
     for (const KeyName& key : kKeyNames) {
-        const std::string chanel(key.chanelName);
+        const std::string chanel = ShownChanelName(key.chanel);
         UpdateBtnViews(key.row, chanel + "key",
                        KuvoUiUtils::GetKeyViews(animation, chanel, lightNode()->GetTransform()));
     }

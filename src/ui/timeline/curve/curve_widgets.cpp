@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
+#include "animation/curves/channel_table.h"
 #include "common/utils/names.h"
 #include "core/events/event_manager.h"
 #include "platform/assets/resources.h"
@@ -43,77 +43,9 @@ int PointersDown() {
     return static_cast<int>(std::ranges::count_if(pointers, [](const Touch& touch) { return touch.IsDown(); }));
 }
 
-const std::unordered_map<std::string_view, std::string_view>& ChannelNames() {
-    static const std::unordered_map<std::string_view, std::string_view> names = [] {
-        struct Group {
-            std::vector<std::string_view> channels;
-            std::string_view shown;
-        };
-        const std::vector<Group> groups = {
-            {{"localPosition.x"}, "位移X"},
-            {{"localPosition.y"}, "位移Y"},
-            {{"localPosition.z"}, "位移Z"},
-            {{"localEulerAngles.x"}, "旋转X"},
-            {{"localEulerAngles.y"}, "旋转Y"},
-            {{"localEulerAngles.z"}, "旋转Z"},
-            {{"localScale.x"}, "缩放X"},
-            {{"localScale.y"}, "缩放Y"},
-            {{"localScale.z"}, "缩放Z"},
-            {{"localRotation.x"}, "四元数旋转X"},
-            {{"localRotation.y"}, "四元数旋转Y"},
-            {{"localRotation.z"}, "四元数旋转Z"},
-            {{"localRotation.w"}, "四元数旋转W"},
-            {{"m_Enabled"}, "可见性"},
-            {{"ik_weight", "ikWeight"}, "IK权重"},
-            {{"light_intensity"}, "强度"},
-            {{"light_range"}, "范围"},
-            {{"light_inner_angle"}, "内角"},
-            {{"light_outer_angle"}, "外角"},
-            {{"light_enable"}, "开关"},
-            {{"light_color_r", "light_shaodw_color_r"}, "颜色R"},
-            {{"light_color_g", "light_shaodw_color_g"}, "颜色G"},
-            {{"light_color_b", "light_shadow_color_b"}, "颜色B"},
-            {{"light_color_a", "light_shadow_color_a"}, "颜色A"},
-            {{"light_shadow_strength"}, "阴影硬度"},
-            {{"light_shadow_enabled"}, "阴影开关"},
-            {{"light_shaow_map"}, "阴影纹理"},
-            {{"cam_near"}, "近截面"},
-            {{"cam_rear"}, "远截面"},
-            {{"relative_path", "cam_relative_path", "light_relative_path"}, "关系路径"},
-            {{"relative_absorb", "cam_relative_absorb", "light_relative_absorb"}, "关系吸附"},
-            {{"relative_limit_pos", "cam_relative_limit_pos", "light_relative_limit_pos"}, "约束位置"},
-            {{"relative_limit_rot", "cam_relative_limit_rot", "light_relative_limit_rot"}, "约束旋转"},
-            {{"relative_limit_scale", "cam_relative_limit_scale", "light_relative_limit_scale"}, "约束缩放"},
-            {{"relative_limit_parent", "cam_relative_limit_parent", "light_relative_limit_parent"}, "约束父子"},
-            {{"relative_constraint_weight"}, "约束权重"},
-            {{"hand_thumb", "l_hand_thumb", "r_hand_thumb"}, "拇指"},
-            {{"hand_index", "l_hand_index", "r_hand_index"}, "食指"},
-            {{"hand_middle", "l_hand_middle", "r_hand_middle"}, "中指"},
-            // In this scheme the "little" finger is the ring finger and the "last" one the little finger.
-            {{"hand_little", "l_hand_little", "r_hand_little"}, "无名指"},
-            {{"hand_last", "l_hand_last", "r_hand_last"}, "小指"},
-            {{"hand_open", "l_hand_open", "r_hand_open", "foot_open", "l_foot_open", "r_foot_open"}, "握合度"},
-            {{"hand_spread", "l_hand_spread", "r_hand_spread", "foot_spead", "l_foot_spead", "r_foot_spead"}, "开合度"},
-            {{"foot_top", "l_foot_top", "r_foot_top"}, "脚尖"},
-            {{"foot_back", "l_foot_back", "r_foot_back"}, "脚背"},
-            {{"foot_heel", "l_foot_heel", "r_foot_heel"}, "脚后跟"},
-            {{"foot_rot", "l_foot_rot", "r_foot_rot"}, "旋转"},
-        };
-        std::unordered_map<std::string_view, std::string_view> table;
-        for (const Group& group : groups) {
-            for (const std::string_view channel : group.channels) table.emplace(channel, group.shown);
-        }
-        return table;
-    }();
-    return names;
-}
-
 }  // namespace
 
-std::string DecodeAnimationChannelName(std::string_view channelName) {
-    const auto found = ChannelNames().find(channelName);
-    return std::string(found == ChannelNames().end() ? channelName : found->second);
-}
+std::string DecodeAnimationChannelName(std::string_view channelName) { return ChannelLabel(channelName); }
 
 Color TimeLineCurve::GetColorByChannel(std::string_view channel) {
     static constexpr std::string_view kAxes[3][3] = {
