@@ -1,5 +1,6 @@
 #include "platform/tracking/body_facing.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -43,6 +44,9 @@ constexpr float kTurnedFully = 0.5f;
 /// better follows its own reading more often than the picture, and it takes too many hands for the wrong one, so both
 /// count for less.
 constexpr float kFaceWeight = 3, kOcclusionWeight = 0.5f, kHandWeight = 0.3f;
+/// How many hands more a right and a left one found together count for when the network is wholly sure of both; less
+/// as the less sure of the two nears `kSureHand` (named three to one), below which the pair counts as its hands alone.
+constexpr float kPairOfHands = 1.5f, kSureHand = 0.5f;
 /// What the network's own reading starts with, so that another must fit clearly better to replace it.
 constexpr float kOwnReading = 1;
 
@@ -131,11 +135,21 @@ ReadingFit Fit(std::span<const Landmark> world, const FacingEvidence& evidence, 
         }
     }
 
+    int hands = 0, rightHands = 0;
+    float leastSure = 1;
     for (int side = 0; side < 2; ++side) {
         const float rightness = evidence.handRightness[side];
         if (rightness < 0) continue;
         const int belongs = reading.swapsSides ? 1 - side : side;
-        fit.hands += std::abs(2 * rightness - 1) * ((rightness > 0.5f) == (belongs == 1) ? 1.f : -1.f);
+        const float sure = std::abs(2 * rightness - 1);
+        fit.hands += sure * ((rightness > 0.5f) == (belongs == 1) ? 1.f : -1.f);
+        ++hands, rightHands += rightness > 0.5f, leastSure = std::min(leastSure, sure);
+    }
+    // A right hand and a left one, each found on a crop of its own, name the sides alike; the network seldom takes both
+    // for the other one at once, and surely, as it often does one alone.
+    if (hands == 2 && rightHands == 1) {
+        const float bothSure = Clamp((leastSure - kSureHand) / (1 - kSureHand), 0, 1);
+        fit.hands += kPairOfHands * bothSure * (fit.hands > 0 ? 1.f : -1.f);
     }
     return fit;
 }

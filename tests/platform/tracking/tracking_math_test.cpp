@@ -345,6 +345,30 @@ TEST(BodyFacing, OfTheFourReadingsOfOnePictureTheOneThatFitsABodyTheFaceAndTheHa
     EXPECT_EQ(ChooseReading(square, {}), asRead);
 }
 
+TEST(BodyFacing, ARightAndALeftHandTogetherTurnRoundAReadingThatOneHandAloneCannot) {
+    // Read wholly from behind, with every joint seen alike, so that only the hands tell the readings apart.
+    std::vector<Landmark> world = DancerFacingTheCamera(), unused = world;
+    for (Landmark& point : world) point.visibility = 0.99f;
+    const Reading asRead, turned{true, true};
+    Apply(turned, unused, world);
+    const struct {
+        const char* what;
+        std::array<float, 2> rightness;
+        Reading chosen;
+    } cases[] = {
+        {"one sure hand", {0.95f, -1}, asRead},
+        {"two sure right hands", {0.95f, 0.95f}, asRead},
+        {"a right hand and a left one, each fairly sure", {0.9f, 0.1f}, turned},
+        {"a right hand and a barely left one", {0.9f, 0.45f}, asRead},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        FacingEvidence evidence;
+        std::ranges::copy(test.rightness, evidence.handRightness);
+        EXPECT_EQ(ChooseReading(world, evidence), test.chosen);
+    }
+}
+
 TEST(BodyFacing, TurningRoundSwapsTheSidesAndReflectsTheDepths) {
     const std::vector<Landmark> before = FacingTheCamera();
     std::vector<Landmark> world = before, picture = before;
