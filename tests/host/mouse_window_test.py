@@ -26,12 +26,20 @@ PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1200, 800
 # How long the program may take to show what was done, on the busiest machine; a program that takes longer has hung.
 PATIENCE = 120
-# The steps before the mouse acts: a new work with the mannequin in it, let go of again after the desktop editor has
-# selected her on her arrival, so that the mouse's own selection is what the tests try.
+# The steps before the mouse acts: a new work with the mannequin in it. A new work is seen through camera 1, which
+# stands close enough that, in a window this small, her feet fall under the export line; the camera is stood where the
+# free view starts, so that the whole of her shows before and after the wheel takes the view in. The desktop editor
+# selects her on her arrival, and she is let go of again, so that the mouse's own selection is what the tests try.
 START = """{"frames": 10}
 {"tap": {"label": "16:9", "nth": 1}}
 {"frames": 75}
 {"ui": "tips.json"}
+{"send": "EditChannelBoxNode", "with": {"operType": "SetCurValue", "optIndex": 2, "cAxis": "MoveX", "optValue": -2.238}}
+{"send": "EditChannelBoxNode", "with": {"operType": "SetCurValue", "optIndex": 2, "cAxis": "MoveY", "optValue": 2.457}}
+{"send": "EditChannelBoxNode", "with": {"operType": "SetCurValue", "optIndex": 2, "cAxis": "MoveZ", "optValue": 5.585}}
+{"send": "EditChannelBoxNode", "with": {"operType": "SetCurValue", "optIndex": 2, "cAxis": "RotateX", "optValue": 15.396}}
+{"send": "EditChannelBoxNode", "with": {"operType": "SetCurValue", "optIndex": 2, "cAxis": "RotateY", "optValue": 158.168}}
+{"send": "UnSelectObject", "with": {"object": -1}}
 {"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}
 {"frames": 120}
 {"send": "UnSelectObject", "with": {"object": -1}}

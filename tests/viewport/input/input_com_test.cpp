@@ -92,6 +92,25 @@ protected:
     }
     static ArchiveCamera& FreeView() { return *CameraCom::FindCamera(0); }
 
+    /// The two ways a new work is seen: the free view, and camera 1 under the camera view mode. The mouse moves
+    /// either alike.
+    struct Look {
+        const char* what;
+        const char* mode;
+        const char* camera;
+    };
+    static constexpr Look kLooks[] = {{"free view", "Default", "c_0"}, {"camera 1", "Camera", "c_1"}};
+    void LookThrough(const Look& look) {
+        Send<pb::SetViewMode>(fmt::format(R"({{"mode": "{}"}})", look.mode).c_str());
+        Send<pb::SetCamera>(fmt::format(R"({{"id": "{}"}})", look.camera).c_str());
+        RunFrames();
+        ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, look.camera);
+        ASSERT_TRUE(World::Com<LayerCom>()->IsViewModeCamera() == (look.camera != std::string("c_0")));
+        received.clear();
+    }
+    /// Where the current camera of the scene stands, which a save keeps.
+    static Transform& Kept() { return World::Com<CameraCom>()->curArchive->GetBindTran(); }
+
     InputCom& input = *World::Com<InputCom>();
 };
 
@@ -140,30 +159,35 @@ TEST_F(Gestures, TheWheelZoomsAboutWhatThePointerShowsAndBackAgain) {
     box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     box->GetTransform().SetPosition(kTarget + Vec3{0.8f, 0.4f, 0});
     RunFrames();
-    const Camera& camera = *World::Com<LayerCom>()->mainCamera();
-    const Vec3 home = View().Position();
-    const struct {
-        const char* what;
-        Vec2 pointer;
-    } kPlaces[] = {{"over the box", camera.WorldToScreenPoint(box->GetTransform().Position()).XY()},
-                   {"over nothing", {60, 200}}};
-    for (const auto& place : kPlaces) {
-        SCOPED_TRACE(place.what);
-        const Ray ray = camera.ScreenPointToRay(place.pointer);
-        const std::optional<RayHit> hit = Raycast(ray);
-        // With nothing under it, the pointer shows its point as deep as the target is.
-        const Vec3 shown = hit ? hit->point : DeepAs(kTarget, ray);
-        const float before = Distance(View().Position(), shown);
-        Input::FeedMouseMove(place.pointer);
-        Input::FeedWheel({0, 2});
-        RunFrames(2);
-        EXPECT_NEAR(Distance(View().Position(), shown), before * 0.85f * 0.85f, 1e-3) << "two notches in";
-        EXPECT_THAT(camera.WorldToScreenPoint(shown).XY(), IsNear(place.pointer, 0.5f));
-        EXPECT_LT(Distance(FreeView().GetTransform().Position(), View().Position()), 1e-4) << "the camera follows";
-        Input::FeedWheel({0, -2});
-        RunFrames(2);
-        EXPECT_THAT(View().Position(), IsNear(home, 1e-4f)) << "and two out";
+    for (const Look& look : kLooks) {
+        SCOPED_TRACE(look.what);
+        LookThrough(look);
+        const Camera& camera = *World::Com<LayerCom>()->mainCamera();
+        const Vec3 home = View().Position();
+        const struct {
+            const char* what;
+            Vec2 pointer;
+        } kPlaces[] = {{"over the box", camera.WorldToScreenPoint(box->GetTransform().Position()).XY()},
+                       {"over nothing", {60, 200}}};
+        for (const auto& place : kPlaces) {
+            SCOPED_TRACE(place.what);
+            const Ray ray = camera.ScreenPointToRay(place.pointer);
+            const std::optional<RayHit> hit = Raycast(ray);
+            // With nothing under it, the pointer shows its point as deep as the target is.
+            const Vec3 shown = hit ? hit->point : DeepAs(World::Com<CameraCom>()->targetPos(), ray);
+            const float before = Distance(View().Position(), shown);
+            Input::FeedMouseMove(place.pointer);
+            Input::FeedWheel({0, 2});
+            RunFrames(2);
+            EXPECT_NEAR(Distance(View().Position(), shown), before * 0.85f * 0.85f, 1e-3) << "two notches in";
+            EXPECT_THAT(camera.WorldToScreenPoint(shown).XY(), IsNear(place.pointer, 0.5f));
+            EXPECT_LT(Distance(Kept().Position(), View().Position()), 1e-4) << "the camera follows";
+            Input::FeedWheel({0, -2});
+            RunFrames(2);
+            EXPECT_THAT(View().Position(), IsNear(home, 1e-4f)) << "and two out";
+        }
     }
+    const Vec3 home = View().Position();
     // Over a panel the wheel is the panel's.
     const Ref<RectTransform> panel = RectTransform::Create("Panel");
     panel->GetObject().AddComponent<Canvas>();
@@ -180,10 +204,13 @@ TEST_F(Gestures, TheWheelZoomsAboutWhatThePointerShowsAndBackAgain) {
 }
 
 TEST_F(Gestures, ARightOrMiddleDragPansByThePointersDistanceKeepingWhatItShowsUnderIt) {
-    const Camera& camera = *World::Com<LayerCom>()->mainCamera();
     const Vec2 from{100, 300}, to{420, 610};
-    for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
-        SCOPED_TRACE(button == MouseButton::Right ? "right" : "middle");
+    for (const auto& [look, button] :
+         {std::pair{kLooks[0], MouseButton::Right}, std::pair{kLooks[0], MouseButton::Middle},
+          std::pair{kLooks[1], MouseButton::Right}}) {
+        SCOPED_TRACE(fmt::format("{}, {}", look.what, button == MouseButton::Right ? "right" : "middle"));
+        LookThrough(look);
+        const Camera& camera = *World::Com<LayerCom>()->mainCamera();
         const Pose before = View().WorldPose();
         const Vec3 target = World::Com<CameraCom>()->targetPos();
         const Ray ray = camera.ScreenPointToRay(from);
@@ -201,6 +228,7 @@ TEST_F(Gestures, ARightOrMiddleDragPansByThePointersDistanceKeepingWhatItShowsUn
         EXPECT_THAT(View().Rotation(), IsNear(before.rotation)) << "a pan does not turn the view";
         const Vec3 moved = View().Position() - before.position;
         EXPECT_THAT(World::Com<CameraCom>()->targetPos(), IsNear(target + moved)) << "the target goes along";
+        EXPECT_THAT(Kept().Position(), IsNear(View().Position(), 1e-4f)) << "the camera follows";
         Input::FeedMouseMove({500, 900});
         RunFrames(3);
         EXPECT_THAT(View().Position(), IsNear(before.position + moved)) << "a pointer that moves freely pans nothing";
