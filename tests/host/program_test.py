@@ -50,7 +50,7 @@ class Program(unittest.TestCase):
             ("[]", "no known step"),
             # Cut short at the NUL, each path would name another file.
             ('{"screenshot": "shot.png\\u0000.txt"}', r"shot\.png\\0\.txt.*NUL"),
-            ('{"ui": "$DATA/ui\\u0000.json"}', "NUL"),
+            ('{"ui": "ui\\u0000.json"}', "NUL"),
             ('{"pick": "/etc/passwd\\u0000.zip"}', "NUL"),
         ]:
             with self.subTest(step):
