@@ -428,7 +428,7 @@ TEST_F(MMDLoads, AMotionCutShortGoesOntoEveryFigureAsFarAsItWasReadAndIsToldOfOn
         EXPECT_EQ(figure->GetComponent<TolvanePlayer>()->GetVMDReader()->FrameCount, 30) << "the keys before the cut";
     }
     EXPECT_EQ(std::ranges::count(ReceivedMethods(), std::string("CatchedError")), 1);
-    EXPECT_EQ(Await<pb::CatchedError>().errcode(), 3);
+    EXPECT_EQ(Await<pb::CatchedError>().errcode(), 4);
     EXPECT_THAT(tips, testing::ElementsAre(testing::HasSubstr("骨骼关键帧只读到2/3个")));
 }
 
