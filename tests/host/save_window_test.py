@@ -111,7 +111,9 @@ class SaveWindow(unittest.TestCase):
     def test_a_work_framed_by_dragging_its_view_is_saved_and_reopens_in_that_view(self):
         self.start("first", '{"frames": 10}\n{"tap": {"label": "16:9", "nth": 1}}\n{"frames": 75}\n'
                    '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}\n'
-                   '{"frames": 120}\n')
+                   # The desktop editor selects her on her arrival; let go of, she leaves the top row to the work's
+                   # own menu, where 保存读取 is.
+                   '{"frames": 120}\n{"send": "UnSelectObject", "with": {"object": -1}}\n{"frames": 10}\n')
         before = self.after("screenshot")
         # Round the figure with the left button, then the wheel in towards her.
         self.xdotool("mousemove", "--window", self.window, "1150", "300")
