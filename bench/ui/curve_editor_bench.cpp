@@ -4,8 +4,8 @@
 
 #include "animation/keys/anim_com.h"
 #include "common/models/layer_model.h"
-#include "common/views/base_view.h"
 #include "ui/figure_editor.h"
+#include "ui/framework/base_view.h"
 #include "ui/timeline/curve/time_line_curve.h"
 
 namespace Kuvo3 {

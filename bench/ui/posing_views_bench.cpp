@@ -2,7 +2,6 @@
 
 #include "common/models/game_model.h"
 #include "common/models/layer_model.h"
-#include "common/views/base_view.h"
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -19,6 +18,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/framework/base_view.h"
 #include "ui/posing/control_panel_hand_view.h"
 #include "ui/posing/control_panel_main_view.h"
 

@@ -6,8 +6,15 @@
 #include <vector>
 
 #include "core/events/editor_events.h"
+#include "core/events/event_param.h"
+#include "core/events/main_event.h"
 #include "core/events/model_event.h"
+#include "core/events/render_events.h"
 #include "core/events/ui_event.h"
+
+namespace platform {
+class AudioClip;
+}
 
 namespace Kuvo3 {
 class ArchiveLight;
@@ -16,15 +23,34 @@ class ArchiveLight;
 namespace KuvoLab {
 class BoxDataPanel;
 struct ButtonParams;
+struct ResObject;
+enum class LOADING_STEP;
+enum class RES_TYPE;
+
+/// The post effects that the volume panel switches.
+enum class RENDER_TYPE { DOF, VIG, LGG, BLOOM, CAB, MOTION, HALO, COLOR_ADJUST, TONE, WHITE_BALANCE };
+
+/// The post effects that the model view switches.
+enum class VOLUME_TYPE { DOF, GRAIN, CHROMATINC, VIGNTTE, BLOOM, COLOR_ADJUST, COLORTONE };
 }  // namespace KuvoLab
 
 /// The events that only the editor posts and hears: its views, menus and panels talking among themselves. They share
-/// their namespaces with the keys that the engine posts or hears (ui_event.h, editor_events.h and model_event.h in
-/// core/events), which this header brings in, so a view names every key the same way. A few texts differ from their
-/// constant's name, and code only ever names the constants.
+/// their namespaces with the keys that the engine posts or hears (ui_event.h, editor_events.h, model_event.h,
+/// main_event.h and render_events.h in core/events), which this header brings in, so a view names every key the same
+/// way. A few texts differ from their constant's name, and code only ever names the constants.
 namespace Kuvo3::UIEvent {
 
 // Views and panels
+inline constexpr EventKey<bool> SHOW_MAIN_UI_VIEW{"SHOW_MAIN_UI_VIEW"};
+inline constexpr EventKey<bool, float, bool> SHOW_LOADING_VIEW{"SHOW_LOADING_VIEW"};
+inline constexpr EventKey<std::string> SET_LOADING_TIPS{"SET_LOADING_TIPS"};
+inline constexpr EventKey<bool> SHOW_STARTVIEW{"SHOW_STARTVIEW"};
+inline constexpr EventKey<bool> SHOW_MODEL_VIEW{"SHOW_MODEL_VIEW"};
+inline constexpr EventKey<> UPDATE_MAT_VIEW{"UPDATE_MAT_VIEW"};
+inline constexpr EventKey<bool> SHOW_FLOAT_WINDOW{"SHOW_FLOAT_WINDOW"};
+inline constexpr EventKey<bool> SHOW_ACTOR_VIEW{"SHOW_ACTOR_VIEW"};
+inline constexpr EventKey<int> SELECT_PAINTING{"SELECT_PAINTING"};
+inline constexpr EventKey<bool, Vec2> SHOW_TOOLS_PANEL{"SHOW_TOOLS_PANEL"};
 inline constexpr EventKey<Shared<Texture>> ON_GET_TEXTURE{"ON_GET_TEXTURE"};
 inline constexpr EventKey<bool> SHOW_PAINT_VIEW{"SHOW_PAINT_VIEW"};
 inline constexpr EventKey<> OPEN_ACTOR_VIEW{"OPEN_ACTOR_VIEW"};
@@ -149,6 +175,7 @@ inline constexpr EventKey<> DISABLE_BUTTON_GROUP_SCROLL{"DISABLE_BUTTON_GROUP_SC
 
 /// The animation panels.
 namespace KuvoLab::AnimateEvent {
+inline constexpr EventKey<bool> OPEN_ANIMATE_VIEW{"OPEN_ANIMATE_VIEW"};
 inline constexpr EventKey<std::filesystem::path> READ_ANIMATION{"READ_ANIMATION"};
 inline constexpr EventKey<> CREATE_ANIMATION{"CREATE_ANIMATION"};
 inline constexpr EventKey<Ref<BoxDataPanel>> ADD_CURVE{"ADD_CURVE"};
@@ -165,6 +192,36 @@ inline constexpr EventKey<> CAMERA_LIST_CHANGE_BY_UI{"CAMERA_LIST_CHANGE_BY_UI"}
 namespace KuvoLab::LIGHT_EVENT {
 inline constexpr EventKey<Ref<ArchiveLight>> UPDATE_LIGHT_UI{"UPDATE_LIGHT_UI"};
 }  // namespace KuvoLab::LIGHT_EVENT
+
+/// Models, their rigs and the selection, as the editor's views and managers ask for them and answer.
+namespace KuvoLab::MODEL_EVENT {
+inline constexpr EventKey<Ref<SceneObject>> INIT_MODEL{"INIT_MODEL"};
+inline constexpr EventKey<> SHOW_MODEL_MAT{"SHOW_MODEL_MAT"};
+inline constexpr EventKey<int> UPDATE_GIDZM{"UPDATE_GIDZM"};
+inline constexpr EventKey<int> UPDATE_IK{"UPDATE_IK"};
+inline constexpr EventKey<int> UPDATE_COOR{"UPDATE_COOR"};
+inline constexpr EventKey<int> UPDATE_CONTROL_STYLE{"UPDATE_CONTROL_STYLE"};
+inline constexpr EventKey<bool> UPDATE_LOCK_IK{"UPDATE_LOCK_IK"};
+inline constexpr EventKey<bool> UPDATE_SKIN_MODEL{"UPDATE_SKIN_MODEL"};
+inline constexpr EventKey<EventParam&> LOAD_MODEL{"LOAD_MODEL"};
+inline constexpr EventKey<ResObject> ADD_ACTOR{"ADD_ACTOR"};
+inline constexpr EventKey<> DEL_OBJ{"DEL_OBJ"};
+inline constexpr EventKey<> SHOW_HIDE_ACTOR{"SHOW_HIDE_ACTOR"};
+inline constexpr EventKey<Ref<Transform>> SELECT_TARGET{"SELECT_TARGET"};
+inline constexpr EventKey<> RESET_POSE{"RESET_POSE"};
+inline constexpr EventKey<ResObject> ADD_MODEL{"ADD_MODEL"};
+inline constexpr EventKey<ResObject> ADD_SCENE{"ADD_SCENE"};
+inline constexpr EventKey<ResObject> ADD_MAT{"ADD_MAT"};
+inline constexpr EventKey<Ref<Transform>> SELECT_OBJECT{"SELECT_OBJECT"};
+inline constexpr EventKey<> ON_COPY_OBJ{"ON_COPY_OBJ"};
+inline constexpr EventKey<ResObject> CHANGE_SKY{"CHANGE_SKY"};
+inline constexpr EventKey<bool> SWITCH_IK{"SWITCH_IK"};
+inline constexpr EventKey<> RESET_T_POSE{"RESET_T_POSE"};
+inline constexpr EventKey<bool> OPEN_IK_CTRL{"OPEN_IK_CTRL"};
+inline constexpr EventKey<bool> SWITCH_BONE{"SWITCH_BONE"};
+inline constexpr EventKey<> RESET_BONE{"RESET_BONE"};
+inline constexpr EventKey<bool> BONE_PHYSIC{"BONE_PHYSIC"};
+}  // namespace KuvoLab::MODEL_EVENT
 
 /// The left tool bar, the outliner, the timeline and the library pages following the rig and the selection.
 namespace KuvoLab::MODEL_EVENT {
@@ -183,3 +240,102 @@ inline constexpr EventKey<> IK_LOCK{"IK_LOCK"};
 inline constexpr EventKey<> IK_RESET{"IK_RESET"};
 inline constexpr EventKey<pb::SetSelectionMode::SelectionMode> UPDATE_SELECT_MODE{"UPDATE_SELECT_MODE"};
 }  // namespace KuvoLab::MODEL_EVENT
+
+/// The editor's start-up, the scene it switches to and the main panels.
+namespace Kuvo3::MainEvent {
+inline constexpr EventKey<LOADING_STEP> START_LOADING{"START_LOADING"};
+inline constexpr EventKey<> INIT_MAIN_WORLD{"INIT_MAIN_WORLD"};
+inline constexpr EventKey<> SAVE_SHOT{"SAVE_SHOT"};
+inline constexpr EventKey<int> VIEW_ANGLE{"VIEW_ANGLE"};
+inline constexpr EventKey<int> HISTORY_CONTROL{"HISTORY_CONTROL"};
+inline constexpr EventKey<int> CHANGE_SCENE{"CHANGE_SCENE"};
+inline constexpr EventKey<bool> CHANGE_SCENE_RUN{"CHANGE_SCENE_RUN"};
+}  // namespace Kuvo3::MainEvent
+
+/// The editor's own saved data.
+namespace Kuvo3::SaveEvent {
+inline constexpr EventKey<> LOADING_SAVEDATA{"LOADING_SAVEDATA"};
+}  // namespace Kuvo3::SaveEvent
+
+/// The sound that the editor plays along.
+namespace KuvoLab::AudioEvent {
+/// Sets the sound that plays along with the timeline.
+inline constexpr EventKey<Shared<AudioClip>> SET_AUDIO_CLIP{"SET_AUDIO_CLIP"};
+/// Plays it, or stops it.
+inline constexpr EventKey<bool> SET_AUDIO_PLAY{"SET_AUDIO_PLAY"};
+}  // namespace KuvoLab::AudioEvent
+
+/// The content server's resources and their download.
+namespace KuvoLab::DOWNLOAD_EVENT {
+/// Shows or hides the download view.
+inline constexpr EventKey<bool> OPEN_DOWNLOAD{"OPEN_DOWNLOAD"};
+/// Reads the server's resource list again.
+inline constexpr EventKey<> UPDATE_RES_CONFIG{"UPDATE_RES_CONFIG"};
+inline constexpr EventKey<> UPDATE_DOWNLOADVIEW{"UPDATE_DOWNLOADVIEW"};
+inline constexpr EventKey<EventParam&> DOWNLOAD_RES{"DOWNLOAD_RES"};
+/// A downloaded file of that kind to import.
+inline constexpr EventKey<RES_TYPE, std::string> IMPORT_RES{"IMPORT_RES"};
+inline constexpr EventKey<> UPDATE_BASIC_SHADER{"UPDATE_BASIC_SHADER"};
+}  // namespace KuvoLab::DOWNLOAD_EVENT
+
+/// The start screen of the editor's first layout.
+namespace KuvoLab::START_EVENT {
+inline constexpr EventKey<> OPEN_GALLERY{"OPEN_GALLERY"};
+inline constexpr EventKey<bool> OPEN_DOWNLOAD = DOWNLOAD_EVENT::OPEN_DOWNLOAD;
+}  // namespace KuvoLab::START_EVENT
+
+/// What is drawn with the scene.
+namespace KuvoLab::LayerEvent {
+inline constexpr EventKey<bool> SET_GRID{"SET_GRID"};
+inline constexpr EventKey<bool> SHOW_SCENE_GIZMO{"SHOW_SCENE_GIZMO"};
+}  // namespace KuvoLab::LayerEvent
+
+/// Requests that the editor turns into commands.
+namespace KuvoLab::ProtoEvent {
+inline constexpr EventKey<> SAVE_3D{"SAVE_3D"};
+inline constexpr EventKey<> LOAD_3D{"LOAD_3D"};
+inline constexpr EventKey<> OPEN_MANGA{"OPEN_MANGA"};
+inline constexpr EventKey<> CREATE_PLANE{"CREATE_PLANE"};
+}  // namespace KuvoLab::ProtoEvent
+
+/// The tool settings.
+namespace KuvoLab::SettingEvent {
+inline constexpr EventKey<> CHANGE_GIDZMO{"CHANGE_GIDZMO"};
+inline constexpr EventKey<> CHANGE_IK{"CHANGE_IK"};
+inline constexpr EventKey<> CHANGE_COORD{"CHANGE_COORD"};
+inline constexpr EventKey<> CHANGE_SELECT_MODE{"CHANGE_SELECT_MODE"};
+inline constexpr EventKey<> CHANGE_VIEWMODE{"CHANGE_VIEWMODE"};
+}  // namespace KuvoLab::SettingEvent
+
+/// A drag of the gizmo.
+namespace KuvoLab::TOUCH_EVENT {
+inline constexpr EventKey<> GIZMO_BEGIN{"GIZMO_BEGIN"};
+inline constexpr EventKey<> GIZMO_END{"GIZMO_END"};
+inline constexpr EventKey<> GIZMO_DRAG{"GIZMO_DRAG"};
+}  // namespace KuvoLab::TOUCH_EVENT
+
+/// The volume panel.
+namespace KuvoLab::RENDER_EVENT {
+inline constexpr EventKey<RENDER_TYPE, bool> SWITCH_VOLUME{"SWITCH_VOLUME"};
+}  // namespace KuvoLab::RENDER_EVENT
+
+/// Downloaded shaders.
+namespace KuvoLab::SHADER_EVENT {
+inline constexpr EventKey<> LOAD_BASIC_SHADER{"LOAD_BASIC_SHADER"};
+}  // namespace KuvoLab::SHADER_EVENT
+
+/// The values of post effects. Where there is a number, it says which of the effect's values is meant.
+namespace KuvoLab::VOLUME_EVENT {
+inline constexpr EventKey<Vec3> SET_DOF_POINT{"SET_DOF_POINT"};
+inline constexpr EventKey<float> SET_GRAIN{"SET_GRAIN"};
+inline constexpr EventKey<float> SET_CHROMATIC{"SET_CHROMATIC"};
+inline constexpr EventKey<float, int> SET_VIG{"SET_VIG"};
+inline constexpr EventKey<float, int> SET_BLOOM{"SET_BLOOM"};
+inline constexpr EventKey<float, int> SET_COLOR_ADJUST{"SET_COLOR_ADJUST"};
+inline constexpr EventKey<float, int> SET_DOF{"SET_DOF"};
+inline constexpr EventKey<Vec3, int> SET_COLOR_TONE{"SET_COLOR_TONE"};
+inline constexpr EventKey<float, int> SET_COLOR_TONE_ALPHA{"SET_COLOR_TONE_ALPHA"};
+inline constexpr EventKey<bool, int> SET_COLOR_TONE_TOGGLE{"SET_COLOR_TONE_TOGGLE"};
+/// Its arguments differ from those of `RENDER_EVENT::SWITCH_VOLUME`, so it needs a text of its own.
+inline constexpr EventKey<VOLUME_TYPE, bool> SWITCH_VOLUME{"SWITCH_VOLUME_TYPE"};
+}  // namespace KuvoLab::VOLUME_EVENT

@@ -35,6 +35,16 @@ public:
         const auto found = managers.find(typeid(T));
         return found == managers.end() ? Ref<T>() : found->second.template As<T>();
     }
+
+    /// The first registered manager that is a `T`, or none: how the engine reaches a manager through an interface of
+    /// its own, without naming the manager's type.
+    template <class T>
+    static Ref<T> FindController() {
+        for (const auto& [type, manager] : Instance()._controllerDict) {
+            if (const Ref<T> found = manager.template As<T>()) return found;
+        }
+        return {};
+    }
 };
 
 }  // namespace KuvoLab

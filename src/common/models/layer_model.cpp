@@ -1,6 +1,5 @@
 #include "common/models/layer_model.h"
 
-#include "common/views/base_view.h"
 #include "platform/canvas/rect_transform.h"
 
 namespace KuvoLab {

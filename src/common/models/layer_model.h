@@ -8,7 +8,8 @@ class RectTransform;
 
 namespace KuvoLab {
 
-enum class KVUILayer;
+/// The three layers of the editor's canvas under which views are placed; the layer model finds them.
+enum class KVUILayer { UI = 0, TOUCH = 1, TIPS = 2 };
 
 /// Where the editor's views go: the "UiLayer" object and the three layers on its canvas.
 class LayerModel final : public BaseModel<LayerModel> {

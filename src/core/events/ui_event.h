@@ -15,18 +15,8 @@ class Texture;
 namespace Kuvo3::UIEvent {
 
 // Views and panels
-inline constexpr EventKey<bool> SHOW_MAIN_UI_VIEW{"SHOW_MAIN_UI_VIEW"};
-inline constexpr EventKey<bool, float, bool> SHOW_LOADING_VIEW{"SHOW_LOADING_VIEW"};
 inline constexpr EventKey<std::string> SHOW_TIPS{"SHOW_TIPS"};
-inline constexpr EventKey<std::string> SET_LOADING_TIPS{"SET_LOADING_TIPS"};
-inline constexpr EventKey<bool> SHOW_STARTVIEW{"SHOW_STARTVIEW"};
-inline constexpr EventKey<bool> SHOW_MODEL_VIEW{"SHOW_MODEL_VIEW"};
-inline constexpr EventKey<> UPDATE_MAT_VIEW{"UPDATE_MAT_VIEW"};
-inline constexpr EventKey<bool> SHOW_FLOAT_WINDOW{"SHOW_FLOAT_WINDOW"};
 inline constexpr EventKey<bool> MAIN_UI_SHOW_AR_MASK{"MAIN_UI_SHOW_AR_MASK"};
-inline constexpr EventKey<bool> SHOW_ACTOR_VIEW{"SHOW_ACTOR_VIEW"};
-inline constexpr EventKey<int> SELECT_PAINTING{"SELECT_PAINTING"};
-inline constexpr EventKey<bool, Vec2> SHOW_TOOLS_PANEL{"SHOW_TOOLS_PANEL"};
 
 // Feedback texts
 inline constexpr EventKey<std::string> IMPORTEN_COMMAND{"IMPORTEN_OMMAND"};

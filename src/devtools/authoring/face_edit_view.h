@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace kuvo3 {
 class KuvoAnim;

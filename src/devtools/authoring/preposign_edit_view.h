@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/views/base_view.h"
 #include "devtools/authoring/option_row.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

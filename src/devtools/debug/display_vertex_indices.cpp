@@ -1,7 +1,6 @@
 #include "devtools/debug/display_vertex_indices.h"
 
 #include "common/models/layer_model.h"
-#include "common/views/base_view.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
@@ -12,6 +11,7 @@
 #include "platform/geometry/primitives.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
+#include "ui/framework/base_view.h"
 
 namespace Kuvo3::Test {
 

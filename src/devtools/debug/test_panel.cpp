@@ -6,6 +6,7 @@
 #include "devtools/debug/test_scene_panel.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "platform/canvas/button.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/pickers/item_lists.h"
 
 namespace KuvoLab {

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "common/views/base_view.h"
 #include "messages/Painting.pb.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

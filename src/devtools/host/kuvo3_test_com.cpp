@@ -2,9 +2,7 @@
 
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
-#include "common/control/game_control.h"
 #include "common/models/anim_model.h"
-#include "common/views/base_view.h"
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
@@ -24,6 +22,8 @@
 #include "platform/runtime/clock.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/base_view.h"
+#include "ui/framework/game_control.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/views/left_bar.h"
 

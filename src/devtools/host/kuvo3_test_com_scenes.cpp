@@ -16,6 +16,7 @@
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
 #include "platform/runtime/clock.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 
 namespace KuvoLab {

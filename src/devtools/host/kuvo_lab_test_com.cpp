@@ -1,6 +1,6 @@
 #include "devtools/host/kuvo_lab_test_com.h"
 
-#include "common/control/game_control.h"
+#include "ui/framework/game_control.h"
 
 namespace KuvoLab {
 

@@ -1,8 +1,8 @@
 // The library as the download area's resource list shows it: the way of listing that came before the asset tree.
 
-#include "common/managers/download_manager.h"
 #include "common/models/data_model.h"
 #include "common/models/game_model.h"
+#include "common/models/resource_downloads.h"
 #include "common/tools/path_tools.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
@@ -71,7 +71,7 @@ void AddLabAssetsOld(const std::string& fullPath) {
     const auto found = map.find(fullPath.substr(0, fullPath.rfind('.')));
     if (found == map.end()) return LogError("The resource list has no {}", fullPath);
     const KuvoLab::ResObject record = found->second;
-    const Ref<KuvoLab::DownloadManager> downloads = KuvoLab::GameModel::GetController<KuvoLab::DownloadManager>();
+    const Ref<KuvoLab::ResourceDownloads> downloads = KuvoLab::GameModel::FindController<KuvoLab::ResourceDownloads>();
     if (!downloads) throw Error("There is no download manager to fetch {}", fullPath);
     downloads->DownloadUri(
         fullPath,
@@ -87,7 +87,7 @@ void AddLabAssetsOld(const std::string& fullPath) {
             ProtocalTools::QueueProtocal(pb::Command::AddActor, request);
         },
         [](const HttpResponse&) { EventManager::Post(UIEvent::IMMEDIATE_COMMAND, "下载失败"); },
-        LabServerTools::ShowProgress("加载中:", "下载资源完成"), true);
+        LabServerTools::ShowProgress("加载中:", "下载资源完成"), true, true);
 }
 
 }  // namespace Kuvo3::LabAssetsTools

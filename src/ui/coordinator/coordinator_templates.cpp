@@ -1,9 +1,9 @@
 // The templates of the coordinator's panels and of the framework views that it shows.
 
-#include "common/control/game_control.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/rect_transform.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/framework/game_control.h"
 #include "ui/panels/actor_changing/cloth_changing_view.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/anim_panels/animation_layer_ban_view.h"

@@ -11,6 +11,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "import/service/model_import_com.h"
+#include "ui/editor_keys.h"
 
 namespace KuvoLab {
 namespace {

@@ -1,7 +1,5 @@
 #include "ui/framework/framework_templates.h"
 
-#include "common/views/framework_views.h"
-#include "common/views/model_size_view.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
@@ -11,6 +9,8 @@
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
 #include "platform/rendering/camera.h"
+#include "ui/framework/framework_views.h"
+#include "ui/framework/model_size_view.h"
 #include "ui/panels/float_window/float_window_templates.h"
 #include "ui/widgets/style/style.h"
 

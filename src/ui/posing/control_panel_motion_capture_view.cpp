@@ -6,7 +6,6 @@
 #include <fmt/chrono.h>
 
 #include "common/models/layer_model.h"
-#include "common/views/base_view.h"
 #include "core/events/event_manager.h"
 #include "core/events/mo_cap_event.h"
 #include "core/events/ui_event.h"
@@ -17,6 +16,7 @@
 #include "platform/canvas/text.h"
 #include "platform/runtime/clock.h"
 #include "scene/archive/archive_com.h"
+#include "ui/framework/base_view.h"
 #include "ui/posing/control_panel_templates.h"
 #include "ui/posing/control_panel_view_tools.h"
 #include "ui/widgets/helpers/parameter_text.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class RectTransform;

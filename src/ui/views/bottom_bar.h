@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Text;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "common/views/base_view.h"
 #include "common/vocabulary/obj_type.h"
 #include "platform/base/ordered_map.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 #include "ui/views/left_panel.h"
 
 namespace KuvoLab {

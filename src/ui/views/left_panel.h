@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/views/base_view.h"
 #include "messages/Operation.pb.h"
+#include "ui/framework/base_view.h"
 #include "ui/views/between_rows.h"
 
 namespace platform {

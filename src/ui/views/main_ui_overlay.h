@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "common/views/framework_views.h"
 #include "core/prelude.h"
+#include "ui/framework/framework_views.h"
 #include "ui/views/between_rows.h"
 
 namespace platform {

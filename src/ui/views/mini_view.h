@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/views/base_view.h"
 #include "platform/base/ordered_map.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

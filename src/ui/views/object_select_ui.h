@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/views/base_view.h"
 #include "platform/canvas/ui_events.h"
 #include "platform/math/vec.h"
+#include "ui/framework/base_view.h"
 
 namespace KuvoLab {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

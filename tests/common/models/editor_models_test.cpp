@@ -1,10 +1,8 @@
 #include "common/models/editor_models.h"
 
-#include "common/managers/download_manager.h"
 #include "common/models/data_model.h"
 #include "common/models/layer_model.h"
 #include "common/models/mod_model.h"
-#include "common/views/base_view.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/material.h"
 #include "platform/io/files.h"
@@ -61,27 +59,6 @@ TEST_F(EditorModels, AConfigurationThatDoesNotParseKeepsThePreviousOne) {
     EXPECT_EQ(model.GetConfigWithName("head_config"), "");
 }
 
-TEST_F(EditorModels, TheResourceListIsFiledByUrlAndByFolder) {
-    const fs::path list = DataFolder() / "res.json";
-    WriteFile(list, R"([
-        {"uri": "ch/girl/girl_01.kvb", "display_name": "少女", "name": "girl", "id": "1"},
-        {"uri": "ch/girl/girl_02.v2.kvb", "display_name": "", "name": "girl2", "id": "2"},
-        {"uri": "prop/chair.kvb", "display_name": "椅子", "name": "chair", "id": "3"},
-        {"uri": "prop/chair.kvb", "display_name": "新椅子", "name": "chair", "id": "4"}
-    ])");
-    DownloadManager::LoadResConfig(list);
-
-    const DataModel& model = DataModel::Instance();
-    ASSERT_THAT(*model.resList, SizeIs(4));
-    EXPECT_EQ(model.resList->at(1).file_name, "girl_02.v2");
-    EXPECT_EQ(model.resList->at(1).url, "ch/girl/girl_02.v2");
-    EXPECT_THAT(model.resDict->folders.at("ch").folders.at("girl").list, SizeIs(2));
-    EXPECT_THAT(model.resDict->folders.at("prop").list, SizeIs(2));
-    // A later record of the same address replaces the earlier one.
-    EXPECT_EQ(model.uriDict.at("prop/chair").id, "4");
-    EXPECT_THAT(model.uriDict, SizeIs(3));
-}
-
 TEST_F(EditorModels, AMissingEffectIsAddedSwitchedOffOnce) {
     EXPECT_THROW(RenderModel::Instance().GetVolumeComponet<Bloom>(), Error);
     const Ref<Volume> volume = SceneObject::Create("volume")->AddComponent<Volume>();
@@ -90,12 +67,6 @@ TEST_F(EditorModels, AMissingEffectIsAddedSwitchedOffOnce) {
     EXPECT_FALSE(added.active);
     EXPECT_EQ(&model.GetVolumeComponet<Bloom>(), &added);
     EXPECT_EQ(model.GetVolume(), volume);
-}
-
-TEST_F(EditorModels, NoLayerIsFoundBeforeTheUiLayerExists) {
-    EXPECT_FALSE(LayerModel::Instance().GetLayer(KVUILayer::UI));
-    EXPECT_FALSE(BaseView::CreateView("LoadingView", true, KVUILayer::UI));
-    EXPECT_THAT(TakeErrors(), SizeIs(1));
 }
 
 TEST_F(EditorModels, TheCurrentModelIsTheFirstUnderRootWithItsMaterialsPlainMeshesFirst) {

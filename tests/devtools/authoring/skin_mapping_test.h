@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "common/control/game_control.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/Common.pb.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
 #include "platform/input/input.h"
 #include "support/editor_test.h"
+#include "ui/framework/game_control.h"
 
 namespace Kuvo3 {
 

@@ -1,7 +1,6 @@
 #include "devtools/debug/test.h"
 
 #include "animation/staging/preposing_com.h"
-#include "common/control/game_control.h"
 #include "core/bus/native_bridge.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
@@ -40,6 +39,7 @@
 #include "render/layers/layers_component.h"
 #include "scene/library/lab_assets_tools.h"
 #include "support/editor_test.h"
+#include "ui/framework/game_control.h"
 
 namespace Kuvo3 {
 namespace {

@@ -1,9 +1,9 @@
 #include "devtools/debug/test_protocal.h"
 
-#include "common/control/game_control.h"
 #include "core/bus/protocal_tools.h"
 #include "messages/Resources.pb.h"
 #include "support/editor_test.h"
+#include "ui/framework/game_control.h"
 
 namespace Kuvo3 {
 namespace {

@@ -1,8 +1,6 @@
 #include "devtools/debug/test.h"
 
-#include "common/control/game_control.h"
 #include "common/models/layer_model.h"
-#include "common/views/base_view.h"
 #include "core/events/event_manager.h"
 #include "devtools/debug/command_test.h"
 #include "devtools/debug/demo.h"
@@ -30,6 +28,8 @@
 #include "render/layers/layer_com.h"
 #include "support/editor_test.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/base_view.h"
+#include "ui/framework/game_control.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 
 namespace Kuvo3::Test {

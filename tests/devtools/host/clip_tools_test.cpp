@@ -1,4 +1,3 @@
-#include "common/control/game_control.h"
 #include "common/utils/rotate_extend.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
@@ -11,6 +10,7 @@
 #include "scene/lights/light_com.h"
 #include "support/editor_test.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/game_control.h"
 #include "ui/pages/camera_menu/camera_pages.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/widgets/buttons/button_params.h"

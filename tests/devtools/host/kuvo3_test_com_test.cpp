@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "animation/timeline/time_line_com.h"
-#include "common/control/game_control.h"
 #include "common/models/anim_model.h"
 #include "common/models/game_model.h"
 #include "common/tools/platform_tools.h"
@@ -34,6 +33,7 @@
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/game_control.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/channel_box/channel_box_main_area.h"
 #include "ui/panels/channel_box/channel_box_view.h"

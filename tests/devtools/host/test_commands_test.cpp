@@ -1,9 +1,7 @@
 #include <tuple>
 
-#include "common/control/game_control.h"
 #include "common/models/layer_model.h"
 #include "common/models/res_object.h"
-#include "common/views/base_view.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
@@ -18,6 +16,8 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "support/editor_test.h"
+#include "ui/framework/base_view.h"
+#include "ui/framework/game_control.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "viewport/selection/selected_target.h"
 

@@ -8,6 +8,7 @@
 #include "render/layers/layer_com.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 
 namespace Kuvo3 {

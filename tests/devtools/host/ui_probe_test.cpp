@@ -1,6 +1,5 @@
 #include "devtools/host/ui_probe.h"
 
-#include "common/control/game_control.h"
 #include "common/models/game_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
@@ -15,6 +14,7 @@
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/game_control.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 

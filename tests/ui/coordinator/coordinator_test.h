@@ -1,12 +1,12 @@
 #pragma once
 
-#include "common/control/game_control.h"
 #include "common/models/game_model.h"
 #include "common/vocabulary/obj_type.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/framework/game_control.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "viewport/selection/selected_target.h"
 #include "viewport/shortcuts/editor_panels.h"

@@ -17,7 +17,6 @@
 #include <gmock/gmock.h>
 
 #include "animation/timeline/time_line_com.h"
-#include "common/views/base_view.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
@@ -43,6 +42,7 @@
 #include "scene/wind/archive_wind.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/framework/base_view.h"
 #include "ui/panels/floating_panel.h"
 #include "ui/views/left_bar.h"
 #include "viewport/bones/opt_model_ik_com.h"

@@ -10,7 +10,6 @@
 #include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
-#include "common/views/framework_views.h"
 #include "devtools/host/ui_probe.h"
 #include "import/service/model_import_com.h"
 #include "platform/assets/resources.h"
@@ -19,6 +18,7 @@
 #include "platform/canvas/text.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/framework/framework_views.h"
 #include "ui/screen_cases.h"
 
 namespace Kuvo3 {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "common/control/game_control.h"
 #include "common/models/game_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
@@ -12,6 +11,7 @@
 #include "platform/input/input.h"
 #include "support/engine_test.h"
 #include "ui/framework/framework_templates.h"
+#include "ui/framework/game_control.h"
 
 namespace KuvoLab {
 

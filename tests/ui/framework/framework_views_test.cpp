@@ -1,11 +1,8 @@
-#include "common/views/framework_views.h"
+#include "ui/framework/framework_views.h"
 
-#include "common/managers/main_ui_manager.h"
-#include "common/managers/model_manager.h"
 #include "common/models/layer_model.h"
 #include "common/models/mod_model.h"
 #include "common/models/res_object.h"
-#include "common/views/model_size_view.h"
 #include "core/bus/native_bridge.h"
 #include "core/events/editor_events.h"
 #include "core/events/model_size_events.h"
@@ -22,7 +19,11 @@
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
 #include "scene/props/archive_prop.h"
+#include "ui/editor_keys.h"
 #include "ui/framework/framework_test.h"
+#include "ui/framework/model_size_view.h"
+#include "ui/managers/main_ui_manager.h"
+#include "ui/managers/model_manager.h"
 
 namespace KuvoLab {
 namespace {

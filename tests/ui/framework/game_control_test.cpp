@@ -1,10 +1,6 @@
-#include "common/control/game_control.h"
+#include "ui/framework/game_control.h"
 
-#include "common/managers/animate_manager.h"
-#include "common/managers/model_manager.h"
-#include "common/managers/render_manager.h"
 #include "common/models/layer_model.h"
-#include "common/views/base_view.h"
 #include "core/boot/boot.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
@@ -12,7 +8,12 @@
 #include "platform/assets/resources.h"
 #include "platform/device/screen.h"
 #include "platform/scene/scenes.h"
+#include "ui/editor_keys.h"
+#include "ui/framework/base_view.h"
 #include "ui/framework/framework_test.h"
+#include "ui/managers/animate_manager.h"
+#include "ui/managers/model_manager.h"
+#include "ui/managers/render_manager.h"
 
 namespace KuvoLab {
 namespace {

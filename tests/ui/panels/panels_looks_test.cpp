@@ -5,10 +5,10 @@
 
 #include "common/models/mod_model.h"
 #include "common/tools/path_tools.h"
-#include "common/views/model_view.h"
 #include "platform/canvas/button.h"
 #include "platform/graphics/material.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/framework/model_view.h"
 #include "ui/panels/actor_changing/cloth_changing_view.h"
 #include "ui/panels/actor_changing/face_changing_view.h"
 #include "ui/panels/anim_panels/animation_layer_ban_view.h"

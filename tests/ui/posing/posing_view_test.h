@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/models/layer_model.h"
-#include "common/views/base_view.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/base/type_name.h"
@@ -13,6 +12,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/assets/assets_com.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/framework/base_view.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/posing/control_panel_widgets.h"
 #include "ui/widgets/buttons/common_slider.h"

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 
 #include "common/models/anim_model.h"
-#include "common/views/base_view.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
@@ -20,6 +19,8 @@
 #include "platform/canvas/text_input.h"
 #include "scene/props/archive_prop.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
+#include "ui/framework/base_view.h"
 #include "ui/timeline/track_control.h"
 
 namespace Kuvo3 {

@@ -2,7 +2,6 @@
 // control on the screen and clear of the menu rows. With KUVO3_SCREENSHOTS set to a folder, the pictures are written
 // there.
 
-#include "common/views/float_view.h"
 #include "core/events/event_manager.h"
 #include "devtools/host/ui_probe.h"
 #include "platform/canvas/button.h"
@@ -12,6 +11,7 @@
 #include "platform/device/screen.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/float_view.h"
 #include "ui/menu_rows_test.h"
 #include "ui/views/ar_right_bar.h"
 #include "ui/views/main_ui_overlay.h"

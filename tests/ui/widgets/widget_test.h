@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/models/layer_model.h"
-#include "common/views/base_view.h"
 #include "core/events/event_manager.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/canvas.h"
@@ -14,6 +13,7 @@
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "support/engine_test.h"
+#include "ui/framework/base_view.h"
 #include "ui/framework/framework_templates.h"
 #include "ui/widgets/helpers/composed_widgets.h"
 #include "ui/widgets/widget_templates.h"

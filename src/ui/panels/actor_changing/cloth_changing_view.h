@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "actor/cloth/cloth_info.h"
-#include "common/views/base_view.h"
 #include "common/vocabulary/ik_type.h"
+#include "ui/framework/base_view.h"
 #include "ui/posing/control_panel_base_view.h"
 
 namespace platform {

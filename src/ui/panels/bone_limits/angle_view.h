@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "actor/rig/limits/limit_joint_angle.h"
-#include "common/views/base_view.h"
-#include "common/views/recycling_list.h"
 #include "core/events/event_key.h"
+#include "ui/framework/base_view.h"
+#include "ui/framework/recycling_list.h"
 
 namespace platform {
 class Button;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "common/managers/download_manager.h"
 #include "common/models/game_model.h"
 #include "common/tools/log_tools.h"
 #include "core/bus/protocal_tools.h"
@@ -19,6 +18,8 @@
 #include "platform/io/files.h"
 #include "platform/net/http.h"
 #include "platform/scene/fields.h"
+#include "ui/editor_keys.h"
+#include "ui/managers/download_manager.h"
 #include "ui/panels/download/resource_names.h"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 
 #include "common/models/data_model.h"
 #include "common/models/res_object.h"
-#include "common/views/base_view.h"
-#include "common/views/recycling_list.h"
+#include "ui/framework/base_view.h"
+#include "ui/framework/recycling_list.h"
 
 namespace platform {
 class Button;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/models/res_object.h"
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

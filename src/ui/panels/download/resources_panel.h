@@ -5,7 +5,7 @@
 
 #include "common/models/data_model.h"
 #include "common/models/res_object.h"
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

@@ -2,7 +2,6 @@
 
 #include "ui/panels/float_window/float_window_templates.h"
 
-#include "common/views/float_view.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/layout.h"
@@ -11,6 +10,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
+#include "ui/framework/float_view.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 

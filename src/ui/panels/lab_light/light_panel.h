@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

@@ -1,6 +1,5 @@
 #include "ui/panels/lab_panels/kuvo_lab_view.h"
 
-#include "common/managers/download_manager.h"
 #include "common/models/game_model.h"
 #include "common/models/mod_model.h"
 #include "core/events/event_manager.h"
@@ -11,6 +10,7 @@
 #include "platform/canvas/text.h"
 #include "platform/net/http.h"
 #include "ui/editor_keys.h"
+#include "ui/managers/download_manager.h"
 #include "ui/views/left_bar.h"
 #include "viewport/shortcuts/editor_panels.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Text;

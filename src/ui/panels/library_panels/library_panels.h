@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "animation/curves/anim_event.h"
-#include "common/views/base_view.h"
 #include "platform/base/ordered_map.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

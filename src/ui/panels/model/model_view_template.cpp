@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/tools/color_picker.h"
-#include "common/views/model_view.h"
 #include "core/events/event_manager.h"
 #include "core/events/triggers.h"
 #include "platform/assets/resources.h"
@@ -20,6 +19,7 @@
 #include "platform/canvas/text.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/image.h"
+#include "ui/framework/model_view.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 

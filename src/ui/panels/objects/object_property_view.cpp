@@ -3,6 +3,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "core/world/world.h"
+#include "ui/editor_keys.h"
 #include "viewport/selection/obj_select_com.h"
 
 namespace KuvoLab {

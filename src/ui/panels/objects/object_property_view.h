@@ -1,6 +1,7 @@
 #pragma once
 
-#include "common/views/base_view.h"
+#include "ui/editor_keys.h"
+#include "ui/framework/base_view.h"
 
 namespace KuvoLab {
 

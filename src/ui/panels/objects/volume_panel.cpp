@@ -15,6 +15,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/environment.h"
 #include "render/layers/layer_com.h"
+#include "ui/editor_keys.h"
 #include "ui/widgets/pickers/item_lists.h"
 
 namespace KuvoLab {

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/views/base_view.h"
 #include "core/events/render_events.h"
+#include "ui/editor_keys.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

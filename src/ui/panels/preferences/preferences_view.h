@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

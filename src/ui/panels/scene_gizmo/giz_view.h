@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/views/base_view.h"
 #include "platform/canvas/scroll_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Camera;

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "common/views/base_view.h"
 #include "platform/math/color.h"
+#include "ui/framework/base_view.h"
 
 namespace KuvoLab {
 

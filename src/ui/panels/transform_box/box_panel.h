@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "animation/curves/animation_node.h"
-#include "common/views/base_view.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

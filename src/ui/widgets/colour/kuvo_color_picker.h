@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "common/views/base_view.h"
 #include "core/prelude.h"
 #include "platform/canvas/ui_events.h"
 #include "platform/math/color.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Canvas;

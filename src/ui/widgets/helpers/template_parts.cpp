@@ -1,6 +1,5 @@
 #include "ui/widgets/helpers/template_parts.h"
 
-#include "common/views/recycling_list.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/layout.h"
@@ -10,6 +9,7 @@
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "ui/framework/recycling_list.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/style/style.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "common/views/base_view.h"
 #include "core/prelude.h"
 #include "platform/canvas/layout.h"
 #include "platform/math/vec.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/views/base_view.h"
 #include "core/prelude.h"
+#include "ui/framework/base_view.h"
 
 namespace platform {
 class Button;

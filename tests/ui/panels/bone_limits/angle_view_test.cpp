@@ -1,11 +1,11 @@
 #include "ui/panels/bone_limits/angle_view.h"
 
-#include "common/control/game_control.h"
 #include "core/events/event_manager.h"
 #include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "support/editor_test.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/game_control.h"
 #include "viewport/bones/opt_model_ik_com.h"
 
 namespace Kuvo3 {

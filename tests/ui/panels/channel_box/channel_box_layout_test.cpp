@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "common/models/anim_model.h"
-#include "common/views/base_view.h"
 #include "platform/canvas/scroll_view.h"
 #include "scene/actors/archive_actor.h"
 #include "support/graphics_test.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/framework/base_view.h"
 #include "ui/panels/channel_box/channel_box_test.h"
 #include "ui/panels/transform_box/box_panel.h"
 #include "ui/views/left_bar.h"

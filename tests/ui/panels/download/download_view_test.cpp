@@ -6,10 +6,8 @@
 
 #include <gmock/gmock.h>
 
-#include "common/managers/download_manager.h"
 #include "common/models/data_model.h"
 #include "common/tools/platform_tools.h"
-#include "common/views/framework_views.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -23,6 +21,9 @@
 #include "platform/io/json.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
+#include "ui/framework/framework_views.h"
+#include "ui/managers/download_manager.h"
 #include "ui/panels/download/resource_cell.h"
 #include "ui/panels/download/resource_panel.h"
 #include "ui/panels/download/resources_panel.h"

@@ -1,6 +1,5 @@
-#include "common/views/float_view.h"
+#include "ui/framework/float_view.h"
 
-#include "common/control/game_control.h"
 #include "core/events/event_manager.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/slider.h"
@@ -9,6 +8,7 @@
 #include "platform/rendering/renderer.h"
 #include "support/editor_test.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/game_control.h"
 
 namespace Kuvo3 {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/io/files.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/download/download_view.h"
 #include "ui/panels/lab_panels/assist_panel.h"
 #include "ui/panels/lab_panels/kuvo_lab_view.h"

@@ -6,7 +6,6 @@
 
 #include <gmock/gmock.h>
 
-#include "common/managers/download_manager.h"
 #include "common/models/mod_model.h"
 #include "common/tools/platform_tools.h"
 #include "core/events/event_manager.h"
@@ -19,6 +18,7 @@
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
+#include "ui/managers/download_manager.h"
 #include "ui/panels/lab_panels/assist_panel.h"
 #include "ui/panels/lab_panels/kuvo_lab_view.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"

@@ -1,7 +1,7 @@
 // The model view: it opens on its event, lists the current model's materials and edits one directly, previews the
 // model's clips, sets the gradient background and the grid, and posts post-processing values.
 
-#include "common/views/model_view.h"
+#include "ui/framework/model_view.h"
 
 #include <gmock/gmock.h>
 
@@ -22,6 +22,7 @@
 #include "platform/graphics/texture.h"
 #include "platform/image/image.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "viewport/grid/scene_line.h"
 
 namespace Kuvo3 {

@@ -19,6 +19,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/notes/archive_note3d.h"
 #include "ui/coordinator/coordinator_test.h"
+#include "ui/editor_keys.h"
 #include "ui/panels/objects/kuvo_note3d_view.h"
 #include "ui/panels/objects/object_property_view.h"
 #include "ui/panels/objects/volume_panel.h"

@@ -1,11 +1,11 @@
 #include "ui/panels/preferences/preferences_view.h"
 
-#include "common/control/game_control.h"
 #include "core/events/event_manager.h"
 #include "messages/Resources.pb.h"
 #include "platform/canvas/button.h"
 #include "support/editor_test.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/game_control.h"
 #include "viewport/bones/opt_model_ik_com.h"
 
 namespace Kuvo3 {

@@ -1,12 +1,12 @@
 #include "ui/panels/scene_gizmo/giz_view.h"
 
-#include "common/control/game_control.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/graphics/render_target.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "support/editor_test.h"
+#include "ui/framework/game_control.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
 
 namespace Kuvo3 {

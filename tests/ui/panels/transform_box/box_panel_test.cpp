@@ -8,7 +8,6 @@
 #include "animation/curves/animation_node.h"
 #include "common/models/anim_model.h"
 #include "common/utils/hierarchy.h"
-#include "common/views/base_view.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
@@ -23,6 +22,7 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
+#include "ui/framework/base_view.h"
 
 namespace Kuvo3 {
 namespace {

@@ -1,0 +1,88 @@
+#include <fstream>
+
+#include "animation/curves/anim_event.h"
+#include "common/models/anim_model.h"
+#include "core/events/event_manager.h"
+#include "import/mmd/manager/mmd_cache_model.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/device/desktop_device.h"
+#include "platform/device/device.h"
+#include "platform/device/folders.h"
+#include "support/engine_test.h"
+#include "ui/managers/animate_manager.h"
+
+namespace KuvoLab {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// Half a second of 16-bit mono sound at 8 kHz.
+void WriteWave(const fs::path& path) {
+    std::ofstream file(path, std::ios::binary);
+    const auto write = [&](const auto& items) {
+        file.write(reinterpret_cast<const char*>(items.data()), items.size() * sizeof items[0]);
+    };
+    file << "RIFF";
+    write(std::array{16036});
+    file << "WAVEfmt ";
+    write(std::array{16, 1 | 2 << 16, 8000, 32000, 4 | 16 << 16});
+    file << "data";
+    write(std::array{16000});
+    write(std::vector<int16_t>(8000, 100));
+}
+
+class TimelineSound : public Kuvo3::EngineTest {
+protected:
+    TimelineSound() {
+        const Ref<SceneObject> client = SceneObject::Create("client");
+        client->AddComponent<AnimateManager>()->BindEvent();
+        client->AddComponent<AudioManager>()->BindEvent();
+        Device::Get().filePicker = picker;
+    }
+
+    std::shared_ptr<ScriptedFilePicker> picker = std::make_shared<ScriptedFilePicker>();
+};
+
+TEST_F(TimelineSound, APickedSoundIsCopiedLoadedAndPlaysWithTheTimeline) {
+    const fs::path picked = DataFolder() / "song.wav";
+    WriteWave(picked);
+    picker->answers.push_back(picked.string());
+
+    EventManager::Post(AnimEvent::SET_AUDIO, 12);
+    const fs::path copy = MMDModel::MMD_VOICE_PATH() / "song.wav";
+    RunUntil([] { return static_cast<bool>(AnimModel::Instance().audioSource); }, "the timeline's sound");
+
+    EXPECT_THAT(picker->requests.at(0).types, ElementsAre(".ogg", ".wav", ".mp3"));
+    EXPECT_TRUE(fs::is_regular_file(copy));
+    const Ref<AudioSource> source = AnimModel::Instance().audioSource;
+    EXPECT_EQ(source->GetName(), "Audio");
+    EXPECT_EQ(source->clip->Length(), 0.5f);
+    EXPECT_EQ(AnimModel::Instance().audio_clips.at(copy.string()), source->clip);
+
+    EventManager::Post(AnimEvent::PLAY_LISTEN, true);
+    EXPECT_TRUE(source->IsPlaying());
+    EventManager::Post(AnimEvent::PLAY_LISTEN, false);
+    EXPECT_FALSE(source->IsPlaying());
+
+    // Cancelling the next pick leaves the timeline silent.
+    picker->answers.push_back("");
+    EventManager::Post(AnimEvent::SET_AUDIO, 0);
+    RunFrames(2);
+    EXPECT_FALSE(source->clip);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("并没有选择成功")));
+}
+
+TEST_F(TimelineSound, AFileThatIsNoSoundIsLoggedAndLeavesNoClip) {
+    const fs::path picked = DataFolder() / "notes.mp3";
+    std::ofstream(picked) << "no sound here";
+    picker->answers.push_back(picked.string());
+    EventManager::Post(AnimEvent::SET_AUDIO, 0);
+    RunUntil([this] { return !log.TakeErrors().empty(); }, "the failure");
+    EXPECT_TRUE(AnimModel::Instance().audio_clips.empty());
+}
+
+}  // namespace
+}  // namespace KuvoLab
