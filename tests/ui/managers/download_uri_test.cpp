@@ -30,9 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Downloads : public Kuvo3::EngineTest {
+class ResourceAreaDownloads : public Kuvo3::EngineTest {
 protected:
-    Downloads() {
+    ResourceAreaDownloads() {
         PlatformTools::SetKuvoTestServerAddr(server.Address());
         manager = SceneObject::Create("downloads")->AddComponent<DownloadManager>();
     }
@@ -52,7 +52,7 @@ protected:
     std::vector<std::pair<int64_t, int64_t>> progress;
 };
 
-TEST_F(Downloads, AResourceArrivesWithProgressAndIsCachedUnderItsPath) {
+TEST_F(ResourceAreaDownloads, AResourceArrivesWithProgressAndIsCachedUnderItsPath) {
     server.Answer("/android/versionLab.txt", {"1.4.2"});
     EXPECT_EQ(Fetch("versionLab.txt", false), std::make_pair(false, std::string("1.4.2")));
     EXPECT_FALSE(progress.empty());
@@ -67,7 +67,7 @@ TEST_F(Downloads, AResourceArrivesWithProgressAndIsCachedUnderItsPath) {
         << "the package read from the replaced file is let go";
 }
 
-TEST_F(Downloads, FailuresReachTheFailureCallbackAndLeaveTheCacheAlone) {
+TEST_F(ResourceAreaDownloads, FailuresReachTheFailureCallbackAndLeaveTheCacheAlone) {
     server.Answer("/android/gone.kvb", {"missing", 404});
     EXPECT_EQ(Fetch("gone.kvb", true), std::make_pair(true, std::string("404")));
     EXPECT_FALSE(fs::exists(PathTools::GetFileCache("gone.kvb")));
@@ -78,7 +78,7 @@ TEST_F(Downloads, FailuresReachTheFailureCallbackAndLeaveTheCacheAlone) {
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("any.kvb")));
 }
 
-TEST_F(Downloads, A304KeepsTheCopyButWithoutOneFailsAndAFailedWriteKeepsTheEarlierCopy) {
+TEST_F(ResourceAreaDownloads, A304KeepsTheCopyButWithoutOneFailsAndAFailedWriteKeepsTheEarlierCopy) {
     server.Answer("/android/same.kvb", {"", 304});
     EXPECT_EQ(Fetch("same.kvb", true), std::make_pair(true, std::string("304"))) << "an empty reply is no resource";
     EXPECT_FALSE(fs::exists(PathTools::GetFileCache("same.kvb")));
@@ -97,7 +97,7 @@ TEST_F(Downloads, A304KeepsTheCopyButWithoutOneFailsAndAFailedWriteKeepsTheEarli
     EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("same.kvb")), "newer");
 }
 
-TEST_F(Downloads, TheBasicShaderCheckTellsWhetherThePackageCameAndHasItRead) {
+TEST_F(ResourceAreaDownloads, TheBasicShaderCheckTellsWhetherThePackageCameAndHasItRead) {
     std::vector<std::string> tips;
     EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
                                    [&tips](const std::string& tip) { tips.push_back(tip); });
@@ -116,7 +116,7 @@ TEST_F(Downloads, TheBasicShaderCheckTellsWhetherThePackageCameAndHasItRead) {
     EXPECT_EQ(ReadTextFile(PathTools::GetFileCache("shader/basic/basic_shader.kvb")), "shaders");
 }
 
-TEST_F(Downloads, TheOlderWayAddsAFigureOfTheListFromTheCacheAndOnlyAFigure) {
+TEST_F(ResourceAreaDownloads, TheOlderWayAddsAFigureOfTheListFromTheCacheAndOnlyAFigure) {
     GameModel::Instance().SetController<DownloadManager>(manager);
     LabAssetsTools::GetTables().assetsMap.clear();
     LabAssetsTools::AddLabAssetsOld("ch/girl.kvb");
@@ -142,7 +142,7 @@ TEST_F(Downloads, TheOlderWayAddsAFigureOfTheListFromTheCacheAndOnlyAFigure) {
     TakeErrors();  // The figure is no real package.
 }
 
-TEST_F(Downloads, OnlyAZipIsHandedToTheModelLoader) {
+TEST_F(ResourceAreaDownloads, OnlyAZipIsHandedToTheModelLoader) {
     manager->BindEvent();
     std::vector<std::string> loads;
     EventManager::AddEventListener(MODEL_EVENT::LOAD_MODEL, [&loads](Kuvo3::EventParam& param) {
@@ -156,7 +156,7 @@ TEST_F(Downloads, OnlyAZipIsHandedToTheModelLoader) {
     EXPECT_THAT(loads, testing::ElementsAre("1 /cache/pack.zip"));
 }
 
-TEST_F(Downloads, AnAddressOutsideTheCacheIsRefused) {
+TEST_F(ResourceAreaDownloads, AnAddressOutsideTheCacheIsRefused) {
     server.AnswerOtherwise({"escaped"});
     EXPECT_TRUE(Fetch("../../outside.txt", true).first);
     EXPECT_FALSE(fs::exists(DataFolder() / "outside.txt"));
@@ -164,7 +164,7 @@ TEST_F(Downloads, AnAddressOutsideTheCacheIsRefused) {
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("out of the cache")));
 }
 
-TEST_F(Downloads, ASecondDownloadOfAnAddressAbortsTheFirstWhichSaysSo) {
+TEST_F(ResourceAreaDownloads, ASecondDownloadOfAnAddressAbortsTheFirstWhichSaysSo) {
     server.Answer("/android/slow.txt", {"body"});
     std::vector<std::string> heard;
     const auto said = [&heard](std::string who, std::string what) {
@@ -182,7 +182,7 @@ TEST_F(Downloads, ASecondDownloadOfAnAddressAbortsTheFirstWhichSaysSo) {
     EXPECT_FALSE(manager->IsDownloading(DownloadManager::UriAddress("slow.txt")));
 }
 
-TEST_F(Downloads, TheListAskedForAgainWhileOnItsWayIsFetchedOnce) {
+TEST_F(ResourceAreaDownloads, TheListAskedForAgainWhileOnItsWayIsFetchedOnce) {
     server.Answer("/android/res.json", {R"([{"uri":"ch/girl.kvb","display_name":"","name":"girl","id":"1"}])"});
     std::vector<std::string> tips;
     EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
