@@ -314,6 +314,27 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedModelOfAnyKindThatItTakesLoose) 
     }
     SaveAndReopenScene();
     EXPECT_EQ(Props(), 2);
+
+    // They are kept as items of the store, where they can be deleted, and nothing is left in the cache of figures.
+    ModelImportCom& store = *World::Com<ModelImportCom>();
+    EXPECT_THAT(store.GetLocalAssetNames(pb::OBJ_Prop), ElementsAre("body"));
+    EXPECT_THAT(store.GetLocalAssetNames(pb::GLTF_Prop), ElementsAre("shape"));
+    EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH()) && !fs::is_empty(KuvoLab::MMDModel::MMD_PATH()));
+    Operate(pb::ImportAssetOperation::Delete, pb::OBJ_Prop, "body");
+    Operate(pb::ImportAssetOperation::Delete, pb::GLTF_Prop, "shape");
+    AwaitOperations();
+    EXPECT_FALSE(fs::exists(Store("ObjProp") / "body"));
+    EXPECT_FALSE(fs::exists(Store("GltfProp") / "shape"));
+
+    // A second archive of the same model keeps the first, which the saved scene loads, and takes the next name.
+    const fs::path again = PickedZip("robot.zip", std::get<2>(kArchives[0]));
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", again.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", again.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath),
+              Store("ObjProp") / "body_2" / "robot" / "body_2.obj");
+    EXPECT_THAT(store.GetLocalAssetNames(pb::OBJ_Prop), testing::UnorderedElementsAre("body", "body_2"));
 }
 
 TEST_F(ModelImport, AnMmdModelThatCannotBeReadEndsItsLoadAndTheNextOneRuns) {
