@@ -103,8 +103,7 @@ Routine ModelImportCom::Operate(pb::ImportAssetOperation request, bool& succeede
         case pb::ImportAssetOperation::CreateDiy: {
             pb::ImportSaveDiyExt name;
             if (!request.ext().UnpackTo(&name)) {
-                LogWarning("CreateDiy needs an ImportSaveDiyExt");
-                succeeded = false;
+                succeeded = Refuse("CreateDiy needs an ImportSaveDiyExt");
                 break;
             }
             succeeded = CreateDiy(request.opertarget(), request.path(), name.savename());
