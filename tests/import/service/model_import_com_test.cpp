@@ -791,6 +791,12 @@ TEST_F(ModelImport, AnAvatarLoadedAsAPropIsDrawnThenAndWhenTheSceneIsOpenedAgain
 
     SaveAndReopenScene();
     EXPECT_EQ(PropRenderers(), std::pair(19, 19));
+
+    // The same avatar kept in the store as a GLB prop is shown whole when it is loaded.
+    Import(pb::GLB_Prop, Picked("avatar.glb", platform::test::VrmHumanoid(true, true)));
+    Load(pb::GLB_Prop, "avatar");
+    AwaitAdded();
+    EXPECT_EQ(PropRenderers(), std::pair(19, 19));
 }
 
 TEST_F(ModelImport, AFileOfMotionsAloneIsAWrongModelAndAddsNothing) {
