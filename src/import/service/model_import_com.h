@@ -154,11 +154,14 @@ private:
     std::optional<std::string> ImportIntoStaging(pb::ImportAssetType type, const std::string& path,
                                                  const std::filesystem::path& staging, std::string& itemName);
     /// Reads a model of the general reader that an item is to keep. False, with the reason in `fault_`, when it cannot
-    /// be read or, for a prop or a scene, when it draws nothing: it holds no mesh, or hides every one.
-    bool ReadModelToKeep(pb::ImportAssetType type, const std::filesystem::path& file, platform::ModelData& model);
-    /// The same check for the model file that an archive brought, of any kind that keeps a model; `unread` gets what
-    /// the model names but lacks.
-    bool ReadZippedModel(pb::ImportAssetType type, const std::filesystem::path& file, std::vector<std::string>& unread);
+    /// be read or, for a prop or a scene, when it draws nothing: it holds no mesh, or hides every one. The reason
+    /// names the file as `shown`.
+    bool ReadModelToKeep(pb::ImportAssetType type, const std::filesystem::path& file, const std::string& shown,
+                         platform::ModelData& model);
+    /// The same check for the model file that an archive brought, of any kind that keeps a model, named as `shown`
+    /// (the archive and the path within it); `unread` gets what the model names but lacks.
+    bool ReadZippedModel(pb::ImportAssetType type, const std::filesystem::path& file, const std::string& shown,
+                         std::vector<std::string>& unread);
     /// Reads a model of the general reader and copies it into the item with the files beside it that it names.
     std::optional<std::string> ImportModelFile(pb::ImportAssetType type, const std::filesystem::path& file,
                                                const std::filesystem::path& staging, const std::string& name);

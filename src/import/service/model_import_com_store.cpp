@@ -189,7 +189,8 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         const fs::path& first = found.front();
         // What a zip brings is read as a loose file is, so that its import refuses it, not its first load.
         std::vector<std::string> untaken;
-        if (!ReadZippedModel(type, first, untaken)) return std::nullopt;
+        const std::string shown = fileName + "/" + first.lexically_relative(staging).generic_string();
+        if (!ReadZippedModel(type, first, shown, untaken)) return std::nullopt;
         AnswerUntaken(first.filename().string(), untaken);
         if (first.stem().string() == name) {
             TakeStoredExtension(first, type);
@@ -246,7 +247,8 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
     }
 }
 
-bool ModelImportCom::ReadModelToKeep(pb::ImportAssetType type, const fs::path& file, platform::ModelData& model) {
+bool ModelImportCom::ReadModelToKeep(pb::ImportAssetType type, const fs::path& file, const std::string& shown,
+                                     platform::ModelData& model) {
     const auto refuse = [this](std::string why) {
         fault_ = "导入失败: " + std::move(why);
         LogError("{}", fault_);
@@ -261,18 +263,19 @@ bool ModelImportCom::ReadModelToKeep(pb::ImportAssetType type, const fs::path& f
     const bool isFigure =
         type == pb::CC_Actor || type == pb::Daz_Actor || type == pb::Xps_Actor || type == pb::Vriod_Actor;
     if (isFigure) return true;
-    if (model.meshes.empty()) return refuse(file.string() + " holds no mesh to draw");
-    if (ShownMeshes(model) == 0) return refuse(file.string() + " hides every mesh it holds");
+    if (model.meshes.empty()) return refuse(shown + " holds no mesh to draw");
+    if (ShownMeshes(model) == 0) return refuse(shown + " hides every mesh it holds");
     return true;
 }
 
-bool ModelImportCom::ReadZippedModel(pb::ImportAssetType type, const fs::path& file, std::vector<std::string>& unread) {
+bool ModelImportCom::ReadZippedModel(pb::ImportAssetType type, const fs::path& file, const std::string& shown,
+                                     std::vector<std::string>& unread) {
     if (type == pb::MMD_Actor) {
         try {
             // Its pictures came with it, so only whether it can be read is asked.
             ModelReader::LoadMmdModel(file);
         } catch (const std::exception& failure) {
-            fault_ = fmt::format("导入失败: {} cannot be read: {}", file.filename().string(), failure.what());
+            fault_ = fmt::format("导入失败: {} cannot be read: {}", shown, failure.what());
             LogError("{}", fault_);
             return false;
         }
@@ -280,7 +283,7 @@ bool ModelImportCom::ReadZippedModel(pb::ImportAssetType type, const fs::path& f
     }
     if (!IsGeneralModel(type) && type != pb::GLTF_Prop) return true;
     platform::ModelData model;
-    if (!ReadModelToKeep(type, file, model)) return false;
+    if (!ReadModelToKeep(type, file, shown, model)) return false;
     unread = std::move(model.unread);
     return true;
 }
@@ -288,7 +291,7 @@ bool ModelImportCom::ReadZippedModel(pb::ImportAssetType type, const fs::path& f
 std::optional<std::string> ModelImportCom::ImportModelFile(pb::ImportAssetType type, const fs::path& file,
                                                            const fs::path& staging, const std::string& name) {
     platform::ModelData model;
-    if (!ReadModelToKeep(type, file, model)) return std::nullopt;
+    if (!ReadModelToKeep(type, file, file.string(), model)) return std::nullopt;
     fs::copy_file(file, staging / (name + "." + StoredExtensionOf(type, file)), fs::copy_options::overwrite_existing);
     // What the model names beside itself keeps its place relative to it, where the reader will look again.
     const fs::path folder = file.parent_path();

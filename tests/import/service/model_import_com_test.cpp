@@ -523,11 +523,11 @@ TEST_F(ModelImport, AZippedModelThatCannotBeDrawnIsRefusedAtItsImportAndOneThatL
         {pb::GLTF_Prop, "packed.zip", "packed.gltf", draco, "Draco"},
         {pb::FBX_Prop, "dance.zip", "dance.fbx",
          platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}}, {{0, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1),
-         "dance.fbx holds no mesh to draw"},
+         "dance.zip/model/dance.fbx holds no mesh to draw"},
         {pb::FBX_Prop, "hidden.zip", "hidden.fbx", platform::test::FbxTriangle(false),
-         "hidden.fbx hides every mesh it holds"},
+         "hidden.zip/model/hidden.fbx hides every mesh it holds"},
         {pb::MMD_Actor, "girl.zip", "girl.pmx", std::string(figure.begin(), figure.begin() + figure.size() / 2),
-         "girl.pmx cannot be read: "},
+         "girl.zip/model/girl.pmx cannot be read: "},
     };
     for (const auto& [kind, archive, file, content, reason] : kRefused) {
         SCOPED_TRACE(file);
