@@ -134,10 +134,12 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
                         }
                     };
                     if (!isHuman) {
-                        // A file of motions alone would become a prop that nobody can see or pick.
-                        if (!root->GetComponentInChildren<Renderer>(Inactive::Include)) {
+                        // A file of motions alone, or one that hides all it holds, would become a prop that nobody
+                        // can see or pick.
+                        if (ModelImportCom::ShowLoadedModel(*root) == 0) {
+                            const bool hides = bool(root->GetComponentInChildren<Renderer>(Inactive::Include));
                             root->Destroy();
-                            return fail(path + " holds no mesh to draw");
+                            return fail(path + (hides ? " hides every mesh it holds" : " holds no mesh to draw"));
                         }
                         const Ref<GoEntity> entity = AfterLoadingGeneFBX(*root, path);
                         if (!entity) return fail(path + " could not be put into the scene");

@@ -3,6 +3,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "import/mmd/manager/mmd_cache_model.h"
 #include "messages/Operation.pb.h"
 #include "platform/io/path_text.h"
 
@@ -12,6 +13,10 @@ void ModelImportCom::OnCreate() {
     Listen(pb::Command::BeginImportModel, &ModelImportCom::OnBeginImportModel);
     Listen(pb::Command::ImportModelState, &ModelImportCom::OnGetImportModelState);
     Listen(pb::Command::ImportAssetOperation, &ModelImportCom::OnImportAssetOperation);
+    // A run that ended while it copied a loose MMD model left the folder half-built.
+    if (const int removed = KuvoLab::MMDModel::RemoveUnfinishedImports()) {
+        Log("Removed {} model folders that imports of ended runs left half-built", removed);
+    }
     try {
         mixamoMapper = platform::HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
     } catch (const std::exception& failure) {
@@ -98,8 +103,7 @@ Routine ModelImportCom::Operate(pb::ImportAssetOperation request, bool& succeede
         case pb::ImportAssetOperation::CreateDiy: {
             pb::ImportSaveDiyExt name;
             if (!request.ext().UnpackTo(&name)) {
-                LogWarning("CreateDiy needs an ImportSaveDiyExt");
-                succeeded = false;
+                succeeded = Refuse("CreateDiy needs an ImportSaveDiyExt");
                 break;
             }
             succeeded = CreateDiy(request.opertarget(), request.path(), name.savename());

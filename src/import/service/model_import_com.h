@@ -14,7 +14,8 @@
 
 namespace platform {
 class AudioClip;
-}
+struct ModelData;
+}  // namespace platform
 
 namespace Kuvo3 {
 
@@ -80,6 +81,10 @@ public:
     /// read.
     static Ref<SceneObject> LoadVrmAvatar(const std::filesystem::path& file);
 
+    /// Shows every renderer of a model loaded as a prop, and counts those that draw: not those on objects that the
+    /// file hides.
+    static int ShowLoadedModel(SceneObject& root);
+
     /// The host's model load: one at a time, reported with `ImportModelState` and one `ImportModelDone`.
     void LoadModel(const std::string& path);
     /// The same for the engine's own callers, who get the new prop.
@@ -141,9 +146,6 @@ private:
     void OnModelLoad(Ref<SceneObject> root);
     void OnModelLoadProgress(float progress);
     void OnModelMaterialsLoad(Ref<SceneObject> root, const std::string& path, const std::string& mark);
-    /// Shows every renderer of a model loaded as a prop, and counts those that draw: not those on objects that the
-    /// file hides.
-    static int ShowLoadedModel(SceneObject& root);
     /// Wraps the loaded model in a prop of its own and registers it. Throws, adding nothing, when it draws nothing.
     Ref<ArchiveProp> AddLoadedProp(SceneObject& root, const std::string& path, const std::string& mark);
     void OnModelLoadError(const std::string& fault);
@@ -151,6 +153,15 @@ private:
 
     std::optional<std::string> ImportIntoStaging(pb::ImportAssetType type, const std::string& path,
                                                  const std::filesystem::path& staging, std::string& itemName);
+    /// Reads a model of the general reader that an item is to keep. False, with the reason in `fault_`, when it cannot
+    /// be read or, for a prop or a scene, when it draws nothing: it holds no mesh, or hides every one. The reason
+    /// names the file as `shown`.
+    bool ReadModelToKeep(pb::ImportAssetType type, const std::filesystem::path& file, const std::string& shown,
+                         platform::ModelData& model);
+    /// The same check for the model file that an archive brought, of any kind that keeps a model, named as `shown`
+    /// (the archive and the path within it); `unread` gets what the model names but lacks.
+    bool ReadZippedModel(pb::ImportAssetType type, const std::filesystem::path& file, const std::string& shown,
+                         std::vector<std::string>& unread);
     /// Reads a model of the general reader and copies it into the item with the files beside it that it names.
     std::optional<std::string> ImportModelFile(pb::ImportAssetType type, const std::filesystem::path& file,
                                                const std::filesystem::path& staging, const std::string& name);
@@ -167,6 +178,8 @@ private:
     std::deque<pb::ImportAssetOperation> operations_;  // The running one first.
     /// Why the running operation of the host failed, for its answer; empty while nothing has said.
     mutable std::string fault_;
+    /// Logs `why` as the running operation's failure and keeps it for its answer. False, for the caller to return.
+    bool Refuse(std::string why) const;
     std::function<void(ArchiveProp&)> insideCb;
     /// The cache folder that the running load unpacked its archive into; empty for a loose file.
     std::filesystem::path unpackedFolder;

@@ -94,6 +94,12 @@ platform::Routine LoadMmdModelCor(fs::path file) {
 
 }  // namespace
 
+bool ModelImportCom::Refuse(std::string why) const {
+    LogWarning("{}", why);
+    fault_ = std::move(why);
+    return false;
+}
+
 std::optional<fs::path> ModelImportCom::MainFileOf(pb::ImportAssetType type, const fs::path& folder) const {
     return FindMainFile(type, folder);
 }
@@ -114,10 +120,7 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::stri
         case pb::Kuvo_Prop:
         case pb::Kuvo_Scene: {
             const std::optional<pb::DIYNode> stored = ProtocalTools::ReadMsgFromFile<pb::DIYNode>(file);
-            if (!stored) {
-                LogError("{} holds no stored object", file.string());
-                return false;
-            }
+            if (!stored) return Refuse(fmt::format("{} holds no stored object", file.string()));
             World::Com<ArchiveCom>()->CreateArchiveNode(stored->node());
             return true;
         }
@@ -151,14 +154,12 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::stri
 
 bool ModelImportCom::LoadCameraMotion(const fs::path& file) {
     const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
-    if (!anim) {
-        LogError("{} holds no motion", file.string());
-        return false;
-    }
-    if (anim->animtype() != pb::KuvoAnim::Camera) return false;
+    if (!anim) return Refuse(fmt::format("{} holds no motion", file.string()));
+    if (anim->animtype() != pb::KuvoAnim::Camera)
+        return Refuse(fmt::format("{} is no motion of a camera", file.string()));
     const int id = ArchiveCamera::indexDic().GetId(0);
     const Ref<GoEntity> camera = World::Com<AssetsCom>()->AddCamera(id, AssetsCom::kNewIndex);
-    if (!camera) return false;
+    if (!camera) return Refuse(fmt::format("No camera could be added for {}", file.string()));
     AnimCom::CheckAnimation(camera->GetTransform())
         ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);
     return true;
@@ -166,27 +167,16 @@ bool ModelImportCom::LoadCameraMotion(const fs::path& file) {
 
 bool ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& file, const Any& ext) {
     pb::ImportedActorAnimExt target;
-    if (!ext.UnpackTo(&target)) {
-        LogWarning("Loading a motion needs an ImportedActorAnimExt");
-        return false;
-    }
+    if (!ext.UnpackTo(&target)) return Refuse("Loading a motion needs an ImportedActorAnimExt");
     Ref<ArchiveActor> actor;
     Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& each) {
         if (each.index == target.index()) actor = each;
     });
-    if (!actor) {
-        LogWarning("There is no actor {} to load {} onto", target.index(), file.string());
-        return false;
-    }
+    if (!actor) return Refuse(fmt::format("There is no actor {} to load {} onto", target.index(), file.string()));
     const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
-    if (!anim) {
-        LogError("{} holds no motion", file.string());
-        return false;
-    }
-    if (anim->animtype() != pb::KuvoAnim::Actor) {
-        LogWarning("{} is no motion of an actor", file.string());
-        return false;
-    }
+    if (!anim) return Refuse(fmt::format("{} holds no motion", file.string()));
+    if (anim->animtype() != pb::KuvoAnim::Actor)
+        return Refuse(fmt::format("{} is no motion of an actor", file.string()));
     if (target.type() == pb::ImportedActorAnimExt::Curve) {
         AnimCom::CheckAnimation(actor->GetTransform())
             ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);
@@ -230,10 +220,7 @@ void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const
 
 bool ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {
     pb::ImportedAudioExt target;
-    if (!ext.UnpackTo(&target)) {
-        LogWarning("Loading a sound needs an ImportedAudioExt");
-        return false;
-    }
+    if (!ext.UnpackTo(&target)) return Refuse("Loading a sound needs an ImportedAudioExt");
     StartRoutine(LoadAudioClipCor(file, target.audiotrackindex()));
     return true;
 }

@@ -9,7 +9,9 @@
 #include "import/service/arrival_size.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
+#include "messages/import_asset_names.h"
 #include "platform/base/scoped.h"
+#include "platform/device/folders.h"
 #include "platform/io/path_text.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
@@ -61,13 +63,49 @@ void ModelImportCom::LoadModelInside(const std::string& path, std::function<void
 
 namespace {
 
+/// The store kind whose items are models of this file's format, if there is one.
+std::optional<pb::ImportAssetType> StoredKindOf(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    constexpr std::pair<std::string_view, pb::ImportAssetType> kKinds[] = {
+        {".fbx", pb::FBX_Prop}, {".obj", pb::OBJ_Prop}, {".glb", pb::GLB_Prop}, {".gltf", pb::GLTF_Prop}};
+    const auto kind = std::ranges::find(kKinds, extension, &std::pair<std::string_view, pb::ImportAssetType>::first);
+    return kind == std::ranges::end(kKinds) ? std::nullopt : std::optional(kind->second);
+}
+
+/// Moves an unpacked model of another kind than MMD into the item of its kind in `stores`, named as importing the
+/// archive there would name it (after the model file; a glTF document after the archive), or "<name>_2" and on when
+/// that item is there already, since saved scenes may load it from there. There the import page lists it and can
+/// delete it. The model's new path; the one it had when no store kind takes its format.
+std::filesystem::path KeepInStore(std::filesystem::path& folder, const std::filesystem::path& model,
+                                  const std::string& archiveName, const std::filesystem::path& stores) {
+    const std::optional<pb::ImportAssetType> kind = StoredKindOf(model);
+    const std::string name = kind == pb::GLTF_Prop ? archiveName : model.stem().string();
+    if (!kind || !ModelImportCom::IsItemName(name)) return model;
+    const std::filesystem::path store = stores / std::string(ImportAssetName(*kind));
+    std::string item = name;
+    for (int copy = 2; std::filesystem::exists(store / item); ++copy) item = fmt::format("{}_{}", name, copy);
+    const std::filesystem::path within = model.lexically_relative(folder);
+    std::filesystem::create_directories(store);
+    std::filesystem::rename(folder, store / item);
+    folder = store / item;
+    // Renamed where it lies, so that what it names beside itself is still where it says.
+    const std::filesystem::path moved = folder / within;
+    const std::filesystem::path kept =
+        moved.parent_path() / (item + "." + std::string(ModelImportCom::GetExtension(*kind, false)));
+    std::filesystem::rename(moved, kept);
+    return kept;
+}
+
 /// Unpacks a zipped model into a folder of its own in `cache`, the device's cache of unpacked models, as the editor's
 /// imports keep them, and names its model file: the MMD figure that the cache's list shows for the folder (the first
 /// one named like the archive, else the first in name order, in a copy's folder as in the first), else the first file
-/// of another kind that a model is loaded from loose. A model kept before under the same name stays, since saved scenes
-/// may load it from there. Throws, leaving nothing behind, when the archive holds no model. Plain data, for a worker.
+/// of another kind that a model is loaded from loose, which is kept in the store of its kind (`KeepInStore`). A model
+/// kept before under the same name stays, since saved scenes may load it from there. Throws, leaving nothing behind,
+/// when the archive holds no model. Plain data, for a worker.
 std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::filesystem::path& archive,
-                                                                    const std::filesystem::path& cache) {
+                                                                    const std::filesystem::path& cache,
+                                                                    const std::filesystem::path& stores) {
     const std::string name = archive.stem().string();
     if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
     std::filesystem::path folder = cache / name;
@@ -87,7 +125,7 @@ std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::f
             if (entry.is_regular_file() && platform::ModelImporter::Reads(entry.path())) others.push_back(entry.path());
         }
         if (others.empty()) throw Error("The archive {} holds no model", archive.string());
-        model = std::ranges::min(others);
+        model = KeepInStore(folder, std::ranges::min(others), name, stores);
     }
     isKept = true;
     return {folder, *model};
@@ -115,9 +153,8 @@ void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withM
 
 platform::Routine ModelImportCom::UnpackAndLoad(std::string archive, bool withMapper) {
     // An archive of textures takes long enough to unpack that the view would stand still meanwhile.
-    auto unpacking = OnWorker([archive = std::filesystem::path(archive), cache = KuvoLab::MMDModel::MMD_PATH()] {
-        return UnpackModel(archive, cache);
-    });
+    auto unpacking = OnWorker([archive = std::filesystem::path(archive), cache = KuvoLab::MMDModel::MMD_PATH(),
+                               stores = DataFolder() / "import"] { return UnpackModel(archive, cache, stores); });
     std::filesystem::path model;
     try {
         std::tie(unpackedFolder, model) = co_await unpacking;

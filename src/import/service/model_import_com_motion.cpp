@@ -4,7 +4,6 @@
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
-#include "import/mmd/reader/model_reader.h"
 #include "import/motion/motion_conversion.h"
 #include "import/service/model_import_com.h"
 #include "platform/base/scoped.h"
@@ -14,13 +13,16 @@
 namespace Kuvo3 {
 namespace {
 
-// A conversion that fails leaves no file, which the import then reports as refused.
+// A conversion that fails leaves no file, which the import then reports as refused, with the cause that this returns;
+// empty when it did not fail.
 template <typename Conversion>
-void Convert(Conversion conversion, const std::string& path, const std::string& savePath) {
+std::string Convert(Conversion conversion, const std::string& path, const std::string& savePath) {
     try {
         conversion(path, savePath);
+        return {};
     } catch (const std::exception& failure) {
         LogError("Converting {} failed: {}", path, failure.what());
+        return fmt::format("导入失败: {} could not be converted: {}", path, failure.what());
     }
 }
 
@@ -40,16 +42,8 @@ Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::str
     // Only a single motion file is converted; everything else is done within the call, as before.
     const std::string fileName = std::filesystem::path(path).filename().string();
     const bool isZip = std::filesystem::path(path).extension().string().find("zip") != std::string::npos;
-    if (type == pb::MMD_Actor && !isZip && CheckImport(type, path)) {
-        // A model that cannot be read is refused as its import's answer, not by the first load frames later. It is read
-        // within the call, as it is copied, so that the item is there once the call returns.
-        try {
-            ModelReader::LoadMmdModel(path);
-        } catch (const std::exception& failure) {
-            fault_ = fmt::format("导入失败: {} cannot be read: {}", path, failure.what());
-            co_return LogError("{}", fault_);
-        }
-    }
+    // A model is read within the call, as it is copied, so that the item is there once the call returns; one that
+    // cannot be read is refused there.
     if (type != pb::MMD_Anim || isZip) {
         stored = ImportAsset(type, path);
         co_return;
@@ -90,13 +84,18 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
         loaded = LoadImportedAssetByName(type, name, ext);
         co_return;
     }
-    if (!IsItemName(name)) co_return LogWarning("\"{}\" names no imported item", name);
+    // Each refusal is the host's answer, which names its cause.
+    const auto refuse = [this](std::string why) {
+        LogWarning("{}", why);
+        fault_ = std::move(why);
+    };
+    if (!IsItemName(name)) co_return refuse(fmt::format("\"{}\" names no imported item", name));
     const std::optional<std::filesystem::path> found = MainFileOf(type, StoreOf(type) / name);
-    if (!found) co_return LogWarning("There is no imported motion {}", name);
+    if (!found) co_return refuse(fmt::format("There is no imported motion {}", name));
     pb::ImportedActorAnimExt target;
-    if (!ext.UnpackTo(&target)) co_return LogWarning("Loading a motion needs an ImportedActorAnimExt");
+    if (!ext.UnpackTo(&target)) co_return refuse("Loading a motion needs an ImportedActorAnimExt");
     if (!ActorWithIndex(target.index()))
-        co_return LogWarning("There is no actor {} to load {} onto", target.index(), name);
+        co_return refuse(fmt::format("There is no actor {} to load {} onto", target.index(), name));
 
     auto reading = OnWorker([file = *found]() -> std::shared_ptr<pb::KuvoAnim> {
         std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
@@ -105,11 +104,13 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
     const std::shared_ptr<pb::KuvoAnim> anim = co_await reading;
     // What the workers that decode it share; none of them changes it.
     const std::shared_ptr<const pb::KuvoAnim> shared = anim;
-    if (!anim) co_return LogError("{} holds no motion", found->string());
-    if (anim->animtype() != pb::KuvoAnim::Actor) co_return LogWarning("{} is no motion of an actor", found->string());
+    if (!anim) co_return refuse(fmt::format("{} holds no motion", found->string()));
+    if (anim->animtype() != pb::KuvoAnim::Actor)
+        co_return refuse(fmt::format("{} is no motion of an actor", found->string()));
     // The scene may have changed while the file was read.
     const Ref<ArchiveActor> actor = ActorWithIndex(target.index());
-    if (!actor) co_return LogWarning("The actor {} is gone, so {} is not loaded onto it", target.index(), name);
+    if (!actor)
+        co_return refuse(fmt::format("The actor {} is gone, so {} is not loaded onto it", target.index(), name));
     if (target.type() == pb::ImportedActorAnimExt::Curve) {
         // Named, not a temporary inside the await: GCC 12 destroys such a temporary twice.
         const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor->GetTransform());
@@ -123,7 +124,7 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
             co_await keys->DecodeAnimOverFrames(shared, 0, false, motion.nodes);
         }
         if (!ActorWithIndex(target.index()))
-            co_return LogWarning("The actor {} is gone, so {} is not loaded onto it", target.index(), name);
+            co_return refuse(fmt::format("The actor {} is gone, so {} is not loaded onto it", target.index(), name));
         // The workers are done with the motion, so the clip takes it as it is: a copy would cost a long frame.
         motion.anim = std::move(*anim);
         AddMotionClip(target, *found, std::move(motion));
@@ -132,25 +133,25 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
 }
 
 void ModelImportCom::ReadMMDAnimation(const std::string& path, const std::string& savePath, const std::string& name) {
-    Convert(
+    fault_ = Convert(
         [&name](const std::string& from, const std::string& to) { MotionConversion::ReadMMDAnimation(from, to, name); },
         path, savePath);
 }
 
 void ModelImportCom::ReadFBXAnimation(const std::string& path, const std::string& savePath) {
-    Convert(MotionConversion::ReadFBXAnimation, path, savePath);
+    fault_ = Convert(MotionConversion::ReadFBXAnimation, path, savePath);
 }
 
 void ModelImportCom::ReadICloneAnimation(const std::string& path, const std::string& savePath) {
-    Convert(MotionConversion::ReadICloneAnimation, path, savePath);
+    fault_ = Convert(MotionConversion::ReadICloneAnimation, path, savePath);
 }
 
 void ModelImportCom::ReadMMDCameraAnimation(const std::string& path, const std::string& savePath) {
-    Convert(MotionConversion::ReadMMDCameraAnimation, path, savePath);
+    fault_ = Convert(MotionConversion::ReadMMDCameraAnimation, path, savePath);
 }
 
 void ModelImportCom::ReadFBXCameraAnimation(const std::string& path, const std::string& savePath) {
-    Convert(MotionConversion::ReadFBXCameraAnimation, path, savePath);
+    fault_ = Convert(MotionConversion::ReadFBXCameraAnimation, path, savePath);
 }
 
 }  // namespace Kuvo3

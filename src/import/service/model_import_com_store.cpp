@@ -4,6 +4,7 @@
 #include "common/tools/zip_wrapper.h"
 #include "core/bus/protocal_tools.h"
 #include "import/mmd/manager/mmd_model_files.h"
+#include "import/mmd/reader/model_reader.h"
 #include "import/service/model_import_com.h"
 #include "messages/import_asset_names.h"
 #include "platform/base/scoped.h"
@@ -81,6 +82,18 @@ bool IsGeneralModel(pb::ImportAssetType type) {
         case pb::GLB_Prop: return true;
         default: return false;
     }
+}
+
+/// How many meshes a model draws: those on the nodes that the file shows, below parents that it shows too.
+size_t ShownMeshes(const platform::ModelData& model) {
+    std::vector<bool> shown(model.nodes.size());
+    size_t count = 0;
+    for (size_t i = 0; i < model.nodes.size(); ++i) {
+        const platform::ModelData::Node& node = model.nodes[i];
+        shown[i] = node.active && (node.parent < 0 || shown.at(static_cast<size_t>(node.parent)));
+        if (shown[i]) count += node.meshes.size();
+    }
+    return count;
 }
 
 /// The file name without its last extension: "" for ".zip", which must not name an item.
@@ -174,6 +187,11 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         for (const fs::path& each : found) Log("查找到目标文件{}", each.string());
         if (found.empty()) return refuse("压缩包内没有找到与包名相同的目标文件，也没有同类型的文件，导入失败");
         const fs::path& first = found.front();
+        // What a zip brings is read as a loose file is, so that its import refuses it, not its first load.
+        std::vector<std::string> untaken;
+        const std::string shown = fileName + "/" + first.lexically_relative(staging).generic_string();
+        if (!ReadZippedModel(type, first, shown, untaken)) return std::nullopt;
+        AnswerUntaken(first.filename().string(), untaken);
         if (first.stem().string() == name) {
             TakeStoredExtension(first, type);
             return "导入成功，文件名为:" + name;
@@ -197,7 +215,7 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
     const std::string converted = (staging / (name + ".bytes")).string();
     const auto convertedOrRefused = [&]() -> std::optional<std::string> {
         if (fs::is_regular_file(converted)) return std::string();
-        return refuse("导入失败: the motion could not be converted");
+        return refuse(fault_.empty() ? "导入失败: the motion could not be converted" : fault_);
     };
     switch (type) {
         case pb::MMD_Anim:
@@ -219,7 +237,9 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
                 try {
                     AnswerUntaken(fileName, CopyMmdModelTextures(file, staging));
                 } catch (const std::exception& failure) {
-                    return refuse(fmt::format("导入失败: {} cannot be read: {}", path, failure.what()));
+                    fault_ = fmt::format("导入失败: {} cannot be read: {}", path, failure.what());
+                    LogError("{}", fault_);
+                    return std::nullopt;
                 }
             }
             return "导入成功，文件名为:" + fileName;
@@ -227,24 +247,51 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
     }
 }
 
-std::optional<std::string> ModelImportCom::ImportModelFile(pb::ImportAssetType type, const fs::path& file,
-                                                           const fs::path& staging, const std::string& name) {
-    platform::ModelData model;
+bool ModelImportCom::ReadModelToKeep(pb::ImportAssetType type, const fs::path& file, const std::string& shown,
+                                     platform::ModelData& model) {
+    const auto refuse = [this](std::string why) {
+        fault_ = "导入失败: " + std::move(why);
+        LogError("{}", fault_);
+        return false;
+    };
     try {
         model = platform::ModelImporter::Read(file);
     } catch (const std::exception& failure) {
-        fault_ = fmt::format("导入失败: {}", failure.what());
-        LogError("{}", fault_);
-        return std::nullopt;
+        return refuse(failure.what());
     }
     // A figure's bones are handles that can be picked and posed; a prop or a scene without a mesh could not be seen.
     const bool isFigure =
         type == pb::CC_Actor || type == pb::Daz_Actor || type == pb::Xps_Actor || type == pb::Vriod_Actor;
-    if (model.meshes.empty() && !isFigure) {
-        fault_ = fmt::format("导入失败: {} holds no mesh to draw", file.string());
-        LogError("{}", fault_);
-        return std::nullopt;
+    if (isFigure) return true;
+    if (model.meshes.empty()) return refuse(shown + " holds no mesh to draw");
+    if (ShownMeshes(model) == 0) return refuse(shown + " hides every mesh it holds");
+    return true;
+}
+
+bool ModelImportCom::ReadZippedModel(pb::ImportAssetType type, const fs::path& file, const std::string& shown,
+                                     std::vector<std::string>& unread) {
+    if (type == pb::MMD_Actor) {
+        try {
+            // Its pictures came with it, so only whether it can be read is asked.
+            ModelReader::LoadMmdModel(file);
+        } catch (const std::exception& failure) {
+            fault_ = fmt::format("导入失败: {} cannot be read: {}", shown, failure.what());
+            LogError("{}", fault_);
+            return false;
+        }
+        return true;
     }
+    if (!IsGeneralModel(type) && type != pb::GLTF_Prop) return true;
+    platform::ModelData model;
+    if (!ReadModelToKeep(type, file, shown, model)) return false;
+    unread = std::move(model.unread);
+    return true;
+}
+
+std::optional<std::string> ModelImportCom::ImportModelFile(pb::ImportAssetType type, const fs::path& file,
+                                                           const fs::path& staging, const std::string& name) {
+    platform::ModelData model;
+    if (!ReadModelToKeep(type, file, file.string(), model)) return std::nullopt;
     fs::copy_file(file, staging / (name + "." + StoredExtensionOf(type, file)), fs::copy_options::overwrite_existing);
     // What the model names beside itself keeps its place relative to it, where the reader will look again.
     const fs::path folder = file.parent_path();
@@ -288,37 +335,24 @@ void ModelImportCom::DeleteAsset(pb::ImportAssetType type, const std::string& na
 }
 
 bool ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName) {
-    if (!IsItemName(name) || !IsItemName(newName)) {
-        LogWarning("\"{}\" and \"{}\" must both name items", name, newName);
-        return false;
-    }
+    if (!IsItemName(name) || !IsItemName(newName))
+        return Refuse(fmt::format("\"{}\" and \"{}\" must both name items", name, newName));
     if (IsBodyMotion(type) || IsCameraMotion(type)) {
         const fs::path source = StoreOf(type) / name / (name + ".bytes");
-        if (!fs::is_regular_file(source)) {
-            LogWarning("There is no imported motion {}", source.string());
-            return false;
-        }
+        if (!fs::is_regular_file(source)) return Refuse(fmt::format("There is no imported motion {}", source.string()));
         const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(source);
-        if (!anim) {
-            LogError("{} holds no motion", source.string());
-            return false;
-        }
+        if (!anim) return Refuse(fmt::format("{} holds no motion", source.string()));
         const fs::path target =
             DataFolder().string() + (IsBodyMotion(type) ? "/self/ActorAnim/" : "/self/CamAnim/") + newName + ".bytes";
         if (ProtocalTools::WriteMsgToFile(WithFolderCreated(target), *anim)) return true;
-        LogError("{} was not written", target.string());
+        fault_ = fmt::format("{} was not written", target.string());
+        LogError("{}", fault_);
         return false;
     }
     const fs::path source = StoreOf(type) / name;
-    if (!fs::is_directory(source)) {
-        LogWarning("There is no imported item {}", source.string());
-        return false;
-    }
+    if (!fs::is_directory(source)) return Refuse(fmt::format("There is no imported item {}", source.string()));
     const fs::path target = DataFolder() / "self" / std::string(ImportAssetName(type)) / newName;
-    if (fs::exists(target)) {
-        LogError("添加失败: {} exists already", target.string());
-        return false;
-    }
+    if (fs::exists(target)) return Refuse(fmt::format("添加失败: {} exists already", target.string()));
     fs::create_directories(target.parent_path());
     Utils::CopyDirectory(source, target, Utils::ExistingFiles::Fail);
     // Only the main file is renamed, whole: the new name must not leak into the extension.

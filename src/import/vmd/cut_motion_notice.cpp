@@ -5,6 +5,8 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "core/world/world.h"
+#include "import/service/model_import_com.h"
 #include "import/vmd/vmd.h"
 #include "messages/Operation.pb.h"
 
@@ -63,6 +65,10 @@ void TellIfCut(const VMD& motion, const std::filesystem::path& file) {
     error.set_errmsg(notice.forHost);
     ProtocalTools::SendProtocal(pb::Command::CatchedError, error);
     EventManager::Post(UIEvent::SHOW_TIPS, notice.onScreen);
+    // A page that tells the outcome of the host's import says it there too, where it stays.
+    if (const auto service = World::Com<ModelImportCom>(); service && service->IsOperating()) {
+        service->lastNote = notice.onScreen;
+    }
 }
 
 }  // namespace Kuvo3

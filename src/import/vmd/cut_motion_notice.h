@@ -18,7 +18,7 @@ struct CutMotionNotice {
 CutMotionNotice DescribeCut(const VMD& motion, const std::filesystem::path& file);
 
 /// Sends the host a `CatchedError` of code `kCutMotionError` and shows the tip, when `motion` ended early; nothing
-/// for a whole file. Main thread.
+/// for a whole file. While the host's import operations run, the tip is also their `lastNote`. Main thread.
 void TellIfCut(const VMD& motion, const std::filesystem::path& file);
 
 /// The `CatchedError` code of a motion file that was read only in part.

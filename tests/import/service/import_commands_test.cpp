@@ -707,34 +707,51 @@ TEST_F(ImportCommands, AnOperationThatFailsIsAnsweredWithLoadAssetErrorNamingIts
     pb::ImportSaveDiyExt mine;
     mine.set_savename("mine");
     const fs::path motions = Store("MmdAnim");
+    // A camera motion whose second key is cut off.
+    Bytes dolly = WriteMotion({.cameras = {{.frame = 0, .position = {0, 10, 0}}, {.frame = 30}}});
+    dolly.resize(dolly.size() - 30);
+    // A stored figure's motion, where a camera's is looked for.
+    WriteFile(WithFolderCreated(Store("MmdCamAnim") / "walk" / "walk.bytes"),
+              ReadFile(motions / "walk" / "walk.bytes"));
     const struct {
         pb::ImportAssetOperation::OperType type;
         pb::ImportAssetType kind;
         std::string path;
         const google::protobuf::Message* ext;
-        std::string name, file;
+        std::string name, file, why;
     } kFailures[] = {
         {pb::ImportAssetOperation::Import, pb::MMD_Anim, (picked / "gone.vmd").string(), nullptr, "gone",
-         (picked / "gone.vmd").string()},
+         (picked / "gone.vmd").string(), "there is no file"},
         {pb::ImportAssetOperation::Import, pb::FBX_Prop, Picked("photo.png", "not a model").string(), nullptr, "photo",
-         (picked / "photo.png").string()},
+         (picked / "photo.png").string(), "选择了错误的文件类型"},
         {pb::ImportAssetOperation::Import, pb::MMD_Anim,
          Picked("nobody.vmd", WriteMotion({.bones = {{"x", 10}}})).string(), nullptr, "nobody",
-         (picked / "nobody.vmd").string()},
+         (picked / "nobody.vmd").string(), "has no keys of the standard bones"},
+        {pb::ImportAssetOperation::Import, pb::MMD_CamAnim, Picked("dolly.vmd", dolly).string(), nullptr, "dolly",
+         (picked / "dolly.vmd").string(), "dolly.vmd could not be converted: The motion ends inside its camera keys"},
         {pb::ImportAssetOperation::Import, pb::GLTF_Prop, Picked("alone.gltf", "{}").string(), nullptr, "alone",
-         (picked / "alone.gltf").string()},
+         (picked / "alone.gltf").string(), "请压缩为zip再导入"},
         {pb::ImportAssetOperation::Load, pb::MMD_Anim, "absent", &onTheMannequin, "absent",
-         (motions / "absent").string()},
-        {pb::ImportAssetOperation::Load, pb::MMD_Anim, "walk", nullptr, "walk", (motions / "walk").string()},
-        {pb::ImportAssetOperation::Load, pb::MMD_Anim, "walk", &onNobody, "walk", (motions / "walk").string()},
-        {pb::ImportAssetOperation::CreateDiy, pb::MMD_Anim, "absent", &mine, "absent", (motions / "absent").string()},
-        {pb::ImportAssetOperation::CreateDiy, pb::MMD_Anim, "walk", nullptr, "walk", (motions / "walk").string()},
+         (motions / "absent").string(), "There is no imported motion absent"},
+        {pb::ImportAssetOperation::Load, pb::MMD_Anim, "walk", nullptr, "walk", (motions / "walk").string(),
+         "needs an ImportedActorAnimExt"},
+        {pb::ImportAssetOperation::Load, pb::MMD_Anim, "walk", &onNobody, "walk", (motions / "walk").string(),
+         fmt::format("There is no actor {} to load walk onto", mannequin.index + 100)},
+        {pb::ImportAssetOperation::Load, pb::MMD_CamAnim, "walk", nullptr, "walk",
+         (Store("MmdCamAnim") / "walk").string(), "is no motion of a camera"},
+        {pb::ImportAssetOperation::CreateDiy, pb::MMD_Anim, "absent", &mine, "absent", (motions / "absent").string(),
+         "There is no imported motion"},
+        {pb::ImportAssetOperation::CreateDiy, pb::MMD_Anim, "walk", nullptr, "walk", (motions / "walk").string(),
+         "needs an ImportSaveDiyExt"},
     };
     for (const auto& failure : kFailures) {
         SCOPED_TRACE(failure.path);
         Operate(failure.type, failure.kind, failure.path, failure.ext);
         AwaitOperations();
         EXPECT_THAT(LoadErrors(received), testing::ElementsAre(std::pair(failure.name, failure.file)));
+        // The reason comes first, and names the cause.
+        ASSERT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
+        EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr(failure.why));
         TakeErrors();
     }
 
@@ -754,12 +771,16 @@ TEST_F(ImportCommands, AFigureCutShortIsAnsweredWithLoadAssetErrorAtItsImportAnd
     EXPECT_FALSE(fs::exists(Store("MmdActor") / "cut"));
     TakeErrors();
 
-    // The whole file is stored, and its import is not answered.
+    // The whole file is stored, and its import is not answered. It is read once, however large it is.
     received.clear();
+    log.TakeLines();
     Import(pb::MMD_Actor, Picked("whole.pmx", whole));
     AwaitOperations();
     EXPECT_THAT(LoadErrors(received), testing::IsEmpty());
     EXPECT_TRUE(fs::is_regular_file(Store("MmdActor") / "whole" / "whole.pmx"));
+    EXPECT_EQ(std::ranges::count_if(log.TakeLines(),
+                                    [](const std::string& line) { return line.starts_with("VEXAMMD开始路径"); }),
+              1);
 }
 
 TEST_F(ImportCommands, MotionsLoadedInARowArriveInTheOrderSentAndTheLastOneStays) {

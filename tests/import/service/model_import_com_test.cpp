@@ -314,6 +314,27 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedModelOfAnyKindThatItTakesLoose) 
     }
     SaveAndReopenScene();
     EXPECT_EQ(Props(), 2);
+
+    // They are kept as items of the store, where they can be deleted, and nothing is left in the cache of figures.
+    ModelImportCom& store = *World::Com<ModelImportCom>();
+    EXPECT_THAT(store.GetLocalAssetNames(pb::OBJ_Prop), ElementsAre("body"));
+    EXPECT_THAT(store.GetLocalAssetNames(pb::GLTF_Prop), ElementsAre("shape"));
+    EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH()) && !fs::is_empty(KuvoLab::MMDModel::MMD_PATH()));
+    Operate(pb::ImportAssetOperation::Delete, pb::OBJ_Prop, "body");
+    Operate(pb::ImportAssetOperation::Delete, pb::GLTF_Prop, "shape");
+    AwaitOperations();
+    EXPECT_FALSE(fs::exists(Store("ObjProp") / "body"));
+    EXPECT_FALSE(fs::exists(Store("GltfProp") / "shape"));
+
+    // A second archive of the same model keeps the first, which the saved scene loads, and takes the next name.
+    const fs::path again = PickedZip("robot.zip", std::get<2>(kArchives[0]));
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", again.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", again.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath),
+              Store("ObjProp") / "body_2" / "robot" / "body_2.obj");
+    EXPECT_THAT(store.GetLocalAssetNames(pb::OBJ_Prop), testing::UnorderedElementsAre("body", "body_2"));
 }
 
 TEST_F(ModelImport, AnMmdModelThatCannotBeReadEndsItsLoadAndTheNextOneRuns) {
@@ -465,15 +486,85 @@ TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
         TakeErrors();
     }
 
-    // A file of motions alone that is in the store already, as earlier versions kept them, is refused when loaded.
-    platform::test::Write(WithFolderCreated(Store("FbxProp") / "dance" / "dance.fbx"), motion);
+    // Files that are in the store already, as earlier versions kept them, are refused when loaded.
+    const std::pair<std::string, std::string> kStored[] = {
+        {"dance", motion},
+        {"hidden", platform::test::FbxTriangle(false)},
+    };
+    for (const auto& [item, content] : kStored) {
+        SCOPED_TRACE(item);
+        platform::test::Write(WithFolderCreated(Store("FbxProp") / item / (item + ".fbx")), content);
+        received.clear();
+        Load(pb::FBX_Prop, item);
+        AwaitOperations();
+        RunUntil([&] { return std::ranges::count(ReceivedMethods(), "LoadAssetError") > 0; }, "the refusal");
+        EXPECT_THAT(
+            Await<pb::CatchedError>().errmsg(),
+            testing::HasSubstr(item + ".fbx " + (item == "dance" ? "holds no mesh to draw" : "hides every mesh")));
+        TakeErrors();
+        EXPECT_EQ(Props(), 0);
+    }
+}
+
+// A zip is read through at its import as the file it holds would be alone, whatever kind the item is.
+TEST_F(ModelImport, AZippedModelThatCannotBeDrawnIsRefusedAtItsImportAndOneThatLacksAPictureIsKeptAndSaysSo) {
+    using platform::test::GltfTriangle, platform::test::TriangleBuffer;
+    std::string draco = GltfTriangle("tri.bin");
+    draco.insert(
+        draco.rfind('}'),
+        R"(, "extensionsUsed": ["KHR_draco_mesh_compression"], "extensionsRequired": ["KHR_draco_mesh_compression"])");
+    const std::string gltf = GltfTriangle("tri.bin");
+    const Bytes figure = WritePmx(HumanoidPmx());
+    const struct {
+        pb::ImportAssetType kind;
+        std::string archive, file, content, reason;
+    } kRefused[] = {
+        {pb::GLTF_Prop, "cut.zip", "cut.gltf", gltf.substr(0, gltf.size() / 2), "cut.gltf could not be read: "},
+        {pb::GLTF_Prop, "packed.zip", "packed.gltf", draco, "Draco"},
+        {pb::FBX_Prop, "dance.zip", "dance.fbx",
+         platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}}, {{0, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1),
+         "dance.zip/model/dance.fbx holds no mesh to draw"},
+        {pb::FBX_Prop, "hidden.zip", "hidden.fbx", platform::test::FbxTriangle(false),
+         "hidden.zip/model/hidden.fbx hides every mesh it holds"},
+        {pb::MMD_Actor, "girl.zip", "girl.pmx", std::string(figure.begin(), figure.begin() + figure.size() / 2),
+         "girl.zip/model/girl.pmx cannot be read: "},
+    };
+    for (const auto& [kind, archive, file, content, reason] : kRefused) {
+        SCOPED_TRACE(file);
+        received.clear();
+        Import(kind, PickedZip(archive, {{"model/tri.bin", TriangleBuffer()}, {"model/" + file, content}}));
+        AwaitOperations();
+        const auto told = Await<pb::CatchedError>();
+        EXPECT_EQ(told.errcode(), ModelImportCom::kRefusedError);
+        EXPECT_THAT(told.errmsg(), testing::HasSubstr(reason));
+        EXPECT_THAT(ReceivedMethods(), testing::Contains("LoadAssetError"));
+        EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(kind), testing::IsEmpty());
+        TakeErrors();
+    }
+
+    // A hidden triangle is refused alone as well; the same one shown comes in.
     received.clear();
-    Load(pb::FBX_Prop, "dance");
+    Import(pb::FBX_Prop, Picked("hidden.fbx", platform::test::FbxTriangle(false)));
+    AwaitOperations();
+    EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr("hidden.fbx hides every mesh it holds"));
+    TakeErrors();
+    Import(pb::FBX_Prop, Picked("shown.fbx", platform::test::FbxTriangle(true)));
+    AwaitOperations();
+    EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::FBX_Prop), ElementsAre("shown"));
+
+    // A zipped model that names a picture it lacks is kept, and the host hears which.
+    received.clear();
+    Import(pb::OBJ_Prop, PickedZip("crate.zip", {{"crate/crate.mtl", "newmtl wood\nmap_Kd wood.png\n"},
+                                                 {"crate/crate.obj",
+                                                  "mtllib crate.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n"
+                                                  "usemtl wood\nf 1 2 3\n"}}));
     AwaitOperations();
     const auto told = Await<pb::CatchedError>();
-    EXPECT_THAT(told.errmsg(), testing::HasSubstr("dance.fbx holds no mesh to draw"));
+    EXPECT_EQ(told.errcode(), ModelImportCom::kKeptWithoutFilesError);
+    EXPECT_THAT(told.errmsg(), testing::HasSubstr("crate.obj was imported without the picture \"wood.png\""));
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("LoadAssetError")));
+    EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::OBJ_Prop), ElementsAre("crate"));
     TakeErrors();
-    EXPECT_EQ(Props(), 0);
 }
 
 TEST_F(ModelImport, AnFbxFileWhoseExtensionIsInCapitalsIsListedAndLoads) {
@@ -699,6 +790,12 @@ TEST_F(ModelImport, AnAvatarLoadedAsAPropIsDrawnThenAndWhenTheSceneIsOpenedAgain
     EXPECT_GT(DrawnHeight(), 1.5f);
 
     SaveAndReopenScene();
+    EXPECT_EQ(PropRenderers(), std::pair(19, 19));
+
+    // The same avatar kept in the store as a GLB prop is shown whole when it is loaded.
+    Import(pb::GLB_Prop, Picked("avatar.glb", platform::test::VrmHumanoid(true, true)));
+    Load(pb::GLB_Prop, "avatar");
+    AwaitAdded();
     EXPECT_EQ(PropRenderers(), std::pair(19, 19));
 }
 

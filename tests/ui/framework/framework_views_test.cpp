@@ -8,6 +8,7 @@
 #include "core/events/model_size_events.h"
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
+#include "core/undo/oper_stack_com.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
@@ -245,6 +246,14 @@ TEST_F(FrameworkViews, AModelOutOfScaleIsSaidWithItsSizeAndScaledOnlyWhenThePers
     TapAt(view->scaleButton->GetTransform());
     RunFrames(2);
     EXPECT_FALSE(view->isShowing);
+    EXPECT_EQ(bead->GetTransform().LocalScale(), (Vec3{10000, 10000, 10000}));
+
+    // The scaling is one step: one undo gives back every axis, and one redo scales them all again.
+    World::Com<OperStackCom>()->Undo();
+    RunFrames(1);
+    EXPECT_EQ(bead->GetTransform().LocalScale(), (Vec3{1, 1, 1}));
+    World::Com<OperStackCom>()->Redo();
+    RunFrames(1);
     EXPECT_EQ(bead->GetTransform().LocalScale(), (Vec3{10000, 10000, 10000}));
 }
 

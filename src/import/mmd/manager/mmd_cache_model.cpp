@@ -65,12 +65,33 @@ std::optional<fs::path> MMDModel::ModelFileOf(const fs::path& folder) {
     return files.front();
 }
 
+namespace {
+
+bool IsBeingBuilt(const fs::path& folder) { return folder.filename().string().starts_with(MMDModel::kBuildingPrefix); }
+
+}  // namespace
+
+int MMDModel::RemoveUnfinishedImports() {
+    // Such a folder lives only within one import's call on the main thread, so one met at start was left by a run
+    // that ended inside it.
+    std::vector<fs::path> unfinished;
+    std::error_code error;
+    for (const fs::directory_entry& folder : fs::directory_iterator(MMD_PATH(), error)) {
+        if (folder.is_directory(error) && IsBeingBuilt(folder.path())) unfinished.push_back(folder.path());
+    }
+    int removed = 0;
+    for (const fs::path& folder : unfinished) {
+        if (fs::remove_all(folder, error) > 0) ++removed;
+    }
+    return removed;
+}
+
 std::vector<MMDNode> MMDModel::GetModelList() const {
     std::vector<MMDNode> nodes;
     std::error_code error;
     if (!fs::is_directory(MMD_PATH(), error)) return nodes;
     for (const fs::directory_entry& folder : fs::directory_iterator(MMD_PATH(), error)) {
-        if (!folder.is_directory()) continue;
+        if (!folder.is_directory() || IsBeingBuilt(folder.path())) continue;
         const std::optional<fs::path> chosen = ModelFileOf(folder.path());
         if (chosen) nodes.push_back({chosen->stem().string(), chosen->string(), folder.path().string()});
     }

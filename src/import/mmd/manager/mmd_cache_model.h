@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/models/base_model.h"
@@ -30,7 +31,13 @@ public:
     /// that unpacks a model into the cache builds this one, and the list shows it.
     static std::optional<std::filesystem::path> ModelFileOf(const std::filesystem::path& folder);
 
-    /// For each model folder, the model file that it stands for. Empty without the folder.
+    /// The start of the name of a model folder that an import is still building, and is named only once it is whole.
+    static constexpr std::string_view kBuildingPrefix = ".importing-";
+    /// Removes the model folders that imports of runs that ended left half-built; how many.
+    static int RemoveUnfinishedImports();
+
+    /// For each model folder, the model file that it stands for; never one that an import is still building. Empty
+    /// without the folder.
     std::vector<MMDNode> GetModelList() const;
     /// The ".vmd" files of the folder, in any case.
     std::vector<MMDNode> GetVMDList() const;

@@ -239,7 +239,8 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
 void MMDManager::ImportLooseModel(const fs::path& picked, const fs::path& folder) {
     if (fs::exists(folder)) return Tell(fmt::format("{} is in the list already", picked.stem().string()));
     // The folder is made apart and named only once it holds the model and its pictures.
-    const fs::path building = folder.parent_path() / (".importing-" + folder.filename().string());
+    const fs::path building =
+        folder.parent_path() / (std::string(MMDModel::kBuildingPrefix) + folder.filename().string());
     std::error_code ignored;
     fs::remove_all(building, ignored);
     fs::create_directories(building);
@@ -265,10 +266,7 @@ void MMDManager::ImportFlatFile(const fs::path& picked, const fs::path& cacheFol
     if (logFolder) Log("{}", picked.parent_path().string());
     Log("mmd读取{}", target.string());
     fs::create_directories(cacheFolder);
-    if (fs::exists(target)) {
-        LogError("{} is in the cache already", target.filename().string());
-        return;
-    }
+    if (fs::exists(target)) return Tell(fmt::format("“{}”已在列表中，没有再次导入", target.filename().string()));
     fs::copy_file(picked, target);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
@@ -333,6 +331,9 @@ Ref<GoEntity> MMDManager::Register(SceneObject& model, const std::string& path, 
 
 void MMDManager::LoadVMD(const MMDNode& node) {
     Log("加载的动画路径为{}", node.modelPath);
+    if (SceneObject::FindAll<MMDComponent>().empty()) {
+        return Tell(fmt::format("场景里还没有MMD角色，动画“{}”无处可加：请先添加角色", node.modelName));
+    }
     StartRoutine(PlayOnEveryModel(node.modelPath));
 }
 
@@ -354,16 +355,12 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
     }
     for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
     const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>();
-    if (models.empty()) {
-        LogError("目前必须先有角色");
-        return;
-    }
+    if (models.empty()) return Tell("目前必须先有角色");
     // The camera follows the model's motion clock, so a model without a motion leaves everything as it was.
     const Ref<TolvanePlayer> player = models.front()->GetComponent<TolvanePlayer>();
     if (!player) {
-        LogError("{} plays no motion yet, so the camera motion {} has no clock", models.front()->GetName(),
-                 node.modelName);
-        return;
+        return Tell(fmt::format("角色“{}”还没有动画，镜头“{}”要跟着动画走：请先添加动画", models.front()->GetName(),
+                                node.modelName));
     }
     Bytes data = ReadFile(node.modelPath);
     BindMotionPlayer(player->GetObject(), player);

@@ -185,8 +185,11 @@ void BottomMenuExtraImportInfo::WatchImport(std::string file) {
     // the outcome is told either way.
     // Its watch has a key of its own: the list's refreshes after a delete or a load share theirs, and would replace it.
     World::Com<GlobalTimeCom>()->AddTimer(std::string(kWatchTimer), 50, GlobalTimeCom::kUnlimited, [this, file](int) {
+        // What the service has to say already, such as a motion file that ended early, stays on the line while the
+        // import runs, and then beside its outcome.
+        const std::string& saying = World::Com<ModelImportCom>()->lastNote;
         if (World::Com<ModelImportCom>()->IsOperating()) {
-            Feedback("正在导入:" + file);
+            Feedback("正在导入:" + file + (saying.empty() ? "" : "，" + saying));
             return;
         }
         World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kWatchTimer));

@@ -217,6 +217,32 @@ TEST_F(MMDCache, UnpacksModelsIntoFoldersNamedAfterTheirModel) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no model of the cache")));
 }
 
+/// A data folder where a run that ended while it copied a loose model left that model's folder half-built, beside a
+/// whole one, before the engine starts on it.
+struct LeftByAnEndedRun {
+    LeftByAnEndedRun() {
+        for (const char* file : {"mmd/mmdCache/.importing-girl/girl.pmx", "mmd/mmdCache/boy/boy.pmx"}) {
+            WriteFile(WithFolderCreated(data.Path() / file), AsBytes("model"));
+        }
+    }
+    TemporaryFolder data;
+};
+
+class MMDCacheAfterAnEndedRun : public LeftByAnEndedRun, public EngineTest {
+protected:
+    MMDCacheAfterAnEndedRun() : EngineTest(Start{.dataFolder = data.Path()}) {}
+};
+
+TEST_F(MMDCacheAfterAnEndedRun, AModelFolderLeftHalfBuiltIsSweptAtStartAndOneBeingBuiltIsNeverListed) {
+    const fs::path cache = KuvoLab::MMDModel::MMD_PATH();
+    EXPECT_FALSE(fs::exists(cache / ".importing-girl"));
+    EXPECT_TRUE(fs::exists(cache / "boy" / "boy.pmx"));
+    WriteFile(WithFolderCreated(cache / ".importing-cat" / "cat.pmx"), AsBytes("model"));
+    const std::vector<MMDNode> listed = KuvoLab::MMDModel::Instance().GetModelList();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].modelName, "boy");
+}
+
 TEST_F(MMDCache, RefusesArchivesThatNameNoFolderOfTheirOwn) {
     for (const char* name : {"..zip", "...zip"}) {
         SCOPED_TRACE(name);
@@ -601,8 +627,11 @@ TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
     const Pose placed = View().WorldPose();
     const MMDNode dolly = CameraMotion();
     LoadFigure();
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
     EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
-    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no motion yet")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还没有动画")));
+    EXPECT_THAT(tips, ElementsAre("角色“Figure”还没有动画，镜头“dolly.vmd”要跟着动画走：请先添加动画"));
     EXPECT_EQ(View().Parent(), home);
     EXPECT_EQ(View().WorldPose(), placed);
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));

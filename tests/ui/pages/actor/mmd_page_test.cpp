@@ -48,6 +48,7 @@ TEST_F(MMDPage, AMotionOfTheCacheIsListedPlayedAndDeleted) {
     Tap("添加动画");
     ASSERT_THAT(loaded, testing::SizeIs(1));
     EXPECT_EQ(loaded.front().modelName, "dance.vmd");
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("场景里还没有MMD角色"))) << "no figure takes it";
 
     // The service deletes and asks for a refresh; the list is read again without the entry, and says it is empty.
     Tap("删除动画");
@@ -78,6 +79,53 @@ bool Shows(const std::vector<KuvoLab::UiElement>& elements, std::string_view par
     return std::ranges::any_of(elements, [&](const KuvoLab::UiElement& element) {
         return element.label.find(part) != std::string::npos || Shows(element.children, part);
     });
+}
+
+TEST_F(MMDPage, WhatTheListsAndTheImportsCannotDoIsSaidOnScreen) {
+    const auto picker = std::make_shared<platform::ScriptedFilePicker>();
+    platform::Device::Get().filePicker = picker;
+    const TemporaryFolder picked;
+    const struct {
+        const char* kind;
+        std::filesystem::path cache;
+        const char* file;
+        const char* add;
+        const char* said;  // With no figure in the scene.
+    } kKinds[] = {
+        {"动画", MMDModel::VMD_PATH(), "dance.vmd", "添加动画", "场景里还没有MMD角色"},
+        {"镜头", MMDModel::CAM_VMD_PATH(), "dolly.vmd", "添加镜头", "目前必须先有角色"},
+        {"音频", MMDModel::MMD_VOICE_PATH(), "song.wav", nullptr, nullptr},
+    };
+    for (const auto& kind : kKinds) {
+        WriteFile(WithFolderCreated(kind.cache / kind.file), "in the cache");
+        WriteFile(picked / kind.file, "picked again");
+    }
+
+    Tap("列表");
+    for (const auto& kind : kKinds) {
+        if (!kind.add) continue;
+        SCOPED_TRACE(kind.kind);
+        Tap(kind.kind, 1);
+        Tap(kind.file);
+        Tap(kind.add);
+        RunFrames(2);
+        EXPECT_TRUE(Shows(Visible(), kind.said));
+        Tap(kind.file);  // Closed again, for the next kind.
+        Tap(kind.kind, 1);
+    }
+
+    // A file of the same name is in the cache already: it stays as it was, and the person hears why nothing came.
+    Tap("导入");
+    for (const auto& kind : kKinds) {
+        SCOPED_TRACE(kind.kind);
+        picker->answers.push_back((picked / kind.file).string());
+        Tap(kind.kind, 1);
+        Tap(kind.kind, 1);
+        RunFrames(2);
+        EXPECT_TRUE(Shows(Visible(), fmt::format("“{}”已在列表中", kind.file)));
+        EXPECT_EQ(ReadTextFile(kind.cache / kind.file), "in the cache");
+    }
+    TakeErrors();
 }
 
 TEST_F(MMDPage, ALooseFigureOfEitherFormatComesInWithItsPicturesAndAnyFailureIsSaidOnScreen) {

@@ -142,6 +142,26 @@ TEST_F(ImportPage, AMotionFromThePickerIsListedAndGoesOntoTheChosenFigureAsAClip
     EXPECT_THAT(clips, ElementsAre(std::pair(figure->index, std::string("dance.bytes"))));
 }
 
+TEST_F(ImportPage, AMotionCutShortIsSaidOnTheLineWhileItIsImportedAndBesideItsOutcome) {
+    std::vector<std::string> said;  // The feedback line and the tips, in the order they came.
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& text) { said.push_back(text); });
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { said.push_back(text); });
+    Bytes cut = test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 12, {}, {}}, {"右腕", 10, {}, {}}}});
+    // Inside the third bone key.
+    cut.resize(50 + 4 + 2 * 111 + 40);
+    OpenFormat("动画", "MMD");
+    Import(Picked("walk.vmd", cut));
+
+    constexpr std::string_view kNotice = "动作文件“walk.vmd”提前结束：骨骼关键帧只读到2/3个";
+    EXPECT_EQ(LastFeedback(), "导入成功:walk.vmd，" + std::string(kNotice) + "，其后的内容缺失");
+    // Once told, the notice stays on the line for as long as the import runs.
+    const auto told = std::ranges::find_if(said, [&](const std::string& text) { return text.starts_with(kNotice); });
+    ASSERT_NE(told, said.end());
+    for (auto line = told; line != said.end(); ++line) EXPECT_THAT(*line, testing::HasSubstr(kNotice));
+    EXPECT_THAT(Labels(4), ElementsAre("", "walk.vmd"));
+    TakeErrors();
+}
+
 TEST_F(ImportPage, AnImportTellsItsOutcomeWhenTheListIsRefreshedWhileItRuns) {
     PutItem("MmdAnim", "old", ".bytes");
     OpenFormat("动画", "MMD");
