@@ -364,6 +364,7 @@ private:
             if (const std::optional<int> ktx2 = Ktx2SourceOf(texture)) ktx2Sources.insert(*ktx2);
         }
         std::vector<Shared<Texture2D>> images;
+        std::set<int> wrapped;
         for (const tinygltf::Image& image : model_.images) {
             const int number = static_cast<int>(images.size());
             if (ktx2Sources.contains(number) && !plainSources.contains(number)) {
@@ -406,8 +407,34 @@ private:
             }
             const bool found = texture.source >= 0 && texture.source < std::ssize(images);
             textureOf_.push_back(found && images[texture.source] ? std::optional(data_.textures.size()) : std::nullopt);
-            if (textureOf_.back()) data_.textures.push_back(images[texture.source]);
+            if (!textureOf_.back()) continue;
+            data_.textures.push_back(images[texture.source]);
+            SetWrap(texture, *images[texture.source], wrapped.insert(texture.source).second);
         }
+    }
+
+    /// How the texture's sampler wraps its picture each way. The engine keeps that with the picture, so a picture
+    /// that two textures wrap differently keeps the first one's.
+    void SetWrap(const tinygltf::Texture& texture, Texture2D& picture, bool isFirst) const {
+        Wrap across = Wrap::Repeat, up = Wrap::Repeat;
+        if (texture.sampler >= 0 && texture.sampler < std::ssize(model_.samplers)) {
+            const auto wrapOf = [](int mode) {
+                return mode == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE     ? Wrap::Clamp
+                       : mode == TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT ? Wrap::Mirror
+                                                                       : Wrap::Repeat;
+            };
+            across = wrapOf(model_.samplers[texture.sampler].wrapS);
+            up = wrapOf(model_.samplers[texture.sampler].wrapT);
+        }
+        if (!isFirst) {
+            if (picture.wrap != across || picture.WrapUp() != up) {
+                LogWarning("{}: a picture is wrapped differently by two textures, and keeps the first one's way",
+                           file_);
+            }
+            return;
+        }
+        picture.wrap = across;
+        picture.wrapUp = up;
     }
 
     void ReadMaterials() {

@@ -485,6 +485,24 @@ TEST_F(ModelImporterTest, KtxPicturesFallBackOnThePlainPictureOrAreNamedAsUnread
     EXPECT_THAT([&] { ModelImporter::Read(folder / "required.gltf"); }, FailsWith("KTX2 pictures", "not read here"));
 }
 
+TEST_F(ModelImporterTest, AGltfSamplerWrapsItsPictureEachWay) {
+    SavePng(folder / "a.png", Image(1, 1, Color32{1, 2, 3, 255}));
+    SavePng(folder / "b.png", Image(1, 1, Color32{4, 5, 6, 255}));
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    std::string gltf = test::GltfTriangle("tri.bin");
+    gltf.insert(gltf.rfind('}'), R"(, "images": [{"uri": "a.png"}, {"uri": "b.png"}],
+        "samplers": [{"wrapS": 33648, "wrapT": 33071}],
+        "textures": [{"source": 0, "sampler": 0}, {"source": 1}])");
+    test::Write(folder / "wrapped.gltf", gltf);
+    const ModelData model = ModelImporter::Read(folder / "wrapped.gltf");
+    ASSERT_EQ(model.textures.size(), 2u);
+    EXPECT_EQ(model.textures[0]->wrap, Wrap::Mirror);
+    EXPECT_EQ(model.textures[0]->WrapUp(), Wrap::Clamp);
+    // A texture without a sampler repeats its picture both ways.
+    EXPECT_EQ(model.textures[1]->wrap, Wrap::Repeat);
+    EXPECT_EQ(model.textures[1]->WrapUp(), Wrap::Repeat);
+}
+
 TEST_F(ModelImporterTest, BuffersOutsideTheModelsFolderAreNotRead) {
     test::Write(folder / "secret.bin", test::TriangleBuffer());
     test::Write(folder / "model" / "tri.gltf", test::GltfTriangle("../secret.bin"));
