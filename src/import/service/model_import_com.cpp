@@ -54,17 +54,21 @@ void ModelImportCom::AnswerFailure(const std::string& name, const std::filesyste
     ProtocalTools::SendProtocal(pb::Command::LoadAssetError, error);
 }
 
-void ModelImportCom::AnswerUntaken(const std::string& file, const std::vector<std::string>& untaken) {
-    if (untaken.empty()) return;
+std::string ModelImportCom::TellUntaken(const std::string& file, const std::vector<std::string>& untaken) {
+    if (untaken.empty()) return {};
     std::string reason = fmt::format("{} was imported without", file);
     for (size_t i = 0; i < untaken.size(); ++i) reason += (i ? "; " : " ") + untaken[i];
     LogWarning("{}", reason);
-    lastNote = reason;
     pb::CatchedError why;
     why.set_errcode(kKeptWithoutFilesError);
     why.set_errmsg(reason);
     ProtocalTools::SendProtocal(pb::Command::CatchedError, why);
     EventManager::Post(UIEvent::SHOW_TIPS, reason);
+    return reason;
+}
+
+void ModelImportCom::AnswerUntaken(const std::string& file, const std::vector<std::string>& untaken) {
+    if (!untaken.empty()) lastNote = TellUntaken(file, untaken);
 }
 
 Routine ModelImportCom::RunOperations() {

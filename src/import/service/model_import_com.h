@@ -66,6 +66,10 @@ public:
     static void AnswerFailure(const std::string& name, const std::filesystem::path& file, const std::string& reason);
     /// Tells the host and the screen, when `untaken` is not empty, that the file was kept without those files.
     void AnswerUntaken(const std::string& file, const std::vector<std::string>& untaken);
+    /// The same for a model that came without some of the files it names by any way in, the host's direct load and
+    /// the MMD page's import included: a `CatchedError` of `kKeptWithoutFilesError`, the screen's tip and the log.
+    /// Returns what was said; empty, saying nothing, when `untaken` is.
+    static std::string TellUntaken(const std::string& file, const std::vector<std::string>& untaken);
 
     /// Decodes a local sound file over the following frames and hands `cb` the clip, or none when it cannot be
     /// decoded; at once with none when there is no such file. `type` is the caller's audio type, which the decoder
@@ -183,6 +187,8 @@ private:
     std::function<void(ArchiveProp&)> insideCb;
     /// The cache folder that the running load unpacked its archive into; empty for a loose file.
     std::filesystem::path unpackedFolder;
+    /// What the running load's model names but could not be read, said once the model stands in the scene.
+    std::vector<std::string> untaken_;
 };
 
 }  // namespace Kuvo3

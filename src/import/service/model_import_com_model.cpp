@@ -5,6 +5,7 @@
 #include "core/events/ui_event.h"
 #include "core/layers.h"
 #include "import/mmd/manager/mmd_cache_model.h"
+#include "import/mmd/manager/mmd_model_files.h"
 #include "import/models/pmx_model_loader.h"
 #include "import/service/arrival_size.h"
 #include "import/service/model_import_com.h"
@@ -141,6 +142,7 @@ bool IsArchive(const std::filesystem::path& file) {
 
 void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withMapper) {
     isLoading = true;
+    untaken_.clear();
     if (HoldsNul(zippedOrPlain)) {
         return OnModelLoadError(fmt::format("The path {} holds a NUL character", ShownPath(zippedOrPlain)));
     }
@@ -184,6 +186,10 @@ void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
                                                [self](float progress) {
                                                    if (self) self->OnModelLoadProgress(progress);
                                                },
+                                           .unread =
+                                               [self](const std::vector<std::string>& unread) {
+                                                   if (self) self->untaken_ = unread;
+                                               },
                                            .model =
                                                [self](Ref<SceneObject> root) {
                                                    if (self) self->OnModelLoad(root);
@@ -201,12 +207,20 @@ void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
 
 platform::Routine ModelImportCom::LoadMmdModel(std::string path, std::string mark) {
     OnModelLoadProgress(0);
+    // The builder leaves a material whose picture is missing plain; which ones those are is found meanwhile.
+    auto listing = OnWorker([path = std::filesystem::path(path)] { return UntakenMmdModelTextures(path); });
     Ref<Transform> model;
     std::string fault;
     try {
         co_await PMXModelLoader::LoadPMXModel(path, model, fault);
     } catch (const std::exception& failure) {
         fault = failure.what();
+    }
+    try {
+        untaken_ = co_await listing;
+    } catch (const std::exception& failure) {
+        // A model that cannot be read is refused by its build, with the reason.
+        LogWarning("The pictures of {} could not be listed: {}", path, failure.what());
     }
     if (fault.empty()) fault = path + " could not be built";
     // A model that cannot be read ends its load like any other failure, so that the next one can start.
@@ -244,6 +258,7 @@ void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::stri
         SendFault(failure.what());
         return OnModelLoadDone(pb::ImportModelDone::WrongModel, mark);
     }
+    if (prop) TellUntaken(std::filesystem::path(path).filename().string(), std::exchange(untaken_, {}));
     if (prop && insideCb) {
         try {
             std::exchange(insideCb, {})(*prop);

@@ -78,10 +78,14 @@ void Texture2D::Resize(Vec2Int size) {
 }
 
 Vec2Int Texture2D::Wrapped(int x, int y) const {
-    const auto wrapped = [this](int value, int length) {
-        return wrap == Wrap::Clamp ? Clamp(value, 0, length - 1) : (value % length + length) % length;
+    const auto wrapped = [](Wrap how, int value, int length) {
+        if (how == Wrap::Clamp) return Clamp(value, 0, length - 1);
+        if (how == Wrap::Repeat) return (value % length + length) % length;
+        // Pixel -1 is pixel 0 seen in a mirror, and pixel 2 length - 1 is pixel 0 again.
+        const int within = (value % (2 * length) + 2 * length) % (2 * length);
+        return within < length ? within : 2 * length - 1 - within;
     };
-    return {wrapped(x, size_.x), wrapped(y, size_.y)};
+    return {wrapped(wrap, x, size_.x), wrapped(WrapUp(), y, size_.y)};
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -100,10 +104,13 @@ void Texture2D::SetPixel(int x, int y, Color color) {
 }
 
 Color Texture2D::GetPixelBilinear(Vec2 uv) const {
-    const auto position = [this](float coordinate, int length) {
-        return (wrap == Wrap::Clamp ? Clamp01(coordinate) : Repeat(coordinate, 1)) * length - 0.5f;
+    const auto position = [](Wrap how, float coordinate, int length) {
+        const float folded = how == Wrap::Clamp    ? Clamp01(coordinate)
+                             : how == Wrap::Repeat ? Repeat(coordinate, 1)
+                                                   : 1 - std::abs(Repeat(coordinate, 2) - 1);
+        return folded * length - 0.5f;
     };
-    const float x = position(uv.x, size_.x), y = position(uv.y, size_.y);
+    const float x = position(wrap, uv.x, size_.x), y = position(WrapUp(), uv.y, size_.y);
     const int left = FloorToInt(x), bottom = FloorToInt(y);
     const auto row = [&](int at) { return Lerp(GetPixel(left, at), GetPixel(left + 1, at), x - left); };
     return Lerp(row(bottom), row(bottom + 1), y - bottom);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/base/resource.h"
@@ -17,7 +18,9 @@ enum class PixelFormat {
 };
 
 enum class Filter { Point, Bilinear };
-enum class Wrap { Repeat, Clamp };
+/// How a coordinate outside 0 to 1 reads: the picture again, its edge, or the picture again mirrored at each whole
+/// step, so that every other tile is turned over.
+enum class Wrap { Repeat, Clamp, Mirror };
 
 /// Anything that a shader can sample. (0, 0) is its bottom-left corner.
 class Texture : public Resource {
@@ -25,7 +28,12 @@ public:
     enum class Kind { Picture, Cube, Target, TargetDepth };
 
     Filter filter = Filter::Bilinear;
+    /// Across, and up as well unless `wrapUp` says otherwise.
     Wrap wrap = Wrap::Repeat;
+    /// Up, for a picture that wraps each way differently, as a model's may.
+    std::optional<Wrap> wrapUp;
+
+    Wrap WrapUp() const { return wrapUp.value_or(wrap); }
 
     int Width() const { return size_.x; }
     int Height() const { return size_.y; }

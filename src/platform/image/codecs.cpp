@@ -45,6 +45,7 @@ ImageFormat DetectImageFormat(ByteView file) {
     if (text.starts_with("BM")) return ImageFormat::Bmp;
     if (text.starts_with("GIF8")) return ImageFormat::Gif;
     if (text.starts_with("8BPS")) return ImageFormat::Psd;
+    if (text.starts_with("\xABKTX 20\xBB")) return ImageFormat::Ktx2;
     return ImageFormat::Unknown;
 }
 
@@ -63,6 +64,7 @@ Image DecodeImage(ByteView file, std::string_view source, int longestSide) {
                 }
                 return shrinker.Finish();
             }
+            case ImageFormat::Ktx2: throw Error("It is a KTX2 picture, which is not read here");
             // TGA has no mark of its own, so whatever is not known is offered to the general decoder.
             default: return detail::DecodeOther(file, longestSide);
         }

@@ -11,9 +11,10 @@
 
 namespace platform {
 
-enum class ImageFormat { Unknown, Png, Jpeg, Hdr, Bmp, Gif, Psd };
+enum class ImageFormat { Unknown, Png, Jpeg, Hdr, Bmp, Gif, Psd, Ktx2 };
 
-/// By the first bytes, since file names often lie. TGA files have no mark and come out `Unknown`.
+/// By the first bytes, since file names often lie. TGA files have no mark and come out `Unknown`. KTX2 files are
+/// known so that they can be refused by name: they are not decoded here.
 ImageFormat DetectImageFormat(ByteView file);
 
 /// PNG, JPEG, TGA, BMP, GIF (its first frame), PSD (its merged layers), PNM and PIC values as they are stored; those

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <span>
 
 #include <nlohmann/json.hpp>
@@ -346,9 +347,30 @@ private:
 
     // ---- Pictures and materials
 
+    /// The image that a texture's KTX2 form names, if it names one.
+    static std::optional<int> Ktx2SourceOf(const tinygltf::Texture& texture) {
+        const auto found = texture.extensions.find("KHR_texture_basisu");
+        if (found == texture.extensions.end() || !found->second.Has("source")) return std::nullopt;
+        const tinygltf::Value& source = found->second.Get("source");
+        return source.IsInt() ? std::optional(source.GetNumberAsInt()) : std::nullopt;
+    }
+
     void ReadTextures() {
+        // KTX2 pictures are not read here. A texture that gives one also gives a plain picture to fall back on, where
+        // the file can be read without the extension; the KTX2 one is then left undecoded rather than named as unread.
+        std::set<int> plainSources, ktx2Sources;
+        for (const tinygltf::Texture& texture : model_.textures) {
+            if (texture.source >= 0) plainSources.insert(texture.source);
+            if (const std::optional<int> ktx2 = Ktx2SourceOf(texture)) ktx2Sources.insert(*ktx2);
+        }
         std::vector<Shared<Texture2D>> images;
+        std::set<int> wrapped;
         for (const tinygltf::Image& image : model_.images) {
+            const int number = static_cast<int>(images.size());
+            if (ktx2Sources.contains(number) && !plainSources.contains(number)) {
+                images.push_back(nullptr);
+                continue;
+            }
             std::vector<unsigned char> bytes = image.image;
             if (bytes.empty() && image.bufferView >= 0 && image.bufferView < std::ssize(model_.bufferViews)) {
                 const tinygltf::BufferView& view = model_.bufferViews[image.bufferView];
@@ -374,10 +396,45 @@ private:
             }
         }
         for (const tinygltf::Texture& texture : model_.textures) {
+            if (texture.source < 0 && Ktx2SourceOf(texture)) {
+                data_.unread.push_back(fmt::format(
+                    "the picture of texture {}: it is a KTX2 picture (KHR_texture_basisu), which is not read here, "
+                    "and the file gives no other picture for it",
+                    textureOf_.size()));
+            } else if (Ktx2SourceOf(texture)) {
+                Log("{}: texture {} is drawn from its plain picture, since KTX2 pictures are not read here", file_,
+                    textureOf_.size());
+            }
             const bool found = texture.source >= 0 && texture.source < std::ssize(images);
             textureOf_.push_back(found && images[texture.source] ? std::optional(data_.textures.size()) : std::nullopt);
-            if (textureOf_.back()) data_.textures.push_back(images[texture.source]);
+            if (!textureOf_.back()) continue;
+            data_.textures.push_back(images[texture.source]);
+            SetWrap(texture, *images[texture.source], wrapped.insert(texture.source).second);
         }
+    }
+
+    /// How the texture's sampler wraps its picture each way. The engine keeps that with the picture, so a picture
+    /// that two textures wrap differently keeps the first one's.
+    void SetWrap(const tinygltf::Texture& texture, Texture2D& picture, bool isFirst) const {
+        Wrap across = Wrap::Repeat, up = Wrap::Repeat;
+        if (texture.sampler >= 0 && texture.sampler < std::ssize(model_.samplers)) {
+            const auto wrapOf = [](int mode) {
+                return mode == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE     ? Wrap::Clamp
+                       : mode == TINYGLTF_TEXTURE_WRAP_MIRRORED_REPEAT ? Wrap::Mirror
+                                                                       : Wrap::Repeat;
+            };
+            across = wrapOf(model_.samplers[texture.sampler].wrapS);
+            up = wrapOf(model_.samplers[texture.sampler].wrapT);
+        }
+        if (!isFirst) {
+            if (picture.wrap != across || picture.WrapUp() != up) {
+                LogWarning("{}: a picture is wrapped differently by two textures, and keeps the first one's way",
+                           file_);
+            }
+            return;
+        }
+        picture.wrap = across;
+        picture.wrapUp = up;
     }
 
     void ReadMaterials() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/model_import/humanoid_mapper.h"
 #include "platform/model_import/model_data.h"
@@ -46,13 +47,17 @@ public:
 
     struct Callbacks {
         std::function<void(float progress)> progress;  ///< From 0 to 1.
+        /// What the file names or holds that could not be read (`ModelData::unread`), just before the model, when
+        /// there is any.
+        std::function<void(const std::vector<std::string>& unread)> unread;
         std::function<void(Ref<SceneObject> root)> model;
         std::function<void(Ref<SceneObject> root)> materials;
         std::function<void(std::exception_ptr failure)> error;
     };
 
     /// Reads the file on a worker and builds it over the next frames. The callbacks come on the main thread, never
-    /// inside this call: progress steps, then the model, then its materials, or else one error. Loads may overlap.
+    /// inside this call: progress steps, then what could not be read, the model and its materials, or else one error.
+    /// Loads may overlap.
     static void LoadAsync(const std::filesystem::path& file, ModelImportOptions options, Callbacks callbacks);
 };
 

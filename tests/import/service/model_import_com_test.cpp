@@ -10,6 +10,7 @@
 #include "animation/timeline/time_line_track_node.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_size_events.h"
+#include "core/events/ui_event.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import_test.h"
 #include "platform/audio/audio_clip.h"
@@ -456,6 +457,57 @@ TEST_F(ModelImport, AModelImportedAloneBringsTheFilesItNamesIntoTheStoreAndSaysW
     const Shared<Texture> skin = renderers[0]->materials.at(0)->MainTexture();
     ASSERT_TRUE(skin) << "the store's copy of the picture is drawn";
     EXPECT_EQ(std::static_pointer_cast<Texture2D>(skin)->Pixels().At(0, 0), Color32(200, 100, 50, 255));
+}
+
+TEST_F(ModelImport, BeginImportModelTellsTheHostWhichPicturesItsModelLacks) {
+    // An OBJ whose material library names a picture beside it and one that is not there; an MMD figure of each
+    // format likewise.
+    const std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 50, 100, (char)200};
+    platform::test::Write(WithFolderCreated(picked / "spider" / "skin.tga"), tga);
+    platform::test::Write(picked / "spider" / "spider.mtl",
+                          "newmtl skin\nmap_Kd skin.tga\nnewmtl eyes\nmap_Kd eyes.jpg\n");
+    platform::test::Write(picked / "spider" / "spider.obj",
+                          "mtllib spider.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl skin\nf 1 2 3\n"
+                          "usemtl eyes\nf 1 3 2\n");
+    PmxModel figure = HumanoidPmx();
+    figure.textures = {"skin.tga", "face\\gone.png"};
+    figure.materials.at(0).texture = 0;
+    figure.materials.push_back({.name = "face", .texture = 1});
+    Picked("skin.tga", tga);
+    const struct {
+        fs::path file;
+        const char* said;
+    } kCases[] = {
+        {picked / "spider" / "spider.obj", "spider.obj was imported without the picture \"eyes.jpg\""},
+        {Picked("figure.pmx", WritePmx(figure)), "figure.pmx was imported without the picture \"face/gone.png\""},
+        {Picked("figure.pmd", WritePmd(figure)), "figure.pmd was imported without the picture \"face/gone.png\""},
+    };
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
+    for (const auto& [file, said] : kCases) {
+        SCOPED_TRACE(file.filename().string());
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", file.string())));
+        RunUntil([&] { return std::ranges::count(ReceivedMethods(), "ImportModelDone") > 0; }, "the load's end");
+        // The model comes, and the host hears what it lacks before it hears that the load succeeded.
+        const std::vector<std::string> methods = ReceivedMethods();
+        const auto told = std::ranges::find(methods, "CatchedError");
+        ASSERT_NE(told, methods.end());
+        EXPECT_LT(told, std::ranges::find(methods, "ImportModelDone"));
+        const auto why = Await<pb::CatchedError>();
+        EXPECT_EQ(why.errcode(), ModelImportCom::kKeptWithoutFilesError);
+        EXPECT_THAT(why.errmsg(), testing::HasSubstr(said));
+        EXPECT_THAT(why.errmsg(), testing::Not(testing::HasSubstr("skin.tga")));
+        EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+        EXPECT_THAT(tips, testing::Contains(why.errmsg()));
+    }
+    EXPECT_EQ(Props(), 3);
+
+    // A model with all its pictures says nothing of the kind.
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "w"}})",
+                                               Picked("whole.obj", platform::test::ObjTriangle()).string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("CatchedError")));
+    TakeErrors();
 }
 
 TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {

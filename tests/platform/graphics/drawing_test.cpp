@@ -212,6 +212,33 @@ TEST_F(Drawing, TexturesFollowTheirEditsTheirMipLevelsAndTheirTiling) {
     EXPECT_EQ(Drawn(material), kGreen32);
 }
 
+TEST_F(Drawing, APictureWrapsEachWayAsItsModesSayOnTheDeviceAsInMemory) {
+    // Red, green along the bottom row; blue, white along the top. Read at (1.75, -0.25), each pair of modes lands on
+    // a pixel of its own.
+    Image image(2, 2);
+    image.At(0, 0) = kRed32, image.At(1, 0) = kGreen32, image.At(0, 1) = kBlue32, image.At(1, 1) = {255, 255, 255, 255};
+    const auto texture = MakeShared<Texture2D>(image);
+    texture->filter = Filter::Point;
+    Material material = Painting("@texture map black", "texture(map, vec2(1.75, -0.25))");
+    material.SetTexture("map", texture);
+    const struct {
+        Wrap across, up;
+        Color32 read;
+    } kCases[] = {
+        {Wrap::Repeat, Wrap::Repeat, {255, 255, 255, 255}},
+        {Wrap::Mirror, Wrap::Clamp, kRed32},
+        {Wrap::Clamp, Wrap::Mirror, kGreen32},
+        {Wrap::Mirror, Wrap::Repeat, kBlue32},
+    };
+    for (const auto& [across, up, read] : kCases) {
+        texture->wrap = across;
+        texture->wrapUp = up;
+        EXPECT_EQ(Drawn(material), read) << static_cast<int>(across) << " " << static_cast<int>(up);
+        EXPECT_EQ(ToColor32(texture->GetPixelBilinear({1.75f, -0.25f})), read)
+            << static_cast<int>(across) << " " << static_cast<int>(up);
+    }
+}
+
 TEST_F(Drawing, PicturesDrawnAndLetGoFrameAfterFrameGiveTheirMemoryBack) {
     // Nothing reads the target back, as nothing does on a screen: the end of each frame must send the drawing on, or
     // the device holds every picture that the drawing reads, let go or not.

@@ -146,6 +146,43 @@ TEST(ImageCodecs, TgaAndBmpComeOutBottomRowFirst) {
     EXPECT_THAT([] { DecodeImage(AsBytes("plain text, no picture"sv), "note"); }, FailsWith("note", "TGA, BMP"));
 }
 
+/// A 24-bit run-length TGA file, three by two, stored from the top: a run of four red pixels that crosses into the
+/// second row, then a raw packet of a green and a blue one.
+Bytes RunLengthTga() {
+    Bytes file{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 24, 0x20};
+    file.insert(file.end(), {0x83, 0, 0, 255, 0x01, 0, 255, 0, 255, 0, 0});
+    return file;
+}
+
+/// A BMP file of the oldest kind, whose header is 12 bytes with 16-bit sizes: two 24-bit pixels, blue then red.
+Bytes OldBmp() {
+    Bytes file{'B', 'M', 34, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 24, 0};
+    file.insert(file.end(), {255, 0, 0, 0, 0, 255, 0, 0});
+    return file;
+}
+
+TEST(ImageCodecs, RunLengthTgaAndOldBmpAreReadAndRefusedAtEveryCut) {
+    const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    EXPECT_EQ(DecodeImage(RunLengthTga()).pixels, (std::vector{red, green, blue, red, red, red}));
+    EXPECT_EQ(DecodeImage(OldBmp()).pixels, (std::vector{blue, red}));
+    const Color32 black{0, 0, 0, 255};
+    for (const auto& [kind, file] : {std::pair("run-length TGA", RunLengthTga()), std::pair("old BMP", OldBmp()),
+                                     std::pair("TGA", Tga(2, {red, green, blue, black}, false)),
+                                     std::pair("BMP", Bmp(2, {red, green, blue, black}))}) {
+        for (size_t length = 0; length < file.size(); ++length) {
+            EXPECT_THAT([&] { DecodeImage(ByteView(file).first(length), "skin"); }, FailsWith("skin"))
+                << kind << " cut to " << length;
+        }
+    }
+    // A cut between packets says how far the pixels went.
+    EXPECT_THAT([] { DecodeImage(ByteView(RunLengthTga()).first(22), "skin"); },
+                FailsWith("ends early", "after 4 of 6"));
+
+    Bytes runLengthBmp = Bmp(2, {red, green, blue, black});
+    runLengthBmp[28] = 8, runLengthBmp[30] = 1;
+    EXPECT_THAT([&] { DecodeImage(runLengthBmp, "skin"); }, FailsWith("skin", "run-length BMP"));
+}
+
 TEST(ImageCodecs, LargePicturesAreDecodedShrunkToTheLongestSide) {
     // Left half opaque red, right half clear green: the halves stay apart, and clear green never tints the red.
     Image split(1000, 600);

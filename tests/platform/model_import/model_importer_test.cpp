@@ -14,6 +14,7 @@
 #include "platform/model_import/imported_materials.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/renderer.h"
+#include "support/fails_with.h"
 #include "support/runtime_test.h"
 
 namespace platform {
@@ -450,6 +451,56 @@ TEST_F(ModelImporterTest, AGltfFileThatCannotBeReadSaysWhy) {
             EXPECT_FALSE(text.ends_with(": ")) << file << ": " << text;
         }
     }
+}
+
+TEST_F(ModelImporterTest, KtxPicturesFallBackOnThePlainPictureOrAreNamedAsUnread) {
+    SavePng(folder / "plain.png", Image(1, 1, Color32{10, 20, 30, 255}));
+    test::Write(folder / "packed.ktx2", "\xABKTX 20\xBB\r\n\x1A\n and what follows");
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    const auto withTextures = [](const std::string& extensions) {
+        std::string gltf = test::GltfTriangle("tri.bin");
+        gltf.insert(gltf.rfind('}'),
+                    R"(, "images": [{"uri": "plain.png"}, {"uri": "packed.ktx2"}], "textures": [)" + extensions + "]");
+        return gltf;
+    };
+    // The first texture gives a plain picture beside its KTX2 one; the second gives only a KTX2 one.
+    test::Write(folder / "both.gltf",
+                withTextures(R"({"source": 0, "extensions": {"KHR_texture_basisu": {"source": 1}}},
+                                {"extensions": {"KHR_texture_basisu": {"source": 1}}}], "extensionsUsed": [
+                                "KHR_texture_basisu")"));
+    const ModelData both = ModelImporter::Read(folder / "both.gltf");
+    ASSERT_EQ(both.textures.size(), 1u);
+    EXPECT_EQ(both.textures[0]->Pixels().At(0, 0), Color32(10, 20, 30, 255));
+    EXPECT_THAT(both.unread,
+                ElementsAre(testing::AllOf(testing::HasSubstr("texture 1"), testing::HasSubstr("KTX2 picture"),
+                                           testing::HasSubstr("no other picture"))));
+
+    // A KTX2 file named as a plain picture is refused by what it is, and a file that requires them is not read.
+    test::Write(folder / "named.gltf", withTextures(R"({"source": 1})"));
+    EXPECT_THAT(ModelImporter::Read(folder / "named.gltf").unread,
+                ElementsAre(testing::AllOf(testing::HasSubstr("packed.ktx2"), testing::HasSubstr("KTX2 picture"))));
+    test::Write(folder / "required.gltf",
+                withTextures(R"({"extensions": {"KHR_texture_basisu": {"source": 1}}}], "extensionsUsed": [
+                                "KHR_texture_basisu"], "extensionsRequired": ["KHR_texture_basisu")"));
+    EXPECT_THAT([&] { ModelImporter::Read(folder / "required.gltf"); }, FailsWith("KTX2 pictures", "not read here"));
+}
+
+TEST_F(ModelImporterTest, AGltfSamplerWrapsItsPictureEachWay) {
+    SavePng(folder / "a.png", Image(1, 1, Color32{1, 2, 3, 255}));
+    SavePng(folder / "b.png", Image(1, 1, Color32{4, 5, 6, 255}));
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    std::string gltf = test::GltfTriangle("tri.bin");
+    gltf.insert(gltf.rfind('}'), R"(, "images": [{"uri": "a.png"}, {"uri": "b.png"}],
+        "samplers": [{"wrapS": 33648, "wrapT": 33071}],
+        "textures": [{"source": 0, "sampler": 0}, {"source": 1}])");
+    test::Write(folder / "wrapped.gltf", gltf);
+    const ModelData model = ModelImporter::Read(folder / "wrapped.gltf");
+    ASSERT_EQ(model.textures.size(), 2u);
+    EXPECT_EQ(model.textures[0]->wrap, Wrap::Mirror);
+    EXPECT_EQ(model.textures[0]->WrapUp(), Wrap::Clamp);
+    // A texture without a sampler repeats its picture both ways.
+    EXPECT_EQ(model.textures[1]->wrap, Wrap::Repeat);
+    EXPECT_EQ(model.textures[1]->WrapUp(), Wrap::Repeat);
 }
 
 TEST_F(ModelImporterTest, BuffersOutsideTheModelsFolderAreNotRead) {

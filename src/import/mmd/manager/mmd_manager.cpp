@@ -16,6 +16,7 @@
 #include "import/models/pmx_model_loader.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
+#include "import/service/model_import_com.h"
 #include "import/vmd/cut_motion_notice.h"
 #include "import/vmd/vmd_reader.h"
 #include "messages/Resources.pb.h"
@@ -226,6 +227,14 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
         fs::remove_all(*folder, ignored);
         return Tell(fmt::format("The archive {} holds no PMX or PMD model", picked.filename().string()));
     }
+    for (const fs::path& model : models) {
+        try {
+            ModelImportCom::TellUntaken(model.filename().string(), UntakenMmdModelTextures(model));
+        } catch (const std::exception& failure) {
+            // Such a model is refused, with the reason, when it is loaded from the list.
+            LogWarning("The pictures of {} could not be listed: {}", model.string(), failure.what());
+        }
+    }
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
     if (!named) {
         const fs::path renamed = folder->parent_path() / models.front().stem();
@@ -253,11 +262,7 @@ void MMDManager::ImportLooseModel(const fs::path& picked, const fs::path& folder
         return Tell(fmt::format("{} could not be imported: {}", picked.filename().string(), failure.what()));
     }
     fs::rename(building, folder);
-    if (!untaken.empty()) {
-        std::string text = fmt::format("{} was imported without", picked.filename().string());
-        for (size_t i = 0; i < untaken.size(); ++i) text += (i ? "; " : " ") + untaken[i];
-        Tell(text);
-    }
+    ModelImportCom::TellUntaken(picked.filename().string(), untaken);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
 

@@ -9,7 +9,10 @@
 namespace Kuvo3 {
 namespace fs = std::filesystem;
 
-std::vector<std::string> CopyMmdModelTextures(const fs::path& model, const fs::path& item) {
+namespace {
+
+/// Walks the pictures that the model names, and copies each into `item` when there is one.
+std::vector<std::string> TakeMmdModelTextures(const fs::path& model, const fs::path* item) {
     const RawMMDModel raw = ModelReader::LoadMmdModel(model);
     std::set<std::string> names;
     for (const Part& part : raw.Parts) {
@@ -24,7 +27,7 @@ std::vector<std::string> CopyMmdModelTextures(const fs::path& model, const fs::p
     for (std::string name : names) {
         if (std::ranges::find(MMDTextureUtil::GlobalToonNames, name) != MMDTextureUtil::GlobalToonNames.end()) continue;
         std::ranges::replace(name, '\\', '/');
-        const std::optional<fs::path> target = TryConfinePath(item, name);
+        const std::optional<fs::path> target = TryConfinePath(item ? *item : model.parent_path(), name);
         if (!target) {
             untaken.push_back(fmt::format("the picture \"{}\": it leads out of the model's folder", name));
             continue;
@@ -34,11 +37,19 @@ std::vector<std::string> CopyMmdModelTextures(const fs::path& model, const fs::p
             untaken.push_back(fmt::format("the picture \"{}\": it is not beside the model", name));
             continue;
         }
-        if (fs::exists(*target)) continue;
+        if (!item || fs::exists(*target)) continue;
         fs::copy_file(*found, WithFolderCreated(*target));
     }
     for (const std::string& line : untaken) LogWarning("{} comes without {}", model.filename().string(), line);
     return untaken;
 }
+
+}  // namespace
+
+std::vector<std::string> CopyMmdModelTextures(const fs::path& model, const fs::path& item) {
+    return TakeMmdModelTextures(model, &item);
+}
+
+std::vector<std::string> UntakenMmdModelTextures(const fs::path& model) { return TakeMmdModelTextures(model, nullptr); }
 
 }  // namespace Kuvo3

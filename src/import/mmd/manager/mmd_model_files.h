@@ -13,4 +13,8 @@ namespace Kuvo3 {
 /// cannot be read.
 std::vector<std::string> CopyMmdModelTextures(const std::filesystem::path& model, const std::filesystem::path& item);
 
+/// The same lines for a model that is loaded where it lies: the pictures that it names and that are not beside it, or
+/// that lead out of its folder. Copies nothing. Any thread.
+std::vector<std::string> UntakenMmdModelTextures(const std::filesystem::path& model);
+
 }  // namespace Kuvo3

@@ -74,17 +74,20 @@ const TextureRecord& Uploaded(const Picture& texture, GLenum target, int sizeLim
 /// The samplers and the stand-ins for unset textures, each made when first needed.
 class Stock {
 public:
-    GLuint Sampler(bool smooth, bool clamp, bool mipMapped, bool compare) {
-        Handle& sampler = samplers_[smooth | clamp << 1 | mipMapped << 2 | compare << 3];
+    GLuint Sampler(bool smooth, Wrap across, Wrap up, bool mipMapped, bool compare) {
+        Handle& sampler = samplers_[smooth | static_cast<int>(across) << 1 | static_cast<int>(up) << 3 |
+                                    mipMapped << 5 | compare << 6];
         if (sampler) return sampler;
         sampler = Handle(ObjectKind::Sampler);
         const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
         const GLint mipFilter = smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
         glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, mipMapped ? mipFilter : filter);
-        for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
-            glSamplerParameteri(sampler, axis, clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-        }
+        const auto mode = [](Wrap wrap) {
+            return wrap == Wrap::Clamp ? GL_CLAMP_TO_EDGE : wrap == Wrap::Mirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+        };
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, mode(across));
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, mode(up));
         if (compare) glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         return sampler;
     }
@@ -117,7 +120,7 @@ private:
         return flat;
     }
 
-    std::array<Handle, 16> samplers_;
+    std::array<Handle, 128> samplers_;
     std::vector<Flat> flats_;
 };
 
@@ -154,7 +157,7 @@ TextureBinding PrepareTexture(const Texture* texture, GLenum samplerType, Color 
 
     // Asking for a filter that the format lacks would make the texture read as black.
     const bool canFilter = isDepth ? compare : texture->Format() != PixelFormat::Float || capabilities.filtersFloats;
-    binding.sampler = stock.Sampler(canFilter && texture->filter == Filter::Bilinear, texture->wrap == Wrap::Clamp,
+    binding.sampler = stock.Sampler(canFilter && texture->filter == Filter::Bilinear, texture->wrap, texture->WrapUp(),
                                     record && record->levels > 1, compare);
     return binding;
 }

@@ -8,6 +8,7 @@
 #include "platform/device/desktop_device.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/io/zip.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/page_rows.h"
@@ -142,6 +143,11 @@ TEST_F(MMDPage, ALooseFigureOfEitherFormatComesInWithItsPicturesAndAnyFailureIsS
     const Bytes whole = test::WritePmx(model);
     WriteFile(picked / "cut.pmx", ByteView(whole).first(whole.size() / 2));
     WriteFile(picked / "notes.txt", "no model");
+    // An archive of the figure alone, without its pictures.
+    platform::ZipWriter zip;
+    const Bytes packed = test::WritePmx(model);
+    zip.AddFile("pack/pack.pmx", AsText(packed));
+    zip.Save(picked / "pack.zip");
 
     Tap("导入");
     const auto importPicked = [&](const char* file) {
@@ -150,15 +156,33 @@ TEST_F(MMDPage, ALooseFigureOfEitherFormatComesInWithItsPicturesAndAnyFailureIsS
         Tap("角色", 1);  // Off again, for the next pick.
         RunFrames(2);
     };
+    // What the host hears of a figure kept without some of its pictures, as from its own imports.
+    const auto toldHost = [&](const std::string& lacking) {
+        return std::ranges::any_of(received, [&](const pb::Command& command) {
+            if (command.main() != pb::Command::CatchedError) return false;
+            const auto why = Unpack<pb::CatchedError>(command.details());
+            return why.errcode() == 3 && why.errmsg().find(lacking) != std::string::npos;
+        });
+    };
     for (const char* file : {"girl.pmd", "boy.pmx"}) {
         SCOPED_TRACE(file);
+        received.clear();
         importPicked(file);
         const std::filesystem::path folder = MMDModel::MMD_PATH() / std::filesystem::path(file).stem();
         EXPECT_TRUE(std::filesystem::is_regular_file(folder / file));
         EXPECT_TRUE(std::filesystem::is_regular_file(folder / "tex" / "skin.png"));
-        // The picture that is not there is named on screen, and the figure still comes.
+        // The picture that is not there is named on screen and to the host, and the figure still comes.
         EXPECT_TRUE(Shows(Visible(), "gone.png"));
+        EXPECT_TRUE(toldHost(fmt::format("{} was imported without the picture \"gone.png\"", file)));
+        EXPECT_FALSE(toldHost("skin.png"));
     }
+    received.clear();
+    importPicked("pack.zip");
+    EXPECT_TRUE(std::filesystem::is_regular_file(MMDModel::MMD_PATH() / "pack" / "pack" / "pack.pmx"));
+    EXPECT_TRUE(
+        toldHost("pack.pmx was imported without the picture \"gone.png\": it is not beside the model; "
+                 "the picture \"tex/skin.png\""));
+    EXPECT_TRUE(Shows(Visible(), "tex/skin.png"));
     // The dialog offers every kind that it takes.
     for (const char* kind : {"zip", "pmx", "pmd"}) EXPECT_THAT(picker->requests.back().types, testing::Contains(kind));
 
@@ -176,7 +200,7 @@ TEST_F(MMDPage, ALooseFigureOfEitherFormatComesInWithItsPicturesAndAnyFailureIsS
 
     Tap("列表");
     Tap("角色", 1);
-    EXPECT_THAT(Labels(4), ElementsAre("boy", "girl"));
+    EXPECT_THAT(Labels(4), ElementsAre("boy", "girl", "pack"));
     std::filesystem::remove_all(picked.Path());
     Tap("girl");
     // The row's first button adds the figure; another page's row has one of the same label.
