@@ -155,8 +155,9 @@ void ZipReader::Stream(const ZipEntry& entry, const std::function<void(ByteView)
     const ScopeExit closing([file] { zip_fclose(file); });
 
     // Reading goes on until the entry's end, where the checksum is tested, and past its stated size when it lies.
-    constexpr size_t kChunk = 1 << 20;
-    Bytes chunk(kChunk);
+    // A small entry gets a buffer of its own size and one byte, which is enough to see it end or lie.
+    constexpr uint64_t kChunk = 1 << 20;
+    Bytes chunk(std::min(kChunk, entry.size + 1));
     uint64_t total = 0;
     while (true) {
         const int64_t count = zip_fread(file, chunk.data(), chunk.size());
