@@ -2,7 +2,9 @@
 
 #include <ctime>
 #include <istream>
+#include <optional>
 
+#include "platform/io/file_writer.h"
 #include "platform/io/files.h"
 #include "platform/runtime/clock.h"
 
@@ -80,6 +82,30 @@ private:
     ZipCallback* callback_;
 };
 
+/// Writes one entry, a chunk at a time. False when it cannot be written or passes a limit on the way; throws when the
+/// archive cannot be read. Either way nothing of the entry is left.
+bool Unpack(const ZipReader& archive, const ZipEntry& entry, const fs::path& target, UnpackMeter& meter,
+            std::string* why) {
+    struct Stopped {};
+    std::optional<FileWriter> file;
+    if (!Attempt(
+            "UnzipFile", [&] { file.emplace(WithFolderCreated(target)); }, why))
+        return false;
+    try {
+        archive.Stream(entry, [&](ByteView chunk) {
+            const auto write = [&] {
+                meter.Count(chunk.size());
+                file->Write(chunk);
+            };
+            if (!Attempt("UnzipFile", write, why)) throw Stopped{};
+        });
+    } catch (const Stopped&) {
+        return false;
+    }
+    return Attempt(
+        "UnzipFile", [&] { file->Commit(); }, why);
+}
+
 /// False when something cannot be written; throws when the archive cannot be read.
 bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback, const UnpackLimits& limits,
              std::string* why = nullptr) {
@@ -89,6 +115,7 @@ bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* ca
     if (!Attempt(
             "UnzipFile", [&] { fs::create_directories(folder); }, why))
         return false;
+    UnpackMeter meter(archive, folder, limits);
     for (const ZipEntry& entry : archive.Entries()) {
         if (entry.name.empty() || (callback && !callback->OnPreUnzip(entry))) continue;
         const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
@@ -99,10 +126,7 @@ bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* ca
                 return false;
             continue;
         }
-        const Bytes content = archive.Read(entry);
-        if (!Attempt(
-                "UnzipFile", [&] { WriteFile(WithFolderCreated(*target), content); }, why))
-            return false;
+        if (!Unpack(archive, entry, *target, meter, why)) return false;
         if (callback) callback->OnPostUnzip(entry);
     }
     return true;

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +19,7 @@
 #include "platform/base/scoped.h"
 #include "platform/base/text.h"
 #include "platform/io/abandoned_writes.h"
+#include "platform/io/file_writer.h"
 #include "platform/io/path_text.h"
 
 namespace platform {
@@ -200,25 +203,49 @@ std::string ReadTextFile(const fs::path& path) {
     return text;
 }
 
-void WriteFile(const fs::path& path, ByteView content) {
-    RefuseNul("write", path);
-    const auto temporary = CreateTemporary(path);
-    const int file = temporary.first;
-    const ScopeExit closing([file] { close(file); });
-    ScopeExit discarding([&] { unlink(temporary.second.c_str()); });
-
-    if (TakeDoom(path)) {
-        WriteAll(file, content.first(content.size() / 2));
-        Fail("write", path, ENOSPC);
-    }
-    if (struct stat earlier; stat(path.c_str(), &earlier) == 0) {
+FileWriter::FileWriter(fs::path path) : path_(std::move(path)) {
+    RefuseNul("write", path_);
+    std::tie(file_, temporary_) = CreateTemporary(path_);
+    ScopeExit discarding([this] {
+        close(file_);
+        unlink(temporary_.c_str());
+    });
+    doomed_ = TakeDoom(path_);
+    if (struct stat earlier; !doomed_ && stat(path_.c_str(), &earlier) == 0) {
         // A rename would replace a device or a pipe as readily as a file.
-        if (!S_ISREG(earlier.st_mode)) throw Error("Cannot write {}: it is not a file", path.string());
-        fchmod(file, earlier.st_mode & 0777);
+        if (!S_ISREG(earlier.st_mode)) throw Error("Cannot write {}: it is not a file", path_.string());
+        fchmod(file_, earlier.st_mode & 0777);
     }
-    if (!WriteAll(file, content) || fsync(file) != 0) Fail("write", path);
-    if (rename(temporary.second.c_str(), path.c_str()) != 0) Fail("write", path);
     discarding.Dismiss();
+}
+
+FileWriter::~FileWriter() {
+    if (file_ < 0) return;
+    close(file_);
+    unlink(temporary_.c_str());
+}
+
+void FileWriter::Write(ByteView content) {
+    if (file_ < 0) throw Error("Cannot write {}: it is already in place", path_.string());
+    if (doomed_) {
+        WriteAll(file_, content.first(content.size() / 2));
+        Fail("write", path_, ENOSPC);
+    }
+    if (!WriteAll(file_, content)) Fail("write", path_);
+}
+
+void FileWriter::Commit() {
+    if (file_ < 0) throw Error("Cannot write {}: it is already in place", path_.string());
+    if (doomed_) Fail("write", path_, ENOSPC);
+    if (fsync(file_) != 0) Fail("write", path_);
+    if (rename(temporary_.c_str(), path_.c_str()) != 0) Fail("write", path_);
+    close(std::exchange(file_, -1));
+}
+
+void WriteFile(const fs::path& path, ByteView content) {
+    FileWriter writer(path);
+    writer.Write(content);
+    writer.Commit();
 }
 
 void WriteFile(const fs::path& path, std::string_view content) { WriteFile(path, AsBytes(content)); }

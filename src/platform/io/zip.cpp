@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include "platform/base/scoped.h"
+#include "platform/io/file_writer.h"
 #include "platform/io/files.h"
 #include "platform/io/path_text.h"
 
@@ -34,6 +35,32 @@ std::string EntryName(zip_t* archive, uint64_t index, TextEncoding legacy) {
     // Some packers write UTF-8 without marking it. Legacy names can pass for two-byte UTF-8, but hardly for longer.
     const bool isUtf8 = name == strict || std::ranges::any_of(AsBytes(name), [](uint8_t c) { return c >= 0xE0; });
     return isUtf8 && IsValidUtf8(name) ? std::string(name) : DecodeText(AsBytes(name), legacy);
+}
+
+Error Refusal(std::string_view source, std::string_view why) { return Error("{} is not unpacked: {}", source, why); }
+
+void CheckRatio(std::string_view source, uint64_t packed, uint64_t total, const UnpackLimits& limits) {
+    if (total > limits.ratioFrom && total > limits.ratio * std::max<uint64_t>(packed, 1)) {
+        throw Refusal(source, fmt::format("its {} bytes would unpack to {}, more than {} times as many", packed, total,
+                                          limits.ratio));
+    }
+}
+
+/// Throws when `coming` more bytes in `folder` would leave the disk with less than the spare space.
+void CheckSpace(std::string_view source, const std::filesystem::path& folder, uint64_t coming,
+                const UnpackLimits& limits) {
+    // The space is that of the nearest folder that exists.
+    std::filesystem::path existing = std::filesystem::absolute(folder);
+    std::error_code failure;
+    while (!std::filesystem::exists(existing, failure) && existing.has_parent_path() &&
+           existing != existing.parent_path()) {
+        existing = existing.parent_path();
+    }
+    const std::filesystem::space_info space = std::filesystem::space(existing, failure);
+    if (!failure && space.available < coming + limits.spareSpace) {
+        throw Refusal(source, fmt::format("its {} bytes would leave less than {} bytes free on the disk of {}", coming,
+                                          limits.spareSpace, existing.string()));
+    }
 }
 
 Bytes ReadSource(zip_source_t* source) {
@@ -88,33 +115,18 @@ void ZipReader::Open(const std::filesystem::path* path) {
 }
 
 void ZipReader::CheckUnpacking(const std::filesystem::path& folder, const UnpackLimits& limits) const {
-    const auto refuse = [&](std::string_view why) { return Error("{} is not unpacked: {}", source_, why); };
     if (entries_.size() > limits.entries) {
-        throw refuse(fmt::format("it holds {} entries, more than {}", entries_.size(), limits.entries));
+        throw Refusal(source_, fmt::format("it holds {} entries, more than {}", entries_.size(), limits.entries));
     }
     uint64_t total = 0;
     for (const ZipEntry& entry : entries_) {
         if (entry.size > limits.totalSize - std::min(total, limits.totalSize)) {
-            throw refuse(fmt::format("it would unpack to more than {} bytes", limits.totalSize));
+            throw Refusal(source_, fmt::format("it would unpack to more than {} bytes", limits.totalSize));
         }
         total += entry.size;
     }
-    if (total > limits.ratioFrom && total > limits.ratio * std::max<uint64_t>(packedSize_, 1)) {
-        throw refuse(fmt::format("its {} bytes would unpack to {}, more than {} times as many", packedSize_, total,
-                                 limits.ratio));
-    }
-    // The space is that of the nearest folder that exists.
-    std::filesystem::path existing = std::filesystem::absolute(folder);
-    std::error_code failure;
-    while (!std::filesystem::exists(existing, failure) && existing.has_parent_path() &&
-           existing != existing.parent_path()) {
-        existing = existing.parent_path();
-    }
-    const std::filesystem::space_info space = std::filesystem::space(existing, failure);
-    if (!failure && space.available < total + limits.spareSpace) {
-        throw refuse(fmt::format("its {} bytes would leave less than {} bytes free on the disk of {}", total,
-                                 limits.spareSpace, existing.string()));
-    }
+    CheckRatio(source_, packedSize_, total, limits);
+    CheckSpace(source_, folder, total, limits);
 }
 
 const ZipEntry* ZipReader::Find(std::string_view name) const {
@@ -122,12 +134,10 @@ const ZipEntry* ZipReader::Find(std::string_view name) const {
     return found == entries_.end() ? nullptr : &*found;
 }
 
-Bytes ZipReader::Read(const ZipEntry& entry) const {
+void ZipReader::Stream(const ZipEntry& entry, const std::function<void(ByteView)>& take) const {
     const auto failure = [&](std::string_view fault) {
         return Error("Cannot read {} in {}: {}", entry.name, source_, fault);
     };
-    if (entry.size > options_.maxEntrySize) throw failure(fmt::format("{} bytes are too many", entry.size));
-
     // Asked to open an entry of a method that it lacks, libzip fails but keeps memory that it never frees.
     zip_stat_t status;
     if (zip_stat_index(archive_.get(), entry.index, 0, &status) != 0) throw failure(zip_strerror(archive_.get()));
@@ -144,19 +154,59 @@ Bytes ZipReader::Read(const ZipEntry& entry) const {
     if (!file) throw failure(zip_strerror(archive_.get()));
     const ScopeExit closing([file] { zip_fclose(file); });
 
-    // One byte more than stated is asked for: that reaches the end, where the checksum is tested.
-    constexpr uint64_t kStep = 1 << 20;
-    Bytes content;
-    while (content.size() <= entry.size) {
-        const size_t filled = content.size();
-        content.resize(std::min(filled + kStep, entry.size + 1));
-        const int64_t count = zip_fread(file, content.data() + filled, content.size() - filled);
+    // Reading goes on until the entry's end, where the checksum is tested, and past its stated size when it lies.
+    // A small entry gets a buffer of its own size and one byte, which is enough to see it end or lie.
+    constexpr uint64_t kChunk = 1 << 20;
+    Bytes chunk(std::min(kChunk, entry.size + 1));
+    uint64_t total = 0;
+    while (true) {
+        const int64_t count = zip_fread(file, chunk.data(), chunk.size());
         if (count < 0) throw failure(zip_file_strerror(file));
-        content.resize(filled + count);
         if (count == 0) break;
+        total += count;
+        if (total > entry.size) throw failure("its size is not the stated one");
+        take(ByteView(chunk).first(count));
     }
-    if (content.size() != entry.size) throw failure("its size is not the stated one");
+    if (total != entry.size) throw failure("its size is not the stated one");
+}
+
+Bytes ZipReader::Read(const ZipEntry& entry) const {
+    if (entry.size > options_.maxEntrySize) {
+        throw Error("Cannot read {} in {}: {} bytes are too many", entry.name, source_, entry.size);
+    }
+    Bytes content;
+    // Memory grows with what really arrives, never with what an entry claims.
+    Stream(entry, [&content](ByteView chunk) { content.insert(content.end(), chunk.begin(), chunk.end()); });
     return content;
+}
+
+void ZipReader::Unpack(const ZipEntry& entry, const std::filesystem::path& file, UnpackMeter& meter) const {
+    FileWriter writer(file);
+    Stream(entry, [&](ByteView chunk) {
+        meter.Count(chunk.size());
+        writer.Write(chunk);
+    });
+    writer.Commit();
+}
+
+UnpackMeter::UnpackMeter(const ZipReader& archive, std::filesystem::path folder, const UnpackLimits& limits)
+    : source_(archive.Name()), folder_(std::move(folder)), limits_(limits), packedSize_(archive.PackedSize()) {
+    for (const ZipEntry& entry : archive.Entries()) stated_ += std::min(entry.size, limits.totalSize + 1);
+}
+
+void UnpackMeter::Count(uint64_t bytes) {
+    if (bytes > limits_.totalSize - std::min(written_, limits_.totalSize)) {
+        throw Refusal(source_, fmt::format("it would unpack to more than {} bytes", limits_.totalSize));
+    }
+    const uint64_t total = written_ + bytes;
+    CheckRatio(source_, packedSize_, total, limits_);
+    // The disk is asked again after every few mebibytes, for room for the rest of what the archive states.
+    constexpr uint64_t kSpaceStep = uint64_t{16} << 20;
+    if (spaceCheckedAt_ == 0 || total - spaceCheckedAt_ >= kSpaceStep) {
+        CheckSpace(source_, folder_, stated_ - std::min(stated_, written_), limits_);
+        spaceCheckedAt_ = total;
+    }
+    written_ = total;
 }
 
 Bytes ZipReader::Read(std::string_view name) const {

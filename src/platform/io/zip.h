@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ struct ZipEntry {
 struct ZipReadOptions {
     std::string password;
     TextEncoding legacyNames = TextEncoding::Gb18030;  ///< For names that are not marked as UTF-8.
-    uint64_t maxEntrySize = uint64_t{2} << 30;
+    uint64_t maxEntrySize = uint64_t{2} << 30;         ///< Of an entry that `Read` holds whole.
 };
 
 /// Bounds on what unpacking one archive may write, far above what any real model needs, so that a crafted archive
@@ -37,6 +38,8 @@ struct UnpackLimits {
     uint64_t spareSpace = uint64_t{256} << 20;  ///< Left free on the disk once the archive is unpacked.
 };
 
+class UnpackMeter;
+
 /// An open zip archive, for one thread at a time. Every failure throws an `Error` that names the archive.
 class ZipReader {
 public:
@@ -47,6 +50,9 @@ public:
 
     /// In the archive's order.
     const std::vector<ZipEntry>& Entries() const { return entries_; }
+
+    /// What errors call the archive.
+    const std::string& Name() const { return source_; }
 
     /// The size of the archive itself.
     uint64_t PackedSize() const { return packedSize_; }
@@ -62,6 +68,14 @@ public:
     Bytes Read(const ZipEntry& entry) const;
     Bytes Read(std::string_view name) const;
 
+    /// The whole content, given to `take` in order, a chunk of at most a mebibyte at a time, so that memory stays
+    /// bounded whatever the entry's size. Checked as `Read` checks it: a fault throws after the chunks before it.
+    void Stream(const ZipEntry& entry, const std::function<void(ByteView)>& take) const;
+
+    /// Writes the content to `file` as `WriteFile` does, chunk by chunk, each counted by `meter` before it is written.
+    /// A fault or a passed limit throws and leaves nothing of the entry, and an earlier file whole.
+    void Unpack(const ZipEntry& entry, const std::filesystem::path& file, UnpackMeter& meter) const;
+
 private:
     void Open(const std::filesystem::path* path);
 
@@ -71,6 +85,29 @@ private:
     std::unique_ptr<::zip, void (*)(::zip*)> archive_;
     std::vector<ZipEntry> entries_;
     uint64_t packedSize_ = 0;
+};
+
+/// Holds the unpacking of one archive to its limits as the bytes arrive, where `CheckUnpacking` holds the sizes that
+/// the archive states beforehand: the total written, its ratio to the archive's size, and the space that the disk keeps
+/// free for what is still to come, since other writers may fill the disk meanwhile.
+class UnpackMeter {
+public:
+    /// For unpacking all of `archive` into `folder`.
+    UnpackMeter(const ZipReader& archive, std::filesystem::path folder, const UnpackLimits& limits = {});
+
+    /// Counts `bytes` more, about to be written; throws, naming the archive and the bound, when they would pass one.
+    void Count(uint64_t bytes);
+
+    uint64_t Written() const { return written_; }
+
+private:
+    std::string source_;
+    std::filesystem::path folder_;
+    UnpackLimits limits_;
+    uint64_t packedSize_ = 0;
+    uint64_t stated_ = 0;  ///< What the archive says that it holds.
+    uint64_t written_ = 0;
+    uint64_t spaceCheckedAt_ = 0;
 };
 
 struct ZipWriteOptions {

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <fstream>
+#include <functional>
 
 #include "common/containers/serialized_data_obj.h"
 #include "common/containers/test_inspectable_dictionary.h"
@@ -101,6 +103,60 @@ TEST_F(Tools, AnArchiveThatFailsHalfwayLeavesNothingOfItsOwn) {
     EXPECT_FALSE(ZipWrapper::UnzipFileOrNothing(dataFolder / "cut.zip", dataFolder / "kept"));
     EXPECT_THAT(FilesIn(dataFolder / "kept"), ElementsAre("earlier.txt"));
     EXPECT_EQ(TakeErrors().size(), 2u);
+}
+
+/// A figure of /proc/self/status, in bytes.
+int64_t StatusBytes(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) return std::stoll(line.substr(field.size() + 1)) << 10;
+    }
+    return 0;
+}
+
+/// How far above the resident size at its start `step` takes the process at most.
+int64_t PeakGrowth(const std::function<void()>& step) {
+    // Writing 5 there sets the peak back to what is resident now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const int64_t start = StatusBytes("VmRSS:");
+    step();
+    return StatusBytes("VmHWM:") - start;
+}
+
+TEST_F(Tools, ALargeEntryIsUnpackedOrRefusedWithoutBeingHeldWhole) {
+    constexpr uint32_t kSize = 48 << 20;
+    Bytes archive = [] {
+        ZipWriter writer;
+        writer.AddFile("m/m.pmx", "model");
+        writer.AddFile("m/zeros", Bytes(kSize, 0));
+        return writer.Finish();
+    }();
+    WriteFile(dataFolder / "large.zip", archive);
+    // The same entry, claiming twice its size: all of it arrives before the lie shows.
+    constexpr size_t kSizeField = 24;
+    const uint32_t lie = 2 * kSize;
+    std::memcpy(&archive[AsText(archive).rfind("PK\1\2") + kSizeField], &lie, sizeof lie);
+    WriteFile(dataFolder / "lying.zip", archive);
+    archive = {};
+    const UnpackLimits roomy{.ratio = 10'000};
+
+    std::string failure;
+    EXPECT_LT(PeakGrowth([&] {
+                  EXPECT_TRUE(
+                      ZipWrapper::UnzipFileOrNothing(dataFolder / "large.zip", dataFolder / "large", &failure, roomy));
+              }),
+              kSize / 4);
+    EXPECT_EQ(fs::file_size(dataFolder / "large/m/zeros"), kSize);
+    EXPECT_EQ(ReadTextFile(dataFolder / "large/m/m.pmx"), "model");
+
+    EXPECT_LT(PeakGrowth([&] {
+                  EXPECT_FALSE(
+                      ZipWrapper::UnzipFileOrNothing(dataFolder / "lying.zip", dataFolder / "lying", &failure, roomy));
+              }),
+              kSize / 4);
+    EXPECT_THAT(failure, testing::HasSubstr("m/zeros"));
+    EXPECT_FALSE(fs::exists(dataFolder / "lying"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("[ZipUtility.UnzipFile]: ")));
 }
 
 TEST_F(Tools, ACopiedTreeOverwritesOnlyWhenAskedAndNeverContainsItself) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/text.h"
+#include "platform/io/files.h"
 #include "support/fails_with.h"
 #include "support/runtime_test.h"
 
@@ -109,6 +110,40 @@ TEST(Zip, IsNotUnpackedPastItsBounds) {
     // The ratio spares what unpacks to little, however well it packs.
     EXPECT_NO_THROW(archive.CheckUnpacking(folder / "out", {.ratio = 2, .ratioFrom = 500'000}));
     EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+}
+
+TEST(Zip, HoldsItsLimitsAsTheBytesArrive) {
+    ZipWriter writer;
+    writer.AddFile("zeros", Bytes(400'000, 0));
+    const ZipReader archive(writer.Finish(), "bomb.zip");
+    const TemporaryFolder folder;
+
+    const struct {
+        UnpackLimits limits;
+        int counted;  ///< Counts of 100000 bytes that pass before one throws.
+        std::string_view fault;
+    } cases[] = {
+        {{.totalSize = 300'000}, 3, "would unpack to more than 300000 bytes"},
+        {{.ratio = 1, .ratioFrom = 200'000}, 2, "would unpack to 300000, more than 1 times as many"},
+        {{.spareSpace = uint64_t{1} << 62}, 0, "bytes free on the disk of"},
+    };
+    for (const auto& [limits, counted, fault] : cases) {
+        UnpackMeter meter(archive, folder / "out", limits);
+        for (int i = 0; i < counted; ++i) EXPECT_NO_THROW(meter.Count(100'000));
+        EXPECT_THAT([&] { meter.Count(100'000); }, FailsWith("bomb.zip is not unpacked", fault));
+        EXPECT_EQ(meter.Written(), uint64_t(counted) * 100'000);
+    }
+
+    // Refused halfway, an entry leaves an earlier file whole and no part of itself.
+    WriteFile(folder / "zeros", "earlier");
+    UnpackMeter meter(archive, folder.Path(), {.totalSize = 100'000});
+    EXPECT_THAT([&] { archive.Unpack(archive.Entries()[0], folder / "zeros", meter); },
+                FailsWith("more than 100000 bytes"));
+    EXPECT_EQ(ReadTextFile(folder / "zeros"), "earlier");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    UnpackMeter roomy(archive, folder.Path());
+    archive.Unpack(archive.Entries()[0], folder / "zeros", roomy);
+    EXPECT_TRUE(ReadFile(folder / "zeros") == Bytes(400'000, 0));
 }
 
 TEST(Zip, APathWithANulOpensNothing) {

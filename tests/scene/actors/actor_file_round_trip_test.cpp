@@ -74,6 +74,43 @@ TEST_F(ActorFileRoundTrip, EveryBoneBelowTheHipsComesBackWhereItWasEvenWhereName
     EXPECT_EQ(SaveLoadSave(), "") << "with the toes driven";
 }
 
+TEST_F(ActorFileRoundTrip, ACopiedFigureWithoutKeysReadsBackAsSavedAndStaysHuman) {
+    const auto keys = [this](int figure, pb::AnimationKeyOperation::Opertype type) {
+        pb::AnimationKeyOperation request;
+        request.set_index(figure);
+        request.set_channel("localPosition.x");
+        request.set_type(type);
+        request.set_endframe(100);
+        Send(request);
+    };
+    const auto copy = [this](int figure) {
+        Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", figure).c_str()));
+        Send<pb::CopyObject>(R"({"operType": "CopySelf"})");
+        return Await<pb::CopyObject>().indexmap(0).value();
+    };
+    const auto copyOf = [](const pb::KuvoScene& scene, int index) {
+        const auto found = std::ranges::find(scene.nodes(), index, &pb::ArchiveNode::index);
+        return found == scene.nodes().end() ? pb::ArchiveNode() : *found;
+    };
+    AddFigure();
+    const int original = Ring::Get().GetSingleton<ArchiveActor>()->index;
+    keys(original, pb::AnimationKeyOperation::Add);
+    const int copied = copy(original);
+    // The copy brings the keys along; with them gone, it still holds an animation.
+    keys(copied, pb::AnimationKeyOperation::Delete);
+    RunFrames(10);
+
+    const pb::KuvoScene saved = SaveScene(DataPath("copied.scene"));
+    LoadScene(DataPath("copied.scene"));
+    RunFrames(10);
+    EXPECT_EQ(SceneDifferences(Figures(saved), Figures(SaveScene(DataPath("again.scene")))), "");
+
+    keys(copied, pb::AnimationKeyOperation::Add);
+    const pb::ArchiveNode keyed = copyOf(SaveScene(DataPath("keyed.scene")), copied);
+    EXPECT_TRUE(keyed.anim().ishuman());
+    EXPECT_EQ(keyed.anim().node_data_size(), 1);
+}
+
 /// The records of the figure's bones and controls, as "kind path" lines in file order.
 std::string BoneRecords(const pb::KuvoScene& scene) {
     std::string lines;

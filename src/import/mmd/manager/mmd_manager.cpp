@@ -65,6 +65,7 @@ bool Unpack(const fs::path& archive, const fs::path& folder, std::string& failur
     try {
         const ZipReader reader(archive);
         reader.CheckUnpacking(folder);
+        UnpackMeter meter(reader, folder);
         fs::create_directories(folder);
         for (const ZipEntry& entry : reader.Entries()) {
             const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
@@ -77,7 +78,7 @@ bool Unpack(const fs::path& archive, const fs::path& folder, std::string& failur
                 continue;
             }
             fs::create_directories(target->parent_path());
-            WriteFile(*target, reader.Read(entry));
+            reader.Unpack(entry, *target, meter);
             written.push_back(*target);
         }
         return true;
