@@ -10,7 +10,9 @@
 
 namespace Kuvo3 {
 
-/// The kinds of model file that the importer tells apart; their names are also folder names.
+/// The kinds of model file that the importer's own lists tell apart; their names are also folder names. They are not
+/// the host's kinds of import (`pb::ImportAssetType`), which name formats and roles: several of these (the clothing
+/// slots, a generic or a humanoid model) share one of those, and the folders that users already have keep these names.
 enum class IMPORT_ASSET_TYPE {
     underfine,
     fbx_generic,

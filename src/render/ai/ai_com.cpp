@@ -226,26 +226,20 @@ namespace {
 
 enum class PassKind { Plain, Region, Pose };
 
-struct Pass {
-    PassKind kind;
-    const std::string& (pb::CreateAIPic::*path)() const;
-    const char* log;  // Null for none.
-};
-
-constexpr Pass kPasses[] = {
-    {PassKind::Plain, &pb::CreateAIPic::depthpath, "Depth AI Pic Done : "},
-    {PassKind::Plain, &pb::CreateAIPic::normalpath, "Normal AI Pic Done : "},
-    {PassKind::Region, &pb::CreateAIPic::regionpath, "Region AI Pic Done : "},
-    {PassKind::Plain, &pb::CreateAIPic::actormaskpath, "ActorMask AI Pic Done : "},
-    {PassKind::Pose, &pb::CreateAIPic::posepath, "Pose AI Pic Done : "},
-    {PassKind::Plain, &pb::CreateAIPic::proppath, "Prop AI Pic Done : "},
-    {PassKind::Plain, &pb::CreateAIPic::bgpath, nullptr},
-};
-
 /// What the captures hand back. Shared with their callbacks, which may outlive a run that a scene load ends.
 struct Results {
     std::vector<Color> regionColors;
     std::vector<int> faceIndice;
+};
+
+/// One guide picture of a run: how it is captured, where it goes, how the scene is made ready for it, and what the log
+/// says once it is written (null for nothing).
+struct Pass {
+    PassKind kind;
+    const std::string& (pb::CreateAIPic::*path)() const;
+    void (*prepare)(AICom& ai, pb::CapturePainting& cp, const pb::CreateAIPic& msg, Results& results);
+    const char* log;
+    bool narrowsClipPlanes;  ///< Drawn with the depth range of the guide pictures; the view's comes back after it.
 };
 
 }  // namespace
@@ -289,22 +283,36 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
     camera->nearPlane = kDepthNear;
     camera->farPlane = kDepthFar;
     const auto results = std::make_shared<Results>();
+    // The rows live here, where the passes' own preparations may be named.
+    static constexpr Pass kPasses[] = {
+        {PassKind::Plain, &pb::CreateAIPic::depthpath,
+         [](AICom& ai, pb::CapturePainting& c, const pb::CreateAIPic& m, Results&) { ai.PreDepth(c, m); },
+         "Depth AI Pic Done : ", true},
+        {PassKind::Plain, &pb::CreateAIPic::normalpath,
+         [](AICom& ai, pb::CapturePainting& c, const pb::CreateAIPic& m, Results&) { ai.PreNormal(c, m); },
+         "Normal AI Pic Done : ", false},
+        {PassKind::Region, &pb::CreateAIPic::regionpath,
+         [](AICom& ai, pb::CapturePainting& c, const pb::CreateAIPic& m, Results& r) {
+             r.regionColors = ai.PreRegion(c, m);
+         },
+         "Region AI Pic Done : ", false},
+        {PassKind::Plain, &pb::CreateAIPic::actormaskpath,
+         [](AICom& ai, pb::CapturePainting& c, const pb::CreateAIPic& m, Results&) { ai.PreActorMask(c, m); },
+         "ActorMask AI Pic Done : ", false},
+        {PassKind::Pose, &pb::CreateAIPic::posepath,
+         [](AICom& ai, pb::CapturePainting& c, const pb::CreateAIPic& m, Results& r) {
+             r.faceIndice.clear();
+             ai.PrePose(c, m);
+         },
+         "Pose AI Pic Done : ", false},
+        {PassKind::Plain, &pb::CreateAIPic::proppath,
+         [](AICom& ai, pb::CapturePainting& c, const pb::CreateAIPic& m, Results&) { ai.PreProp(c, m); },
+         "Prop AI Pic Done : ", false},
+        {PassKind::Plain, &pb::CreateAIPic::bgpath,
+         [](AICom& ai, pb::CapturePainting& c, const pb::CreateAIPic& m, Results&) { ai.PreBG(c, m); }, nullptr, false},
+    };
     for (const Pass& pass : kPasses) {
-        switch (pass.kind) {
-            case PassKind::Region: results->regionColors = PreRegion(cp, msg); break;
-            case PassKind::Pose:
-                results->faceIndice.clear();
-                PrePose(cp, msg);
-                break;
-            case PassKind::Plain:
-                const auto prepare = &pass == &kPasses[0]   ? &AICom::PreDepth
-                                     : &pass == &kPasses[1] ? &AICom::PreNormal
-                                     : &pass == &kPasses[3] ? &AICom::PreActorMask
-                                     : &pass == &kPasses[5] ? &AICom::PreProp
-                                                            : &AICom::PreBG;
-                (this->*prepare)(cp, msg);
-                break;
-        }
+        pass.prepare(*this, cp, msg, *results);
         if (!(msg.*pass.path)().empty()) {
             isDone = false;
             const Ref<AICom> self(*this);
@@ -335,7 +343,7 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
             co_await Until([this] { return isDone; });
             if (pass.log) Log("{}{}", pass.log, isSuccess ? "True" : "False");
         }
-        if (&pass == &kPasses[0]) {
+        if (pass.narrowsClipPlanes) {
             camera->nearPlane = kept_->nearPlane;
             camera->farPlane = kept_->farPlane;
         }

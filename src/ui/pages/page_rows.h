@@ -4,6 +4,7 @@
 // of numbers, and reading event parameters and typed text.
 
 #include <any>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,23 @@ inline constexpr ButtonType GroupToggle2 = ButtonType::GroupToggle2;
 inline constexpr ButtonType SingleToggle = ButtonType::SingleToggle;
 inline constexpr ButtonType ExtendToggle = ButtonType::ExtendToggle;
 }  // namespace Kinds
+
+/// A label of a page's buttons and what a tap on it does: a page's handler walks a table of these where a chain of
+/// `if`s on the label would stand, and each row says once what its label does.
+template <class Page, class... Args>
+struct LabelRoute {
+    std::string_view label;
+    void (*run)(Page& page, Args... args);
+};
+
+/// The row of a table whose `label` is that label; null when none is.
+template <class Table>
+auto FindRoute(const Table& routes, std::string_view label) -> decltype(&*std::begin(routes)) {
+    for (const auto& route : routes) {
+        if (route.label == label) return &route;
+    }
+    return nullptr;
+}
 
 /// A page's key as its buttons post it: a click with its parameter, a typed text, or a number.
 constexpr EventKey<bool, std::any> Clicks(std::string_view key) { return {key}; }

@@ -35,6 +35,23 @@ Ref<ArchiveBase> ArchiveAbove(const Transform& transform) {
     return parent ? parent->GetComponentInParent<ArchiveBase>(Inactive::Include) : nullptr;
 }
 
+bool MayBind(const pb::BindObject& picked, const Ref<ArchiveBase>& edited, bool itselfAllowed) {
+    const Ref<ArchiveBase> found = Ring::Get().Find<ArchiveBase>(picked.bindindex());
+    if (!found) {
+        Feedback("所选物体已不存在");
+        return false;
+    }
+    if (!edited) {
+        Feedback(std::string(kNothingSelected));
+        return false;
+    }
+    if (found == edited && !itselfAllowed) {
+        Feedback("不能选择自身");
+        return false;
+    }
+    return true;
+}
+
 void SelectAgain(const Ref<GoEntity>& entity) {
     const Ref<InputCom> input = World::Com<InputCom>();
     if (entity && input) input->SelectTargetObject(entity, true, false, true);

@@ -32,6 +32,10 @@ void SelectAgain(const Ref<GoEntity>& entity);
 /// The feedback of a page that needs a selection.
 inline constexpr std::string_view kNothingSelected = "当前未选中物体，请检查";
 
+/// Whether the object that a pick found may be bound to `edited`: it must still exist, something must be being edited,
+/// and it may be `edited` itself only with `itselfAllowed`. When it may not, the feedback line says why.
+bool MayBind(const pb::BindObject& picked, const Ref<ArchiveBase>& edited, bool itselfAllowed = false);
+
 /// A pick of an object in the view: the page asks the viewport to find one, and the first result goes to its
 /// callback, which ends the pick before it acts. A removal of a row at or above `threshold`, in either bar, cancels
 /// it, as does a tap that finds nothing. One per page; its end sends the viewport back to plain input.

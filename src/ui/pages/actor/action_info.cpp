@@ -60,8 +60,7 @@ void BMActorActionInfo::OnRootBtnClick(bool on, const std::any& parameter) {
     poseLib = nullptr;
     SetIsPreviewPose(Preview::StartPreview, false);
     if (actName == "自带" || actName == "已购") {
-        EventManager::Post(MODEL_EVENT::SET_LIST_ALL_PACKAGES, actName == "已购");
-        EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(std::string("pose/ch")));
+        OpenLibraryShelf(actName == "已购", true, "pose/ch");
     } else if (actName == "自制") {
         Refresh(2, SelfMadeButtons(pb::SaveKuvoPose::Pose, diyEvtKey, &ButtonDefines::mainUIHugeButton));
     }
@@ -195,14 +194,8 @@ void BMActorActionInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter)
         forbidCamera = on;
     } else if (label == "重置力学") {
         resetRudude = on;
-    } else if (OwnTab() && (label == "复制" || label == "删除" || label == "保存覆盖")) {
-        pb::SaveKuvoPose request;
-        request.set_opertype(label == "复制"   ? pb::SaveKuvoPose::Copy
-                             : label == "删除" ? pb::SaveKuvoPose::Delete
-                                               : pb::SaveKuvoPose::OverWrite);
-        request.set_opertarget(pb::SaveKuvoPose::Pose);
-        request.set_path(diyPosePath);
-        Queue(pb::Command::SaveKuvoPose, request);
+    } else if (const auto edit = OwnItemEdit(label); edit && OwnTab()) {
+        QueueOwnItemEdit(*edit, pb::SaveKuvoPose::Pose, diyPosePath);
         GlobalTimeCom::RunOnce(std::string(kSelfTimer), 50,
                                [this] { OnRootBtnClick(true, std::any(std::string("自制"))); });
     }

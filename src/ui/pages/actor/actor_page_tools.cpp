@@ -6,6 +6,7 @@
 #include "common/models/game_model.h"
 #include "common/timers/global_time_com.h"
 #include "common/tools/time_tools.h"
+#include "core/events/model_event.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/graphics/gpu.h"
@@ -62,6 +63,30 @@ void WithIcons(std::vector<ButtonParams> buttons, const std::vector<std::string>
             if (++pending->answered == pending->buttons.size()) pending->ready(pending->buttons);
         });
     }
+}
+
+std::optional<pb::SaveKuvoPose::OperType> OwnItemEdit(std::string_view label) {
+    static constexpr std::pair<std::string_view, pb::SaveKuvoPose::OperType> kEdits[] = {
+        {"复制", pb::SaveKuvoPose::Copy},
+        {"删除", pb::SaveKuvoPose::Delete},
+        {"保存覆盖", pb::SaveKuvoPose::OverWrite}};
+    for (const auto& [name, edit] : kEdits) {
+        if (name == label) return edit;
+    }
+    return std::nullopt;
+}
+
+void QueueOwnItemEdit(pb::SaveKuvoPose::OperType edit, pb::SaveKuvoPose::OperTarget kind, const std::string& path) {
+    pb::SaveKuvoPose request;
+    request.set_opertype(edit);
+    request.set_opertarget(kind);
+    request.set_path(path);
+    PageRows::Queue(pb::Command::SaveKuvoPose, request);
+}
+
+void OpenLibraryShelf(bool purchased, bool on, std::string folder) {
+    EventManager::Post(MODEL_EVENT::SET_LIST_ALL_PACKAGES, purchased);
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, on, std::any(std::move(folder)));
 }
 
 void LoadFigure(const std::string& id, std::function<void(const std::string& file)> done) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ void ListenToClicks(Page* page, std::initializer_list<ClickHandler<Page>> handle
 /// One button per own item of that kind, changed last first, each posting its name and showing its picture.
 std::vector<ButtonParams> SelfMadeButtons(pb::SaveKuvoPose::OperTarget kind, std::string_view key,
                                           const ButtonViews* views);
+/// The edit of an own item that a button of its row names: "复制", "删除" or "保存覆盖"; none for another label.
+std::optional<pb::SaveKuvoPose::OperType> OwnItemEdit(std::string_view label);
+/// Queues that edit of the own item of that kind kept at `path`.
+void QueueOwnItemEdit(pb::SaveKuvoPose::OperType edit, pb::SaveKuvoPose::OperTarget kind, const std::string& path);
+/// Opens the library's shelf of packages below the menu bar: the purchased ones ("已购") or the built-in ones
+/// ("自带"), from that folder of the library.
+void OpenLibraryShelf(bool purchased, bool on, std::string folder);
 /// The bottom row of the last bottom button clicked; `fallback` without a menu bar.
 int CurrentBottomRow(int fallback);
 /// Asks for each button's icon, and hands the buttons on once every icon has answered, with the pictures that came.

@@ -88,9 +88,7 @@ void BMActorAnimInfo::OnBtnClick(bool on, const std::any& parameter) {
     if (label == "自带" || label == "已购") {
         isDiy = false;
         const bool all = label == "已购";
-        EventManager::Post(MODEL_EVENT::SET_LIST_ALL_PACKAGES, all);
-        const std::string folder = std::string("anim/") + (isActor ? "ch" : "prop") + (all ? "/purchased" : "/own");
-        EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, true, std::any(folder));
+        OpenLibraryShelf(all, true, std::string("anim/") + (isActor ? "ch" : "prop") + (all ? "/purchased" : "/own"));
     } else if (label == "自制") {
         isDiy = true;
         ShowSelfList();
@@ -156,12 +154,9 @@ void BMActorAnimInfo::OnDiyBtnClick(bool on, const std::any& parameter) {
         operate(pb::AnimationOperation::UseClip);
     } else if (label == "删除") {
         if (!objPath) return;
-        pb::SaveKuvoPose request;
-        request.set_opertarget(actor ? pb::SaveKuvoPose::ActorAnim : pb::SaveKuvoPose::PropAnim);
-        request.set_opertype(pb::SaveKuvoPose::Delete);
         // The store deletes by file, with the picture and the video beside it.
-        request.set_path(SelfFile(actor));
-        Queue(pb::Command::SaveKuvoPose, request);
+        QueueOwnItemEdit(pb::SaveKuvoPose::Delete, actor ? pb::SaveKuvoPose::ActorAnim : pb::SaveKuvoPose::PropAnim,
+                         SelfFile(actor));
         objPath.reset();
         RefreshLater({});
     } else if (label == "添加到") {

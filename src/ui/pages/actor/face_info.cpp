@@ -157,14 +157,9 @@ void BMActorFaceInfo::OnDIYBtnClick2(bool, const std::any& parameter) {
         Queue(pb::Command::LoadKuvoPose, request);
         return;
     }
-    if (label != "复制" && label != "删除" && label != "保存覆盖") return;
-    pb::SaveKuvoPose request;
-    request.set_opertarget(pb::SaveKuvoPose::Face);
-    request.set_path(path);
-    request.set_opertype(label == "复制"   ? pb::SaveKuvoPose::Copy
-                         : label == "删除" ? pb::SaveKuvoPose::Delete
-                                           : pb::SaveKuvoPose::OverWrite);
-    Queue(pb::Command::SaveKuvoPose, request);
+    const auto edit = OwnItemEdit(label);
+    if (!edit) return;
+    QueueOwnItemEdit(*edit, pb::SaveKuvoPose::Face, path);
     GlobalTimeCom::RunOnce(std::string(kSelfTimer), 50,
                            [this] { OnRootBtnClick(true, std::any(std::string("自制"))); });
 }

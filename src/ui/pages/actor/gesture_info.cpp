@@ -74,8 +74,7 @@ void BMActorGestureInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     SetIsPreviewPose(Preview::StartPreview, false);
     poseLib = nullptr;
     if (label == "自带" || label == "已购") {
-        EventManager::Post(MODEL_EVENT::SET_LIST_ALL_PACKAGES, label == "已购");
-        EventManager::Post(UIEvent::MAIN_UI_REFRESH_NEXT_ROW_BOTTOM, on, std::any(std::string("pose/hand")));
+        OpenLibraryShelf(label == "已购", on, "pose/hand");
     } else if (label == "自制") {
         Refresh(
             2, std::vector<ButtonParams>{Button("右手", ExtendToggle, UnSelected, subEvtKey, std::string("自制右手")),
@@ -202,12 +201,8 @@ void BMActorGestureInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter
     if (OnUseRowClick(on, label)) return;
     if (label == "刷新") {
         if (OwnTab()) OnSubBtnClick(true, std::any(std::string("自制")));
-    } else if (OwnTab() && (label == "复制" || label == "删除")) {
-        pb::SaveKuvoPose request;
-        request.set_opertype(label == "复制" ? pb::SaveKuvoPose::Copy : pb::SaveKuvoPose::Delete);
-        request.set_opertarget(SelfTarget());
-        request.set_path(diyPosePath);
-        Queue(pb::Command::SaveKuvoPose, request);
+    } else if (const auto edit = OwnItemEdit(label); edit && OwnTab()) {
+        QueueOwnItemEdit(*edit, SelfTarget(), diyPosePath);
         const std::string side = isLeftHand ? "自制左手" : "自制右手";
         GlobalTimeCom::RunOnce(std::string(kSelfTimer), 50, [this, side] {
             OnSubBtnClick(true, std::any(std::string("自制")));

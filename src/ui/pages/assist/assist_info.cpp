@@ -98,22 +98,22 @@ BottomMenuAssistInfo::BottomMenuAssistInfo() {
 void BottomMenuAssistInfo::OnFirstBtnClick(bool isOn, const std::any& parameter) {
     Remove(2);
     if (!isOn) return;
-    const std::string label = Text(parameter);
-    if (label == "视图") {
-        std::vector<ButtonParams> row;
-        for (const char* view : {"快捷", "显示", "网格", "截面"}) {
-            row.push_back(Labelled(view, ExtendToggle, ButtonState::UnSelected, viewKey));
-        }
-        Add(3, std::move(row));
-    } else if (label == "遮罩门") {
-        ShowMaskRows();
-    } else if (label == "3D注解") {
-        Refresh3DTextArea();
-    } else if (label == "辅助控制") {
-        ShowControllerRow();
-    } else if (label == "定位器") {
-        ShowLocatorRows();
-    }
+    using Page = BottomMenuAssistInfo;
+    static constexpr LabelRoute<Page> kRoutes[] = {
+        {"视图",
+         [](Page&) {
+             std::vector<ButtonParams> row;
+             for (const char* view : {"快捷", "显示", "网格", "截面"}) {
+                 row.push_back(Labelled(view, ExtendToggle, ButtonState::UnSelected, viewKey));
+             }
+             Add(3, std::move(row));
+         }},
+        {"遮罩门", [](Page& page) { page.ShowMaskRows(); }},
+        {"3D注解", [](Page& page) { page.Refresh3DTextArea(); }},
+        {"辅助控制", [](Page& page) { page.ShowControllerRow(); }},
+        {"定位器", [](Page& page) { page.ShowLocatorRows(); }},
+    };
+    if (const auto* route = FindRoute(kRoutes, Text(parameter))) route->run(*this);
 }
 
 void BottomMenuAssistInfo::OnViewBtnClick(bool isOn, const std::any& parameter) {

@@ -71,21 +71,27 @@ std::string BottomMenuSceneMakerInfo::CloudId() {
 }
 
 bool BottomMenuSceneMakerInfo::OnCloudOrTool(bool on, const std::string& label) {
-    if (label == "云存档") {
-        on ? ShowCloudRow() : Remove(2);
-    } else if (label == "上传") {
-        on ? ShowUploads() : Remove(3);
-    } else if (label == "下载") {
-        on ? ShowDownloads() : Remove(3);
-    } else if (label == "通道拽速") {
-        on ? ShowSpeeds() : Remove(2);
-    } else if (label == "保存限制") {
-        SaveActorLimits();
-    } else if (label == "插画存档") {
-        on ? ShowTestPages() : Remove(2);
-    } else {
+    using Page = BottomMenuSceneMakerInfo;
+    // A button that opens rows shows them, or removes them from `row` down when it goes off; one without a row acts
+    // on every tap.
+    static constexpr struct {
+        std::string_view label;
+        void (Page::*show)();
+        int row;
+    } kRoutes[] = {
+        {"云存档", &Page::ShowCloudRow, 2},      {"上传", &Page::ShowUploads, 3},
+        {"下载", &Page::ShowDownloads, 3},       {"通道拽速", &Page::ShowSpeeds, 2},
+        {"保存限制", &Page::SaveActorLimits, 0}, {"插画存档", &Page::ShowTestPages, 2},
+    };
+    const auto* route = FindRoute(kRoutes, label);
+    if (!route) {
         OnTool(on, label);
         return false;
+    }
+    if (on || route->row == 0) {
+        (this->*route->show)();
+    } else {
+        Remove(route->row);
     }
     return true;
 }

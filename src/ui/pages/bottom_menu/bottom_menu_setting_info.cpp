@@ -32,6 +32,7 @@ namespace KuvoLab {
 namespace {
 
 using namespace PageRows::Kinds;
+using PageRows::FindRoute;
 using enum ButtonState;
 using PageRows::Button;
 using PageRows::Clicks;
@@ -269,23 +270,28 @@ void BottomMenuSettingInfo::OnTabClick(bool isOn, const std::any& payload) {
     const std::string label = StringParameter(payload);
     if (label == "项目信息") return EventManager::Post(UIEvent::SHOW_STATISTICS_VIEW, isOn);
     if (!isOn) return;
-    Combines row;
-    if (label == "视图设置") {
-        row = ViewTab(viewKey);
-    } else if (label == "控制设置") {
-        row = ControlRow();
-    } else if (label == "新建设置") {
-        row = NewTab();
-    } else if (label == "常规设置") {
-        row = LabelSet({"截图水印", "功能提示", "教学提示", "UI"}, normalKey);
-    } else if (label == "其它设置") {
-        row = LabelSet({"手势控制", "着色质量", "抗锯齿", "阴影质量", "图像质量"}, otherKey);
-    } else if (label == "调试设置") {
-        row = DebugTab();
-    } else if (label == "动画设置") {
-        row = AnimTab();
-    }
-    PostRow(2, std::move(row));
+    // Each tab's row, made afresh from the settings as they stand.
+    using Page = BottomMenuSettingInfo;
+    static constexpr struct {
+        std::string_view label;
+        Combines (*row)(const Page& page);
+    } kTabs[] = {
+        {"视图设置", [](const Page& page) { return ViewTab(page.viewKey); }},
+        {"控制设置", [](const Page&) { return ControlRow(); }},
+        {"新建设置", [](const Page&) { return NewTab(); }},
+        {"常规设置",
+         [](const Page&) {
+             return LabelSet({"截图水印", "功能提示", "教学提示", "UI"}, normalKey);
+         }},
+        {"其它设置",
+         [](const Page&) {
+             return LabelSet({"手势控制", "着色质量", "抗锯齿", "阴影质量", "图像质量"}, otherKey);
+         }},
+        {"调试设置", [](const Page&) { return DebugTab(); }},
+        {"动画设置", [](const Page&) { return AnimTab(); }},
+    };
+    const auto* tab = FindRoute(kTabs, label);
+    PostRow(2, tab ? tab->row(*this) : Combines{});
 }
 
 void BottomMenuSettingInfo::OnViewToggle(bool isOn, const std::any& payload) {
@@ -315,11 +321,15 @@ void BottomMenuSettingInfo::OnTestBit(bool isOn, const std::any& payload) {
 }
 
 void BottomMenuSettingInfo::OnDirectFlag(bool isOn, const std::any& payload) {
-    CreationPreferences& preferences = PreferenceSettingCom::Values();
-    const std::string label = StringParameter(payload);
-    if (label == "点击新建") preferences.isClickToCreate = isOn;
-    if (label == "对齐地板") preferences.isAlignGround = isOn;
-    if (label == "新建偏移") preferences.isAutoRank = isOn;
+    static constexpr struct {
+        std::string_view label;
+        bool CreationPreferences::*flag;
+    } kFlags[] = {{"点击新建", &CreationPreferences::isClickToCreate},
+                  {"对齐地板", &CreationPreferences::isAlignGround},
+                  {"新建偏移", &CreationPreferences::isAutoRank}};
+    if (const auto* flag = FindRoute(kFlags, StringParameter(payload))) {
+        PreferenceSettingCom::Values().*flag->flag = isOn;
+    }
 }
 
 void BottomMenuSettingInfo::OnTyped(const std::string& text, const std::any& payload) {
@@ -334,12 +344,15 @@ void BottomMenuSettingInfo::OnTyped(const std::string& text, const std::any& pay
 
 void BottomMenuSettingInfo::OnSensitivity(const int& value, const std::any& payload) {
     if (!std::any_cast<std::string>(&payload)) return;
-    const std::string label = StringParameter(payload);
+    static constexpr struct {
+        std::string_view label;
+        void (InputCom::*set)(int);
+    } kSensitivities[] = {{"位移灵敏", &InputCom::SetMoveScale},
+                          {"推拉灵敏", &InputCom::SetZoomScale},
+                          {"旋转灵敏", &InputCom::SetRotationScale},
+                          {"侧向灵敏", &InputCom::SetRotationZScale}};
     InputCom& input = *InputService();
-    if (label == "位移灵敏") input.SetMoveScale(value);
-    if (label == "推拉灵敏") input.SetZoomScale(value);
-    if (label == "旋转灵敏") input.SetRotationScale(value);
-    if (label == "侧向灵敏") input.SetRotationZScale(value);
+    if (const auto* sensitivity = FindRoute(kSensitivities, StringParameter(payload))) (input.*sensitivity->set)(value);
 }
 
 void BottomMenuSettingInfo::OnAnimFlag(bool isOn, const std::any& payload) {

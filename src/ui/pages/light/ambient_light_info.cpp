@@ -2,6 +2,7 @@
 // stored as the engine's 0 to 100 slider.
 
 #include <map>
+#include <span>
 
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
@@ -33,19 +34,28 @@ using Amb = pb::AmbientLightNode;
 
 namespace {
 
+/// A key button of the page: the curve whose keys it shows, and the channels that it keys from the stored settings.
 struct AmbientKey {
     std::string_view label;
     std::string_view chanelName;
+    std::span<const ANIM_CHANEL> keyed;
+    float (*value)(const Amb& stored, ANIM_CHANEL chanel);
 };
+constexpr ANIM_CHANEL kScale[] = {ANIM_CHANEL::ambient_scale};
+constexpr ANIM_CHANEL kAngle[] = {ANIM_CHANEL::ambient_angle};
+constexpr ANIM_CHANEL kFill[] = {ANIM_CHANEL::ambient_clolr_r, ANIM_CHANEL::ambient_clolr_g,
+                                 ANIM_CHANEL::ambient_clolr_b};
 constexpr AmbientKey kKeys[] = {
-    {"亮度key", "ambient_scale"}, {"角度key", "ambient_angle"}, {"材质颜色key", "ambient_clolr_r"}};
-
-struct TypeToggle {
-    const char* label;
-    Amb::AmbientType type;
+    {"亮度key", "ambient_scale", kScale, [](const Amb& stored, ANIM_CHANEL) { return stored.hdrscale(); }},
+    {"角度key", "ambient_angle", kAngle, [](const Amb& stored, ANIM_CHANEL) { return stored.hdrangle(); }},
+    {"材质颜色key", "ambient_clolr_r", kFill,
+     [](const Amb& stored, ANIM_CHANEL chanel) {
+         const pb::Color256& fill = stored.fillcolor();
+         return static_cast<float>(chanel == ANIM_CHANEL::ambient_clolr_r   ? fill.r()
+                                   : chanel == ANIM_CHANEL::ambient_clolr_g ? fill.g()
+                                                                            : fill.b());
+     }},
 };
-constexpr TypeToggle kTypes[] = {
-    {"关闭环境", Amb::NoneHdr}, {"HDR", Amb::HDR}, {"填充色", Amb::FillColor}, {"图片", Amb::Picture}};
 
 Ref<ArchiveAmbient> Ambient() {
     Ref<ArchiveAmbient> last;
@@ -69,6 +79,53 @@ ButtonParams KeyButton(std::string_view label) {
 }
 
 std::string AngleText(float stored) { return Whole(BMAmbientLightInfo::AngleInDegrees(stored)) + "/0/360"; }
+
+// The rows that each kind of ambient light shows below the kinds, from the working copy.
+void HdrRow(BMAmbientLightInfo& page) {
+    using Page = BMAmbientLightInfo;
+    ButtonParams angle =
+        Button(AngleText(page.amb.hdrangle()), ValueButton, Enable, Page::inputKey, std::string("角度"));
+    angle.refreshID = "环境光HDR_角度";
+    ButtonParams scale = Button(Decimal(page.amb.hdrscale()), ValueButton, Enable, Page::inputKey, std::string("亮度"));
+    scale.refreshID = "环境光HDR_亮度";
+    Add(3, std::vector{Button("选择", SingleToggle, UnSelected, Page::menuEvtKey, std::string("选择HDR")),
+                       Button("角度", SingleToggle, Disable), angle, KeyButton("角度key"),
+                       Button("亮度", SingleToggle, Disable), scale, KeyButton("亮度key")});
+}
+
+void FillColorRow(BMAmbientLightInfo&) {
+    Add(3, std::vector{
+               Button("材质颜色", SingleToggle, Disable),
+               Button("编辑", SingleButton, UnSelected, BMAmbientLightInfo::menuEvtKey, std::string("材质颜色编辑")),
+               KeyButton("材质颜色key")});
+}
+
+void PictureRow(BMAmbientLightInfo& page) {
+    using Page = BMAmbientLightInfo;
+    ButtonParams angle =
+        Button(AngleText(page.amb.hdrangle()), ValueButton, Enable, Page::inputKey, std::string("角度"));
+    angle.refreshID = "环境光HDR_角度";
+    ButtonParams scale = Button(Whole(page.amb.hdrscale()), ValueButton, Disable, Page::inputKey, std::string("亮度"));
+    scale.refreshID = "环境光HDR_亮度";
+    Add(3, std::vector{Button("背景开关", SingleToggle, OnOff(page.amb.isshowpicture()), Page::menuEvtKey,
+                              std::string("环境光背景图片_开关")),
+                       Labelled("加载图片", SingleButton, UnSelected, Page::menuEvtKey),
+                       Button("删除", SingleButton, UnSelected, Page::menuEvtKey, std::string("环境光背景图片_删除")),
+                       Button("角度", SingleToggle, Disable), angle, KeyButton("角度key"),
+                       Button("亮度", SingleToggle, Disable), scale,
+                       Button("Key", SingleButton, Disable, Page::keyEvtKey, std::string("亮度key"))});
+}
+
+/// A kind of ambient light, its toggle's label, and the row that it shows; none shows nothing.
+struct TypeToggle {
+    std::string_view label;
+    Amb::AmbientType type;
+    void (*row)(BMAmbientLightInfo& page);
+};
+constexpr TypeToggle kTypes[] = {{"关闭环境", Amb::NoneHdr, nullptr},
+                                 {"HDR", Amb::HDR, HdrRow},
+                                 {"填充色", Amb::FillColor, FillColorRow},
+                                 {"图片", Amb::Picture, PictureRow}};
 
 /// The encoded previews of the sky boxes, by name.
 struct SkyBoxPreviews {
@@ -143,7 +200,7 @@ void BMAmbientLightInfo::OnBtnClick(bool on, const std::any& parameter) {
     if (!found) return;
     std::vector<ButtonParams> row;
     for (const TypeToggle& type : kTypes) {
-        row.push_back(Labelled(type.label, GroupToggle2, OnOff(amb.ambtype() == type.type), subEvtKey));
+        row.push_back(Labelled(std::string(type.label), GroupToggle2, OnOff(amb.ambtype() == type.type), subEvtKey));
     }
     Add(2, std::move(row));
 }
@@ -156,92 +213,66 @@ void BMAmbientLightInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     lastSubBtnName = label;
     if (!Fresh()) return;
 
-    if (label == "关闭环境") {
-        if (!on) return;
-        amb.set_ambtype(Amb::NoneHdr);
-        return Send(pb::EditAmbientLight::SetAmbType);
-    }
-    if (label == "HDR") {
-        if (!on) return;
-        amb.set_ambtype(Amb::HDR);
-        Send(pb::EditAmbientLight::SetAmbType);
-        ButtonParams angle = Button(AngleText(amb.hdrangle()), ValueButton, Enable, inputKey, std::string("角度"));
-        angle.refreshID = "环境光HDR_角度";
-        ButtonParams scale = Button(Decimal(amb.hdrscale()), ValueButton, Enable, inputKey, std::string("亮度"));
-        scale.refreshID = "环境光HDR_亮度";
-        Add(3, std::vector{Button("选择", SingleToggle, UnSelected, menuEvtKey, std::string("选择HDR")),
-                           Button("角度", SingleToggle, Disable), angle, KeyButton("角度key"),
-                           Button("亮度", SingleToggle, Disable), scale, KeyButton("亮度key")});
-        return;
-    }
-    if (label == "填充色") {
-        if (!on) return;
-        amb.set_ambtype(Amb::FillColor);
-        Send(pb::EditAmbientLight::SetAmbType);
-        Add(3, std::vector{Button("材质颜色", SingleToggle, Disable),
-                           Button("编辑", SingleButton, UnSelected, menuEvtKey, std::string("材质颜色编辑")),
-                           KeyButton("材质颜色key")});
-        return;
-    }
-    if (label == "图片") {
-        if (!on) return;
-        amb.set_ambtype(Amb::Picture);
-        Send(pb::EditAmbientLight::SetAmbType);
-        ButtonParams angle = Button(AngleText(amb.hdrangle()), ValueButton, Enable, inputKey, std::string("角度"));
-        angle.refreshID = "环境光HDR_角度";
-        ButtonParams scale = Button(Whole(amb.hdrscale()), ValueButton, Disable, inputKey, std::string("亮度"));
-        scale.refreshID = "环境光HDR_亮度";
-        Add(3, std::vector{Button("背景开关", SingleToggle, OnOff(amb.isshowpicture()), menuEvtKey,
-                                  std::string("环境光背景图片_开关")),
-                           Labelled("加载图片", SingleButton, UnSelected, menuEvtKey),
-                           Button("删除", SingleButton, UnSelected, menuEvtKey, std::string("环境光背景图片_删除")),
-                           Button("角度", SingleToggle, Disable), angle, KeyButton("角度key"),
-                           Button("亮度", SingleToggle, Disable), scale,
-                           Button("Key", SingleButton, Disable, keyEvtKey, std::string("亮度key"))});
-        return;
-    }
-    Add(3, std::vector<ButtonParams>{});
+    const TypeToggle* type = FindRoute(kTypes, label);
+    if (!type) return Add(3, std::vector<ButtonParams>{});
+    if (!on) return;
+    amb.set_ambtype(type->type);
+    Send(pb::EditAmbientLight::SetAmbType);
+    if (type->row) type->row(*this);
 }
 
 void BMAmbientLightInfo::OnMenuBtnClick(bool on, const std::any& parameter) {
-    const std::string label = Text(parameter);
-    if (label == "选择HDR") {
-        Remove(5);
-        if (!on) return;
-        std::vector<ButtonParams> row;
-        for (const std::string& name : SkyBoxNames()) {
-            ButtonParams sky =
-                Button(name, SingleButton, Enable, hdrLightSubEvtKey, name, &ButtonDefines::mainUIHugeButton);
-            sky.imageBytes = Preview(name);
-            row.push_back(std::move(sky));
-        }
-        Add(5, std::move(row));
-    } else if (label == "材质颜色编辑") {
-        if (!Fresh()) return;
-        if (listeningToBoard_) {
-            EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMAmbientLightInfo::OnColorBoard);
-        }
-        const pb::Color256& fill = amb.fillcolor();
-        HSVColorBoard::Create(EditorLayer(KVUILayer::UI),
-                              Color{fill.r() / 255.0f, fill.g() / 255.0f, fill.b() / 255.0f, fill.a() / 255.0f}, true);
-        EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMAmbientLightInfo::OnColorBoard);
-        listeningToBoard_ = true;
-    } else if (label == "加载图片") {
-        platform::Device::Get().gallery->PickImage([this](const std::string& path) {
-            Log("Image path: {}", path);
-            if (path.empty() || path == "null" || !Fresh()) return;
-            amb.set_picturepath(path);
-            Send(pb::EditAmbientLight::SetPicturePath);
-        });
-    } else if (label == "环境光背景图片_开关") {
-        if (!Fresh()) return;
-        amb.set_isshowpicture(on);
-        Send(pb::EditAmbientLight::SetIsShowPicture);
-    } else if (label == "环境光背景图片_删除") {
-        if (!Fresh()) return;
-        amb.clear_picturepath();
-        Send(pb::EditAmbientLight::SetPicturePath);
-    }
+    using Page = BMAmbientLightInfo;
+    static constexpr LabelRoute<Page, bool> kRoutes[] = {
+        {"选择HDR",
+         [](Page&, bool on) {
+             Remove(5);
+             if (!on) return;
+             std::vector<ButtonParams> row;
+             for (const std::string& name : SkyBoxNames()) {
+                 ButtonParams sky =
+                     Button(name, SingleButton, Enable, hdrLightSubEvtKey, name, &ButtonDefines::mainUIHugeButton);
+                 sky.imageBytes = Preview(name);
+                 row.push_back(std::move(sky));
+             }
+             Add(5, std::move(row));
+         }},
+        {"材质颜色编辑",
+         [](Page& page, bool) {
+             if (!page.Fresh()) return;
+             if (page.listeningToBoard_) {
+                 EventManager::RemoveEventListener(UIEvent::COLOR_BOARD_OPEARATION, &page, &Page::OnColorBoard);
+             }
+             const pb::Color256& fill = page.amb.fillcolor();
+             HSVColorBoard::Create(EditorLayer(KVUILayer::UI),
+                                   Color{fill.r() / 255.0f, fill.g() / 255.0f, fill.b() / 255.0f, fill.a() / 255.0f},
+                                   true);
+             EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, &page, &Page::OnColorBoard);
+             page.listeningToBoard_ = true;
+         }},
+        {"加载图片",
+         [](Page& page, bool) {
+             platform::Device::Get().gallery->PickImage([&page](const std::string& path) {
+                 Log("Image path: {}", path);
+                 if (path.empty() || path == "null" || !page.Fresh()) return;
+                 page.amb.set_picturepath(path);
+                 page.Send(pb::EditAmbientLight::SetPicturePath);
+             });
+         }},
+        {"环境光背景图片_开关",
+         [](Page& page, bool on) {
+             if (!page.Fresh()) return;
+             page.amb.set_isshowpicture(on);
+             page.Send(pb::EditAmbientLight::SetIsShowPicture);
+         }},
+        {"环境光背景图片_删除",
+         [](Page& page, bool) {
+             if (!page.Fresh()) return;
+             page.amb.clear_picturepath();
+             page.Send(pb::EditAmbientLight::SetPicturePath);
+         }},
+    };
+    if (const auto* route = FindRoute(kRoutes, Text(parameter))) route->run(*this, on);
 }
 
 void BMAmbientLightInfo::OnColorBoard(const bool&, const std::any& message) {
@@ -287,20 +318,12 @@ void BMAmbientLightInfo::OnKeyBtnClick(bool, const std::any& parameter) {
     const std::string label = Text(parameter);
     const Ref<ArchiveAmbient> target = Ambient();
     if (!target) return;
-    const pb::AmbientLightNode& stored = target->ambNode;
-    const auto key = [&target](ANIM_CHANEL chanel, float value) {
-        const std::any values[] = {value};
-        AnimCom::AddExtraKey(0, target->GetTransform(), nullptr, chanel, values);
-    };
-    if (label == "亮度key") {
-        key(ANIM_CHANEL::ambient_scale, stored.hdrscale());
-    } else if (label == "角度key") {
-        Log("角度key   {}", stored.hdrangle());
-        key(ANIM_CHANEL::ambient_angle, stored.hdrangle());
-    } else if (label == "材质颜色key") {
-        key(ANIM_CHANEL::ambient_clolr_r, static_cast<float>(stored.fillcolor().r()));
-        key(ANIM_CHANEL::ambient_clolr_g, static_cast<float>(stored.fillcolor().g()));
-        key(ANIM_CHANEL::ambient_clolr_b, static_cast<float>(stored.fillcolor().b()));
+    if (const AmbientKey* key = FindRoute(kKeys, label)) {
+        if (key->label == "角度key") Log("角度key   {}", target->ambNode.hdrangle());
+        for (const ANIM_CHANEL chanel : key->keyed) {
+            const std::any values[] = {key->value(target->ambNode, chanel)};
+            AnimCom::AddExtraKey(0, target->GetTransform(), nullptr, chanel, values);
+        }
     }
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
 }

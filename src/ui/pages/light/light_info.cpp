@@ -73,6 +73,28 @@ Ref<ArchiveLight> LightWithWorkingNumber() { return BMLightInfo::LightNumbered(B
 
 std::string OneOrZero(bool on) { return on ? "1" : "0"; }
 
+/// Keys the type or the switch as the working copy has it, on the light with the copy's number.
+void KeyWorkingCopy(std::string_view label) {
+    const Ref<ArchiveLight> light = LightWithWorkingNumber();
+    if (!light) return;
+    const pb::LightNode& node = BMLightInfo::node();
+    const float value = label == "灯光_类型key" ? static_cast<float>(node.ltype()) : node.active() ? 1 : 0;
+    const std::any values[] = {std::vector<float>{value}};
+    AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, KeyNamed(label).chanel, values);
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+}
+
+/// The lighting values typed into a value button, by the button's parameter.
+struct ValueField {
+    std::string_view label;
+    void (pb::LightNode::*set)(float);
+};
+constexpr ValueField kValueFields[] = {
+    {"照明角度", &pb::LightNode::set_spotangle},
+    {"照明硬度", &pb::LightNode::set_innerspotangle},
+    {"照明衰减", &pb::LightNode::set_range},
+};
+
 // The layer toggles, by display type: bit n of the culling mask lights layer n.
 struct Layer {
     const char* label;
@@ -233,12 +255,17 @@ void BMLightInfo::OnSubBtnClick(bool on, const std::any& parameter) {
                                [] { EventManager::Post(UIEvent::BOTTOM_ON_LIGHT_LIST_INFO_CHANGE); });
         return;
     }
-    if (label != "类型" && label != "照明" && label != "关联") return;
+    // The category rows, which each fill row 3 and down.
+    static constexpr LabelRoute<BMLightInfo> kRows[] = {
+        {"类型", [](BMLightInfo& page) { page.ShowTypeRow(); }},
+        {"照明", [](BMLightInfo& page) { page.ShowLightingRows(); }},
+        {"关联", [](BMLightInfo& page) { page.ShowLayerRow(); }},
+    };
+    const auto* rows = FindRoute(kRows, label);
+    if (!rows) return;
     Remove(3);
     if (!on || !ReadNode()) return;
-    if (label == "类型") ShowTypeRow();
-    if (label == "照明") ShowLightingRows();
-    if (label == "关联") ShowLayerRow();
+    rows->run(*this);
 }
 
 void BMLightInfo::ShowTypeRow() {
@@ -312,54 +339,61 @@ void BMLightInfo::OnDisTypeClick(bool on, const std::any& parameter) {
 // ---- Type rows
 
 void BMLightInfo::OnTypeBtnClick(bool on, const std::any& parameter) {
+    using Route = LabelRoute<BMLightInfo, bool, std::string_view>;
+    static constexpr Route kRoutes[] = {
+        {"切换灯光类型",
+         [](BMLightInfo& page, bool, std::string_view) {
+             // Spot, point, directional, and round again.
+             node().set_ltype(node().ltype() == pb::Spot    ? pb::Point
+                              : node().ltype() == pb::Point ? pb::Directional
+                                                            : pb::Spot);
+             SenLightNodeMsg();
+             // This replaces the re-read of the send: the type row and the list are built from what was stored.
+             GlobalTimeCom::RunOnce(std::string("SenLightNodeMsg"), 50, [&page] {
+                 if (!ReadNode()) return;
+                 EventManager::Post(UIEvent::BOTTOM_ON_LIGHT_LIST_INFO_CHANGE);
+                 Remove(3);
+                 page.ShowTypeRow();
+             });
+         }},
+        {"开关",
+         [](BMLightInfo&, bool on, std::string_view) {
+             node().set_active(on);
+             SenLightNodeMsg();
+             EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("灯光开关"), StateOnly(OnOff(on)));
+         }},
+        {"显示",
+         [](BMLightInfo&, bool on, std::string_view) {
+             if (!on) return Remove(4);
+             Refresh(4, std::vector{Labelled("功能", ExtendToggle, UnSelected, typeEvtKey)});
+         }},
+        {"功能",
+         [](BMLightInfo&, bool on, std::string_view) {
+             if (!on) return Remove(5);
+             ButtonParams range = Button("光照区域", SingleToggle, OnOff(node().isshowrangesubline()), typeEvtKey,
+                                         std::string("光照区域"));
+             range.refreshID = "类型_光照区域开关";
+             ButtonParams fill = Button("填充颜色", SingleToggle, OnOff(node().isshowrangesublinefillcolor()),
+                                        typeEvtKey, std::string("填充颜色"));
+             fill.refreshID = "类型_填充颜色开关";
+             Refresh(5, std::vector{range, fill});
+         }},
+        {"光照区域",
+         [](BMLightInfo&, bool on, std::string_view) {
+             node().set_isshowrangesubline(on);
+             SenLightNodeMsg();
+         }},
+        {"填充颜色",
+         [](BMLightInfo&, bool on, std::string_view) {
+             node().set_isshowrangesublinefillcolor(on);
+             SenLightNodeMsg();
+         }},
+        {"灯光_类型key", [](BMLightInfo&, bool, std::string_view label) { KeyWorkingCopy(label); }},
+        {"灯光_开关key", [](BMLightInfo&, bool, std::string_view label) { KeyWorkingCopy(label); }},
+    };
     const std::string label = Text(parameter);
     if (!lightNode()) return;
-    if (label == "切换灯光类型") {
-        // Spot, point, directional, and round again.
-        node().set_ltype(node().ltype() == pb::Spot    ? pb::Point
-                         : node().ltype() == pb::Point ? pb::Directional
-                                                       : pb::Spot);
-        SenLightNodeMsg();
-        // This replaces the re-read of the send: the type row and the list are built from what was stored.
-        GlobalTimeCom::RunOnce(std::string("SenLightNodeMsg"), 50, [this] {
-            if (!ReadNode()) return;
-            EventManager::Post(UIEvent::BOTTOM_ON_LIGHT_LIST_INFO_CHANGE);
-            Remove(3);
-            ShowTypeRow();
-        });
-    } else if (label == "开关") {
-        node().set_active(on);
-        SenLightNodeMsg();
-        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("灯光开关"), StateOnly(OnOff(on)));
-    } else if (label == "显示") {
-        if (on) {
-            Refresh(4, std::vector{Labelled("功能", ExtendToggle, UnSelected, typeEvtKey)});
-        } else {
-            Remove(4);
-        }
-    } else if (label == "功能") {
-        if (!on) return Remove(5);
-        ButtonParams range =
-            Button("光照区域", SingleToggle, OnOff(node().isshowrangesubline()), typeEvtKey, std::string("光照区域"));
-        range.refreshID = "类型_光照区域开关";
-        ButtonParams fill = Button("填充颜色", SingleToggle, OnOff(node().isshowrangesublinefillcolor()), typeEvtKey,
-                                   std::string("填充颜色"));
-        fill.refreshID = "类型_填充颜色开关";
-        Refresh(5, std::vector{range, fill});
-    } else if (label == "光照区域") {
-        node().set_isshowrangesubline(on);
-        SenLightNodeMsg();
-    } else if (label == "填充颜色") {
-        node().set_isshowrangesublinefillcolor(on);
-        SenLightNodeMsg();
-    } else if (label == "灯光_类型key" || label == "灯光_开关key") {
-        if (const Ref<ArchiveLight> light = LightWithWorkingNumber()) {
-            const float value = label == "灯光_类型key" ? static_cast<float>(node().ltype()) : node().active() ? 1 : 0;
-            const std::any values[] = {std::vector<float>{value}};
-            AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, KeyNamed(label).chanel, values);
-            EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
-        }
-    }
+    if (const Route* route = FindRoute(kRoutes, label)) route->run(*this, on, label);
 }
 
 // ---- Lighting rows
@@ -412,17 +446,9 @@ void BMLightInfo::OnColorBoard(const bool&, const std::any& message) {
 }
 
 void BMLightInfo::OnValue(const int& value, const std::any& parameter) {
-    const std::string label = Text(parameter);
-    if (!lightNode()) return;
-    if (label == "照明角度") {
-        node().set_spotangle(static_cast<float>(value));
-    } else if (label == "照明硬度") {
-        node().set_innerspotangle(static_cast<float>(value));
-    } else if (label == "照明衰减") {
-        node().set_range(static_cast<float>(value));
-    } else {
-        return;
-    }
+    const ValueField* field = FindRoute(kValueFields, Text(parameter));
+    if (!field || !lightNode()) return;
+    (node().*field->set)(static_cast<float>(value));
     SenLightNodeMsg();
 }
 

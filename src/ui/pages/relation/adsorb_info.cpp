@@ -87,51 +87,61 @@ void BMRelationAdsorbInfo::UpdateUIShow() {
 }
 
 void BMRelationAdsorbInfo::OnSubBtnClick(bool on, const std::any& parameter) {
+    using Page = BMRelationAdsorbInfo;
+    static constexpr LabelRoute<Page, bool, int> kRoutes[] = {
+        {"解除", [](Page& page, bool, int) { page.Release(page.cstNode ? page.cstNode->cursliderindex() : -1); }},
+        {"切换对象",
+         [](Page& page, bool on, int) {
+             const int row = page.Row();
+             Remove(row + 1);
+             if (!on || !page.cstNode) return;
+             std::vector<ButtonParams> choices;
+             for (int i = 0; i < page.cstNode->sliders_size(); ++i) {
+                 choices.push_back(Button("位置" + std::to_string(i + 1), GroupToggle,
+                                          OnOff(i == page.cstNode->cursliderindex()), changeEvtKey, i));
+             }
+             Refresh(row + 1, std::move(choices));
+         }},
+        {"指定吸附",
+         [](Page& page, bool on, int) {
+             if (!on) return;
+             Remove(page.Row() + 1);
+             page.BeginPick();
+         }},
+        {"开关", [](Page& page, bool on, int) { page.SetActive(on); }},
+        {"编辑",
+         [](Page& page, bool on, int) {
+             page.CheckNullNode(true);
+             page.cstNode->set_isedit(on);
+             page.Send(pb::EditConstraintNode::SetIsEdit, 0, on, true);
+             if (on) page.SyncBoundle();
+         }},
+        {"key", [](Page& page, bool, int index) { page.KeyWeight(index, page.KeyedTransforms()); }},
+        {"自动吸附", [](Page& page, bool, int) { page.AutoBindNext(); }},
+    };
     const std::string text = Text(parameter);
     TappedFeedback(text);
     find.End();
     const auto [word, index] = WordAndIndex(text);
-    const int row = Row();
-    if (word == "解除") {
-        Release(cstNode ? cstNode->cursliderindex() : -1);
-    } else if (word == "切换对象") {
-        Remove(row + 1);
-        if (!on || !cstNode) return;
-        std::vector<ButtonParams> choices;
-        for (int i = 0; i < cstNode->sliders_size(); ++i) {
-            choices.push_back(Button("位置" + std::to_string(i + 1), GroupToggle, OnOff(i == cstNode->cursliderindex()),
-                                     changeEvtKey, i));
-        }
-        Refresh(row + 1, std::move(choices));
-    } else if (word == "指定吸附") {
-        if (!on) return;
-        Remove(row + 1);
-        BeginPick();
-    } else if (word == "开关") {
-        SetActive(on);
-    } else if (word == "编辑") {
-        CheckNullNode(true);
-        cstNode->set_isedit(on);
-        Send(pb::EditConstraintNode::SetIsEdit, 0, on, true);
-        if (on) SyncBoundle();
-    } else if (word == "key") {
-        KeyWeight(index, KeyedTransforms());
-    } else if (word == "自动吸附") {
-        const std::vector<std::string> points = BindingPoints();
-        if (points.empty() || binUsers.empty()) return;
-        const int p = static_cast<int>(points.size());
-        const int u = static_cast<int>(binUsers.size());
-        if (autoBindIndex >= p * u) autoBindIndex = 0;
-        const int slot = autoBindIndex / p;
-        const int point = autoBindIndex % p;
-        Log("进行自动绑定 {}  {}  {}", slot, point, autoBindIndex);
-        pb::BindObject made;
-        made.set_bindindex(binUsers[slot]);
-        made.set_bindname(points[point]);
-        made.set_bindpath(points[point]);
-        OnAutoBindConstraint(made);
-        ++autoBindIndex;
-    }
+    if (const auto* route = FindRoute(kRoutes, word)) route->run(*this, on, index);
+}
+
+void BMRelationAdsorbInfo::AutoBindNext() {
+    // Each tap takes the next pair of a figure and a binding point, figure by figure.
+    const std::vector<std::string> points = BindingPoints();
+    if (points.empty() || binUsers.empty()) return;
+    const int p = static_cast<int>(points.size());
+    const int u = static_cast<int>(binUsers.size());
+    if (autoBindIndex >= p * u) autoBindIndex = 0;
+    const int slot = autoBindIndex / p;
+    const int point = autoBindIndex % p;
+    Log("进行自动绑定 {}  {}  {}", slot, point, autoBindIndex);
+    pb::BindObject made;
+    made.set_bindindex(binUsers[slot]);
+    made.set_bindname(points[point]);
+    made.set_bindpath(points[point]);
+    OnAutoBindConstraint(made);
+    ++autoBindIndex;
 }
 
 void BMRelationAdsorbInfo::OnChangeSlider(bool on, const std::any& parameter) {

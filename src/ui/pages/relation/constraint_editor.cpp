@@ -125,7 +125,8 @@ void ConstraintEditor::BeginPick() {
 
 void ConstraintEditor::OnPicked(const pb::BindObject& result) {
     find.End();
-    if (!IsBindable(result)) return OnConstraintChildBtnClick(true);
+    // A bone may follow another part of its own figure; an object may not follow itself.
+    if (!MayBind(result, curTartget, !targetBoneName.empty())) return OnConstraintChildBtnClick(true);
     AddSource(result, isAdsorb_);
     // An attachment holds on to one target at a time: the new one at full weight, the others at none.
     if (isAdsorb_) MakeCurrent(cstNode->sliders_size() - 1);
@@ -254,24 +255,6 @@ const ButtonViews* ConstraintEditor::KeyViews(int index) const {
     const Ref<Transform> keyed = curSelectObj ? curSelectObj->transform : nullptr;
     return KuvoUiUtils::GetKeyViews(animation ? animation.Get() : nullptr,
                                     GetKeyName(type_, index, targetBoneName, bindTranType), keyed);
-}
-
-bool ConstraintEditor::IsBindable(const pb::BindObject& result) const {
-    const Ref<ArchiveBase> picked = Ring::Get().Find<ArchiveBase>(result.bindindex());
-    if (!picked) {
-        Feedback("所选物体已不存在");
-        return false;
-    }
-    if (!curTartget) {
-        Feedback(std::string(kNothingSelected));
-        return false;
-    }
-    // A bone may follow another part of its own figure; an object may not follow itself.
-    if (picked == curTartget && targetBoneName.empty()) {
-        Feedback("不能选择自身");
-        return false;
-    }
-    return true;
 }
 
 std::pair<std::string, int> ConstraintEditor::WordAndIndex(const std::string& parameter) {

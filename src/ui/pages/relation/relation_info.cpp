@@ -127,16 +127,8 @@ void BottomMenuRelationInfo::OnParentChildBtnClick(bool on, const std::any& para
 
 void BottomMenuRelationInfo::OnFind3DTargetToBindParent(const pb::BindObject& result) {
     find.End();
-    const Ref<ArchiveBase> picked = Ring::Get().Find<ArchiveBase>(result.bindindex());
     const Shared<ObjTranInfo> first = FirstSelection();
-    if (!picked || !first) {
-        Feedback(picked ? std::string(kNothingSelected) : "所选物体已不存在");
-        return OnParentBtnClick(true);
-    }
-    if (picked == first->archiveBase) {
-        Feedback("不能选择自身");
-        return OnParentBtnClick(true);
-    }
+    if (!MayBind(result, first ? first->archiveBase : nullptr)) return OnParentBtnClick(true);
     pb::EditCurSelectNodes edit;
     edit.set_opertype(pb::EditCurSelectNodes::BindParent);
     edit.set_optvalue(static_cast<float>(result.bindindex()));

@@ -150,8 +150,6 @@ protected:
     bool KeyWeight(int index, const std::vector<Ref<Transform>>& on);
     /// The looks of a weight's key button, read from the transform that the keys go on.
     const ButtonViews* KeyViews(int index) const;
-    /// Whether a pick result still names an object other than the constrained one; says why not when it does not.
-    bool IsBindable(const pb::BindObject& result) const;
 
     /// The word and the index of a parameter such as "key&2"; index 0 without one.
     static std::pair<std::string, int> WordAndIndex(const std::string& parameter);
@@ -201,6 +199,8 @@ private:
     void UpdateUIShow() override;
     void RefreshRows() override;
     void OnAutoBindConstraint(const pb::BindObject& result);
+    /// Attaches the object to the next binding point of the next figure, going round them all tap by tap.
+    void AutoBindNext();
     void SyncBoundle() override;
     /// The binding points of the attached object when it is a prop; empty otherwise.
     std::vector<std::string> BindingPoints() const;

@@ -128,17 +128,27 @@ bool Shows(const Ref<Panel>& panel) {
     return panel && panel->GetObject().IsActiveInHierarchy();
 }
 
+/// The panels behind the toggles of row 0, by label.
+struct PanelToggle {
+    std::string_view label;
+    bool (*shows)(const KuvoLabManager& manager);
+};
+constexpr PanelToggle kPanelToggles[] = {
+    {"关闭浮动/显示浮动", [](const KuvoLabManager& manager) { return Shows(manager._leftbar); }},
+    {"保存读取", [](const KuvoLabManager& manager) { return Shows(manager.saveLoadView); }},
+    {"大纲", [](const KuvoLabManager& manager) { return Shows(manager.overView); }},
+    {"总览", [](const KuvoLabManager& manager) { return Shows(manager.clipsView); }},
+    {"通道盒", [](const KuvoLabManager& manager) { return Shows(manager.channelBox); }},
+    {"图层", [](const KuvoLabManager& manager) { return Shows(manager.layersView); }},
+    {"时间线", [](const KuvoLabManager& manager) { return Shows(manager.timeline); }},
+};
+
 /// Whether the panel behind a toggle of row 0 shows now; none for a label that is no panel toggle.
 std::optional<bool> PanelShows(std::string_view label) {
+    const PanelToggle* toggle = PageRows::FindRoute(kPanelToggles, label);
+    if (!toggle) return std::nullopt;
     const Ref<KuvoLabManager> manager = Coordinator();
-    if (label == "关闭浮动/显示浮动") return manager && Shows(manager->_leftbar);
-    if (label == "保存读取") return manager && Shows(manager->saveLoadView);
-    if (label == "大纲") return manager && Shows(manager->overView);
-    if (label == "总览") return manager && Shows(manager->clipsView);
-    if (label == "通道盒") return manager && Shows(manager->channelBox);
-    if (label == "图层") return manager && Shows(manager->layersView);
-    if (label == "时间线") return manager && Shows(manager->timeline);
-    return std::nullopt;
+    return manager && toggle->shows(*manager);
 }
 
 using TopMenuTools::FirstSelected;
@@ -197,6 +207,11 @@ void QueuePrefab(pb::PrefabOperation::OperType operType, int index) {
     request.set_opertype(operType);
     request.set_index(index);
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::PrefabOperation, request));
+}
+
+/// The prefab operation on the first selected object; nothing without a selection.
+void QueuePrefabOfFirst(pb::PrefabOperation::OperType operType) {
+    if (const Ref<ArchiveBase> first = FirstSelected()) QueuePrefab(operType, first->index);
 }
 
 /// The rows and panels read the scene again once the command has run, in a later frame.
@@ -264,78 +279,83 @@ std::vector<ButtonParams> TopMenuInfo::GetInfo(ObjType objType) {
 }
 
 void TopMenuInfo::OnBtnClick(ObjType ot, const std::any& obj, bool isOn) {
+    using Menu = TopMenuInfo;
+    static constexpr PageRows::LabelRoute<Menu, ObjType, bool> kRoutes[] = {
+        {"退出工具", [](Menu&, ObjType, bool) { KuvoLabManager::ShowOpenUI(); }},
+        {"总览", [](Menu&, ObjType, bool on) { ShowOrHideClipsView(on); }},
+        {"时间线", [](Menu&, ObjType, bool on) { ShowOrHideTimeLine(on); }},
+        {"图层", [](Menu&, ObjType, bool on) { ShowOrHideLayersView(on); }},
+        {"保存读取", [](Menu&, ObjType, bool on) { ShowOrHideSaveLoadView(on); }},
+        {"控制面板", [](Menu&, ObjType, bool on) { ShowOrHideControlPanel(on); }},
+        {"驱动", [](Menu&, ObjType, bool on) { EventManager::Post(UIEvent::SHOW_DRIVE_PANEL, on); }},
+        {"大纲", [](Menu&, ObjType, bool on) { ShowOrHideOverView(on); }},
+        {"通道盒", [](Menu&, ObjType, bool on) { ShowOrHideChannelBox(on); }},
+        {".",
+         [](Menu&, ObjType type, bool on) {
+             if (type == ObjType::None) EventManager::Post(UIEvent::SHOW_DEBUG_VIEW, on);
+         }},
+        {"显示UI", [](Menu&, ObjType, bool) { EventManager::Post(UIEvent::MAIN_UI_ON_SWITCH_CHANGE, false); }},
+        {"关闭UI", [](Menu&, ObjType, bool) { EventManager::Post(UIEvent::MAIN_UI_ON_SWITCH_CHANGE, true); }},
+        {"关闭浮动/显示浮动",
+         [](Menu&, ObjType, bool on) { EventManager::Post(UIEvent::MAIN_UI_ON_FLOAT_SWITCH_CHANGE, on); }},
+        {"新建重启", [](Menu& menu, ObjType, bool on) { menu.OnRestartBtnClick(on); }},
+        {"打组", [](Menu& menu, ObjType, bool) { menu.OnCreateGroupBtnClick(); }},
+        {"解组", [](Menu& menu, ObjType, bool) { menu.OnGroupButtonClick(); }},
+        {"解锁/锁定", [](Menu& menu, ObjType, bool on) { menu.OnLockUnLockBtnClick(on); }},
+        {"隐藏/显示", [](Menu& menu, ObjType, bool on) { menu.OnActiveBtnClick(on); }},
+        {"复制", [](Menu& menu, ObjType type, bool on) { menu.OnCopyBtnClick(on, type); }},
+        {"粘贴",
+         [](Menu&, ObjType, bool) {
+             EventManager::Post(EventKey<bool, std::any>{"MAIN_UI_ON_COPY_evtKey"}, true,
+                                std::any(pb::CopyObject::Paste));
+         }},
+        {"删除", [](Menu& menu, ObjType type, bool on) { menu.OnDeleteButtonClick(on, type); }},
+        {"保存自制", [](Menu& menu, ObjType type, bool on) { menu.OnSaveSelfDIY(on, type); }},
+        {"保存", [](Menu&, ObjType, bool) { QueuePrefabOfFirst(pb::PrefabOperation::Save); }},
+        {"拆解引用", [](Menu&, ObjType, bool) { QueuePrefabOfFirst(pb::PrefabOperation::Unpack); }},
+        {"编辑引用", [](Menu&, ObjType, bool) { QueuePrefabOfFirst(pb::PrefabOperation::BeginEdit); }},
+        {"保存编辑",
+         [](Menu&, ObjType, bool) {
+             QueuePrefab(pb::PrefabOperation::Save, 0);
+             QueuePrefab(pb::PrefabOperation::EndEdit, 0);
+         }},
+        {"取消编辑", [](Menu&, ObjType, bool) { QueuePrefab(pb::PrefabOperation::EndEdit, 0); }},
+        {"透视切换",
+         [](Menu&, ObjType, bool) {
+             const Ref<ArchiveBase> first = FirstSelected();
+             const Ref<ArchiveQuad> quad = first ? first->GetObject().GetComponent<ArchiveQuad>() : nullptr;
+             if (!quad || first->nodeType != pb::Quad) return;
+             pb::QuadOperation request;
+             request.set_opertype(pb::QuadOperation::SetIsPerspective);
+             request.set_isperspective(!quad->isPerspective);
+             request.set_index(first->index);
+             Queue(pb::Command::QuadOperation, request);
+         }},
+        {"激活开关",
+         [](Menu& menu, ObjType type, bool on) {
+             if (type == ObjType::Light) menu.SwitchLights(on);
+         }},
+        {"沿用观看",
+         [](Menu& menu, ObjType type, bool on) {
+             if (type == ObjType::Camera) return menu.LookThroughCamera();
+             menu.FollowWithView(on);
+         }},
+        {"视图历史", [](Menu& menu, ObjType, bool on) { menu.OnViewHistoryBtnClick(on); }},
+        {"修改路径", [](Menu& menu, ObjType, bool on) { menu.OnPathBtnClick(on); }},
+        {"道具动画", [](Menu& menu, ObjType, bool on) { menu.OnPropAnimationRow(on); }},
+        {"退出鉴赏",
+         [](Menu&, ObjType, bool) {
+             pb::KuvoAppreciateSceneOperation request;
+             request.set_opertype(pb::KuvoAppreciateSceneOperation::Quit);
+             request.set_id("退出鉴赏");
+             Queue(pb::Command::KuvoAppreciateSceneOperation, request);
+         }},
+    };
     const std::string text = PageRows::Text(obj);
-    if (text == "退出工具") return KuvoLabManager::ShowOpenUI();
-    if (text == "总览") return ShowOrHideClipsView(isOn);
-    if (text == "时间线") return ShowOrHideTimeLine(isOn);
-    if (text == "图层") return ShowOrHideLayersView(isOn);
-    if (text == "保存读取") return ShowOrHideSaveLoadView(isOn);
-    if (text == "控制面板") return ShowOrHideControlPanel(isOn);
-    if (text == "驱动") return EventManager::Post(UIEvent::SHOW_DRIVE_PANEL, isOn);
-    if (text == "大纲") return ShowOrHideOverView(isOn);
-    if (text == "通道盒") return ShowOrHideChannelBox(isOn);
-    if (text == ".") {
-        if (ot == ObjType::None) EventManager::Post(UIEvent::SHOW_DEBUG_VIEW, isOn);
-        return;
-    }
-    if (text == "显示UI") return EventManager::Post(UIEvent::MAIN_UI_ON_SWITCH_CHANGE, false);
-    if (text == "关闭UI") return EventManager::Post(UIEvent::MAIN_UI_ON_SWITCH_CHANGE, true);
-    if (text == "关闭浮动/显示浮动") return EventManager::Post(UIEvent::MAIN_UI_ON_FLOAT_SWITCH_CHANGE, isOn);
-    if (text == "新建重启") return OnRestartBtnClick(isOn);
-    if (text == "打组") return OnCreateGroupBtnClick();
-    if (text == "解组") return OnGroupButtonClick();
-    if (text == "解锁/锁定") return OnLockUnLockBtnClick(isOn);
-    if (text == "隐藏/显示") return OnActiveBtnClick(isOn);
-    if (text == "复制") return OnCopyBtnClick(isOn, ot);
-    if (text == "粘贴") {
-        return EventManager::Post(EventKey<bool, std::any>{"MAIN_UI_ON_COPY_evtKey"}, true,
-                                  std::any(pb::CopyObject::Paste));
-    }
-    if (text == "删除") return OnDeleteButtonClick(isOn, ot);
-    if (text == "保存自制") return OnSaveSelfDIY(isOn, ot);
-    const Ref<ArchiveBase> first = FirstSelected();
-    if (text == "保存") {
-        if (first) QueuePrefab(pb::PrefabOperation::Save, first->index);
-        return;
-    }
-    if (text == "拆解引用") {
-        if (first) QueuePrefab(pb::PrefabOperation::Unpack, first->index);
-        return;
-    }
-    if (text == "编辑引用") {
-        if (first) QueuePrefab(pb::PrefabOperation::BeginEdit, first->index);
-        return;
-    }
-    if (text == "保存编辑") {
-        QueuePrefab(pb::PrefabOperation::Save, 0);
-        return QueuePrefab(pb::PrefabOperation::EndEdit, 0);
-    }
-    if (text == "取消编辑") return QueuePrefab(pb::PrefabOperation::EndEdit, 0);
+    if (const auto* route = PageRows::FindRoute(kRoutes, text)) return route->run(*this, ot, isOn);
+    // Each replacement is a label of its own, all of them for the replace row.
     if (text.starts_with("替换")) {
-        return EventManager::Post(EventKey<bool, std::any>{"MAIN_UI_TopReplaceInfo_evtKey"}, isOn, std::any(text));
-    }
-    if (text == "透视切换") {
-        const Ref<ArchiveQuad> quad = first ? first->GetObject().GetComponent<ArchiveQuad>() : nullptr;
-        if (!quad || first->nodeType != pb::Quad) return;
-        pb::QuadOperation request;
-        request.set_opertype(pb::QuadOperation::SetIsPerspective);
-        request.set_isperspective(!quad->isPerspective);
-        request.set_index(first->index);
-        return Queue(pb::Command::QuadOperation, request);
-    }
-    if (text == "激活开关") {
-        if (ot == ObjType::Light) SwitchLights(isOn);
-        return;
-    }
-    if (text == "沿用观看") return ot == ObjType::Camera ? LookThroughCamera() : FollowWithView(isOn);
-    if (text == "视图历史") return OnViewHistoryBtnClick(isOn);
-    if (text == "修改路径") return OnPathBtnClick(isOn);
-    if (text == "道具动画") return OnPropAnimationRow(isOn);
-    if (text == "退出鉴赏") {
-        pb::KuvoAppreciateSceneOperation request;
-        request.set_opertype(pb::KuvoAppreciateSceneOperation::Quit);
-        request.set_id(text);
-        return Queue(pb::Command::KuvoAppreciateSceneOperation, request);
+        EventManager::Post(EventKey<bool, std::any>{"MAIN_UI_TopReplaceInfo_evtKey"}, isOn, std::any(text));
     }
 }
 

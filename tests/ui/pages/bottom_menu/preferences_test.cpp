@@ -15,6 +15,7 @@
 #include "ui/editor_keys.h"
 #include "ui/pages/bottom_menu/bottom_menu_setting_info.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
+#include "ui/pages/page_rows.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/bones/opt_model_ik_com.h"
@@ -78,6 +79,25 @@ TEST_F(Preferences, TheViewTabSetsTheSensitivitiesTheTiltAndTheBoundingBox) {
 
     Tap("边界框");
     EXPECT_FALSE(PreferenceSettingCom::Values().isUseBoundingBox);
+}
+
+// Each sensitivity reaches its own setting of the view's input and no other.
+TEST_F(Preferences, EachSensitivityReachesItsOwnSetting) {
+    OpenTab("视图设置");
+    const struct {
+        const char* label;
+        int (InputCom::*shown)() const;
+        int value;
+    } rows[] = {{"位移灵敏", &InputCom::GetMoveScale, 80},
+                {"推拉灵敏", &InputCom::GetZoomScale, 70},
+                {"旋转灵敏", &InputCom::GetRotationScale, 60},
+                {"侧向灵敏", &InputCom::GetRotationZScale, 20}};
+    for (const auto& row : rows) {
+        EventManager::Post(KuvoLab::PageRows::Values(KuvoLab::BottomMenuSettingInfo::valueKey), row.value,
+                           std::any(std::string(row.label)));
+    }
+    const InputCom& input = *World::Com<InputCom>();
+    for (const auto& row : rows) EXPECT_EQ((input.*row.shown)(), row.value) << row.label;
 }
 
 TEST_F(Preferences, TheNewObjectTabWritesItsFlagsAndItsOffset) {

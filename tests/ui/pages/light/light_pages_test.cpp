@@ -3,6 +3,7 @@
 
 #include "ui/pages/light/light_pages.h"
 
+#include "animation/curves/animation_curve_data.h"
 #include "animation/keys/anim_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
@@ -26,6 +27,28 @@ class LightTest : public BottomPageTest {
 protected:
     void Undo() {
         Send<pb::OperHistory>(R"({"operType": "Last"})");
+        RunFrames(2);
+    }
+    /// The value keyed on that channel's curve of the object at frame 0; none without such a key.
+    static std::optional<float> KeyedAtZero(const SceneObject& object, const std::string& chanel) {
+        const Ref<AnimCom> animation = object.GetComponentInChildren<AnimCom>(Inactive::Include);
+        if (!animation) return std::nullopt;
+        for (auto& [layer, keys] : animation->animationLayers) {
+            for (auto node = keys.node_dict.begin(); node != keys.node_dict.end(); ++node) {
+                const AnimationCurveData* data = node.value().GetCurveData(chanel);
+                if (data && data->keyMap.contains(0)) return data->keyMap.at(0).value();
+            }
+        }
+        return std::nullopt;
+    }
+    /// Taps the nth button labelled "key" of a bottom row, in reading order.
+    void TapKey(int row, size_t nth) {
+        std::vector<Ref<KuvoLab::CommonButton>> keys;
+        for (const Ref<KuvoLab::CommonButton>& button : Buttons(row)) {
+            if (button->GetName() == "key") keys.push_back(button);
+        }
+        ASSERT_GT(keys.size(), nth);
+        KuvoLab::UiProbe::FeedTap(keys[nth]->GetComponent<RectTransform>()->WorldRect().Center());
         RunFrames(2);
     }
 };
@@ -113,6 +136,30 @@ TEST_F(LightPages, TheTypeButtonTurnsAPointLightIntoTheSunAndTheListFollowsItsNa
     EXPECT_THAT(Labels(2), ElementsAre("类型", "照明", "阴影", "关联", "关系", "位置"));
     EXPECT_EQ(Labels(1).back(), "dir_" + std::to_string(light->lightIndex));
     EXPECT_NEAR(light->thisLight->intensity, 0.16f, 1e-4);
+}
+
+// The display switches of the type row each send their own line of the light, and its key keeps the type as the page
+// has it.
+TEST_F(LightPages, TheTypeRowShowsItsLinesAndKeysTheType) {
+    const Ref<ArchiveLight> light = NewLight("聚光");
+    const bool range = light->curNode().isshowrangesubline();
+    const bool fill = light->curNode().isshowrangesublinefillcolor();
+    Tap("类型");
+    Tap("显示", 2);  // The type row's, below the top row's "隐藏/显示".
+    Tap("功能");
+    EXPECT_THAT(Labels(5), ElementsAre("光照区域", "填充颜色"));
+    Tap("光照区域");
+    EXPECT_EQ(Sent().isshowrangesubline(), !range);
+    EXPECT_EQ(Sent().isshowrangesublinefillcolor(), fill);
+    Tap("填充颜色");
+    EXPECT_EQ(Sent().isshowrangesubline(), !range);
+    EXPECT_EQ(Sent().isshowrangesublinefillcolor(), !fill);
+    Tap("功能");
+    EXPECT_THAT(Labels(5), testing::IsEmpty()) << "the lines' switches go with their button";
+
+    RunSeconds(0.1);
+    TapKey(3, 0);
+    EXPECT_EQ(KeyedAtZero(light->GetObject(), "light_type"), static_cast<float>(pb::Spot));
 }
 
 // A pick on the board sends the light's colour until the board says it closed; a pick of another board's kind, or one
@@ -366,6 +413,31 @@ TEST_F(AmbientPage, TheColourBoardsPicksSetTheFillColourUntilItCloses) {
     queued.clear();
     KuvoLab::PostColorBoard({std::string("取色"), Color{1, 0, 0, 1}});
     EXPECT_THAT(QueuedMethods(), testing::IsEmpty());
+}
+
+// The picture's switch and its removal each send the one setting they change; the colour's key keys all three of its
+// parts, from the stored colour.
+TEST_F(AmbientPage, ThePictureRowSendsItsSettingsAndTheColourKeysEachPart) {
+    const Ref<ArchiveAmbient> ambient = OpenAmbient();
+    ASSERT_TRUE(ambient);
+    Tap("图片");
+    const bool shown = ambient->ambNode.isshowpicture();
+    Tap("背景开关");
+    EXPECT_EQ(LastQueued<pb::EditAmbientLight>().opertype(), pb::EditAmbientLight::SetIsShowPicture);
+    EXPECT_EQ(LastQueued<pb::EditAmbientLight>().node().isshowpicture(), !shown);
+    Tap("删除");
+    EXPECT_EQ(LastQueued<pb::EditAmbientLight>().opertype(), pb::EditAmbientLight::SetPicturePath);
+    EXPECT_EQ(LastQueued<pb::EditAmbientLight>().node().picturepath(), "");
+
+    Tap("填充色");
+    RunFrames(2);
+    const pb::Color256 fill = ambient->ambNode.fillcolor();
+    TapKey(3, 0);
+    const SceneObject& object = ambient->GetObject();
+    EXPECT_EQ(KeyedAtZero(object, "ambient_clolr_r"), static_cast<float>(fill.r()));
+    EXPECT_EQ(KeyedAtZero(object, "ambient_clolr_g"), static_cast<float>(fill.g()));
+    EXPECT_EQ(KeyedAtZero(object, "ambient_clolr_b"), static_cast<float>(fill.b()));
+    EXPECT_EQ(KeyedAtZero(object, "ambient_scale"), std::nullopt) << "only the colour is keyed";
 }
 
 // The ambient light stores the whole record that it is sent, so a stale copy would store the undone type.

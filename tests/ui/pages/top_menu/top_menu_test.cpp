@@ -210,6 +210,47 @@ TEST_F(TopMenu, LockingAFigureRefreshesTheRowsAfterTheCommandHasRun) {
     EXPECT_EQ(StateOf(0, "解锁/锁定"), ButtonState::Selected);
 }
 
+// The template buttons that name an object act on the first one selected, and do nothing without a selection; those
+// of the template being edited name none.
+TEST_F(TopMenu, TheTemplateButtonsActOnTheFirstSelectedObject) {
+    using Operation = pb::PrefabOperation;
+    const struct {
+        const char* label;
+        std::vector<Operation::OperType> sent;
+        bool ofSelection;
+    } rows[] = {{"保存", {Operation::Save}, true},
+                {"拆解引用", {Operation::Unpack}, true},
+                {"编辑引用", {Operation::BeginEdit}, true},
+                {"保存编辑", {Operation::Save, Operation::EndEdit}, false},
+                {"取消编辑", {Operation::EndEdit}, false}};
+    // What the button queued, as operation and index.
+    const auto press = [this](const char* label) {
+        queued.clear();
+        EventManager::Post(UIEvent::MAIN_UI_ON_TOP_BUTTON_CLICK, true, std::any(std::string(label)));
+        std::vector<std::pair<Operation::OperType, int>> sent;
+        for (const pb::Command& command : queued) {
+            if (command.main() != pb::Command::PrefabOperation) continue;
+            const auto operation = Unpack<Operation>(command.details());
+            sent.emplace_back(operation.opertype(), operation.index());
+        }
+        return sent;
+    };
+    for (const auto& row : rows) {
+        std::vector<std::pair<Operation::OperType, int>> expected;
+        if (!row.ofSelection) {
+            for (const Operation::OperType type : row.sent) expected.emplace_back(type, 0);
+        }
+        EXPECT_EQ(press(row.label), expected) << row.label << " with nothing selected";
+    }
+    const Ref<ArchiveProp> prop = AddProp();
+    Select(*prop);
+    for (const auto& row : rows) {
+        std::vector<std::pair<Operation::OperType, int>> expected;
+        for (const Operation::OperType type : row.sent) expected.emplace_back(type, row.ofSelection ? prop->index : 0);
+        EXPECT_EQ(press(row.label), expected) << row.label;
+    }
+}
+
 TEST_F(TopMenu, ALightsSwitchShowsWhetherItShinesAndTurnsItOff) {
     Queue(Msg<pb::CreateLight>(R"({"lType": "Point"})"));
     RunUntil([] { return !SceneObject::FindAll<ArchiveLight>().empty(); }, "the light");
