@@ -17,8 +17,9 @@ constexpr int kNose = 0, kLeftShoulder = 11, kRightShoulder = 12, kLeftHip = 23,
 /// at the bottom of the chin.
 constexpr int kFaceLeftEdge = 454, kFaceRightEdge = 234, kForehead = 10, kChin = 152;
 /// A face network this sure has a face before it. It is less sure, but often above a half, of the cheek and ear of a
-/// head turned aside, on which it lays a face that looks at the camera.
-constexpr float kFaceSeen = 0.99f;
+/// head turned aside, on which it lays a face that looks at the camera; a drawn face, with eyes larger than a person's,
+/// it finds with less than that, but more than `kFaceLikely`, and such a face counts for a share of a sure one.
+constexpr float kFaceSeen = 0.99f, kFaceLikely = 0.9f;
 /// How far a person can turn their face from the way their body faces, with the neck and the chest, in degrees.
 constexpr float kMostTwist = 120;
 /// A body that faces less than this share of the way towards the camera or away from it is seen from the side.
@@ -123,15 +124,17 @@ ReadingFit Fit(std::span<const Landmark> world, const FacingEvidence& evidence, 
 
     // No face says nothing: a face can be too small, hidden or turned aside to be found, and a figure can have none.
     // The face network is often fairly sure of the cheek and ear of a head turned aside, on which it lays a face that
-    // looks at the camera, so only a face that it is all but sure of counts.
-    if (evidence.facePresence >= kFaceSeen) {
+    // looks at the camera, so only a face that it is all but sure of counts fully, and one that it is less sure of, as
+    // it is of a drawn face, for less.
+    if (const float sure = Clamp((evidence.facePresence - kFaceLikely) / (kFaceSeen - kFaceLikely), 0, 1); sure > 0) {
         if (const std::optional<Vec3> face = FaceForward(evidence.face)) {
             // Compared about the vertical, where the head turns on the body.
             const Vec2 bodyAround{front.x, front.z}, faceAround{face->x, face->z};
             const float lengths = std::sqrt(Dot(bodyAround, bodyAround) * Dot(faceAround, faceAround));
             // A head turns on the body as far as the neck and the chest let it, and looks back over a shoulder, so
             // only a face that looks further off than that says that the reading is wrong.
-            if (lengths > 0 && Dot(bodyAround, faceAround) < std::cos(ToRadians(kMostTwist)) * lengths) fit.face = -1;
+            if (lengths > 0 && Dot(bodyAround, faceAround) < std::cos(ToRadians(kMostTwist)) * lengths)
+                fit.face = -sure;
         }
     }
 

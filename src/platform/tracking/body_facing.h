@@ -33,9 +33,9 @@ struct Reading {
 
 /// How well a reading fits what a body can do and what the picture shows, by kind of evidence; above zero fits, below
 /// zero does not. `limbs`: bent knees reach towards the body's front and feet point that way; `occlusion`: of a pair
-/// of joints, the one that the network sees better is the nearer; `face`: -1 where the face looks further from the
-/// body's front than a neck and a chest can turn it; `hands`: a right hand is at the right wrist, counting for more
-/// where a sure right and left hand agree.
+/// of joints, the one that the network sees better is the nearer; `face`: below zero where the face looks further from
+/// the body's front than a neck and a chest can turn it, -1 for a face that the network is all but sure of; `hands`: a
+/// right hand is at the right wrist, counting for more where a sure right and left hand agree.
 struct ReadingFit {
     float limbs = 0, occlusion = 0, face = 0, hands = 0;
     /// How far the body, so read, is turned from square on to the camera, from 0 to 1. The network places the legs of

@@ -315,6 +315,7 @@ TEST(BodyFacing, OfTheFourReadingsOfOnePictureTheOneThatFitsABodyTheFaceAndTheHa
         {"depths as from behind: the hidden arm nearer", reflected, 0, none, {-1, -1}, reflected},
         {"wholly from behind: a right hand at its left wrist", turned, 0, none, {0.95f, 0.05f}, turned},
         {"wholly from behind: a sure face", turned, 0.999f, front, {-1, -1}, turned},
+        {"wholly from behind: a drawn face, which the network is less sure of", turned, 0.96f, front, {-1, -1}, turned},
         {"read right, a face the network is unsure of", asRead, 0.9f, behind, {-1, -1}, asRead},
         {"read right, a sure face turned far over a shoulder", asRead, 0.999f, FaceLooking(76), {-1, -1}, asRead},
         {"read right, unsure hands", asRead, 0, none, {0.55f, 0.45f}, asRead},
@@ -334,6 +335,9 @@ TEST(BodyFacing, OfTheFourReadingsOfOnePictureTheOneThatFitsABodyTheFaceAndTheHa
     EXPECT_EQ(right.face, 0);
     EXPECT_GT(right.hands, 1.5f);
     EXPECT_EQ(wrong.face, -1);
+    // A face found less surely counts for less, down to nothing as the network's doubt nears that of a cheek.
+    for (const auto& [presence, face] : {std::pair{0.945f, -0.5f}, {0.9f, 0.f}, {0.5f, 0.f}, {1.f, -1.f}})
+        EXPECT_NEAR(Fit(truth, {presence, front}, turned).face, face, 1e-3f) << presence;
     EXPECT_LT(wrong.hands, -1.5f);
     EXPECT_NEAR(wrong.limbs, right.limbs, 1e-5f);
     EXPECT_LT(wrong.occlusion, 0);
