@@ -117,6 +117,16 @@ class IllustrationWindow(unittest.TestCase):
     def shows(self, window, label):
         return bool(window.buttons(label, window.look()))
 
+    def new_illustration(self, window):
+        """Chooses 新建插画 › 横屏 › 16:9 on the start screen, until the screen gives way to the page. The start screen
+        comes in moving, and a click that lands while it moves may miss."""
+        for _ in range(4):
+            if not self.shows(window, "16:9"):
+                return
+            window.click_label("16:9")
+            window.look()
+        self.fail("the start screen stays")
+
     def let_go(self, window):
         """Clicks the empty floor until nothing is selected, which brings back the work's own top row."""
         for _ in range(4):
@@ -137,8 +147,7 @@ class IllustrationWindow(unittest.TestCase):
 
     def test_an_illustration_is_posed_saved_reopened_in_its_view_and_exported_with_flat_regions(self):
         first = self.open("first")
-        first.click_label("16:9")
-        first.until("first page.json", lambda path: self.assertTrue(self.shows(first, "添加角色")))
+        self.new_illustration(first)
         empty = self.settled(first, "empty")
 
         # The first figure, let go of, and the second beside her, not inside her.
