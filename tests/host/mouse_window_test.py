@@ -92,10 +92,11 @@ def yellow_near(path, point):
 
 
 def camera_places(path):
-    """The positions of the view camera in the scene trees that the program wrote, first to last."""
+    """The places and turns of the cameras, the view's among them, in each scene tree that the program wrote, first to
+    last. A new work is seen through camera 1, not the scene's first camera."""
     trees = [json.loads(line) for line in path.read_text().splitlines() if '"SceneSnapshot"' in line]
-    return [node["root"]["position"] for tree in trees for node in tree["payload"]["root"]["nodes"]
-            if node["name"] == "c_0"]
+    return [{node["name"]: (node["root"]["position"], node["root"]["rotation"])
+             for node in tree["payload"]["root"]["nodes"] if node["type"] == "Camera"} for tree in trees]
 
 
 def labels(element, found):
@@ -278,6 +279,9 @@ class MouseWindow(unittest.TestCase):
         # The gizmo's middle sits on her root, in the ring's middle: a drag from there carries her along the floor, and
         # the view stays where it was.
         middle = (round((left[0] + right[0]) / 2), round((left[1] + right[1]) / 2))
+        self.step('{"send": "SceneSnapshot"}\n{"await": "SceneSnapshot"}\n')
+        self.after("before the drag.json")
+        before = camera_places(self.folder / "edit.out")[-1]
         self.drag(window, "1", middle, (160, 0))
 
         def carried(path):
@@ -289,9 +293,7 @@ class MouseWindow(unittest.TestCase):
         self.assertAlmostEqual(moved[3], bottom, delta=8, msg="her feet stay on the floor")
         self.step('{"send": "SceneSnapshot"}\n{"await": "SceneSnapshot"}\n')
         self.after("done.json")
-        cameras = camera_places(self.folder / "edit.out")
-        self.assertGreater(len(cameras), 1)
-        self.assertEqual(cameras[-1], cameras[0], "the view stayed where it was")
+        self.assertEqual(camera_places(self.folder / "edit.out")[-1], before, "the view stayed where it was")
 
 
 unittest.main(argv=sys.argv[:1])

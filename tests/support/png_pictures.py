@@ -18,9 +18,15 @@ def read_png(path):
     channels = 3 if colour == 2 else 4
     raw = zlib.decompress(b"".join(chunks[b"IDAT"]))
     stride, rows, previous = width * channels, [], bytearray(width * channels)
+    low, high = int.from_bytes(b"\x7f" * stride, "big"), int.from_bytes(b"\x80" * stride, "big")
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for x in range(stride):
+        if kind == 2:
+            # The program filters every row by the one above; bytes added without carries, all at once, as integers.
+            a, b = int.from_bytes(line, "big"), int.from_bytes(previous, "big")
+            line = bytearray((((a & low) + (b & low)) ^ ((a ^ b) & high)).to_bytes(stride, "big"))
+            kind = 0
+        for x in range(stride if kind else 0):
             left = line[x - channels] if x >= channels else 0
             up, corner = previous[x], previous[x - channels] if x >= channels else 0
             if kind == 1:

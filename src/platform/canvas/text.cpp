@@ -15,6 +15,34 @@ TextLayout LayOut(const Text& text, std::u32string_view characters, int size) {
     return LayOutText(characters, FontOf(text), text.wrap ? text.GetRect().Size().x / size : kInfinity);
 }
 
+bool Fits(const Text& text, std::u32string_view characters, int size) {
+    const Vec2 room = text.GetRect().Size() + Vec2{0.01f, 0.01f};
+    const TextLayout layout = LayOut(text, characters, size);
+    return !layout.splitsWord && layout.size.x * size <= room.x && layout.size.y * size <= room.y;
+}
+
+/// The characters that are drawn at `size`: the whole text, or for a shortened text that does not fit, the longest
+/// beginning that fits with an ellipsis after it.
+std::u32string Drawn(const Text& text, int size) {
+    std::u32string characters = ToCodePoints(text.GetText());
+    const Vec2 room = text.GetRect().Size();
+    if (!text.shortened || characters.empty() || room.x <= 0 || room.y <= 0 || Fits(text, characters, size)) {
+        return characters;
+    }
+    constexpr char32_t kEllipsis = U'\u2026';
+    const auto beginning = [&](size_t length) { return characters.substr(0, length) + kEllipsis; };
+    size_t fitting = 0;
+    for (size_t longest = characters.size() - 1; fitting < longest;) {
+        const size_t length = longest - (longest - fitting) / 2;
+        if (Fits(text, beginning(length), size)) {
+            fitting = length;
+        } else {
+            longest = length - 1;
+        }
+    }
+    return beginning(fitting);
+}
+
 /// Calls `visit(line, pen)` with the point on the baseline at which each line starts.
 template <class Visit>
 void ForEachLine(const Text& text, std::u32string_view characters, int size, Visit visit) {
@@ -41,12 +69,10 @@ void Text::SetText(std::string text) {
 int Text::ShownFontSize() const {
     if (!bestFit) return std::max(fontSize, 1);
     const std::u32string characters = ToCodePoints(text_);
-    const Vec2 room = GetRect().Size() + Vec2{0.01f, 0.01f};
     int fitting = std::max(bestFit->smallest, 1);
     for (int largest = bestFit->largest; fitting < largest;) {
         const int size = largest - (largest - fitting) / 2;
-        const TextLayout layout = LayOut(*this, characters, size);
-        if (!layout.splitsWord && layout.size.x * size <= room.x && layout.size.y * size <= room.y) {
+        if (Fits(*this, characters, size)) {
             fitting = size;
         } else {
             largest = size - 1;
@@ -82,8 +108,8 @@ Shared<Texture> Text::MainTexture() const { return GlyphAtlas::Get().GetTexture(
 
 void Text::BuildMesh(GraphicMesh& mesh) {
     if (text_.empty()) return;
-    const std::u32string characters = ToCodePoints(text_);
     const int size = ShownFontSize();
+    const std::u32string characters = Drawn(*this, size);
     // Sizes go in half pixels, so that a scale that is being animated does not flood the atlas.
     const float wanted = size * PixelsPerUnit();
     const float pixelSize = Clamp(Round(wanted * 2) / 2, 1, GlyphAtlas::kMaxPixelSize);
@@ -110,7 +136,8 @@ void Text::BuildMesh(GraphicMesh& mesh) {
 }
 
 void Text::AddShape(Hasher& shape) const {
-    shape.Add(bestFit.value_or(SizeRange{fontSize, fontSize}), alignment, wrap, GlyphAtlas::Get().Generation());
+    shape.Add(bestFit.value_or(SizeRange{fontSize, fontSize}), alignment, wrap, shortened,
+              GlyphAtlas::Get().Generation());
     shape.AddBytes(fontFamily.data(), fontFamily.size());
 }
 
@@ -126,6 +153,7 @@ void Text::Describe(Fields& fields) {
     fields("bestFit", bestFit);
     fields("alignment", alignment);
     fields("wrap", wrap);
+    fields("shortened", shortened);
     fields("fontFamily", fontFamily);
     if (fields.IsLoading()) InvalidateMesh();
 }

@@ -7,7 +7,7 @@
 namespace platform {
 
 /// UTF-8 text in the interface's typeface, or another installed family, drawn for the pixels that it lands on. What
-/// does not fit its rectangle sticks out of it.
+/// does not fit its rectangle sticks out of it, unless it is `shortened`.
 class Text : public Graphic {
 public:
     struct SizeRange {
@@ -21,6 +21,9 @@ public:
     /// (0, 0) is the bottom left of the rectangle and (1, 1) the top right.
     Vec2 alignment{0, 1};
     bool wrap = true;
+    /// When even the smallest size that `bestFit` allows leaves the text larger than its rectangle, only the beginning
+    /// that fits is drawn, ending in an ellipsis; `GetText` keeps the whole.
+    bool shortened = false;
     /// Empty for the interface's typeface. Another family, such as an icon font, is opened on first use.
     std::string fontFamily;
 

@@ -124,6 +124,34 @@ TEST_F(CanvasDrawing, TextOfAnotherFamilyKeepsItsOwnGlyphsInTheAtlas) {
     EXPECT_NE(drawn, plain) << "one font's glyphs were drawn for the other's";
 }
 
+// A name too long for its cell, at the smallest size allowed, spills over its neighbours unless it is shortened: then
+// its beginning and an ellipsis stay inside, the whole name stays its text, and a name that fits is drawn as it was.
+TEST_F(CanvasDrawing, AShortenedTextKeepsInsideItsRectangleEndingInAnEllipsis) {
+    const Rect cell{100, 100, 60, 40};
+    const auto pixelsOutside = [&](const Image& shot) {
+        return CountPixels(shot, kWhitePixel, 120) - CountPixels(Crop(shot, {100, 100}, {60, 40}), kWhitePixel, 120);
+    };
+    const std::string longName = "Fujiwara_no_Mokou_full_ver2";
+    for (const std::string& name : {longName, std::string("藤原妹紅（東方）Ver1.05")}) {
+        const Ref<Text> text = Label(name, cell, 13, kWhite);
+        text->bestFit = Text::SizeRange{13, 13};
+        EXPECT_GT(pixelsOutside(Shot()), 20) << name << " spills over when it is not shortened";
+        text->shortened = true;
+        text->InvalidateMesh();
+        const Image shot = Shot();
+        EXPECT_EQ(pixelsOutside(shot), 0) << name;
+        EXPECT_GT(CountPixels(shot, kWhitePixel, 120), 40) << name << ": its beginning shows";
+        EXPECT_EQ(text->GetText(), name);
+        text->GetObject().SetActive(false);
+    }
+
+    const Ref<Text> fitting = Label("miku", cell, 13, kWhite);
+    const Image whole = Shot();
+    fitting->shortened = true;
+    fitting->InvalidateMesh();
+    EXPECT_EQ(Difference(Shot(), whole), 0);
+}
+
 /// Shows its text twice, by changing it while the mesh is built.
 class Echo : public Text {
 public:
