@@ -921,6 +921,21 @@ ModelData ReadGltf(const std::filesystem::path& file, std::string rootName) {
     }
     ModelData data = GltfReader(file, std::move(model)).Read(std::move(rootName));
     data.sideFiles = std::move(access.opened);
+    // Any other extension that the file requires changes how it looks, not what it holds: the model is drawn without
+    // it, plainer than it should be, and says so rather than pass for whole.
+    constexpr std::string_view kRead[] = {"KHR_texture_transform", "KHR_materials_emissive_strength",
+                                          "KHR_mesh_quantization"};
+    if (json && json->contains("extensionsRequired") && (*json)["extensionsRequired"].is_array()) {
+        for (const nlohmann::json& listed : (*json)["extensionsRequired"]) {
+            if (!listed.is_string()) continue;
+            const std::string name = listed.get<std::string>();
+            // The avatar extensions are read by the avatar's own reader.
+            if (name.starts_with("VRM") || std::ranges::find(kRead, name) != std::end(kRead)) continue;
+            data.unread.push_back(fmt::format(
+                "the extension {}: the file requires it, but it is not read here, so the model is drawn without it",
+                name));
+        }
+    }
     return data;
 }
 

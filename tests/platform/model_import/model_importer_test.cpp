@@ -485,6 +485,25 @@ TEST_F(ModelImporterTest, KtxPicturesFallBackOnThePlainPictureOrAreNamedAsUnread
     EXPECT_THAT([&] { ModelImporter::Read(folder / "required.gltf"); }, FailsWith("KTX2 pictures", "not read here"));
 }
 
+TEST_F(ModelImporterTest, ARequiredExtensionThatIsNotReadIsNamedAsUnread) {
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    for (const auto& [required, unread] :
+         {std::pair("KHR_technique_webgl", true), std::pair("KHR_texture_transform", false)}) {
+        std::string gltf = test::GltfTriangle("tri.bin");
+        gltf.insert(gltf.rfind('}'),
+                    fmt::format(R"(, "extensionsUsed": ["{0}"], "extensionsRequired": ["{0}"])", required));
+        test::Write(folder / "required.gltf", gltf);
+        const ModelData model = ModelImporter::Read(folder / "required.gltf");
+        EXPECT_EQ(model.meshes.size(), 1u) << required;
+        if (unread) {
+            EXPECT_THAT(model.unread, ElementsAre(testing::AllOf(testing::HasSubstr(required),
+                                                                 testing::HasSubstr("drawn without it"))));
+        } else {
+            EXPECT_THAT(model.unread, testing::IsEmpty()) << required;
+        }
+    }
+}
+
 TEST_F(ModelImporterTest, AGltfSamplerWrapsItsPictureEachWay) {
     SavePng(folder / "a.png", Image(1, 1, Color32{1, 2, 3, 255}));
     SavePng(folder / "b.png", Image(1, 1, Color32{4, 5, 6, 255}));
