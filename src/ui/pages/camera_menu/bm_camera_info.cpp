@@ -56,6 +56,14 @@ void ViewOperation(pb::ViewOperation::Operation operation) {
     Queue(pb::Command::ViewOperation, view);
 }
 
+/// Makes a camera of that kind and shows it in the list once it is there.
+void CreateCamera(bool targeted) {
+    pb::CreateCamera create;
+    create.set_istargetcamera(targeted);
+    Queue(pb::Command::CreateCamera, create);
+    GlobalTimeCom::RunOnce("UpdateCameraList", 50, [] { RebuildCameraList(true); });
+}
+
 }  // namespace
 
 BMCameraInfo::BMCameraInfo() {
@@ -153,24 +161,19 @@ void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
 }
 
 void BMCameraInfo::OnSubBtnClick(bool on, const std::any& parameter) {
+    using Page = BMCameraInfo;
+    static constexpr PageRows::LabelRoute<Page, bool> kRoutes[] = {
+        {"功能视图_选定视图", [](Page&, bool) { SelectViewCamera(); }},
+        {"功能视图_新建视图", [](Page&, bool) { ViewOperation(pb::ViewOperation::NewView); }},
+        {"功能视图_快照视图", [](Page&, bool) { ViewOperation(pb::ViewOperation::CopyView); }},
+        {"标准摄像机", [](Page&, bool) { CreateCamera(false); }},
+        {"目标摄像机", [](Page&, bool) { CreateCamera(true); }},
+        {"功能", [](Page& page, bool on) { page.ShowFunctionRow(on); }},
+        {"动画", [](Page& page, bool on) { page.ShowAnimationTabs(on); }},
+    };
     const std::string label = CameraRows::Text(parameter);
     CameraRows::TappedFeedback(label);
-    if (label == "功能视图_选定视图") {
-        SelectViewCamera();
-    } else if (label == "功能视图_新建视图") {
-        ViewOperation(pb::ViewOperation::NewView);
-    } else if (label == "功能视图_快照视图") {
-        ViewOperation(pb::ViewOperation::CopyView);
-    } else if (label == "标准摄像机" || label == "目标摄像机") {
-        pb::CreateCamera create;
-        create.set_istargetcamera(label == "目标摄像机");
-        Queue(pb::Command::CreateCamera, create);
-        GlobalTimeCom::RunOnce("UpdateCameraList", 50, [] { RebuildCameraList(true); });
-    } else if (label == "功能") {
-        ShowFunctionRow(on);
-    } else if (label == "动画") {
-        ShowAnimationTabs(on);
-    }
+    if (const auto* route = PageRows::FindRoute(kRoutes, label)) route->run(*this, on);
 }
 
 void BMCameraInfo::ShowFunctionRow(bool on) {

@@ -93,18 +93,20 @@ void EditModeInfo::OnLastMenuBtnClick(bool on, const std::any& parameter) {
         ShowPresets(row);
         return;
     }
+    // The items whose row is made of composite widgets.
+    static constexpr struct {
+        std::string_view label;
+        void (EditModeInfo::*show)(std::vector<Ref<BaseButtonCombine>>& widgets);
+    } kWidgetRows[] = {{"颜色", &EditModeInfo::ShowColorRow},
+                       {"贴图", &EditModeInfo::ShowTextureRow},
+                       {"身高", &EditModeInfo::ShowHeightRow},
+                       {"保存", &EditModeInfo::ShowSaveDialog}};
     if (item == "变形") {
         EventManager::Post(UIEvent::SHOW_DIY_MIN_VIEW_PANEL, on, preType);
-    } else if (item == "颜色") {
-        ShowColorRow(widgets);
-    } else if (item == "贴图") {
-        ShowTextureRow(widgets);
-    } else if (item == "身高") {
-        ShowHeightRow(widgets);
     } else if (item == "自制") {
         ShowSelfPresets(buttons);
-    } else if (item == "保存") {
-        ShowSaveDialog(widgets);
+    } else if (const auto* widgetRow = FindRoute(kWidgetRows, item)) {
+        (this->*widgetRow->show)(widgets);
     }
     if (!buttons.empty()) Refresh(row, std::move(buttons));
     if (!widgets.empty()) Refresh(row, std::move(widgets));

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <span>
+#include <utility>
 
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
@@ -80,14 +81,21 @@ ButtonParams KeyButton(std::string_view label) {
 
 std::string AngleText(float stored) { return Whole(BMAmbientLightInfo::AngleInDegrees(stored)) + "/0/360"; }
 
+/// The sky's angle and its brightness as values of the HDR and picture rows, under the ids that the timeline refreshes;
+/// the brightness shown as `scaleText`.
+std::pair<ButtonParams, ButtonParams> AngleAndScale(const Amb& amb, std::string scaleText, ButtonState scaleState) {
+    using Page = BMAmbientLightInfo;
+    ButtonParams angle = Button(AngleText(amb.hdrangle()), ValueButton, Enable, Page::inputKey, std::string("角度"));
+    angle.refreshID = "环境光HDR_角度";
+    ButtonParams scale = Button(std::move(scaleText), ValueButton, scaleState, Page::inputKey, std::string("亮度"));
+    scale.refreshID = "环境光HDR_亮度";
+    return {std::move(angle), std::move(scale)};
+}
+
 // The rows that each kind of ambient light shows below the kinds, from the working copy.
 void HdrRow(BMAmbientLightInfo& page) {
     using Page = BMAmbientLightInfo;
-    ButtonParams angle =
-        Button(AngleText(page.amb.hdrangle()), ValueButton, Enable, Page::inputKey, std::string("角度"));
-    angle.refreshID = "环境光HDR_角度";
-    ButtonParams scale = Button(Decimal(page.amb.hdrscale()), ValueButton, Enable, Page::inputKey, std::string("亮度"));
-    scale.refreshID = "环境光HDR_亮度";
+    auto [angle, scale] = AngleAndScale(page.amb, Decimal(page.amb.hdrscale()), Enable);
     Add(3, std::vector{Button("选择", SingleToggle, UnSelected, Page::menuEvtKey, std::string("选择HDR")),
                        Button("角度", SingleToggle, Disable), angle, KeyButton("角度key"),
                        Button("亮度", SingleToggle, Disable), scale, KeyButton("亮度key")});
@@ -102,11 +110,7 @@ void FillColorRow(BMAmbientLightInfo&) {
 
 void PictureRow(BMAmbientLightInfo& page) {
     using Page = BMAmbientLightInfo;
-    ButtonParams angle =
-        Button(AngleText(page.amb.hdrangle()), ValueButton, Enable, Page::inputKey, std::string("角度"));
-    angle.refreshID = "环境光HDR_角度";
-    ButtonParams scale = Button(Whole(page.amb.hdrscale()), ValueButton, Disable, Page::inputKey, std::string("亮度"));
-    scale.refreshID = "环境光HDR_亮度";
+    auto [angle, scale] = AngleAndScale(page.amb, Whole(page.amb.hdrscale()), Disable);
     Add(3, std::vector{Button("背景开关", SingleToggle, OnOff(page.amb.isshowpicture()), Page::menuEvtKey,
                               std::string("环境光背景图片_开关")),
                        Labelled("加载图片", SingleButton, UnSelected, Page::menuEvtKey),

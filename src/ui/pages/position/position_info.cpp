@@ -130,6 +130,18 @@ void BottomMenuPositionInfo::RefreshMainBomUIPos(bool isOn) {
 }
 
 void BottomMenuPositionInfo::OnBtnClick(bool isOn, const std::any& parameter) {
+    using Page = BottomMenuPositionInfo;
+    // The groups of the page: the button that opens a group's row, and the handler of that row's buttons, which post
+    // the group's label, "_" and their own.
+    static constexpr struct {
+        std::string_view label;
+        void (Page::*showRow)(bool isOn);
+        void (Page::*onChild)(bool isOn, const std::string& name);
+    } kGroups[] = {
+        {"显示", &Page::ShowDisplayRow, &Page::OnDisplayChild},
+        {"轴心", &Page::ShowPivotRow, &Page::OnPivotChild},
+        {"磁力", &Page::ShowMagnetRow, &Page::OnMagnetChild},
+    };
     const std::string text = Text(parameter);
     Feedback("点击底部位置菜单：" + text);
     const std::vector<std::string> pieces = Split(text, "_");
@@ -146,17 +158,11 @@ void BottomMenuPositionInfo::OnBtnClick(bool isOn, const std::any& parameter) {
             }
             row.push_back(WithId(Labelled("等比缩放", SingleToggle, OnOff(IsUniform()), lock), "位置_等比缩放开关"));
             Refresh(optIndex() + 1, std::move(row));
-        } else if (text == "显示") {
-            ShowDisplayRow(isOn);
-        } else if (text == "轴心") {
-            ShowPivotRow(isOn);
-        } else if (text == "磁力") {
-            ShowMagnetRow(isOn);
+        } else if (const auto* group = FindRoute(kGroups, text)) {
+            (this->*group->showRow)(isOn);
         }
     } else if (pieces.size() == 2) {
-        if (pieces[0] == "显示") OnDisplayChild(isOn, pieces[1]);
-        if (pieces[0] == "轴心") OnPivotChild(isOn, pieces[1]);
-        if (pieces[0] == "磁力") OnMagnetChild(isOn, pieces[1]);
+        if (const auto* group = FindRoute(kGroups, pieces[0])) (this->*group->onChild)(isOn, pieces[1]);
     } else if (pieces.size() == 3 && pieces[0] == "显示" && pieces[1] == "显示效果") {
         if (!isOn) return;
         for (int effect = 0; effect < static_cast<int>(std::size(kEffects)); ++effect) {
