@@ -57,9 +57,11 @@ void OmitUnchangedEffects(pb::LightNode& before, pb::LightNode& after) {
     }
 }
 
-/// A new light stands clear of the lights there are, along the row in which new objects are placed: on another, its
-/// gizmo would hide that one's, and a tap could reach only one of the two.
+/// With automatic placement on, a new light stands clear of the lights there are, along the row in which new objects
+/// are placed: on another, its gizmo would hide that one's, and a tap could reach only one of the two. Off, it stays
+/// where it was made, as figures and props do.
 void PlaceClearOfTheOtherLights(GoEntity& light) {
+    if (!PreferenceSettingCom::Values().isAutoRank) return;
     std::vector<Vec3> taken;
     Ring::Get().Execute<ArchiveLight>([&](const ArchiveLight& other) {
         if (&other.GetObject() != &light.GetObject()) taken.push_back(other.GetTransform().Position());

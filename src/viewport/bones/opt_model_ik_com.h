@@ -48,6 +48,8 @@ public:
     static constexpr std::string_view limitSwitchStr = "limitSwitchStr2022729";
     /// The root ring's outer radius, over `bigRadius`.
     static constexpr float kRootRingOuter = 1.1f;
+    /// The height above her floor, over the rig's scale, below which a press on a bone is a press on the floor.
+    static constexpr float kFloorReach = 0.12f;
 
     Color32 rootColor{255, 255, 255, 255};    ///< The root ring's outer band.
     Color32 rootRingColor{80, 80, 80, 255};   ///< Its inner band.
@@ -184,6 +186,10 @@ private:
     Shared<BonePoint> PalmAt(Vec3 mousePos, const Camera& view) const;
     /// Whether a bone under the pointer gives the press to the root ring, by which the figure moves whole.
     bool YieldsToTheRing(const BonePoint& point, Vec3 mousePos);
+    /// Whether the pointer's ray meets the bone's box low, within `kFloorReach` of the root's floor.
+    bool IsPressedNearTheFloor(const Transform& bone, Vec3 mousePos) const;
+    /// Whether a point lies on the floor of the root ring, inside its outer edge.
+    bool IsOnTheRingsFloor(Vec3 point) const;
     /// Whether the ray meets the floor of the root ring, inside its outer edge.
     bool IsInsideRootRing(const Ray& ray) const;
     /// The point of the bound rig that stands for the same bone or control as `point`.

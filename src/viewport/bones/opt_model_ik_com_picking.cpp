@@ -10,6 +10,7 @@
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
 #include "platform/device/screen.h"
+#include "platform/physics/collider.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "viewport/bones/opt_model_ik_com.h"
@@ -89,13 +90,26 @@ bool OptModelIkCom::IsSelect(Vec3 mousePos) {
 
 bool OptModelIkCom::YieldsToTheRing(const BonePoint& point, Vec3 mousePos) {
     // In the modes with controls a person moves the figure whole by the ring at her feet, and looks for it on the
-    // feet as much as on the ring: a bone inside the ring, or a foot or a toe seen from the side, gives way to it.
-    // The feet have their controls in these modes, and a control's disc keeps its press. Among bones alone, in the
-    // bone mode, the bones keep theirs.
-    if (point.optType != OptType::FK || curShowBoneType == ShowBoneType::FK) return false;
+    // feet as much as on the ring: a press that lands low on a bone, on the floor or just above it, gives way to the
+    // ring when it is on a foot or over the floor inside the ring. A bone pressed higher up keeps its press wherever
+    // the view looks from: from above, her chest and arms lie over the ring, and a raised foot is no longer on it.
+    // Among bones alone, in the bone mode, the bones keep theirs.
+    if (point.optType != OptType::FK || curShowBoneType == ShowBoneType::FK || !point.tran) return false;
+    if (!IsPressedNearTheFloor(*point.tran, mousePos)) return false;
     const bool isFoot = point.fkPath == BonePath::LeftFoot || point.fkPath == BonePath::RightFoot ||
                         point.fkPath == BonePath::LeftToeBase || point.fkPath == BonePath::RightToeBase;
     return isFoot || GetNearestCircle(mousePos);
+}
+
+bool OptModelIkCom::IsPressedNearTheFloor(const Transform& bone, Vec3 mousePos) const {
+    const Ref<Transform> root = ikCom->GetTransform().Parent();
+    const Ref<Camera> view = layerCom->mainCamera();
+    const Ref<BoxCollider> box = bone.GetComponent<BoxCollider>();
+    if (!root || !view || !box) return false;
+    const std::optional<RayHit> hit = box->Raycast(view->ScreenPointToRay({mousePos.x, mousePos.y}));
+    if (!hit) return false;
+    const float height = Dot(hit->point - root->Position(), Normalize(root->Up()));
+    return height < kFloorReach * ikCom->GetTransform().WorldScale().y;
 }
 
 bool OptModelIkCom::IsInsideRootRing(const Ray& ray) const {
@@ -189,23 +203,37 @@ Ref<Transform> OptModelIkCom::GetNearestCircle(Vec3 mousePos) {
     const Ray ray = view->ScreenPointToRay({mousePos.x, mousePos.y});
     Transform& rigObject = ikCom->GetTransform();
 
-    // The ring, its rim and the floor inside it, comes before the centre disc: a figure standing on her root has the
-    // disc in the middle of the ring, where a person presses to move her whole. Away from the root, the disc answers.
+    // The centre disc comes first, then the ring's band, then the floor inside the ring, by which a person moves the
+    // figure whole. While the rig stands on her root, the disc lies in the middle of that floor, which keeps it.
+    const Ref<Transform> root = rigObject.Parent();
+    bool onTheDisc = false;
+    if (isShowLittleCtrl) {
+        const Vec3 p = rigObject.Position();
+        const Vec3 toView = view->GetTransform().Position() - p;
+        const Vec3 n = Length(toView) <= 0.00001f ? Vec3{} : Normalize(toView);
+        const Vec3 hit = Geometry::LinePlaneIntersect(ray.origin, ray.direction, p, n);
+        onTheDisc = Length(p - hit) < 2 * littleRadius;
+        if (onTheDisc && !(root && IsOnTheRingsFloor(p))) return rigObject;
+    }
     float nearest = std::numeric_limits<float>::max();
     for (size_t i = 0; i + 1 < bigCircleVs.size(); ++i) {
         const IntersectPoints closest =
             Geometry::ClosestPointsOnSegmentToLine(bigCircleVs[i], bigCircleVs[i + 1], ray.origin, ray.direction);
         nearest = std::min(nearest, Distance(closest.first, closest.second));
     }
-    if (nearest < 0.2f * bigRadius || IsInsideRootRing(ray)) return rigObject.Parent();
-    if (isShowLittleCtrl) {
-        const Vec3 p = rigObject.Position();
-        const Vec3 toView = view->GetTransform().Position() - p;
-        const Vec3 n = Length(toView) <= 0.00001f ? Vec3{} : Normalize(toView);
-        const Vec3 hit = Geometry::LinePlaneIntersect(ray.origin, ray.direction, p, n);
-        if (Length(p - hit) < 2 * littleRadius) return rigObject;
-    }
+    if (nearest < 0.2f * bigRadius || IsInsideRootRing(ray)) return root;
+    if (onTheDisc) return rigObject;
     return nullptr;
+}
+
+bool OptModelIkCom::IsOnTheRingsFloor(Vec3 point) const {
+    const Ref<Transform> root = ikCom->GetTransform().Parent();
+    if (!root || bigCircleVs.empty()) return false;
+    const Vec3 up = Normalize(root->Up());
+    const Vec3 offset = point - root->Position();
+    const float height = Dot(offset, up);
+    return std::abs(height) < 2 * littleRadius &&
+           Length(offset - up * height) < kRootRingOuter * bigRadius * scaleFactor;
 }
 
 // ---- Touches

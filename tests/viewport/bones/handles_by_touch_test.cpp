@@ -126,6 +126,70 @@ TEST_F(HandlesByTouch, HerRingItsFloorAndHerFeetSlideHerWholeExceptForTheBonesOf
     }
 }
 
+// A press that lands on a bone above the floor keeps that bone in the modes with controls, from the front and from a
+// camera looking down on her, where her chest, hips and arms lie over the floor inside the ring; so does a foot she
+// holds off the floor. Her ring, its floor and a foot that stands on the floor still move her whole from either view.
+TEST_F(HandlesByTouch, BonesAboveTheFloorKeepTheirPressFromEveryHeightOfTheView) {
+    Transform& root = actor.GetTransform();
+    Transform& rigObject = actor.Rig()->GetTransform();
+    Transform& view = World::Com<LayerCom>()->mainCamera()->GetTransform();
+    const auto between = [&](HumanBone from, HumanBone to, float at) {
+        return [&, from, to, at] { return Lerp(Bone(actor, from).Position(), Bone(actor, to).Position(), at); };
+    };
+    using Place = std::function<Vec3()>;
+    const Place inside = [&] { return root.Position() + root.Right() * handles.bigRadius * 0.6f; };
+    const Place toe = between(HumanBone::LeftFoot, HumanBone::LeftToes, 0.7f);
+    const struct {
+        const char* what;
+        Place at;
+        bool slides;
+        float raised;  ///< How far her body stands off the floor.
+    } presses[] = {
+        {"the floor inside", inside, true, 0},
+        {"a foot on the floor", toe, true, 0},
+        {"the chest", between(HumanBone::Chest, HumanBone::Neck, 0.3f), false, 0},
+        {"the hips", between(HumanBone::Hips, HumanBone::Spine, 0.5f), false, 0},
+        {"an upper arm", between(HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, 0.15f), false, 0},
+        {"a foot off the floor", toe, false, 0.4f},
+    };
+    const Vec3 front = view.Position();
+    const Vec3 hips = Bone(actor, HumanBone::Hips).Position();
+    // Nearly straight down on her, a little in front.
+    const Vec3 high = root.Position() + Vec3{0, 6, 0.2f};
+    for (const auto& [viewName, eye] : {std::pair{"front", front}, std::pair{"high", high}}) {
+        for (const auto& [what, at, slides, raised] : presses) {
+            const std::string name = fmt::format("{}, from the {} view", what, viewName);
+            rigObject.SetLocalPosition({0, raised, 0});
+            view.SetPosition(eye);
+            view.LookAt(std::string_view(viewName) == "front" ? hips : root.Position());
+            Send<pb::SetBoneShowMode>(R"({"mode": "Blend"})");
+            RunFrames(2);
+            const Vec3 pressed = Screen(at());
+            const Shared<BonePoint> bone = handles.GetNearestBone(pressed);
+            if (!slides) {
+                // From above, the pelvis's control lies over her hips; it keeps its press as a bone does.
+                ASSERT_TRUE(bone) << name << ": a bone or a control lies under the pointer";
+                if (std::string_view(viewName) == "high") {
+                    ASSERT_EQ(handles.GetNearestCircle(pressed).Get(), &root)
+                        << name << ": over the floor inside the ring";
+                }
+            }
+            const Vec3 before = root.Position();
+            Slide(pressed, {80, 0});
+            if (slides) {
+                EXPECT_GT(Distance(root.Position(), before), 0.1f) << name;
+                EXPECT_TRUE(World::Com<ModelSublineCom>()->IsTargetObj(root)) << name;
+            } else {
+                EXPECT_EQ(root.Position(), before) << name;
+                const Ref<Transform> chosen = bone->optType == OptType::FK ? bone->tran : bone->ik->GetControl();
+                EXPECT_TRUE(World::Com<ModelSublineCom>()->IsTargetObj(chosen)) << name << ": its bone is chosen";
+                EXPECT_THAT(ModesSent(), testing::Contains(pb::Rotate)) << name;
+            }
+            root.SetPosition(before);
+        }
+    }
+}
+
 // A hand's disc is small beside the palm that a person presses: in the modes with controls the palm pulls the hand by
 // its control, and in the bone mode it picks the wrist's bone to turn.
 TEST_F(HandlesByTouch, APressOnThePalmPullsTheHandInTheModesWithControls) {

@@ -193,15 +193,24 @@ TEST_F(PosingHandles, APickFindsTheLastControlUnderThePointer) {
 }
 
 // While the rig stands on the root, the centre disc lies in the middle of the ring, which takes the press there to move
-// the figure whole; standing apart from the ring, the disc answers near the rig object.
+// the figure whole; standing apart from the ring, the disc answers near the rig object before the ring, also seen from
+// above, where the floor inside the ring lies behind it.
 TEST_F(PosingHandles, TheRingTakesItsMiddleAndTheCentreDiscAnswersApartFromIt) {
     Transform& rigObject = actor.Rig()->GetTransform();
-    const Camera& view = *World::Com<LayerCom>()->mainCamera();
+    Camera& view = *World::Com<LayerCom>()->mainCamera();
     EXPECT_EQ(handles.GetNearestCircle(view.WorldToScreenPoint(rigObject.Position())), rigObject.Parent());
     rigObject.SetLocalPosition({0, 1, 0});
     RunFrames(2);
     EXPECT_EQ(handles.GetNearestCircle(view.WorldToScreenPoint(rigObject.Position())).Get(), &rigObject);
     EXPECT_FALSE(handles.GetNearestCircle({1, 1, 0}));
+
+    view.GetTransform().SetPosition(rigObject.Parent()->Position() + Vec3{0, 4, 0.2f});
+    view.GetTransform().LookAt(rigObject.Parent()->Position());
+    RunFrames(2);
+    const Vec3 disc = view.WorldToScreenPoint(rigObject.Position());
+    const Vec3 ring = view.WorldToScreenPoint(rigObject.Parent()->Position() + Vec3{handles.bigRadius * 0.7f, 0, 0});
+    EXPECT_EQ(handles.GetNearestCircle(disc).Get(), &rigObject);
+    EXPECT_EQ(handles.GetNearestCircle(ring), rigObject.Parent()) << "the ring's floor beside the disc";
 }
 
 TEST_F(PosingHandles, HostSelectionsAndViewPicksLockTheirModes) {

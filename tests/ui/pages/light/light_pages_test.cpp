@@ -5,6 +5,7 @@
 
 #include "animation/curves/animation_curve_data.h"
 #include "animation/keys/anim_com.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "platform/rendering/light.h"
@@ -104,23 +105,35 @@ TEST_F(LightPages, ANewPointLightIsListedChosenAndLitAsTyped) {
 }
 
 // Each kind shows its own lighting values, and only lights with a cone or a point have effects.
-// A new light never lands on another, the scene's own light or the one made before it, where only one of the two
-// could be tapped.
-TEST_F(LightPages, NewLightsStandClearOfTheLightsThereAre) {
-    const size_t before = Ring::Get().Collect<ArchiveLight>().size();
-    ASSERT_GE(before, 1u) << "the scene's own light";
-    NewLight("点光");
-    // The light page stays open on the new light, with its 新建 row.
-    if (Matches("新建").empty()) Tap("灯光");
-    Tap("新建");
-    Tap("点光");
-    RunSeconds(0.1);
-    const std::vector<Ref<ArchiveLight>> lights = Ring::Get().Collect<ArchiveLight>();
-    ASSERT_EQ(lights.size(), before + 2);
-    for (size_t i = 0; i < lights.size(); ++i) {
-        for (size_t j = i + 1; j < lights.size(); ++j) {
-            EXPECT_GE(Distance(lights[i]->GetTransform().Position(), lights[j]->GetTransform().Position()), 0.3f)
-                << lights[i]->GetObject().name << " and " << lights[j]->GetObject().name;
+// With automatic placement on, a new light never lands on another, the scene's own light or the one made before it,
+// where only one of the two could be tapped: it steps along the row by the placement's spacing. Off, as it starts, a
+// new light stands where it is made, as figures and props do.
+TEST_F(LightPages, NewLightsStandClearOfTheLightsThereAreOnlyWithAutomaticPlacement) {
+    ASSERT_GE(Ring::Get().Collect<ArchiveLight>().size(), 1u) << "the scene's own light";
+    CreationPreferences& preferences = PreferenceSettingCom::Values();
+    preferences.autoRankValue = 1.9f;
+    for (const bool isAutoRank : {false, true}) {
+        preferences.isAutoRank = isAutoRank;
+        const std::vector<Ref<ArchiveLight>> there = Ring::Get().Collect<ArchiveLight>();
+        std::vector<Ref<ArchiveLight>> added;
+        for (int i = 0; i < 2; ++i) {
+            Send<pb::CreateLight>(R"({"lType": "Point"})");
+            RunSeconds(0.1);
+            added.push_back(Ring::Get().Collect<ArchiveLight>().back());
+        }
+        ASSERT_EQ(Ring::Get().Collect<ArchiveLight>().size(), there.size() + 2) << isAutoRank;
+        const Vec3 first = added[0]->GetTransform().Position(), second = added[1]->GetTransform().Position();
+        if (!isAutoRank) {
+            EXPECT_EQ(first, second) << "both stand where a new point light is made";
+            continue;
+        }
+        std::vector<Ref<ArchiveLight>> others = there;
+        others.push_back(added[0]);
+        for (const Ref<ArchiveLight>& other : others) {
+            EXPECT_GE(Distance(other->GetTransform().Position(), second), 1.9f) << other->GetObject().name;
+            if (other != added[0]) {
+                EXPECT_GE(Distance(other->GetTransform().Position(), first), 1.9f) << other->GetObject().name;
+            }
         }
     }
 }
