@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/models/anim_model.h"
+#include "animation/curves/anim_event.h"
 #include "core/events/event_manager.h"
 #include "platform/base/text.h"
 #include "platform/canvas/button.h"
@@ -53,7 +54,7 @@ void AnimationDataPanel::OnRead(int index) {
     }
 }
 
-void AnimationDataPanel::OnSave() { EventManager::Post(AnimateEvent::SAVE_ANIMATION); }
+void AnimationDataPanel::OnSave() { EventManager::Post(Kuvo3::AnimEvent::SAVE_ANIMATION); }
 
 void AnimationDataPanel::OnCreateClip() { EventManager::Post(AnimateEvent::CREATE_ANIMATION); }
 

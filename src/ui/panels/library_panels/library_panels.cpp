@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/utils/ui_metrics.h"
+#include "animation/curves/anim_event.h"
 #include "core/events/event_manager.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
@@ -162,7 +163,7 @@ void AnimLibraryPanel::OnOperation(int entry) {
     static constexpr std::string_view kEntries[] = {"删除", "保存", "新建"};
     if (entry < 0 || entry >= 3) return;
     EventManager::Tips(std::string(kEntries[entry]), true);
-    if (entry == 1) return EventManager::Post(AnimateEvent::SAVE_ANIMATION);
+    if (entry == 1) return EventManager::Post(Kuvo3::AnimEvent::SAVE_ANIMATION);
     if (entry == 2) return EventManager::Post(AnimateEvent::CREATE_ANIMATION);
     if (!selectSelfmake) return;
     // A file that is gone already, removed by something else meanwhile, is neither deleted nor reported.

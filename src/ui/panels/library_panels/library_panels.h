@@ -111,7 +111,7 @@ public:
 
 /// The animation library: its self-made list lists the saved animation files, read afresh at each opening, and a
 /// pick posts `AnimateEvent::READ_ANIMATION` with that file. Its operation list deletes the file picked last
-/// ("删除"), or posts `AnimateEvent::SAVE_ANIMATION` ("保存") or `AnimateEvent::CREATE_ANIMATION` ("新建").
+/// ("删除"), or posts `AnimEvent::SAVE_ANIMATION` ("保存") or `AnimateEvent::CREATE_ANIMATION` ("新建").
 ///
 /// The delete removes the very file that was picked, not whichever now stands at its place in the folder's listing.
 /// Enabling the panel forgets the pick, and so does a delete.
