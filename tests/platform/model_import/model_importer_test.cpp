@@ -461,6 +461,8 @@ TEST_F(ModelImporterTest, AnFbxOrObjFileThatCannotBeReadSaysWhy) {
         {"text.fbx", "; FBX 7.4.0 project file\nObjects:  {\n"},
         {"faces.obj", "f 1 2 3\n"},
         {"zeros.obj", std::string(64, '\0')},
+        {"far.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999\n"},
+        {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\n"},
     };
     for (const auto& [file, content] : kDamaged) {
         test::Write(folder / file, content);
