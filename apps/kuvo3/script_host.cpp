@@ -19,7 +19,6 @@
 #include "platform/device/screen.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
-#include "platform/io/private_folders.h"
 #include "platform/rendering/drafts.h"
 #include "platform/window/window.h"
 
@@ -113,13 +112,6 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
                 options.quiet || errorsOnlyOnTerminal_) {
     if (options.dataFolder.empty()) temporaryData_.emplace();
     const std::string dataFolder = temporaryData_ ? temporaryData_->Path().string() : options.dataFolder;
-    // The driver keeps the shaders that it compiled with the rest of what the data folder keeps, not in the home.
-    if (!temporaryData_) {
-        const std::filesystem::path shaders = std::filesystem::path(dataFolder) / "cache" / "shaders";
-        // Made as the engine makes its data folder, readable by its owner alone.
-        platform::CreatePrivateFolders(shaders);
-        setenv("MESA_SHADER_CACHE_DIR", shaders.c_str(), /*overwrite=*/0);
-    }
     const kuvo3_settings settings{
         .width = options.screen.x,
         .height = options.screen.y,

@@ -15,6 +15,7 @@
 #include "platform/graphics/gpu.h"
 #include "platform/input/input.h"
 #include "platform/io/abandoned_writes.h"
+#include "platform/io/private_folders.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 
@@ -86,6 +87,14 @@ Vec2Int ScreenSize(int width, int height) {
     return {width, height};
 }
 
+/// The driver keeps the shaders that it compiled with the rest of what the data folder keeps, never in the home, so
+/// that a temporary data folder takes them with it. The driver reads the place when the GL context is made.
+void KeepShaderCacheInDataFolder() {
+    const std::filesystem::path shaders = DataFolder() / "cache" / "shaders";
+    CreatePrivateFolders(shaders);
+    setenv("MESA_SHADER_CACHE_DIR", shaders.c_str(), /*overwrite=*/1);
+}
+
 void Apply(const kuvo3_settings& settings) {
     Screen& screen = Screen::Get();
     screen.size = ScreenSize(settings.width, settings.height);
@@ -95,6 +104,7 @@ void Apply(const kuvo3_settings& settings) {
     if (settings.dpi > 0) screen.dpi = settings.dpi;
     if (settings.refresh_rate > 0) screen.refreshRate = settings.refresh_rate;
     if (settings.data_folder) SetDataFolder(settings.data_folder);
+    KeepShaderCacheInDataFolder();
     Gpu::SetEnabled(!settings.no_drawing);
     SetLogEnabled(true);
     SetLogEcho(settings.quiet ? LogEcho::Errors : LogEcho::Everything);

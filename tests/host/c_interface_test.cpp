@@ -5,6 +5,7 @@
 #include "devtools/host/kuvo3_test_com.h"
 #include "kuvo3/kuvo3.h"
 #include "platform/base/bytes.h"
+#include "platform/device/folders.h"
 #include "platform/input/input.h"
 #include "support/engine_test.h"
 
@@ -70,6 +71,32 @@ TEST_F(CInterface, ASecondEngineInheritsNothingFromTheFirst) {
     EXPECT_FALSE(Input::IsHeld(Key::Z));
     EXPECT_EQ(Input::PointerPosition(), (Vec2{3, 2}));
     EXPECT_FALSE(TimeLineCom::isPlaying()) << "the first engine's timeline was playing when it ended";
+}
+
+// The driver's shader cache follows the engine's data folder, named or temporary, whatever an earlier run set.
+TEST(CInterfaceData, TheShaderCacheIsKeptInTheDataFolder) {
+    namespace fs = std::filesystem;
+    const TemporaryFolder home;
+    const std::string named = (home / "data").string();
+    for (const char* dataFolder : {named.c_str(), static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(dataFolder ? "named" : "temporary");
+        setenv("MESA_SHADER_CACHE_DIR", (home / "stale").c_str(), 1);
+        const kuvo3_settings settings{.width = 8,
+                                      .height = 4,
+                                      .data_folder = dataFolder,
+                                      .on_command = [](void*, const uint8_t*, size_t) {},
+                                      .no_drawing = true,
+                                      .quiet = true};
+        kuvo3_engine* const engine = kuvo3_create(&settings);
+        ASSERT_TRUE(engine) << kuvo3_last_error();
+        const fs::path cache = getenv("MESA_SHADER_CACHE_DIR");
+        EXPECT_EQ(cache, platform::DataFolder() / "cache" / "shaders");
+        if (dataFolder) {
+            EXPECT_EQ(cache, fs::path(named) / "cache" / "shaders");
+        }
+        EXPECT_EQ(fs::status(cache).permissions(), fs::perms::owner_all);
+        EXPECT_TRUE(kuvo3_destroy(engine));
+    }
 }
 
 // A host that does not ask for the editor must not be answered things it never asked, nor find files saved for it.

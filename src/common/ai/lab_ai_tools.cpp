@@ -35,9 +35,10 @@ std::string ReadTemplate(std::string_view path) {
 
 void Status(std::string text) { EventManager::Post(UIEvent::IMMEDIATE_COMMAND, text); }
 
-/// Decodes a picture file and shows it on the AI panel. The picture keeps the size that it was made at.
+/// Decodes a picture file and shows it on the AI panel, at the size it was made at unless that is larger than any
+/// texture is kept.
 void ShowPicture(ByteView file) {
-    Image image = DecodeImage(file, "the AI picture");
+    Image image = DecodeTexturePicture(file, "the AI picture");
     EventManager::Post(UIEvent::AI_PANEL_REFRESH_PICTURE, Shared<Texture>(MakeShared<Texture2D>(std::move(image))));
 }
 

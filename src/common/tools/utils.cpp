@@ -92,7 +92,7 @@ Shared<Texture2D> AsBytes(const Shared<Texture>& texture) {
 }
 
 std::pair<std::string, Shared<Texture2D>> CreateTex(const std::string& path) {
-    return {path, MakeShared<Texture2D>(LoadImage(path))};
+    return {path, MakeShared<Texture2D>(LoadTexturePicture(path))};
 }
 
 Shared<Texture2D> CreateTex2DWithBase(const Shared<Texture>& rt) {

@@ -122,7 +122,7 @@ Shared<Texture2D> ResCom::ReadPicture(const std::string& path) {
     if (cached != tex2dMap.end() && cached->second.fileHash == hash) return cached->second.texture;
 
     Shared<Texture2D> texture;
-    Guarded([&] { texture = MakeShared<Texture2D>(DecodeImage(file, path)); });
+    Guarded([&] { texture = MakeShared<Texture2D>(DecodeTexturePicture(file, path)); });
     if (texture) tex2dMap[path] = {texture, hash};
     return texture;
 }

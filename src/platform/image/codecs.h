@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/bytes.h"
 #include "platform/image/image.h"
@@ -19,10 +21,22 @@ ImageFormat DetectImageFormat(ByteView file);
 
 /// PNG, JPEG, TGA, BMP, GIF (its first frame), PSD (its merged layers), PNM and PIC values as they are stored; those
 /// of an HDR file are clipped and sRGB-encoded. With a `longestSide`, a larger picture comes out shrunk by a whole
-/// factor until its longer side fits, and PNG and JPEG files never hold their full size in memory to do it; other
-/// formats are decoded whole first, and refused beyond 8192 by 8192 pixels.
+/// factor until its longer side fits, and PNG, JPEG and top-first HDR files never hold their full size in memory to do
+/// it; other formats are decoded whole first, and refused beyond 8192 by 8192 pixels.
 Image DecodeImage(ByteView file, std::string_view source = "the picture", int longestSide = 0);
 Image LoadImage(const std::filesystem::path& path, int longestSide = 0);
+
+/// The width and height that a picture file states, read from its header alone; nothing for a file whose size
+/// cannot be told that way.
+std::optional<std::pair<int, int>> StatedImageSize(ByteView file);
+
+/// The longest side of a picture kept as a texture: no view draws one larger.
+inline constexpr int kLargestTexturePicture = 4096;
+
+/// `DecodeImage` and `LoadImage` for every picture that becomes a texture, wherever it comes from: a larger one comes
+/// out shrunk to `kLargestTexturePicture` without its full size held first, or is refused with the reason.
+Image DecodeTexturePicture(ByteView file, std::string_view source = "the picture");
+Image LoadTexturePicture(const std::filesystem::path& path);
 
 /// The linear values of an RGBE (".hdr") file.
 FloatImage DecodeHdr(ByteView file, std::string_view source = "the picture");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csetjmp>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ Image DecodeJpeg(ByteView file, int longestSide);
 /// TGA, BMP, GIF, PSD, PNM and PIC files, through the general decoder.
 Image DecodeOther(ByteView file, int longestSide);
 FloatImage DecodeRgbe(ByteView file);
+/// Clipped and sRGB-encoded; a picture stored top row first is shrunk row by row as it is read.
+Image DecodeRgbeForDisplay(ByteView file, int longestSide);
+
+/// The sizes that the headers of these kinds of file state, as `StatedImageSize` gives them.
+std::optional<std::pair<int, int>> RgbeSize(ByteView file);
+std::optional<std::pair<int, int>> OtherSize(ByteView file);
 
 /// Throws for a size that is empty, or so large that a few forged bytes could use up the memory.
 void CheckImageSize(int64_t width, int64_t height);

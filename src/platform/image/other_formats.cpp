@@ -93,6 +93,16 @@ void RefuseCut(ByteView file, int width, int height) {
 
 }  // namespace
 
+std::optional<std::pair<int, int>> OtherSize(ByteView file) {
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(file.data()),
+                               static_cast<int>(std::min<size_t>(file.size(), INT32_MAX)), &width, &height,
+                               &channels)) {
+        return std::nullopt;
+    }
+    return std::pair(width, height);
+}
+
 Image DecodeOther(ByteView file, int longestSide) {
     const auto* bytes = reinterpret_cast<const stbi_uc*>(file.data());
     const int length = static_cast<int>(std::min<size_t>(file.size(), INT32_MAX));

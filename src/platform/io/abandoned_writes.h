@@ -12,4 +12,9 @@ namespace platform {
 /// process into a folder does this for that folder.
 int RemoveAbandonedWrites(const std::filesystem::path& folder, bool throughout = false);
 
+/// An empty file beside `path`, readable by its owner alone (or as the file it replaces is) and named as a write's
+/// temporary file, for a writer that fills it by name and renames it over `path` once it is whole. If its process dies
+/// first, the file is swept as an abandoned write.
+std::filesystem::path CreateDraft(const std::filesystem::path& path);
+
 }  // namespace platform

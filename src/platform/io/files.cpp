@@ -318,6 +318,17 @@ bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_vie
 
 std::string ShownPath(std::string_view path) { return ReplaceAll(std::string(path), std::string(1, '\0'), "\\0"); }
 
+fs::path CreateDraft(const fs::path& path) {
+    RefuseNul("write", path);
+    const auto [file, draft] = CreateTemporary(path);
+    // As with `WriteFile`, a file that is replaced keeps who may read it.
+    if (struct stat earlier; stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) {
+        fchmod(file, earlier.st_mode & 0777);
+    }
+    close(file);
+    return draft;
+}
+
 int RemoveAbandonedWrites(const fs::path& folder, bool throughout) {
     int removed = 0;
     std::error_code failure;

@@ -1,6 +1,7 @@
 #include "platform/media/audio_encoder.h"
 
 #include "platform/base/scoped.h"
+#include "platform/io/abandoned_writes.h"
 #include "platform/media/ffmpeg.h"
 
 namespace platform {
@@ -46,7 +47,7 @@ void EncodeAudio(const Sound& sound, AudioFormat format, const fs::path& path) {
     codec->flags |= AV_CODEC_FLAG_BITEXACT;
     Check(Av().avcodec_open2(codec.get(), encoder, nullptr), fmt::format("{} with {}", failure, encoder->name));
 
-    const fs::path draft = fs::path(path).concat(".part");
+    const fs::path draft = CreateDraft(path);
     ScopeExit removeDraft([&draft] {
         std::error_code ignored;
         fs::remove(draft, ignored);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/base/scoped.h"
+#include "platform/io/abandoned_writes.h"
 #include "platform/media/ffmpeg.h"
 
 namespace platform {
@@ -77,16 +78,14 @@ public:
         Encode(nullptr);
         Check(Av().av_write_trailer(container_.get()), failure_);
         Check(Av().avio_closep(&container_->pb), failure_);
-        fs::rename(Draft(), path_);
+        fs::rename(draft_, path_);
         return path_;
     }
 
 private:
-    fs::path Draft() const { return fs::path(path_) += ".part"; }
-
     void RemoveDraft() const {
         std::error_code ignored;
-        fs::remove(Draft(), ignored);
+        if (!draft_.empty()) fs::remove(draft_, ignored);
     }
 
     void OpenCodec() {
@@ -121,7 +120,7 @@ private:
         if (!stream) throw std::bad_alloc();
         stream->time_base = codec_->time_base;
         Check(Av().avcodec_parameters_from_context(stream->codecpar, codec_.get()), failure_);
-        Check(Av().avio_open(&container->pb, FileUrl(Draft()).c_str(), AVIO_FLAG_WRITE), failure_);
+        Check(Av().avio_open(&container->pb, FileUrl(draft_ = CreateDraft(path_)).c_str(), AVIO_FLAG_WRITE), failure_);
         Check(Av().avformat_write_header(container, nullptr), failure_);
     }
 
@@ -141,7 +140,7 @@ private:
     }
 
     VideoSettings settings_;
-    fs::path path_;
+    fs::path path_, draft_;
     std::string failure_;
     Owned<AVFormatContext> container_;
     Owned<AVCodecContext> codec_;

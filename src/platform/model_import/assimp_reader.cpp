@@ -10,6 +10,7 @@
 #include <assimp/scene.h>
 
 #include "platform/base/log.h"
+#include "platform/base/text.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/model_import/model_readers.h"
@@ -206,9 +207,8 @@ private:
             Image image;
             if (const aiTexture* embedded = scene_.GetEmbeddedTexture(name.c_str())) {
                 if (embedded->mHeight != 0) throw Error("raw embedded pictures are not supported");
-                image =
-                    DecodeImage(ByteView(reinterpret_cast<const unsigned char*>(embedded->pcData), embedded->mWidth),
-                                name, kLargestModelPicture);
+                image = DecodeTexturePicture(
+                    ByteView(reinterpret_cast<const unsigned char*>(embedded->pcData), embedded->mWidth), name);
             } else {
                 std::ranges::replace(name, '\\', '/');
                 auto path = FindFileIgnoringCase(file_.parent_path(), name);
@@ -219,7 +219,7 @@ private:
                 if (!path) throw Error("there is no file \"{}\" beside the model", name);
                 if (std::ranges::find(data_.sideFiles, *path) == data_.sideFiles.end())
                     data_.sideFiles.push_back(*path);
-                image = LoadImage(*path, kLargestModelPicture);
+                image = LoadTexturePicture(*path);
             }
             auto texture = MakeShared<Texture2D>(std::move(image));
             texture->name = name;
@@ -440,7 +440,14 @@ ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName
                                              aiProcess_SortByPType | aiProcess_ValidateDataStructure);
     // The library marks a file without meshes incomplete; a motion or a bare skeleton is still whole.
     if (!scene || !scene->mRootNode || ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mNumMeshes > 0)) {
-        throw Error("{} could not be read: {}", file.string(), importer.GetErrorString());
+        // The library leaves its reason empty for some damaged files, and a refusal must still say why.
+        std::string reason(Trim(importer.GetErrorString()));
+        if (reason.empty()) {
+            reason = !scene              ? "the file is damaged, or not of a kind that is read here"
+                     : !scene->mRootNode ? "it holds no objects"
+                                         : "its meshes are damaged or cut short";
+        }
+        throw Error("{} could not be read: {}", file.string(), reason);
     }
     ModelData model = AssimpReader(*scene, file).Read(std::move(rootName));
     // The material library comes first, as the model names it before its pictures.

@@ -385,8 +385,7 @@ private:
                                       : !image.name.empty() ? image.name
                                                             : fmt::format("picture {}", images.size());
             try {
-                auto texture = MakeShared<Texture2D>(
-                    DecodeImage(ByteView(bytes.data(), bytes.size()), named, kLargestModelPicture));
+                auto texture = MakeShared<Texture2D>(DecodeTexturePicture(ByteView(bytes.data(), bytes.size()), named));
                 texture->name = image.name.empty() ? image.uri : image.name;
                 images.push_back(std::move(texture));
             } catch (const std::exception& failure) {

@@ -259,7 +259,7 @@ private:
                 std::ranges::replace(relative, '\\', '/');
                 const auto path = FindFileIgnoringCase(file_.parent_path(), relative);
                 if (!path) throw Error("there is no file \"{}\" beside the model", name);
-                auto texture = MakeShared<Texture2D>(LoadImage(*path));
+                auto texture = MakeShared<Texture2D>(LoadTexturePicture(*path));
                 texture->name = name;
                 material.texture = static_cast<int>(data_.textures.size());
                 data_.textures.push_back(std::move(texture));

@@ -9,13 +9,14 @@
 #include "platform/geometry/mesh.h"
 #include "platform/graphics/texture.h"
 #include "platform/humanoid/avatar.h"
+#include "platform/image/codecs.h"
 #include "platform/math/mat4.h"
 
 namespace platform {
 
 /// The longest side that a model's picture keeps. No view draws a model's texture larger, and a larger picture is
 /// decoded shrunk, never at its full size beside the texture.
-inline constexpr int kLargestModelPicture = 4096;
+inline constexpr int kLargestModelPicture = kLargestTexturePicture;
 
 /// What a model file holds, read and converted to the engine's space, as plain data that a worker may build.
 struct ModelData {

@@ -69,7 +69,8 @@ void LayerCom::CreateWhiteFrame(int w, int h, float bias) {
 
 Shared<Texture2D> LayerCom::LoadSaveFilePic(const std::string& path) {
     std::error_code unreadable;
-    return std::filesystem::is_regular_file(path, unreadable) ? MakeShared<Texture2D>(LoadImage(path)) : nullptr;
+    return std::filesystem::is_regular_file(path, unreadable) ? MakeShared<Texture2D>(LoadTexturePicture(path))
+                                                              : nullptr;
 }
 
 void LayerCom::SetOrientation(const pb::SetScreenOrientation& request) {

@@ -246,7 +246,7 @@ Shared<Texture2D> PaintingCom::CreateTex2DByData(const std::string& path) const 
     const Bytes bytes = ReadFile(path);
     const size_t dot = path.rfind('.');
     if (dot != std::string::npos && path.substr(dot + 1) == extPng) {
-        return MakeShared<Texture2D>(DecodeImage(bytes, path));
+        return MakeShared<Texture2D>(DecodeTexturePicture(bytes, path));
     }
     const int width = ToInt(tempPaintingMsg->originsize().width()),
               height = ToInt(tempPaintingMsg->originsize().height());

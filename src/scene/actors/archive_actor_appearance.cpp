@@ -80,7 +80,7 @@ Shared<Texture> PackedTexture(std::string textureId, const std::string& file) {
     textureId += fmt::format("_{:x}", std::hash<std::string>()(file));
     ResCom& resources = *World::Com<ResCom>();
     if (const Shared<Texture> known = resources.GetDIYCommonRT(textureId)) return known;
-    const auto texture = MakeShared<Texture2D>(DecodeImage(AsBytes(file), textureId));
+    const auto texture = MakeShared<Texture2D>(DecodeTexturePicture(AsBytes(file), textureId));
     resources.AddDIYCommonRT(textureId, texture);
     return texture;
 }

@@ -69,7 +69,7 @@ void SetStartingHaze(pb::KVLightVolumetic& haze, pb::KVLightType type) {
 Shared<Texture> ReadCookie(const std::string& path) {
     constexpr int kSquareSize = 256;
     try {
-        Image image = LoadImage(path);
+        Image image = LoadTexturePicture(path);
         if (image.width != image.height) image = Resize(image, kSquareSize, kSquareSize);
         return MakeShared<Texture2D>(std::move(image), PixelFormat::Srgb8, MipMaps::Generate);
     } catch (const Error& failure) {

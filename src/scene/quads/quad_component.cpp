@@ -1,6 +1,7 @@
 #include "scene/quads/quad_component.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "core/bus/protocal_tools.h"
 #include "core/resources/res_com.h"
@@ -26,6 +27,26 @@ Vec3 QuadScaleFor(Vec2Int pixels) {
     return ToVec3(isCapped ? size * kLongestSide / longer : size, 1);
 }
 
+namespace {
+
+/// The size that the picture's file states, or else the texture's own.
+Vec2Int StatedSize(ByteView file, const Shared<Texture2D>& texture) {
+    const auto stated = StatedImageSize(file);
+    return stated ? Vec2Int{stated->first, stated->second} : texture->Size();
+}
+
+/// Enough of a picture file to hold its header, which may follow a large block of camera data.
+Bytes ReadFileStart(const std::string& path) {
+    constexpr size_t kHeaderRoom = 256 * 1024;
+    Bytes start(kHeaderRoom);
+    std::ifstream file(path, std::ios::binary);
+    file.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    return start;
+}
+
+}  // namespace
+
 void QuadComponent::Init3D(const std::string& path) {
     SetQuadTex(path, true);
     is3D = true;
@@ -43,15 +64,18 @@ void QuadComponent::Init2D(const std::string& path, bool isTop, const Rect& rect
 
 void QuadComponent::SetQuadTex(const std::string& path, bool onMesh) {
     if (const Shared<Texture2D> texture = World::Com<ResCom>()->RefreshTex2D(path)) {
-        SetQuadTex(texture, onMesh);
+        SetQuadTex(texture, onMesh, StatedSize(ReadFileStart(path), texture));
     } else {
         Show(nullptr, onMesh);
     }
 }
 
 void QuadComponent::SetQuadTex(const Shared<Texture2D>& texture, bool onMesh) {
-    if (!texture) return;
-    const Vec3 scale = QuadScaleFor(texture->Size());
+    if (texture) SetQuadTex(texture, onMesh, texture->Size());
+}
+
+void QuadComponent::SetQuadTex(const Shared<Texture2D>& texture, bool onMesh, Vec2Int pixels) {
+    const Vec3 scale = QuadScaleFor(pixels);
     GetTransform().SetLocalScale(scale);
     if (const auto archive = GetComponent<ArchiveQuad>()) archive->originScale = scale;
     picture_ = texture;
@@ -63,7 +87,9 @@ void QuadComponent::SetQuadTexBytes(ByteView file) {
     // Undo and camera switches mostly bring back the picture that is there already.
     const bool isSame = picture_ && std::ranges::equal(file, textureBytes);
     Bytes png = DetectImageFormat(file) == ImageFormat::Png ? Bytes(file.begin(), file.end()) : Bytes();
-    SetQuadTex(isSame ? picture_ : MakeShared<Texture2D>(DecodeImage(file, "the quad's picture")), true);
+    const Shared<Texture2D> texture =
+        isSame ? picture_ : MakeShared<Texture2D>(DecodeTexturePicture(file, "the quad's picture"));
+    SetQuadTex(texture, true, StatedSize(file, texture));
     textureBytes = std::move(png);
 }
 

@@ -67,6 +67,8 @@ private:
     Rect LayerRect() const;
     void Report(int index, bool withSize);
     void Show(const Shared<Texture2D>& texture, bool onMesh);
+    /// The quad takes the size of the picture as its file states it, which a texture shrunk to fit may not keep.
+    void SetQuadTex(const Shared<Texture2D>& texture, bool onMesh, Vec2Int pixels);
 
     Shared<Texture2D> picture_;
     Bytes textureBytes;  // Encoded only when asked for: that takes far longer than showing the picture.

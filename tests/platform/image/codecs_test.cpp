@@ -1,5 +1,7 @@
 #include "platform/image/codecs.h"
 
+#include <sys/resource.h>
+
 #include "platform/image/resize.h"
 #include "platform/io/encodings.h"
 #include "support/fails_with.h"
@@ -59,6 +61,42 @@ TEST(ImageCodecs, HdrKeepsValuesAboveOne) {
     EXPECT_EQ(image.At(7, 1), Color(4, 2, 0, 1));
     EXPECT_EQ(image.At(0, 0), Color(0.5f, 0.5f, 0.5f, 1));
     EXPECT_EQ(DecodeImage(AsBytes(kHdr)).At(0, 0), Color32(188, 188, 188, 255));
+}
+
+/// An HDR file of black and white pixels in plain rows, given top row first, stored from the top or from the bottom.
+Bytes Hdr(int width, const std::vector<Color32>& topFirst, bool fromTop) {
+    const int height = static_cast<int>(topFirst.size()) / width;
+    const std::string header = fmt::format("#?RGBE\n\n{} {} +X {}\n", fromTop ? "-Y" : "+Y", height, width);
+    Bytes file(header.begin(), header.end());
+    for (int line = 0; line < height; ++line) {
+        const int row = fromTop ? line : height - 1 - line;
+        for (int x = 0; x < width; ++x) {
+            // 128 times 2 to the -7 is 1.
+            const uint8_t value = topFirst[row * width + x].r > 127 ? 128 : 0;
+            file.insert(file.end(), {value, value, value, uint8_t(value ? 129 : 0)});
+        }
+    }
+    return file;
+}
+
+TEST(ImageCodecs, HugeHdrHeadersCostNoFullSizeCopy) {
+    // Enough bytes to pass as a 16384-square picture in runs; read whole at full size it would take gigabytes.
+    const auto huge = [](std::string_view rows) {
+        const std::string header = fmt::format("#?RGBE\n\n{} 16384 +X 16384\n", rows);
+        Bytes file(header.begin(), header.end());
+        file.resize(file.size() + 16384 * 1024);
+        return file;
+    };
+    const Bytes topFirst = huge("-Y");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_THAT([&] { DecodeImage(topFirst, "sky.hdr", 4096); }, FailsWith("sky.hdr", "ends early"));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 300 * 1024) << "kilobytes";
+
+    // A file whose bottom row comes first cannot be shrunk as it is read, so past the bound it is refused.
+    EXPECT_THAT([&] { DecodeImage(huge("+Y"), "sky.hdr", 4096); }, FailsWith("sky.hdr", "16384 by 16384", "too large"));
 }
 
 TEST(ImageCodecs, CutOrForgedFilesAreRefusedByName) {
@@ -183,6 +221,20 @@ TEST(ImageCodecs, RunLengthTgaAndOldBmpAreReadAndRefusedAtEveryCut) {
     EXPECT_THAT([&] { DecodeImage(runLengthBmp, "skin"); }, FailsWith("skin", "run-length BMP"));
 }
 
+TEST(ImageCodecs, TheStatedSizeIsReadFromTheHeaderAlone) {
+    Image wide(301, 17, {9, 9, 9, 255});
+    const std::vector<Color32> rows(301 * 17, Color32{255, 255, 255, 255});
+    for (const auto& [kind, file] : {std::pair("PNG", EncodePng(wide)), std::pair("JPEG", EncodeJpeg(wide)),
+                                     std::pair("TGA", Tga(301, rows, true)), std::pair("HDR", Hdr(301, rows, true))}) {
+        EXPECT_EQ(StatedImageSize(file), std::pair(301, 17)) << kind;
+        // Only the header is needed: the pixels may be missing.
+        EXPECT_EQ(StatedImageSize(ByteView(file).first(std::min<size_t>(file.size(), 600))), std::pair(301, 17))
+            << kind;
+    }
+    EXPECT_EQ(StatedImageSize(AsBytes("no picture"sv)), std::nullopt);
+    EXPECT_EQ(StatedImageSize(AsBytes("\x89PNG"sv)), std::nullopt);
+}
+
 TEST(ImageCodecs, LargePicturesAreDecodedShrunkToTheLongestSide) {
     // Left half opaque red, right half clear green: the halves stay apart, and clear green never tints the red.
     Image split(1000, 600);
@@ -205,8 +257,10 @@ TEST(ImageCodecs, LargePicturesAreDecodedShrunkToTheLongestSide) {
     for (int y = marked.height - 1; y >= 0; --y) {
         for (int x = 0; x < marked.width; ++x) topFirst.push_back(marked.At(x, y));
     }
-    for (const auto& [kind, file] : {std::pair("JPEG", EncodeJpeg(marked, 95)), std::pair("PNG", EncodePng(marked)),
-                                     std::pair("TGA", Tga(2000, topFirst, true))}) {
+    for (const auto& [kind, file] :
+         {std::pair("JPEG", EncodeJpeg(marked, 95)), std::pair("PNG", EncodePng(marked)),
+          std::pair("TGA", Tga(2000, topFirst, true)), std::pair("HDR from the top", Hdr(2000, topFirst, true)),
+          std::pair("HDR from the bottom", Hdr(2000, topFirst, false))}) {
         const Image shrunk = DecodeImage(file, kind, 300);
         EXPECT_LE(std::max(shrunk.width, shrunk.height), 300) << kind;
         EXPECT_NEAR(shrunk.width, 2 * shrunk.height, 1) << kind;

@@ -1,5 +1,9 @@
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/io/abandoned_writes.h"
 #include "platform/media/mp4_encoder.h"
 #include "platform/media/video_reader.h"
 #include "support/runtime_test.h"
@@ -75,6 +79,34 @@ TEST_F(VideoTest, FailuresAreErrorsAndLeaveTheEarlierFile) {
     EXPECT_THROW(VideoReader{path}, Error);
 
     EXPECT_EQ(Mp4Encoder(path, {}).Finish().Take(), path) << "A recording of no frames still finishes";
+}
+
+TEST_F(VideoTest, TheDraftIsTheOwnersAloneAndIsSweptOnlyOnceItsWriterIsGone) {
+    namespace fs = std::filesystem;
+    const auto drafts = [this] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder.Path())) found.push_back(entry.path());
+        return found;
+    };
+    Mp4Encoder encoder(path, {});
+    encoder.AddFrame(Grey(0), 0);
+    const std::vector<fs::path> live = drafts();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(fs::status(live[0]).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A writer killed halfway leaves its draft; the next sweep removes that one and keeps the draft being written.
+    const pid_t killed = fork();
+    if (killed == 0) {
+        CreateDraft(folder / "b.mp4");
+        _exit(0);
+    }
+    waitpid(killed, nullptr, 0);
+    ASSERT_EQ(drafts().size(), 2u);
+    EXPECT_EQ(RemoveAbandonedWrites(folder.Path()), 1);
+    EXPECT_EQ(drafts(), live);
+
+    EXPECT_EQ(encoder.Finish().Take(), path);
+    EXPECT_EQ(drafts(), std::vector{path});
 }
 
 }  // namespace

@@ -453,6 +453,30 @@ TEST_F(ModelImporterTest, AGltfFileThatCannotBeReadSaysWhy) {
     }
 }
 
+TEST_F(ModelImporterTest, AnFbxOrObjFileThatCannotBeReadSaysWhy) {
+    using namespace std::literals;
+    const std::pair<const char*, std::string> kDamaged[] = {
+        {"cut.fbx", "Kaydara FBX Binary  \0\x1a\0\xe8\x1c\0\0"s},
+        {"empty.fbx", ""},
+        {"text.fbx", "; FBX 7.4.0 project file\nObjects:  {\n"},
+        {"faces.obj", "f 1 2 3\n"},
+        {"zeros.obj", std::string(64, '\0')},
+        {"far.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999\n"},
+        {"lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\n"},
+    };
+    for (const auto& [file, content] : kDamaged) {
+        test::Write(folder / file, content);
+        try {
+            ModelImporter::Read(folder / file);
+            ADD_FAILURE() << file << " was read";
+        } catch (const std::exception& failure) {
+            const std::string text = failure.what();
+            EXPECT_THAT(text, testing::HasSubstr(" could not be read: ")) << file;
+            EXPECT_FALSE(text.ends_with(": ")) << file << ": " << text;
+        }
+    }
+}
+
 TEST_F(ModelImporterTest, KtxPicturesFallBackOnThePlainPictureOrAreNamedAsUnread) {
     SavePng(folder / "plain.png", Image(1, 1, Color32{10, 20, 30, 255}));
     test::Write(folder / "packed.ktx2", "\xABKTX 20\xBB\r\n\x1A\n and what follows");

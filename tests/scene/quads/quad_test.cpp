@@ -434,6 +434,19 @@ TEST_F(Conversions, ModifyActsOnlyOnItsOwnQuad) {
     EXPECT_EQ(Reported().uuid(), "u2");
 }
 
+// A stored scene's quad holds its picture's bytes, which may state any size the decoder allows.
+TEST_F(Conversions, APictureLargerThanAnyTextureIsShownShrunkAtTheSizeItsFileStates) {
+    QuadComponent& plane = *World::Com<AssetsCom>()->AddPlane()->GetComponent<QuadComponent>();
+    plane.SetQuadTexBytes(ReadFile(Picture(kBlue, {4200, 4200})));
+    EXPECT_THAT(plane.GetTransform().LocalScale(), IsNear(Vec3{4.2f, 4.2f, 1}));
+    plane.is3D = true;
+    const int index = Ring::Get().GetGoEntity(plane.GetObject())->id;
+    plane.ToTopLayer(true);
+    const auto image = At(index).GetComponentInChildren<RawImage>(Inactive::Include);
+    ASSERT_TRUE(image->texture);
+    EXPECT_EQ(image->texture->Size(), (Vec2Int{2100, 2100}));
+}
+
 TEST_F(Conversions, APictureWithoutAFileGoesAlong) {
     QuadComponent& plane = *World::Com<AssetsCom>()->AddPlane()->GetComponent<QuadComponent>();
     plane.SetQuadTexBytes(ReadFile(Picture(kBlue, {2000, 1000})));

@@ -125,7 +125,7 @@ Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
 Shared<Texture2D> TextureLoader::LoadWithVexa(const std::filesystem::path& file) {
     // A picture that does not decode is an error, not a placeholder that looks as though it had loaded. A huge one
     // is decoded shrunk: the model keeps it smaller still.
-    return ToTexture(LoadImage(file, platform::kLargestModelPicture));
+    return ToTexture(platform::LoadTexturePicture(file));
 }
 
 Shared<Texture2D> TextureLoader::LoadJpg(const std::filesystem::path& file) { return LoadWithVexa(file); }

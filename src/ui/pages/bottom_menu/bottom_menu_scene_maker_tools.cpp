@@ -337,7 +337,8 @@ void BottomMenuSceneMakerInfo::PickTestImage() {
         if (path.empty()) return;
         Log("Image path: {}", path);
         try {
-            auto texture = MakeShared<Texture2D>(platform::LoadImage(path), PixelFormat::Srgb8, MipMaps::Generate);
+            auto texture =
+                MakeShared<Texture2D>(platform::LoadTexturePicture(path), PixelFormat::Srgb8, MipMaps::Generate);
             World::Com<LayerCom>()->SetGridLayerTexure(std::move(texture));
         } catch (const std::exception& failure) {
             LogError("{}", failure.what());

@@ -217,7 +217,7 @@ void AIPanel::OnPassesWritten(bool written, const std::string& refusal) {
                                : shotType == pb::CapturePainting::AILabel ? AIProcessType::Tag
                                                                           : AIProcessType::Pose;
     try {
-        const auto picture = MakeShared<Texture2D>(LoadImage(path));
+        const auto picture = MakeShared<Texture2D>(LoadTexturePicture(path));
         // The server is asked for a picture of the guide's proportions, within the area it draws well.
         const auto [w, h] = LabAITools::GetWH(static_cast<float>(picture->Width()),
                                               static_cast<float>(picture->Height()), LabAITools::limit);
