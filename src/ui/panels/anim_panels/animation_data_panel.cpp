@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/models/anim_model.h"
 #include "animation/curves/anim_event.h"
+#include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "platform/base/text.h"
 #include "platform/canvas/button.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "common/utils/ui_metrics.h"
 #include "animation/curves/anim_event.h"
+#include "common/utils/ui_metrics.h"
 #include "core/events/event_manager.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
