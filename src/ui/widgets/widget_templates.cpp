@@ -123,9 +123,6 @@ void BuildButtonView(SceneObject& root) {
     view.text = AddLabel(AddFill(root, "Text", 4), "", kLabelSize);
     // No smaller than the kit's small text, which the canvas never draws under 13 pixels.
     view.text->bestFit = Text::SizeRange{kSmallTextSize, kLabelSize};
-    // A name that is longer than its cell, such as an imported model's, would reach over the next cell or past the
-    // window's edge; it ends in an ellipsis instead, and the button keeps the whole name.
-    view.text->shortened = true;
 
     SceneObject& hint = AddRect(root, "Hint", {0, 0}, {1, 0}, {0.5f, 0}, {0, 2}, {0, 34});
     view.hint = AddGlyphText(hint, kHintSize);
