@@ -17,7 +17,14 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from png_pictures import read_png  # noqa: E402
+
 SOURCE = pathlib.Path(sys.argv[1])
+PICTURE = "docs/images/editor.png"
+# Another release of the GL driver rounds its blending and coverage a few levels apart over the whole picture; a
+# change in what the editor shows (a label, a row, a panel) moves whole strokes by far more than this.
+DRIVER_ROUNDING = 24
 
 # What each command that is run must leave, beside its exit status of 0: a file in the clone, and text in its output.
 RUN = {
@@ -89,12 +96,30 @@ class ReadmeCommands(unittest.TestCase):
                 self.assertIn(said, result.stdout + result.stderr)
                 if made:
                     self.assertTrue(self.expand(made).is_file(), made)
-        # What they write into the clone is ignored, and the README's picture of the editor comes out as committed:
-        # a change to what the editor shows is committed with the picture drawn again.
+        # What they write into the clone is ignored, and the README's picture of the editor comes out as committed, up
+        # to the driver's rounding: a change to what the editor shows is committed with the picture drawn again.
+        self.assertEqual(self.strokes_unlike_the_committed_picture(), [],
+                         f"{PICTURE} is stale: draw it again with scripts/editor-picture")
         changed = subprocess.run(["git", "status", "--porcelain"], cwd=self.clone, capture_output=True, text=True,
                                  check=True).stdout.splitlines()
         self.assertEqual(changed, [], "left changed in the clone; a stale docs/images/editor.png is drawn again by "
                                       "scripts/editor-picture")
+
+    def strokes_unlike_the_committed_picture(self):
+        """The pixels of the picture drawn in the clone that differ from the committed one beyond the driver's rounding;
+        within it, the committed picture is put back."""
+        committed = self.home / "committed.png"
+        committed.write_bytes(subprocess.run(["git", "show", f"HEAD:{PICTURE}"], cwd=self.clone, capture_output=True,
+                                             check=True).stdout)
+        drawn, kept = read_png(self.clone / PICTURE), read_png(committed)
+        if drawn[:2] != kept[:2]:
+            return [f"{drawn[0]}x{drawn[1]} where {kept[0]}x{kept[1]} is committed"]
+        unlike = [(x, y) for y, (new, old) in enumerate(zip(drawn[2], kept[2]))
+                  for x, (a, b) in enumerate(zip(new, old))
+                  if a != b and max(abs(i - j) for i, j in zip(a, b)) > DRIVER_ROUNDING]
+        if not unlike:
+            subprocess.run(["git", "checkout", "--", PICTURE], cwd=self.clone, check=True)
+        return unlike[:10]
 
 
 if __name__ == "__main__":
