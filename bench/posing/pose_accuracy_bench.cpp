@@ -22,12 +22,16 @@
 // (green the person's left, red the right) drawn on it; KUVO3_POSE_ONLY="behind wave" measures only the pictures that
 // it names, or those whose names hold it whole; KUVO3_POSE_RENDERS names a folder for each picture as it was rendered,
 // at a third of its size; with KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as
-// the networks measure them and after their depths are rebuilt from the picture. Each picture's figures go to the
-// standard error. PoseFromSamplePhotos poses the base body from each photo in the folder that KUVO3_PHOTOS names, else
-// in the sample photos beside the checkout, and counts those in which the body, the face and the hands were found.
-// Without the networks the benchmark says so and gives no figure.
+// the networks measure them and after their depths are rebuilt from the picture; with KUVO3_POSE_DUMP naming a file,
+// each picture in which the body was found adds a line of JSON to it, with what the tracker answered, the true joints
+// in the camera's terms and the posed figure's errors, so that another way of rebuilding the limbs' depths can be
+// measured on the same answers without running the networks again. Each picture's figures go to the standard error.
+// PoseFromSamplePhotos poses the base body from each photo in the folder that KUVO3_PHOTOS names, else in the sample
+// photos beside the checkout, and counts those in which the body, the face and the hands were found. Without the
+// networks the benchmark says so and gives no figure.
 
 #include <cstdlib>
+#include <fstream>
 
 #include <benchmark/benchmark.h>
 
@@ -554,6 +558,32 @@ void Studio::MeasureOne(const Posing& pose, const View& view, Tally& tally) {
                    Angle(posed.directions[1], expected.directions[1]),
                    Angle(posed.directions[2], expected.directions[2]),
                    Angle(posed.directions[3], expected.directions[3]), last.face.empty() ? "" : " face");
+    }
+    if (const char* dump = std::getenv("KUVO3_POSE_DUMP"); dump && found) {
+        // One line of JSON a picture: what the tracker found, and the true joints in the camera's terms (x to the
+        // right, y up, z away), in metres.
+        const auto points = [](const std::vector<Landmark>& list) {
+            std::string text;
+            for (const Landmark& p : list)
+                text += fmt::format("{}[{:.5f},{:.5f},{:.5f},{:.4f}]", text.empty() ? "" : ",", p.x, p.y, p.z,
+                                    p.visibility.value_or(1));
+            return text;
+        };
+        std::string joints;
+        for (const HumanBone bone : Limbs2D::kBones) {
+            const Vec3 p = Lens().GetTransform().InverseTransformPoint(Joint(model, bone));
+            joints += fmt::format("{}[{:.5f},{:.5f},{:.5f}]", joints.empty() ? "" : ",", p.x, p.y, p.z);
+        }
+        // And the posed figure's errors of the upper arms' and thighs' directions, left first.
+        const JointAngles posed = PoseMeasure::Measure(PosedFigure());
+        std::string errors;
+        for (int i = 0; i < 4; ++i)
+            errors += fmt::format("{}{:.2f}", i ? "," : "", Angle(posed.directions[i], expected.directions[i]));
+        std::ofstream(dump, std::ios::app) << fmt::format(
+            "{{\"name\":\"{} {}\",\"mirrored\":{},\"aspect\":{:.6f},\"world\":[{}],\"picture\":[{}],"
+            "\"truth\":[{}],\"errors\":[{}]}}\n",
+            view.name, pose.name, Angle(Facing(PosedFigure(), Lens()), facing) > 90, last.pictureAspect,
+            points(last.pose), points(last.poseInPicture), joints, errors);
     }
     if (std::getenv("KUVO3_POSE_BENDS") && found) {
         const auto bends = [](const std::vector<Landmark>& body) {
