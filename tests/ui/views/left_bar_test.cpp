@@ -231,8 +231,8 @@ TEST_F(LeftBarTest, TheSelectionRulesAreSentAndFollowTheService) {
     // Every kind but the first entry, which stands for all of them and is never sent.
     for (const STypeTogUI& kind : Panel().sTypeTogs) kind.tog->SetOnSilently(true);
     Tap("sType_Actor");
-    std::vector<int> sent;
-    for (const int type : LastQueued<pb::SetSelectionType>().seltypes()) sent.push_back(type);
+    const pb::SetSelectionType queued = LastQueued<pb::SetSelectionType>();
+    const std::vector<int> sent(queued.seltypes().begin(), queued.seltypes().end());
     EXPECT_EQ(sent.size(), Panel().sTypeTogs.size() - 2);
     EXPECT_EQ(std::ranges::count(sent, pb::SetSelectionType::Actor), 0);
     EXPECT_EQ(std::ranges::count(sent, pb::SetSelectionType::All), 0);

@@ -139,9 +139,12 @@ TEST_F(Shelves, EveryStartScreenCategoryShowsTemplatesOrSaysItHasNone) {
     RunFrames(2);
     std::map<std::string, std::vector<std::string>> shown;
     for (const auto& [category, key] : KuvoLabOpenUI::kCategories) {
+        // A tap rebuilds the row of categories, so the button is found before it is tapped.
+        Ref<CommonButton> tab;
         for (const Ref<CommonButton>& button : *screen.officialButtonGroup->buttonList) {
-            if (button->GetName() == category) TapButton(button);
+            if (button->GetName() == category) tab = button;
         }
+        if (tab) TapButton(tab);
         RunFrames(3);
         std::vector<std::string>& names = shown[std::string(category)];
         for (const Ref<ButtonGroup>& row : screen.buttonGroups) {

@@ -34,7 +34,8 @@ TEST_F(GradingPage, ALiftStrengthIsStoredAsAlphaKeyedWithItsColourAndShowsTheKey
     EXPECT_EQ(ValueText(4, 1), "0");
     FillIn(4, 1, "50");
     EXPECT_EQ(Effects(18).back().cameraindex(), 2);
-    const pb::Color256& lift = LastLiftGammaGain().liftcolor().scolor();
+    const pb::CameraLiftGammaGain grading = LastLiftGammaGain();
+    const pb::Color256& lift = grading.liftcolor().scolor();
     EXPECT_EQ((std::array{lift.r(), lift.g(), lift.b(), lift.a()}), (std::array{255, 255, 255, 127}));
     Apply();
 
