@@ -136,7 +136,11 @@ pb::ArchiveNode ArchiveActor::Archive() {
     node.set_name(GetName());
     node.set_id(id);
     *node.mutable_root() = ProtocalTools::ArchiveLocalTransform(Model());
-    if (const Ref<IKComponent> rig = Rig()) *node.mutable_frame() = rig->ArchivePose(pb::SaveKuvoPose::Pose);
+    if (const std::shared_ptr<const pb::Frame> pending = pendingPose_.lock()) {
+        *node.mutable_frame() = *pending;
+    } else if (const Ref<IKComponent> rig = Rig()) {
+        *node.mutable_frame() = rig->ArchivePose(pb::SaveKuvoPose::Pose);
+    }
     if (diyTexPack) *node.mutable_texpack() = *diyTexPack;
 
     pb::ActorExt ext;
@@ -213,13 +217,17 @@ void ArchiveActor::UnpackPose(const pb::Frame& frame) {
     const std::string timer = fmt::format("ArchiveActor UnpackPose{}", InstanceId());
     if (!GetComponent<AnimCom>()) {
         World::Com<GlobalTimeCom>()->RemoveTimerByKey(timer);
+        pendingPose_.reset();
         return RestorePose(*rig, frame);
     }
     // The animation takes hold of the rig over the next frames, and has to hand it back first.
-    GlobalTimeCom::RunOnce(timer, kSettleTime_ms, [actor = Ref(*this), rig, frame] {
+    const auto pending = std::make_shared<const pb::Frame>(frame);
+    pendingPose_ = pending;
+    GlobalTimeCom::RunOnce(timer, kSettleTime_ms, [actor = Ref(*this), rig, pending] {
         if (!actor) return;
-        KuvoUtils::ResetAnimationIKFK(actor->GetTransform(), [rig, frame] {
-            if (rig) RestorePose(*rig, frame);
+        KuvoUtils::ResetAnimationIKFK(actor->GetTransform(), [actor, rig, pending] {
+            if (rig) RestorePose(*rig, *pending);
+            if (actor && actor->pendingPose_.lock() == pending) actor->pendingPose_.reset();
         });
     });
 }

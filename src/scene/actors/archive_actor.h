@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,6 +170,10 @@ private:
     void UniformSkinGarments(Part part);
 
     std::optional<pb::DiyActorParamPrefab> _defaultDpp;
+    /// The stored pose that an unpack waits to put back on an animated figure, for as long as it waits: the rig shows
+    /// what the keys give until then, and a save in between writes this instead. The waiting callbacks own it, so it
+    /// goes with them however they end.
+    std::weak_ptr<const pb::Frame> pendingPose_;
     bool isReplace = false;
     bool faceIsInit = false;
 };

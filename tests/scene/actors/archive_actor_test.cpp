@@ -1,3 +1,4 @@
+#include "core/bus/protocal_tools.h"
 #include "messages/ordered_map.h"
 #include "platform/image/codecs.h"
 #include "scene/constraints/archive_constraint.h"
@@ -119,6 +120,59 @@ TEST_F(ActorArchive, ATurnedInstanceThatWasPosedAgainSavesThatPoseAlone) {
     SaveAndReopenScene();
     RunSeconds(0.3);
     EXPECT_LT(Strayed(*Ring::Get().GetSingleton<ArchivePrefab>()->prefab.As<ArchiveActor>(), joints), 1e-3f);
+}
+
+// An animated figure takes its stored pose back only once its animation has let go of the rig, and shows what its keys
+// give until then. A save in between, as one right behind the load, writes the stored pose; later ones the pose shown.
+TEST_F(ActorArchive, ASaveRightBehindALoadKeepsThePoseOfAnAnimatedFigure) {
+    ArchiveActor& actor = AddRunner();
+    pb::AnimationKeyOperation key;
+    key.set_index(actor.index);
+    Send(key);
+    // Posed again after the key, which still holds it running.
+    Send(BodyPose("sit", actor));
+    const std::vector<Vec3> joints = Joints(actor);
+    const int index = actor.index;
+
+    const auto poseIn = [index](const std::string& path) {
+        const pb::KuvoScene scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(path).value();
+        for (const pb::ArchiveNode& node : scene.nodes()) {
+            if (node.index() == index) return node.frame();
+        }
+        ADD_FAILURE() << path << " holds no figure " << index;
+        return pb::Frame();
+    };
+    // The most that a bone's turn differs by, in any component of its quaternion.
+    const auto turnedApart = [](const pb::Frame& saved, const pb::Frame& again) {
+        EXPECT_EQ(saved.nodes_size(), again.nodes_size());
+        float most = 0;
+        for (int i = 0; i < std::min(saved.nodes_size(), again.nodes_size()); ++i) {
+            const pb::Position &a = saved.nodes(i).rotation(), &b = again.nodes(i).rotation();
+            for (const float difference : {a.x() - b.x(), a.y() - b.y(), a.z() - b.z(), a.w() - b.w()})
+                most = std::max(most, std::abs(difference));
+        }
+        return most;
+    };
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "first.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    const pb::Frame saved = poseIn(save.path());
+
+    pb::LoadKuvoScene load;
+    load.set_path(save.path());
+    Queue(load);
+    save.set_path(dataFolder / "behind.scene");
+    Queue(save);
+    ASSERT_EQ(Await<pb::SaveKuvoSceneDone>().errcode(), 0);
+    EXPECT_LT(turnedApart(saved, poseIn(save.path())), 1e-4f);
+
+    RunSeconds(0.3);
+    const ArchiveActor& loaded = *Ring::Get().Find<ArchiveActor>(index);
+    EXPECT_LT(Strayed(loaded, joints), 1e-3f);
+    Send(BodyPose("walk", loaded));
+    save.set_path(dataFolder / "later.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    EXPECT_GT(turnedApart(saved, poseIn(save.path())), 0.1f);
 }
 
 TEST_F(ActorArchive, AReplacementKeepsThePlaceThePoseAndTheGroupButNotTheLook) {
