@@ -76,9 +76,8 @@ void ArchiveBase::RemoveFromScene() {
 pb::ArchiveNode ArchiveBase::Archive() {
     pb::ArchiveNode node;
     ArchiveAttached(node);
-    // What only its display layer hides is still shown as far as the document goes.
     const bool isActive = GetObject().IsActive();
-    if (isActive || !World::Com<DisplayLayerCom>()->Hides(*this)) tranInfo->set_active(isActive);
+    if (isActive || !IsHiddenByOthers()) tranInfo->set_active(isActive);
     *node.mutable_traninfo() = *tranInfo;
     node.set_index(index);
     node.set_object(index);
@@ -105,6 +104,8 @@ void ArchiveBase::Unpack(const pb::ArchiveNode& node) {
     own.mutable_nodes()->DeleteSubrange(0, own.nodes_size());
     originARNode = std::move(own);
 }
+
+bool ArchiveBase::IsHiddenByOthers() const { return World::Com<DisplayLayerCom>()->Hides(*this); }
 
 pb::ArchiveNode ArchiveBase::Snapshot() {
     pb::ArchiveNode node;

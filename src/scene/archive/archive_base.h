@@ -185,6 +185,10 @@ protected:
     virtual void OnEnableBindEvt();
     virtual void OnDisableUnBindEvt();
 
+    /// Whether something besides its own switch keeps it out of sight now, such as a hidden display layer. What only
+    /// that hides is still shown as far as the document goes: `Archive` then keeps the switch as it is.
+    virtual bool IsHiddenByOthers() const;
+
     /// Puts the root where the node has it. `Unpack` calls this ahead of rebuilding attached objects, since some kinds
     /// store world positions. Override it for a kind that keeps its root's transform elsewhere than `RootPlacement`
     /// says.

@@ -108,7 +108,7 @@ void ArchiveCamera::RemoveTargetLocator() {
 }
 
 void ArchiveCamera::ShowTargetAids(bool show) {
-    if (targetTran) targetTran->GetObject().SetActive(show);
+    if (targetLocator) targetLocator->ShowAsCameraTarget(show);
     lineRenderer->GetObject().SetActive(show);
 }
 

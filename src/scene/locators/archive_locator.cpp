@@ -74,6 +74,17 @@ Ref<ArchiveCamera> ArchiveLocator::arCamera() {
     return camera_;
 }
 
+void ArchiveLocator::ShowAsCameraTarget(bool show) {
+    isHiddenByCamera_ = !show;
+    GetObject().SetActive(show && tranInfo->active() && !ArchiveBase::IsHiddenByOthers());
+}
+
+void ArchiveLocator::SetArchiveActive(bool active, bool isHideInDisplayLayer) {
+    ArchiveBase::SetArchiveActive(active, isHideInDisplayLayer || isHiddenByCamera_);
+}
+
+bool ArchiveLocator::IsHiddenByOthers() const { return isHiddenByCamera_ || ArchiveBase::IsHiddenByOthers(); }
+
 void ArchiveLocator::OnArchiveSelect() {
     if (isCameraTarget && arCamera()) arCamera()->OnArchiveSelect();
     SetConstraintsEditing(true);

@@ -27,6 +27,12 @@ public:
     /// The nearest camera among its ancestors.
     Ref<ArchiveCamera> arCamera();
 
+    /// Shows or hides it as its target camera's aid: the camera hides it while the view looks through that camera.
+    /// Shown, it appears only if its own switch is on and its display layer shows.
+    void ShowAsCameraTarget(bool show);
+    /// While its camera hides it, the switch is recorded and the locator stays out of sight.
+    void SetArchiveActive(bool active, bool isHideInDisplayLayer = false) override;
+
     /// Puts the new locator at the origin, and goes on as `Select`.
     void Create();
     /// Turns the view to the locator and selects it.
@@ -36,11 +42,13 @@ public:
 private:
     void OnCreate() override;
     void Update() override;
+    bool IsHiddenByOthers() const override;
 
     void SetConstraintsEditing(bool isEdit) const;
 
     Ref<LineRenderer> lineRenderer;
     Ref<ArchiveCamera> camera_;
+    bool isHiddenByCamera_ = false;
 };
 
 void RegisterLocatorTemplate();

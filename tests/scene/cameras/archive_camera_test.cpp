@@ -1,3 +1,4 @@
+#include "core/bus/protocal_tools.h"
 #include "core/preferences/preference_setting_com.h"
 #include "messages/ordered_map.h"
 #include "platform/physics/collider.h"
@@ -172,6 +173,50 @@ TEST_F(Cameras, ATargetCameraInAnUnevenlyScaledGroupKeepsItsModelScaleThroughALo
 
     SaveAndLoad();
     EXPECT_THAT(CameraNumber(2)->cameraTran->LocalScale(), IsNear(saved));
+}
+
+// The locator of a target camera shows as its own switch says: the camera hides it only while the view looks through
+// the camera, which a save does not take for the user's choice, and a load or letting the camera go does not undo a
+// locator that the user hid, in a hidden camera too.
+TEST_F(Cameras, ATargetLocatorKeepsItsOwnSwitchThroughTheViewAndALoad) {
+    const Ref<ArchiveCamera> other = CameraNumber(2);
+    other->SwitchCameraMode(true);
+    const int cameraIndex = other->index, locatorIndex = other->targetLocator->index;
+    const auto shown = [&] { return Ring::Get().Find<ArchiveLocator>(locatorIndex)->GetObject().IsActive(); };
+    const auto saved = [&] {
+        pb::SaveKuvoScene request;
+        request.set_path(dataFolder / "look.scene");
+        EXPECT_EQ(Ask<pb::SaveKuvoSceneDone>(request).errcode(), 0);
+        const pb::KuvoScene scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(request.path()).value();
+        for (const pb::ArchiveNode& node : scene.nodes()) {
+            for (const pb::ArchiveNode& child : node.nodes()) {
+                if (child.index() == locatorIndex) return child.traninfo().active();
+            }
+        }
+        ADD_FAILURE() << "The file holds no locator " << locatorIndex;
+        return false;
+    };
+    const auto hide = [&](int index) {
+        auto request = Msg<pb::EditCurSelectNodes>(R"({"operType": "SetActive", "optBool": false})");
+        request.set_optindex(index);
+        Send(request);
+    };
+
+    LookThrough(other);
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(saved());
+    LookThrough(camera);
+    EXPECT_TRUE(shown());
+
+    hide(locatorIndex);
+    LookThrough(other);
+    LookThrough(camera);
+    EXPECT_FALSE(shown());
+    hide(cameraIndex);
+    EXPECT_FALSE(saved());
+    SaveAndLoad();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(saved());
 }
 
 TEST_F(Cameras, TheViewTakesAndReleasesATargetCameraWhereItIs) {
