@@ -82,8 +82,8 @@ pb::ArchiveNode ArchiveBase::Archive() {
     node.set_index(index);
     node.set_object(index);
     node.set_extindex(extIndex);
-    // An animation without keys is left out, as a load makes none from it: what it would say besides, such as whether
-    // it was made on a figure, would come back otherwise on a second save.
+    // An animation without curves is left out, as a load makes none from it: what it would say besides, such as
+    // whether it was made on a figure, would come back otherwise on a second save.
     if (const Ref<AnimCom> animation = GetComponent<AnimCom>()) {
         if (auto keys = animation->SaveAnim(); keys && keys->node_data_size() > 0)
             *node.mutable_anim() = std::move(*keys);
