@@ -113,8 +113,11 @@ void BMMMDInfo::OnListBtnsClick(bool on, const std::any& label) {
     if (!kind) return;
     std::vector<ButtonParams> row;
     for (const MMDNode& node : (MMDModel::Instance().*kind->list)()) {
-        row.push_back(
-            Button(node.modelName, GroupToggle, UnSelected, kind->entryKey, node, &ButtonDefines::buttonViewSmallFont));
+        ButtonParams card =
+            Button(node.modelName, GroupToggle, UnSelected, kind->entryKey, node, &ButtonDefines::buttonViewSmallFont);
+        // An imported file's name can be of any length, and the card must not spill it past the window's edge.
+        card.shortensLabel = true;
+        row.push_back(std::move(card));
     }
     // An empty cache says so in the list's place, rather than opening no row at all.
     if (row.empty()) row = EmptyShelf();

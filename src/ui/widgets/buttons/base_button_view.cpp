@@ -213,6 +213,12 @@ void BaseButtonView::ShowInput() {
 
 void BaseButtonView::ShowDragHint(bool show) { hint->SetEnabled(show); }
 
+void BaseButtonView::ShortenLabel() {
+    labelShortened_ = true;
+    text->shortened = true;
+    PlaceLabel();
+}
+
 void BaseButtonView::HideInput() {
     ShowDragHint(false);
     inputShown_ = false;
@@ -313,12 +319,15 @@ void BaseButtonView::PlaceLabel() {
         picture.SetSizeDelta({side, side});
     }
     RectTransform& label = text->GetRect();
+    // Most labels keep clear of the cell's rim; one that is shortened may use the whole cell before it is cut, so that
+    // a name which only reaches into the rim is drawn whole.
+    const float inset = labelShortened_ ? 0 : 4;
     if (withIcon || withPicture) {
         label.SetAnchors({0, 0}, {1, 0.42f});
-        label.SetOffsets({4, 4}, {-4, 0});
+        label.SetOffsets({inset, inset}, {-inset, 0});
     } else {
         label.SetAnchors({0, 0}, {1, 1});
-        label.SetOffsets({4, 4}, {-4, -4});
+        label.SetOffsets({inset, inset}, {-inset, -inset});
     }
 }
 

@@ -91,6 +91,9 @@ struct ButtonParams {
     /// A local video played on the button, when the file exists; at creation only.
     std::string videoPath;
     ResState resState = ResState::None;
+    /// A label longer than its cell ends in an ellipsis, measured against the whole cell, instead of reaching over its
+    /// neighbours: for names that come from outside, such as an imported model's. At creation only.
+    bool shortensLabel = false;
 };
 
 }  // namespace KuvoLab

@@ -85,6 +85,7 @@ void CommonButton::Init(const ButtonParams& parms, std::span<const std::string> 
                    parms.imageAutoSize);
     if (!parms.videoPath.empty()) ShowVideo(parms.videoPath);
     if (parms.imageColor.a > 0) view->SetImageColor(parms.imageColor);
+    if (parms.shortensLabel) view->ShortenLabel();
 
     button->SwitchState(parms.beginState);
 

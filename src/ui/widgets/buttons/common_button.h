@@ -106,6 +106,9 @@ public:
     /// Gives the place back to the label, for a kind without a value.
     void HideInput();
     void ShowDragHint(bool show);
+    /// From now on a label too long for the cell is drawn up to an ellipsis, inside the whole cell; the text stays
+    /// whole.
+    void ShortenLabel();
     std::string GetText() const;
     /// Only in the `Setting` look.
     void SetText(int fontSize, Color fontColor);
@@ -131,6 +134,7 @@ private:
     bool iconOnly_ = false;         // The hiding look keeps the label's icon.
     bool pictureAutoSize_ = false;  // The picture keeps its own size and place.
     bool inputShown_ = false;       // An input look has put the text input up in place of the label.
+    bool labelShortened_ = false;   // The label ends in an ellipsis where it would leave the cell.
 };
 
 /// One button of the kit, on a copy of "Prefab/UIPrefabs/ButtonView": applies records, owns its kind, and turns a

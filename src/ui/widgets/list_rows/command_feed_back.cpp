@@ -24,6 +24,12 @@ void CommandFeedBack::OnStart() {
 void CommandFeedBack::AddNormalCommand(const std::string& msg) { normalComandPoor.push_back({2, msg, kNormalWait}); }
 
 void CommandFeedBack::AddImpotentCommand(const std::string& msg) {
+    // One choice in the library may fetch several packages, a figure with its clothes, face and drive presets, and
+    // each says "下载资源完成" when it is in: the line says it once, for its usual time, not once for each of them.
+    const bool onShow = curCommand.leftTime > 0 && curCommand.text == msg;
+    const bool waiting =
+        std::ranges::any_of(importantCommandPoor, [&](const Command& queued) { return queued.text == msg; });
+    if (onShow || waiting) return;
     importantCommandPoor.push_back({1, msg, messageShowTime});
 }
 

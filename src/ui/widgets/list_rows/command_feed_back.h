@@ -16,7 +16,8 @@ namespace KuvoLab {
 /// The editor's one-line message display. Anything posts a text on `UIEvent::NORMAL_COMMAND`,
 /// `UIEvent::IMPORTEN_COMMAND`, `UIEvent::IMMEDIATE_COMMAND` or `UIEvent::SHOW_TIPS`, and the line shows the texts
 /// one after another. An immediate text (a tip counts as one) replaces what is on show at once; an important one waits
-/// for the current text to run out and goes before normal ones; a normal one waits at most ten seconds.
+/// for the current text to run out and goes before normal ones, unless the same text is on show or waiting already; a
+/// normal one waits at most ten seconds.
 class CommandFeedBack : public Component {
 public:
     struct Command {

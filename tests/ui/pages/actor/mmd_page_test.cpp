@@ -5,7 +5,9 @@
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/model/mmd_model.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
 #include "platform/device/desktop_device.h"
+#include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/io/zip.h"
@@ -59,6 +61,53 @@ TEST_F(MMDPage, AMotionOfTheCacheIsListedPlayedAndDeleted) {
     RunFrames(2);
     EXPECT_THAT(Labels(4), ElementsAre(std::string(PageRows::kEmptyShelf)));
     EXPECT_FALSE(Bar().BottomRow(5));
+}
+
+/// The page in a desktop window, drawn.
+class MMDCards : public BottomMenuTest {
+protected:
+    MMDCards() : BottomMenuTest(Device{{1600, 1000}, 96, Drawing::On}) {}
+};
+
+// A file's name can be far longer than its card. It ends in an ellipsis inside the card, where it reached over the
+// cards beside it and past the window's edge; the card still goes by the whole name.
+TEST_F(MMDCards, ALongNameEndsInAnEllipsisInsideItsCard) {
+    const std::vector<std::string> names = {"Fujiwara_no_Mokou_full_ver2_dance.vmd",
+                                            "藤原妹紅（東方）Ver1.05_ダンスモーション.vmd"};
+    for (const std::string& name : names) WriteFile(WithFolderCreated(MMDModel::VMD_PATH() / name), "motion");
+    Tap("额外功能");
+    Tap("MMD");
+    Tap("列表");
+    Tap("动画", 1);
+    RunFrames(2);
+    ASSERT_THAT(Labels(4), testing::UnorderedElementsAreArray(names));
+
+    for (const Ref<CommonButton>& card : Buttons(4)) {
+        SCOPED_TRACE(card->GetName());
+        const Ref<platform::Text> label = card->GetComponent<KuvoLab::BaseButtonView>()->text;
+        const Image shown = Gpu::ScreenTarget()->Read();
+        label->SetEnabled(false);
+        RunFrames(1);
+        const Image without = Gpu::ScreenTarget()->Read();
+        label->SetEnabled(true);
+        RunFrames(1);
+
+        // The label's pixels, along the band of its row.
+        const Rect cell = card->GetComponent<RectTransform>()->WorldRect();
+        int inside = 0, outside = 0;
+        for (int y = FloorToInt(cell.y); y < CeilToInt(cell.Max().y); ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                const Color32 a = shown.At(x, y), b = without.At(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 24) continue;
+                ++(cell.Contains(Vec2{x + 0.5f, y + 0.5f}) ? inside : outside);
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 40) << "the beginning of the name shows";
+    }
+
+    Tap(names[0]);
+    EXPECT_THAT(Labels(5), ElementsAre("添加动画", "删除动画"));
 }
 
 TEST_F(MMDPage, TheImportBranchAsksTheServiceForEachKind) {

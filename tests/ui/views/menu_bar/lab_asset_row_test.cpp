@@ -8,6 +8,7 @@
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
 #include "platform/device/device.h"
 #include "scene/assets/assets_com.h"
 #include "scene/library/lab_assets_tools.h"
@@ -15,6 +16,7 @@
 #include "ui/editor_keys.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/page_rows.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
 
 namespace Kuvo3 {
 namespace {
@@ -90,6 +92,26 @@ TEST_F(LabAssetRow, TheContentRowsAddAFigureAPropAQuadAndAScene) {
 }
 
 // The library's large cells make a taller row, which stands clear of the tabs below it.
+// A figure brings its clothes, face and drive presets with it, each downloaded on its own: the line says once that
+// the download is done, for the few seconds of any message, and is empty again.
+TEST_F(LabAssetRow, AFigureFromTheLibrarySaysItsDownloadIsDoneOnceAndTheLineClears) {
+    std::vector<std::string> told;
+    EventManager::AddEventListener(UIEvent::IMPORTEN_COMMAND,
+                                   [&told](const std::string& text) { told.push_back(text); });
+    Tap("添加角色");
+    Open("已购", 1);
+    AddFrom<ArchiveActor>("CC基准女性");
+    ASSERT_GT(std::ranges::count(told, "下载资源完成"), 1) << "the figure comes in several packages";
+
+    double shownFor = 0;
+    for (int tenth = 0; tenth < 120; ++tenth) {
+        RunFrames(1, 0.1);
+        if (Manager()->feedback->commandField->GetText() == "下载资源完成") shownFor += 0.1;
+    }
+    EXPECT_NEAR(shownFor, 3, 0.25);
+    EXPECT_EQ(Manager()->feedback->commandField->GetText(), "");
+}
+
 TEST_F(LabAssetRow, ALibraryRowStandsClearOfTheRowBelow) {
     Tap("添加道具");
     Open("已购", 1);

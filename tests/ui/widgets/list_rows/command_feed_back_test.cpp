@@ -57,6 +57,26 @@ TEST_F(FeedbackLine, ThreeImportantTextsShowThreeSecondsEachThenTheLineIsEmpty) 
     EXPECT_EQ(ShownAfter(3), "");
 }
 
+// Each package of one choice in the library says that it is in; the line says so once, then empties as after any
+// other text, and a different text still gets its own turn.
+TEST_F(FeedbackLine, AnImportantTextThatIsOnShowOrWaitingAlreadyIsSaidOnce) {
+    EventManager::Tips("点击底部菜单：添加角色");
+    for (int package = 0; package < 5; ++package)
+        EventManager::Post(UIEvent::IMPORTEN_COMMAND, std::string("下载资源完成"));
+    EventManager::Post(UIEvent::IMPORTEN_COMMAND, std::string("保存成功"));
+    EventManager::Post(UIEvent::IMPORTEN_COMMAND, std::string("下载资源完成"));
+    EXPECT_EQ(ShownAfter(1.5), "点击底部菜单：添加角色");
+    EXPECT_EQ(ShownAfter(3), "下载资源完成");
+    EventManager::Post(UIEvent::IMPORTEN_COMMAND, std::string("下载资源完成"));
+    EXPECT_EQ(ShownAfter(3), "保存成功");
+    EXPECT_EQ(ShownAfter(3), "");
+
+    // Once it has gone, the same text is news again.
+    EventManager::Post(UIEvent::IMPORTEN_COMMAND, std::string("下载资源完成"));
+    EXPECT_EQ(ShownAfter(0.1), "下载资源完成");
+    EXPECT_EQ(ShownAfter(3.2), "");
+}
+
 TEST_F(FeedbackLine, ANormalTextThatWaitsLongerThanTenSecondsIsDroppedUnshown) {
     for (int i = 0; i < 4; ++i) EventManager::Post(UIEvent::IMPORTEN_COMMAND, "important " + std::to_string(i));
     EventManager::Post(UIEvent::NORMAL_COMMAND, std::string("too late"));
