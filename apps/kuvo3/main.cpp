@@ -146,12 +146,20 @@ int main(int argc, char** argv) {
         } catch (const std::exception& failure) {
             return Fail(kBadInput, failure.what());
         }
-        // The user's work and the log are theirs alone, also in a folder that an earlier version made open.
-        std::error_code ignored;
-        if (isOwnFolder)
-            std::filesystem::permissions(editOptions.dataFolder, std::filesystem::perms::owner_all, ignored);
         // A person at the editor sees the errors; the rest of what a run says is kept for whoever looks into it.
         editOptions.logFile = (std::filesystem::absolute(editOptions.dataFolder) / "kuvo3.log").string();
+        // The user's work and the log are theirs alone, also where an earlier version left them open to others: the
+        // folder of the program's own, which holds Output beside the data folder, and the data folder. A folder named
+        // with --data keeps its mode, since the user chose it and may share it on purpose; only the log in it is ours.
+        try {
+            if (isOwnFolder) {
+                platform::KeepToOwner(std::filesystem::absolute(editOptions.dataFolder).parent_path());
+                platform::KeepToOwner(editOptions.dataFolder);
+            }
+            platform::KeepToOwner(editOptions.logFile);
+        } catch (const std::exception& failure) {
+            std::cerr << "kuvo3: " << failure.what() << '\n';
+        }
         editOptions.logsCommands = !editOptions.verbose && isatty(STDOUT_FILENO) == 1;
         return Run(editOptions, script);
     }

@@ -223,5 +223,27 @@ class Program(unittest.TestCase):
             self.assertEqual(result.returncode, 1)
             self.assertIn("no display", result.stderr)
 
+    def test_the_editor_closes_its_own_folder_and_every_log_to_others(self):
+        with tempfile.TemporaryDirectory() as home:
+            own, named = pathlib.Path(home) / "kuvo3" / "data", pathlib.Path(home) / "named"
+            # As an earlier version left them, and a folder that the user shares with the group on purpose.
+            for folder in (own, named):
+                folder.mkdir(parents=True)
+                (folder / "kuvo3.log").write_text("earlier\n")
+                (folder / "kuvo3.log").chmod(0o644)
+            modes = [(own.parent, 0o755, 0o700), (own, 0o751, 0o700), (own / "kuvo3.log", None, 0o600),
+                     (named, 0o770, 0o770), (named / "kuvo3.log", None, 0o600)]
+            for path, before, _ in modes:
+                if before:
+                    path.chmod(before)
+            environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+            environment["XDG_DATA_HOME"] = home
+            for options in ([], ["--data", str(named)]):
+                result = subprocess.run([PROGRAM, "edit", "--quiet", *options], capture_output=True, text=True,
+                                        env=environment, timeout=60)
+                self.assertIn("no display", result.stderr)
+            for path, _, after in modes:
+                self.assertEqual(oct(path.stat().st_mode & 0o777), oct(after), path)
+
 
 unittest.main(argv=sys.argv[:1])

@@ -10,7 +10,10 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +86,13 @@ public:
         return 0;
     }
 
+    /// Open file descriptors.
+    size_t Descriptors() const {
+        std::error_code unreadable;
+        const std::filesystem::directory_iterator entries(fmt::format("/proc/{}/fd", pid_), unreadable);
+        return unreadable ? 0 : static_cast<size_t>(std::distance(entries, {}));
+    }
+
 private:
     pid_t pid_ = 0;
     int steps_ = -1;
@@ -122,6 +132,33 @@ TEST(LibraryServerAttack, ARunningEditorsServerKeepsItsMemoryItsWorkersAndItsSec
     EXPECT_THAT(statuses, testing::Each(testing::AnyOf(404, 0)));
     EXPECT_LT(editor.Memory(), before + (32 << 20));
 
+    // Thousands of connections that send nothing, made as fast as the system lets them be.
+    {
+        rlimit descriptors{};
+        getrlimit(RLIMIT_NOFILE, &descriptors);
+        descriptors.rlim_cur = std::min<rlim_t>(descriptors.rlim_max, 8192);
+        setrlimit(RLIMIT_NOFILE, &descriptors);
+        const size_t held = editor.Descriptors();
+        std::vector<int> flood;
+        const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        while (flood.size() < std::min<size_t>(3000, descriptors.rlim_cur - 200)) {
+            const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ASSERT_GE(socket, 0);
+            connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+            flood.push_back(socket);
+        }
+        std::this_thread::sleep_for(1s);
+        // Each connection that the engine holds costs it a descriptor, and a process has few of them.
+        EXPECT_LT(editor.Descriptors(), held + GuardedHttpServer::kWorkers + GuardedHttpServer::kQueueLimit + 16);
+        const Clock::time_point asked = Clock::now();
+        RawHttpClient ordinary(port);
+        ordinary.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        EXPECT_EQ(ordinary.Status(20s), 404);
+        const Clock::duration waited = Clock::now() - asked;
+        EXPECT_LT(waited, GuardedHttpServer::kGrace + 2s);
+        for (const int socket : flood) close(socket);
+    }
+
     // More slow clients than there are workers, each sending a line of its head now and then.
     std::vector<std::unique_ptr<RawHttpClient>> slow;
     for (int i = 0; i < GuardedHttpServer::kWorkers + 8; ++i) {
@@ -146,8 +183,11 @@ TEST(LibraryServerAttack, ARunningEditorsServerKeepsItsMemoryItsWorkersAndItsSec
     EXPECT_EQ(status, 404);
     EXPECT_LT(waited, GuardedHttpServer::kGrace + 2s);
 
+    // The slow clients still hold their connections, and the editor ends without waiting out their time.
+    const Clock::time_point ending = Clock::now();
     editor.Play(R"({"frames": 10})");
     EXPECT_EQ(editor.Finish(), 0);
+    EXPECT_LT(Clock::now() - ending, GuardedHttpServer::kArrivalLimit / 2);
     // The log names the port, and never the path that opens the server.
     std::ifstream lines(log);
     const std::regex secret(fmt::format(R"(127\.0\.0\.1:{}/[0-9a-f]{{32}})", port));

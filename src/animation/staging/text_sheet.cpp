@@ -176,6 +176,8 @@ std::optional<Rows> Read(platform::ByteView file) {
     std::string sheet, shared;
     try {
         const platform::ZipReader zip(platform::Bytes(file.begin(), file.end()), "a pose table");
+        // Its sheets are read into memory whole, so a table that states far more than it packs is no table.
+        zip.CheckReading();
         const platform::ZipEntry* entry = zip.Find("xl/worksheets/sheet1.xml");
         if (!entry) return std::nullopt;
         const platform::Bytes sheetBytes = zip.Read(*entry);

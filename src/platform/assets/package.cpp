@@ -15,6 +15,7 @@ using namespace package_format;
 class Package::Reader {
 public:
     Reader(ZipReader zip, std::string source) : zip_(std::move(zip)), source_(std::move(source)) {
+        zip_.CheckReading();
         NamingFailures("the manifest", [this] { ReadManifest(); });
     }
 
@@ -100,10 +101,17 @@ private:
     int depth_ = 0;
 };
 
-Package::Package(const std::filesystem::path& file) : Package(std::make_unique<Reader>(ZipReader(file), file)) {}
+namespace {
+
+ZipReadOptions StoredFiles() { return {.maxEntrySize = Package::kMaxStoredFile}; }
+
+}  // namespace
+
+Package::Package(const std::filesystem::path& file)
+    : Package(std::make_unique<Reader>(ZipReader(file, StoredFiles()), file)) {}
 
 Package::Package(Bytes archive, std::string source)
-    : Package(std::make_unique<Reader>(ZipReader(std::move(archive), source), source)) {}
+    : Package(std::make_unique<Reader>(ZipReader(std::move(archive), source, StoredFiles()), source)) {}
 
 Package::Package(std::unique_ptr<Reader> reader) : reader_(std::move(reader)), name_(reader_->GetManifest().name) {
     for (const Item& item : reader_->GetManifest().items) itemNames_.push_back(item.name);

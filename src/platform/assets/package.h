@@ -16,9 +16,15 @@ namespace platform {
 ///
 /// An item is found by its full name, else by its file name, else by that without its extension, ignoring case. It is
 /// read when first asked for, and every caller gets the same instance, which may outlive the package. A damaged file
-/// throws an `Error` that names it and the fault, when it is opened or when the damaged item is read. Main thread only.
+/// throws an `Error` that names it and the fault, when it is opened or when the damaged item is read; so does a file
+/// whose stored files state that they hold more than its limits allow. Main thread only.
 class Package {
 public:
+    /// The most that one stored file may hold, since it is read into memory whole, and then decoded beside that: far
+    /// above the largest model or picture of a real package. What all the stored files hold together is bound by the
+    /// default `UnpackLimits`, in total and against the package's own size, before any of them is read.
+    static constexpr uint64_t kMaxStoredFile = uint64_t{512} << 20;
+
     explicit Package(const std::filesystem::path& file);
     /// `source` is what errors call the package.
     Package(Bytes archive, std::string source);

@@ -28,4 +28,14 @@ void CreatePrivateFolders(const fs::path& folder) {
         throw Error("Cannot create the folder {}: it is no folder", folder.string());
 }
 
+void KeepToOwner(const fs::path& path) {
+    std::error_code failure;
+    const fs::file_status status = fs::symlink_status(path, failure);
+    if (failure || !fs::exists(status) || fs::is_symlink(status)) return;
+    constexpr fs::perms kOthers = fs::perms::group_all | fs::perms::others_all;
+    if ((status.permissions() & kOthers) == fs::perms::none) return;
+    fs::permissions(path, kOthers, fs::perm_options::remove, failure);
+    if (failure) throw Error("Cannot keep {} to its owner: {}", path.string(), failure.message());
+}
+
 }  // namespace platform

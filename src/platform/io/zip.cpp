@@ -37,13 +37,40 @@ std::string EntryName(zip_t* archive, uint64_t index, TextEncoding legacy) {
     return isUtf8 && IsValidUtf8(name) ? std::string(name) : DecodeText(AsBytes(name), legacy);
 }
 
-Error Refusal(std::string_view source, std::string_view why) { return Error("{} is not unpacked: {}", source, why); }
+/// What an archive that is refused is not: unpacked, or opened when its entries are to be read into memory.
+enum class Use { Unpacked, Opened };
 
-void CheckRatio(std::string_view source, uint64_t packed, uint64_t total, const UnpackLimits& limits) {
+Error Refusal(std::string_view source, std::string_view why, Use use = Use::Unpacked) {
+    return Error("{} is not {}: {}", source, use == Use::Unpacked ? "unpacked" : "opened", why);
+}
+
+void CheckRatio(std::string_view source, uint64_t packed, uint64_t total, const UnpackLimits& limits,
+                Use use = Use::Unpacked) {
     if (total > limits.ratioFrom && total > limits.ratio * std::max<uint64_t>(packed, 1)) {
-        throw Refusal(source, fmt::format("its {} bytes would unpack to {}, more than {} times as many", packed, total,
-                                          limits.ratio));
+        throw Refusal(
+            source,
+            fmt::format("its {} bytes would unpack to {}, more than {} times as many", packed, total, limits.ratio),
+            use);
     }
+}
+
+/// Throws when the entries, as the archive states them, pass the limits on their count, their total or its ratio;
+/// the total that they state.
+uint64_t CheckStated(const ZipReader& archive, const UnpackLimits& limits, Use use) {
+    const std::vector<ZipEntry>& entries = archive.Entries();
+    if (entries.size() > limits.entries) {
+        throw Refusal(archive.Name(), fmt::format("it holds {} entries, more than {}", entries.size(), limits.entries),
+                      use);
+    }
+    uint64_t total = 0;
+    for (const ZipEntry& entry : entries) {
+        if (entry.size > limits.totalSize - std::min(total, limits.totalSize)) {
+            throw Refusal(archive.Name(), fmt::format("it would unpack to more than {} bytes", limits.totalSize), use);
+        }
+        total += entry.size;
+    }
+    CheckRatio(archive.Name(), archive.PackedSize(), total, limits, use);
+    return total;
 }
 
 /// Throws when `coming` more bytes in `folder` would leave the disk with less than the spare space.
@@ -115,19 +142,10 @@ void ZipReader::Open(const std::filesystem::path* path) {
 }
 
 void ZipReader::CheckUnpacking(const std::filesystem::path& folder, const UnpackLimits& limits) const {
-    if (entries_.size() > limits.entries) {
-        throw Refusal(source_, fmt::format("it holds {} entries, more than {}", entries_.size(), limits.entries));
-    }
-    uint64_t total = 0;
-    for (const ZipEntry& entry : entries_) {
-        if (entry.size > limits.totalSize - std::min(total, limits.totalSize)) {
-            throw Refusal(source_, fmt::format("it would unpack to more than {} bytes", limits.totalSize));
-        }
-        total += entry.size;
-    }
-    CheckRatio(source_, packedSize_, total, limits);
-    CheckSpace(source_, folder, total, limits);
+    CheckSpace(source_, folder, CheckStated(*this, limits, Use::Unpacked), limits);
 }
+
+void ZipReader::CheckReading(const UnpackLimits& limits) const { CheckStated(*this, limits, Use::Opened); }
 
 const ZipEntry* ZipReader::Find(std::string_view name) const {
     const auto found = std::ranges::find(entries_, name, &ZipEntry::name);
@@ -172,7 +190,8 @@ void ZipReader::Stream(const ZipEntry& entry, const std::function<void(ByteView)
 
 Bytes ZipReader::Read(const ZipEntry& entry) const {
     if (entry.size > options_.maxEntrySize) {
-        throw Error("Cannot read {} in {}: {} bytes are too many", entry.name, source_, entry.size);
+        throw Error("Cannot read {} in {}: its {} bytes are more than the {} that an entry may hold", entry.name,
+                    source_, entry.size, options_.maxEntrySize);
     }
     Bytes content;
     // Memory grows with what really arrives, never with what an entry claims.

@@ -28,8 +28,9 @@ struct ZipReadOptions {
     uint64_t maxEntrySize = uint64_t{2} << 30;         ///< Of an entry that `Read` holds whole.
 };
 
-/// Bounds on what unpacking one archive may write, far above what any real model needs, so that a crafted archive
-/// cannot fill the disk. They hold against the sizes that the archive states, since no entry is read past its own.
+/// Bounds on what unpacking one archive may write, or reading it may hold, far above what any real model needs, so
+/// that a crafted archive can fill neither the disk nor the memory. They hold against the sizes that the archive
+/// states, since no entry is read past its own.
 struct UnpackLimits {
     uint64_t totalSize = uint64_t{4} << 30;  ///< Of all entries together.
     uint64_t ratio = 100;  ///< Of that total to the archive's size, once the total is past `ratioFrom`.
@@ -61,10 +62,15 @@ public:
     /// leave the disk with less than their spare space.
     void CheckUnpacking(const std::filesystem::path& folder, const UnpackLimits& limits = {}) const;
 
+    /// Throws, naming the archive and the bound, when reading all of its entries would pass one of `limits`, the spare
+    /// space aside. For an archive whose entries are read into memory rather than unpacked.
+    void CheckReading(const UnpackLimits& limits = {}) const;
+
     /// The first entry of exactly this name, or null. It lasts as long as the reader.
     const ZipEntry* Find(std::string_view name) const;
 
     /// The whole content, checked against the stated size and checksum. Memory grows only as data really arrives.
+    /// Throws before reading anything when the stated size is past the options' `maxEntrySize`.
     Bytes Read(const ZipEntry& entry) const;
     Bytes Read(std::string_view name) const;
 

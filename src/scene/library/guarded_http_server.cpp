@@ -23,9 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = GuardedHttpServer::Clock;
 
-/// When the connection that this worker serves was accepted.
-thread_local Clock::time_point tAccepted;
-
 void IpAndPort(const sockaddr_storage& address, std::string& ip, int& port) {
     char text[INET6_ADDRSTRLEN] = {};
     if (address.ss_family == AF_INET) {
@@ -45,63 +42,110 @@ bool ReadsBody(const std::string& method) {
     return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
 }
 
+/// Answers a connection that finds no room with 503, without reading it, and closes it.
+void Refuse(socket_t socket) {
+    constexpr std::string_view kBusy =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    [[maybe_unused]] const ssize_t sent = send(socket, kBusy.data(), kBusy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ::shutdown(socket, SHUT_WR);
+    ::close(socket);
+}
+
 }  // namespace
 
-/// Serves connections in the order in which they came, and counts those that wait.
+/// Keeps the connections that wait for a worker, at most `kQueueLimit` of them, and serves them on `kWorkers` threads.
+///
+/// The library hands over each connection as a task, which runs at once, on the thread that accepts, and gives the
+/// socket to `Admit`; so the workers know the sockets that wait, and can see which of them have sent something.
 class GuardedHttpServer::Workers final : public httplib::TaskQueue {
 public:
-    explicit Workers(std::atomic<int>& waiting) : waiting_(waiting) {
+    explicit Workers(GuardedHttpServer& server) : server_(server) {
         for (int i = 0; i < kWorkers; ++i) threads_.emplace_back([this] { Work(); });
     }
     ~Workers() override {
         if (!threads_.empty() && threads_.front().joinable()) shutdown();
     }
 
-    void enqueue(std::function<void()> job) override {
+    void enqueue(std::function<void()> task) override { task(); }
+
+    /// Queues a connection just accepted, or refuses it when there is no room.
+    void Admit(socket_t socket) {
         {
             const std::scoped_lock guard(mutex_);
-            jobs_.push_back({std::move(job), Clock::now()});
-            ++waiting_;
+            if (isShutDown_) {
+                ::close(socket);
+                return;
+            }
+            if (queue_.size() >= kQueueLimit) {
+                const size_t silent = FirstOf(false);
+                if (silent == queue_.size()) {
+                    Refuse(socket);
+                    return;
+                }
+                Refuse(queue_[silent].socket);
+                queue_.erase(queue_.begin() + static_cast<ptrdiff_t>(silent));
+            }
+            queue_.push_back({socket, Clock::now()});
+            server_.waiting_ = static_cast<int>(queue_.size());
         }
         ready_.notify_one();
     }
 
-    /// What is queued still runs, and finds the server stopped.
+    /// Closes what still waits: the server has stopped. The server counts as running until the workers have ended, so
+    /// they are told, or those that wait for a slow client would wait out its time.
     void shutdown() override {
         {
             const std::scoped_lock guard(mutex_);
             isShutDown_ = true;
+            server_.isStopping_ = true;
         }
         ready_.notify_all();
         for (std::thread& thread : threads_) thread.join();
+        for (const Waiting& waiting : queue_) ::close(waiting.socket);
+        queue_.clear();
+        server_.waiting_ = 0;
+        server_.workers_ = nullptr;
     }
 
 private:
-    struct Job {
-        std::function<void()> run;
+    struct Waiting {
+        socket_t socket;
         Clock::time_point accepted;
     };
 
+    /// The index of the first waiting connection whose client has sent something (or has gone), or with `isSent`
+    /// false, of the first whose client has not; the size of the queue when there is none. Under the lock.
+    size_t FirstOf(bool isSent) const {
+        std::vector<pollfd> entries;
+        entries.reserve(queue_.size());
+        for (const Waiting& waiting : queue_) entries.push_back({.fd = waiting.socket, .events = POLLIN, .revents = 0});
+        if (poll(entries.data(), entries.size(), 0) < 0) return isSent ? queue_.size() : 0;
+        const auto found =
+            std::ranges::find_if(entries, [isSent](const pollfd& entry) { return (entry.revents != 0) == isSent; });
+        return static_cast<size_t>(found - entries.begin());
+    }
+
     void Work() {
         while (true) {
-            Job job;
+            Waiting next;
             {
                 std::unique_lock guard(mutex_);
-                ready_.wait(guard, [this] { return !jobs_.empty() || isShutDown_; });
-                if (jobs_.empty()) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-                --waiting_;
+                ready_.wait(guard, [this] { return !queue_.empty() || isShutDown_; });
+                if (isShutDown_) return;
+                const size_t sent = FirstOf(true);
+                const auto taken = queue_.begin() + static_cast<ptrdiff_t>(sent == queue_.size() ? 0 : sent);
+                next = *taken;
+                queue_.erase(taken);
+                server_.waiting_ = static_cast<int>(queue_.size());
             }
-            tAccepted = job.accepted;
-            job.run();
+            server_.Serve(next.socket, next.accepted);
         }
     }
 
-    std::atomic<int>& waiting_;
+    GuardedHttpServer& server_;
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<Job> jobs_;
+    std::deque<Waiting> queue_;
     bool isShutDown_ = false;
     std::vector<std::thread> threads_;
 };
@@ -166,7 +210,7 @@ private:
     bool Await(short events, Clock::time_point deadline) const {
         while (true) {
             const Clock::time_point now = Clock::now();
-            if (now >= deadline || !server_.is_running()) return false;
+            if (now >= deadline || !server_.is_running() || server_.isStopping_) return false;
             const bool givesWay = server_.Waiting() > 0 && now - accepted_ > kGrace;
             // In slices, so that a stop or a client in the queue is noticed.
             const auto slice =
@@ -190,7 +234,12 @@ private:
 thread_local GuardedHttpServer::Connection* GuardedHttpServer::serving_ = nullptr;
 
 GuardedHttpServer::GuardedHttpServer() {
-    new_task_queue = [this] { return new Workers(waiting_); };
+    new_task_queue = [this] {
+        auto* workers = new Workers(*this);
+        workers_ = workers;
+        isStopping_ = false;
+        return workers;
+    };
     set_keep_alive_max_count(1);
     // A client that asks before it sends its body is answered as the body would be.
     set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
@@ -236,12 +285,21 @@ int GuardedHttpServer::Admit(const httplib::Request& request) const {
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
-    bool isServed = false;
+    Workers* workers = workers_;
+    if (!workers) {
+        ::close(sock);
+        return false;
+    }
+    workers->Admit(sock);
+    return true;
+}
+
+void GuardedHttpServer::Serve(socket_t sock, Clock::time_point accepted) {
     {
-        Connection connection(*this, sock, tAccepted);
+        Connection connection(*this, sock, accepted);
         const platform::ScopedValue current(serving_, &connection);
         bool isClosed = false;
-        isServed = process_request(connection, /*close_connection=*/true, isClosed, nullptr);
+        process_request(connection, /*close_connection=*/true, isClosed, nullptr);
     }
     // Closed with a refused body still coming, the socket would be reset, and the client might lose the answer
     // before it reads it; so what follows is taken for a moment and dropped.
@@ -256,7 +314,6 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
         drained += count;
     }
     ::close(sock);
-    return isServed;
 }
 
 }  // namespace Kuvo3

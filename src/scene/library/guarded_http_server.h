@@ -13,7 +13,11 @@ namespace Kuvo3 {
 ///
 /// One request per connection. A request has to arrive whole, head and body, within `kArrivalLimit` of its
 /// connection, and its exchange ends by `kExchangeLimit`. While a connection waits for a worker, one that has taken
-/// longer than `kGrace` and has to wait for its client gives way. A body is read only on a route that takes one,
+/// longer than `kGrace` and has to wait for its client gives way. At most `kQueueLimit` connections wait, and a worker
+/// takes one whose client has sent something before one that is silent; past the limit, the oldest silent connection
+/// is closed to make room, or when every one has sent something, the newcomer is answered 503 and closed. So a flood
+/// of connections holds neither memory nor descriptors beyond that, and a real request still finds a worker.
+/// A body is read only on a route that takes one,
 /// only when its length is stated and within that route's limit, and only as it is sent: never compressed or in
 /// chunks. The rest is refused before the body is read: 404 off the routes, 411 without a length, 413 when too long,
 /// 415 when compressed.
@@ -26,6 +30,8 @@ public:
     static constexpr Clock::duration kArrivalLimit = std::chrono::seconds(10);
     static constexpr Clock::duration kExchangeLimit = std::chrono::seconds(60);
     static constexpr Clock::duration kGrace = std::chrono::seconds(2);
+    /// Far more than the engine's own client ever keeps open at once.
+    static constexpr size_t kQueueLimit = 64;
 
     GuardedHttpServer();
     ~GuardedHttpServer() override;
@@ -40,7 +46,10 @@ private:
     class Workers;
     class Connection;
 
+    /// Called on the thread that accepts connections: hands the socket to the workers.
     bool process_and_close_socket(socket_t sock) override;
+    /// Serves one connection on a worker, and closes it.
+    void Serve(socket_t sock, Clock::time_point accepted);
     /// 0 when the request may go on to be read, else the status that refuses it.
     int Admit(const httplib::Request& request) const;
 
@@ -48,6 +57,8 @@ private:
 
     std::map<std::string, size_t> bodyLimits_;
     std::atomic<int> waiting_ = 0;
+    std::atomic<Workers*> workers_ = nullptr;  ///< While the server listens.
+    std::atomic<bool> isStopping_ = false;     ///< Once it has stopped listening.
 };
 
 }  // namespace Kuvo3

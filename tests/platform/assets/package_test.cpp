@@ -1,5 +1,7 @@
 #include "platform/assets/package.h"
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "platform/animation/clip_player.h"
@@ -327,6 +329,64 @@ TEST_F(PackageTest, NamesTheFaultOfADamagedModelAndKeepsOtherItemsUsable) {
     }
     EXPECT_THAT([&] { Package(Bytes(archive.begin(), archive.end() - 30), "cut.kvb"); },
                 ThrowsMessage<Error>(HasSubstr("cut.kvb")));
+}
+
+/// The archive with the size that the central directory states for each stored file other than the manifest replaced
+/// by `size`, where `isForged` holds for its name.
+Bytes Claiming(Bytes archive, uint32_t size, const std::function<bool(std::string_view)>& isForged) {
+    constexpr size_t kSize = 24, kNameLength = 28, kExtraLength = 30, kCommentLength = 32, kName = 46;
+    const auto field = [&](size_t at, size_t bytes = 2) {
+        uint32_t value = 0;
+        std::memcpy(&value, &archive[at], bytes);
+        return size_t{value};
+    };
+    // The directory starts where its closing record, without a comment, says.
+    size_t at = field(archive.size() - 6, 4);
+    for (size_t count = field(archive.size() - 12); count > 0; --count) {
+        const std::string name(AsText(archive).substr(at + kName, field(at + kNameLength)));
+        if (name != "manifest.json" && isForged(name)) std::memcpy(&archive[at + kSize], &size, sizeof size);
+        at += kName + field(at + kNameLength) + field(at + kExtraLength) + field(at + kCommentLength);
+    }
+    return archive;
+}
+
+TEST_F(PackageTest, ABombIsRefusedWithItsReasonBeforeItsFilesAreRead) {
+    PackageWriter zeros("pro/bomb");
+    zeros.AddBytes("zeros.bin", Bytes(80 << 20, 0));
+    const struct {
+        Bytes archive;
+        const char* fault;
+    } bombs[] = {
+        {zeros.Finish(), "more than 100 times as many"},
+        // Two stored files of 3 GB each, stated by a package of a few kilobytes.
+        {Claiming(Pack(), 3'000'000'000, [](std::string_view) { return true; }), "more than 4294967296 bytes"},
+    };
+    for (const auto& [archive, fault] : bombs) {
+        EXPECT_LT(archive.size(), 200'000u);
+        EXPECT_THAT([&] { Package(archive, "bomb.kvb"); },
+                    ThrowsMessage<Error>(AllOf(HasSubstr("bomb.kvb is not opened"), HasSubstr(fault))));
+    }
+
+    // Packed with enough else to pass the ratio, a file that claims more than one may hold is refused when it is read,
+    // and the others stay usable. One whose content runs past its stated size is refused as it arrives.
+    Bytes noise(8 << 20);
+    std::ranges::generate(noise, std::mt19937());
+    PackageWriter writer("pro/claims");
+    writer.AddBytes("noise.bin", noise);
+    writer.AddText("small.json", std::string(1000, 's'));
+    writer.AddText("runs-on.json", std::string(1000, 'r'));
+    const Bytes honest = writer.Finish();
+    const ZipReader reader(honest, "claims.kvb");
+    const auto holding = [&](char letter) {
+        return [&reader, letter](std::string_view name) { return AsText(reader.Read(name)).starts_with(letter); };
+    };
+    const Package package(Claiming(Claiming(honest, 600 << 20, holding('s')), 10, holding('r')), "claims.kvb");
+    EXPECT_THAT([&] { package.Read("small.json"); },
+                ThrowsMessage<Error>(AllOf(HasSubstr("claims.kvb"), HasSubstr("629145600 bytes are more than the "
+                                                                              "536870912 that an entry may hold"))));
+    EXPECT_THAT([&] { package.Read("runs-on.json"); },
+                ThrowsMessage<Error>(AllOf(HasSubstr("claims.kvb"), HasSubstr("not the stated one"))));
+    EXPECT_TRUE(package.Load<DataFile>("noise")->bytes == noise);
 }
 
 TEST_F(PackageTest, RandomDamageGivesAnErrorOrAModel) {

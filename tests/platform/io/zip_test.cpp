@@ -109,6 +109,9 @@ TEST(Zip, IsNotUnpackedPastItsBounds) {
     }
     // The ratio spares what unpacks to little, however well it packs.
     EXPECT_NO_THROW(archive.CheckUnpacking(folder / "out", {.ratio = 2, .ratioFrom = 500'000}));
+    // Read into memory, an archive is held to the same bounds, but needs no room on the disk.
+    EXPECT_THAT([&] { archive.CheckReading(cases[2].limits); }, FailsWith("bomb.zip is not opened", cases[2].fault));
+    EXPECT_NO_THROW(archive.CheckReading(cases[3].limits));
     EXPECT_FALSE(std::filesystem::exists(folder / "out"));
 }
 
