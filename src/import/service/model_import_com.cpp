@@ -101,7 +101,11 @@ Routine ModelImportCom::Operate(pb::ImportAssetOperation request, bool& succeede
             co_await ImportAssetOverFrames(request.opertarget(), request.path(), succeeded);
             break;
         case pb::ImportAssetOperation::Load:
-            co_await LoadMotionOverFrames(request.opertarget(), request.path(), request.ext(), succeeded);
+            if (request.opertarget() == pb::WAV_Audio || request.opertarget() == pb::MP3_Audio) {
+                co_await LoadSoundOverFrames(request.opertarget(), request.path(), request.ext(), succeeded);
+            } else {
+                co_await LoadMotionOverFrames(request.opertarget(), request.path(), request.ext(), succeeded);
+            }
             break;
         case pb::ImportAssetOperation::Delete: DeleteAsset(request.opertarget(), request.path()); break;
         case pb::ImportAssetOperation::CreateDiy: {

@@ -26,11 +26,11 @@ struct DecodedMotion;
 /// kind, "import/" + kind + "/" + item, below the data folder; those folders are the only record of what is there.
 /// It also loads a model file straight into the scene as a prop, for the host, over the following frames.
 ///
-/// The host's `ImportAssetOperation`s run one after another, in the order they came. Importing an MMD motion and
-/// loading a motion onto an actor, as keys or as a clip, take the following frames, with the heavy work on workers, and
-/// the operations that came after wait for them; with real time a frame never waits for a whole motion. An operation
-/// that fails, now or when its model arrives frames later, is answered with `LoadAssetError`: the item's name and the
-/// file or folder.
+/// The host's `ImportAssetOperation`s run one after another, in the order they came. Importing an MMD motion, loading
+/// a motion onto an actor, as keys or as a clip, and loading a sound onto its track take the following frames, with the
+/// heavy work on workers, and the operations that came after wait for them; with real time a frame never waits for a
+/// whole motion. An operation that fails, now or when its model arrives frames later, is answered with
+/// `LoadAssetError`: the item's name and the file or folder.
 class ModelImportCom final : public ComSingleton<ModelImportCom> {
 public:
     /// The extension, without its dot, of the file that is imported or of the one that is kept.
@@ -122,6 +122,9 @@ private:
     Routine ImportAssetOverFrames(pb::ImportAssetType type, std::string path, bool& stored);
     /// `LoadImportedAssetByName`, with a body motion read and keyed over frames. `loaded` is cleared when it fails.
     Routine LoadMotionOverFrames(pb::ImportAssetType type, std::string name, Any ext, bool& loaded);
+    /// A sound of the store decoded onto its track. The operations after it wait, so that a delete never takes the
+    /// file from under its reading. `loaded` is cleared when it fails.
+    Routine LoadSoundOverFrames(pb::ImportAssetType type, std::string name, Any ext, bool& loaded);
     /// The checks before an import; the item's name when they pass, else a logged refusal.
     std::optional<std::string> CheckImport(pb::ImportAssetType type, const std::string& path) const;
     /// Swaps a complete item in, in place of an earlier one of its name.

@@ -11,6 +11,7 @@
 #include "import/service/model_import_com.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/humanoid/animator.h"
+#include "platform/io/path_text.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
 #include "scene/actors/archive_actor.h"
@@ -43,19 +44,23 @@ std::function<void(const std::string&)> AnswerFailureOf(const fs::path& file) {
 /// The local address under which a sound file is requested.
 std::string LocalAddress(const fs::path& file) { return "file:///" + file.string(); }
 
-platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
+/// Decodes the sound on a worker and puts it onto its track; `fault` says why when it does not arrive there.
+platform::Routine AddSoundCor(fs::path file, int trackIndex, std::string& fault) {
     auto decoding = platform::AudioClip::Load(LocalAddress(file));
     Shared<platform::AudioClip> clip;
     try {
         clip = co_await decoding;
     } catch (const std::exception& failure) {
-        LogError("{} could not be decoded: {}", file.string(), failure.what());
-        co_return AnswerFailureOf(file)(fmt::format("{} could not be decoded: {}", file.string(), failure.what()));
+        fault = fmt::format("{} could not be decoded: {}", file.string(), failure.what());
+        co_return LogError("{}", fault);
     }
     // The track is named after the negated index, which is widened first: the host may send the lowest int32.
     TimeLineTrackNode* track =
         World::Com<TimeLineCom>()->AddTrack(trackIndex, "Audio" + std::to_string(-int64_t{trackIndex}), pb::SoundTrack);
-    if (!track) co_return LogError("No sound track for {}", file.string());
+    if (!track) {
+        fault = fmt::format("No sound track for {}", file.string());
+        co_return LogError("{}", fault);
+    }
     pb::KuvoTimeLineClip data;
     data.set_clipname(file.stem().string());
     data.set_begin(TimelineSeconds());
@@ -65,6 +70,14 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
     data.mutable_clipdata()->PackFrom(audio);
     // The track moves a new sound after those it holds, keeping its length.
     track->AddClip(std::move(data), true, std::move(clip));
+}
+
+/// The same for a load that nothing waits for, which tells the host itself when the sound does not arrive.
+platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
+    std::string fault;
+    platform::Routine adding = AddSoundCor(file, trackIndex, fault);
+    co_await adding;
+    if (!fault.empty()) AnswerFailureOf(file)(fault);
 }
 
 platform::Routine LoadAudioClipCor(fs::path file, std::function<void(Shared<platform::AudioClip>)> cb) {
@@ -216,6 +229,25 @@ void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const
 
 void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file, DecodedMotion motion) {
     World::Com<TimeLineCom>()->AddAnimationClip(target.index(), MotionClip(file, nullptr), std::move(motion));
+}
+
+Routine ModelImportCom::LoadSoundOverFrames(pb::ImportAssetType type, std::string name, Any ext, bool& loaded) {
+    loaded = false;
+    if (!IsItemName(name))
+        co_return (void) Refuse(fmt::format("\"{}\" names no imported item", platform::ShownPath(name)));
+    const fs::path folder = StoreOf(type) / name;
+    const std::optional<fs::path> found = MainFileOf(type, folder);
+    if (!found) {
+        fault_ = fmt::format("{} holds no {} file to load", folder.string(), GetExtension(type, false));
+        co_return;
+    }
+    pb::ImportedAudioExt target;
+    if (!ext.UnpackTo(&target)) co_return (void) Refuse("Loading a sound needs an ImportedAudioExt");
+    std::string fault;
+    Routine adding = AddSoundCor(*found, target.audiotrackindex(), fault);
+    co_await adding;
+    fault_ = std::move(fault);
+    loaded = fault_.empty();
 }
 
 bool ModelImportCom::LoadAudioOntoTrack(const fs::path& file, const Any& ext) {

@@ -810,6 +810,26 @@ TEST_F(ModelImport, ASoundTrackIsNamedAfterTheNegatedIndexOfAnyTrack) {
     }
 }
 
+// The host's operations run in the order they came: a delete right behind a sound's load waits until the sound is
+// read, and then leaves nothing of the item in the store.
+TEST_F(ModelImport, ADeleteBehindASoundsLoadWaitsForTheSoundAndLeavesNothing) {
+    Import(pb::WAV_Audio, Picked("tone.wav", OneSecondWav()));
+    Import(pb::WAV_Audio, Picked("noise.wav", "not a sound"));
+    pb::ImportedAudioExt track;
+    track.set_audiotrackindex(-2);
+    for (const std::string item : {"tone", "noise"}) {
+        Operate(pb::ImportAssetOperation::Load, pb::WAV_Audio, item, &track);
+        Operate(pb::ImportAssetOperation::Delete, pb::WAV_Audio, item);
+    }
+    AwaitOperations();
+    EXPECT_EQ(SoundClips(), 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::AllOf(testing::HasSubstr("noise.wav could not be decoded"),
+                                                         testing::Not(testing::HasSubstr("No such file")))));
+    EXPECT_THAT(Names(Store("WavAudio")), testing::IsEmpty());
+    RunFrames(5);
+    EXPECT_EQ(SoundClips(), 1);
+}
+
 TEST_F(ModelImport, AVrmAvatarBecomesAnActorThatASavedSceneImportsAgain) {
     Import(pb::Vriod_Actor, Picked("figure.vrm", platform::test::VrmHumanoid()));
     const int before = Actors();

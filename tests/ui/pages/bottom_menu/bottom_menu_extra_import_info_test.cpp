@@ -6,6 +6,9 @@
 #include "../../../import/mmd/model/pmd_writer.h"
 #include "../../../import/motion/motion_files.h"
 #include "animation/recording/record_com.h"
+#include "animation/timeline/test_sound.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "common/utils/names.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
@@ -239,7 +242,8 @@ TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyW
 }
 
 TEST_F(ImportPage, EachKindOfItemOffersItsOwnOperations) {
-    PutItem("WavAudio", "beep", ".wav");
+    fs::create_directories(Store("WavAudio") / "beep");
+    WriteSound((Store("WavAudio") / "beep" / "beep.wav").string());
     PutItem("MmdCamAnim", "pan", ".bytes");
     OpenFormat("音频", "WAV");
     EXPECT_THAT(Labels(4), ElementsAre("", "beep.wav"));
@@ -250,9 +254,14 @@ TEST_F(ImportPage, EachKindOfItemOffersItsOwnOperations) {
     EXPECT_EQ(load.opertype(), pb::ImportAssetOperation::Load);
     EXPECT_EQ(Unpack<pb::ImportedAudioExt>(load.ext()).audiotrackindex(), -2);
 
+    // Deleted at once: the delete waits until the sound is read, and the sound reaches its track.
     Tap("删除");
     EXPECT_EQ(LastQueued<pb::ImportAssetOperation>().opertype(), pb::ImportAssetOperation::Delete);
     RunUntil([&] { return Labels(4).size() == 1; }, "the list without the sound");
+    EXPECT_FALSE(fs::exists(Store("WavAudio") / "beep"));
+    const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-2, pb::SoundTrack);
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->GetData().clips_size(), 1);
 
     Tap("音频");
     Tap("镜头");
