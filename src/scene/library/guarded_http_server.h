@@ -17,10 +17,10 @@ namespace Kuvo3 {
 /// takes one whose client has sent something before one that is silent; past the limit, the oldest silent connection
 /// is closed to make room, or when every one has sent something, the newcomer is answered 503 and closed. So a flood
 /// of connections holds neither memory nor descriptors beyond that, and a real request still finds a worker.
-/// A body is read only on a route that takes one,
-/// only when its length is stated and within that route's limit, and only as it is sent: never compressed or in
-/// chunks. The rest is refused before the body is read: 404 off the routes, 411 without a length, 413 when too long,
-/// 415 when compressed.
+///
+/// A body is read only on a route that takes one, only when its length is stated and within that route's limit, and
+/// only as it is sent: never compressed or in chunks. The rest is refused before the body is read: 404 off the routes,
+/// 411 without a length, 413 when too long, 415 when compressed.
 class GuardedHttpServer : public httplib::Server {
 public:
     using Clock = std::chrono::steady_clock;
