@@ -195,9 +195,6 @@ void NewKuvoLabView::ReplaceRow(std::array<Ref<ButtonGroup>, kRows>& side, RectT
     } else if (const auto* combines = std::any_cast<Combines>(&buttons)) {
         side[row] = ButtonGroup::Create(area.GetTransform(), *combines, row);
     }
-    // A screen narrower than the layout's own width, such as a window stood upright, cannot hold the whole top row:
-    // it scrolls, and shows no button cut in half at the edge.
-    if (!bottom && side[row]) side[row]->showsWholeCells = true;
     RefreshSelf();
 }
 

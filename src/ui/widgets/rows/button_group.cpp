@@ -277,25 +277,6 @@ void ButtonGroup::RefeshSelf() {
     } else if (isScrollAble) {
         scrollRect->SetEnabled(true);
     }
-    if (showsWholeCells && !viewSizeGiven_ && scrollRect->viewport && scrollRect->IsEnabled() &&
-        totalLength > visible) {
-        scrollRect->viewport->SetSizeDelta({WholeCellsWithin(visible), scrollRect->viewport->SizeDelta().y});
-    }
-}
-
-float ButtonGroup::WholeCellsWithin(float width) const {
-    const auto reach = [width](auto elements, auto widthOf) {
-        float pos = S, within = S;
-        for (const auto& element : elements) {
-            pos += widthOf(*element) + S;
-            if (pos > width) break;
-            within = pos;
-        }
-        return within > S ? within : width;
-    };
-    if (buttonList) return reach(*buttonList, [](CommonButton& button) { return button.GetWidth(); });
-    if (combinesList) return reach(*combinesList, [](BaseButtonCombine& combine) { return combine.GetWidth(); });
-    return width;
 }
 
 float ButtonGroup::VisibleWidth() const {

@@ -60,9 +60,6 @@ public:
     bool isScrollAble = true;
     AlignType alignType = AlignType::Left;
     Ref<ToggleGroup> group;
-    /// While the row scrolls, its viewport ends after the last element that it shows whole, so that no element is cut
-    /// by the edge of the screen where the row rests; the others come in as the row is dragged.
-    bool showsWholeCells = false;
 
     /// `events` and `parameters` go to every button first, when both have one non-zero length.
     static Ref<ButtonGroup> Create(Ref<Transform> parent, std::span<const ButtonParams> parms, int curRow,
@@ -108,8 +105,6 @@ private:
     void OnScrollDisabled() { DisableScroll1(); }
     /// The screen's width in the row's canvas units.
     float VisibleWidth() const;
-    /// How far the row reaches with the elements that end within `width`, and a gap after the last of them.
-    float WholeCellsWithin(float width) const;
     void DestroyElements();
 
     bool viewSizeGiven_ =

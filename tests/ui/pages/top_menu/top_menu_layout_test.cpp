@@ -3,8 +3,6 @@
 // folder, the pictures are written there for a person to look at.
 
 #include <cstdlib>
-#include <functional>
-#include <limits>
 
 #include <gmock/gmock.h>
 
@@ -77,7 +75,6 @@ protected:
             EXPECT_LE(rect.Max().y, screen.Max().y + 0.5f) << what << ": " << name;
             EXPECT_GE(rect.height, 44) << what << ": " << name;
         }
-        ExpectShownButtonsWhole(what);
         for (size_t i = 0; i < buttons.size(); ++i) {
             for (size_t j = i + 1; j < buttons.size(); ++j) {
                 const Rect common = buttons[i].second.Intersection(buttons[j].second);
@@ -88,39 +85,6 @@ protected:
         if (const char* folder = std::getenv("KUVO3_SCREENSHOTS")) {
             RunFrames(2);
             SaveScreenshot(std::filesystem::path(folder) / fmt::format("top_{}_{}.png", GetParam().name, what));
-        }
-    }
-
-    /// Every button of the top rows that shows, as a script's `ui` step describes the screen, lies on the screen whole:
-    /// a row that is longer than the screen scrolls, and cuts none in half at the edge.
-    void ExpectShownButtonsWhole(std::string_view what) {
-        const auto size = GetParam().size;
-        float topRows = std::numeric_limits<float>::infinity();
-        for (int row = 0; row < KuvoLab::NewKuvoLabView::kRows; ++row) {
-            if (const Ref<ButtonGroup> group = Manager()->_labView->TopRow(row)) {
-                topRows = std::min(topRows, group->GetComponent<RectTransform>()->WorldRect().y);
-            }
-        }
-        const std::function<void(const std::vector<KuvoLab::UiElement>&)> walk = [&](const auto& elements) {
-            for (const KuvoLab::UiElement& element : elements) {
-                // A sliver under a pixel wide, where a scrolled row ends exactly at the edge, shows nothing.
-                const float onScreen =
-                    std::min(element.rect.Max().x, static_cast<float>(size.x)) - std::max(element.rect.x, 0.0f);
-                if (element.kind == "CommonButton" && element.rect.y >= topRows - 0.5f && onScreen >= 1) {
-                    EXPECT_GE(element.rect.x, -0.5f) << what << ": " << element.label;
-                    EXPECT_LE(element.rect.Max().x, static_cast<float>(size.x) + 0.5f) << what << ": " << element.label;
-                }
-                walk(element.children);
-            }
-        };
-        walk(Visible());
-    }
-
-    /// Drags the top row sideways, as a person does, until the button with that label shows.
-    void Reach(std::string_view label) {
-        for (int drag = 0; drag < 3 && Matches(label).empty(); ++drag) {
-            Drag("通道盒", std::vector<Vec2>(10, Vec2{-40, 0}));
-            RunFrames(30);
         }
     }
 
@@ -145,9 +109,6 @@ protected:
 };
 
 TEST_P(TopMenuLayout, TheNewWorkRowsAndTheViewsOfNoSelection) {
-    ExpectTidy("nothing");
-    Reach("新建重启");
-    ExpectTidy("nothing_scrolled");
     Tap("新建重启");
     Tap("3D插画");
     ExpectTidy("new_work");
@@ -213,8 +174,7 @@ TEST_P(TopMenuLayout, TheRowsOfALightAndACamera) {
 INSTANTIATE_TEST_SUITE_P(Screens, TopMenuLayout,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
                                          ScreenCase{"tablet", {2340, 1080}, 200},
-                                         ScreenCase{"desktop", {1600, 1000}, 96},
-                                         ScreenCase{"upright_window", {720, 1280}, 96}),
+                                         ScreenCase{"desktop", {1600, 1000}, 96}),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
