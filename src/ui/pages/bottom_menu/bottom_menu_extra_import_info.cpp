@@ -248,9 +248,9 @@ void BottomMenuExtraImportInfo::OnItemBtnClick1(bool on, const std::any& paramet
         *operation.mutable_ext() = ProtocalTools::Pack(audio);
         Queue(pb::Command::ImportAssetOperation, operation);
     } else if (label == "删除") {
-        GlobalTimeCom::RunOnce(std::string(kRefreshTimer), 50, [this] { ShowItems(); });
         operation.set_opertype(pb::ImportAssetOperation::Delete);
         Queue(pb::Command::ImportAssetOperation, operation);
+        AfterOperations([this] { ShowItems(); });
     } else if (label == "添加自制") {
         savename = assetName;
         const Ref<InputArea> input = InputArea::Create(savename, std::string(inputKey), std::any());
@@ -290,11 +290,17 @@ void BottomMenuExtraImportInfo::OnItemBtnClick2(bool, const std::any& actorIndex
     *operation.mutable_ext() = ProtocalTools::Pack(target);
     Queue(pb::Command::ImportAssetOperation, operation);
     // A motion is read over several frames: the track panel is told once the clip or the keys are there.
-    World::Com<GlobalTimeCom>()->AddTimer(std::string(kRefreshTimer), 50, GlobalTimeCom::kUnlimited, [](int) {
-        if (World::Com<ModelImportCom>()->IsOperating()) return;
-        World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kRefreshTimer));
-        EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH);
-    });
+    AfterOperations([] { EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH); });
+}
+
+void BottomMenuExtraImportInfo::AfterOperations(std::function<void()> then) {
+    // Queued operations start in a later frame, so the first look comes a moment after the request.
+    World::Com<GlobalTimeCom>()->AddTimer(std::string(kRefreshTimer), 50, GlobalTimeCom::kUnlimited,
+                                          [then = std::move(then)](int) {
+                                              if (World::Com<ModelImportCom>()->IsOperating()) return;
+                                              World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kRefreshTimer));
+                                              then();
+                                          });
 }
 
 // ---- A self-made copy

@@ -111,6 +111,9 @@ private:
     void DropRecording();
     /// Tells the outcome of an import once the import service has finished it, and shows the list again.
     void WatchImport(std::string file);
+    /// Does `then` once the import service has done all it was asked, which may take frames: a delete waits for a
+    /// sound or motion that is still being read.
+    static void AfterOperations(std::function<void()> then);
     /// Puts the square frame on for the row, and takes it off again should the row go unconfirmed.
     void WatchMaskRow(Ref<BaseButtonCombine> row);
 
