@@ -76,14 +76,17 @@ public:
                 ::close(socket);
                 return;
             }
+            if (queue_.size() >= kQueueLimit) DropGone();
             if (queue_.size() >= kQueueLimit) {
-                const size_t silent = FirstOf(false);
-                if (silent == queue_.size()) {
+                const std::vector<Client> clients = Clients();
+                const auto silent = std::ranges::find(clients, Client::Silent);
+                if (silent == clients.end()) {
                     Refuse(socket);
                     return;
                 }
-                Refuse(queue_[silent].socket);
-                queue_.erase(queue_.begin() + static_cast<ptrdiff_t>(silent));
+                const auto waiting = queue_.begin() + (silent - clients.begin());
+                Refuse(waiting->socket);
+                queue_.erase(waiting);
             }
             queue_.push_back({socket, Clock::now()});
             server_.waiting_ = static_cast<int>(queue_.size());
@@ -113,16 +116,37 @@ private:
         Clock::time_point accepted;
     };
 
-    /// The index of the first waiting connection whose client has sent something (or has gone), or with `isSent`
-    /// false, of the first whose client has not; the size of the queue when there is none. Under the lock.
-    size_t FirstOf(bool isSent) const {
+    /// What the client of a waiting connection has done: sent nothing yet, sent something, or hung up before sending.
+    enum class Client { Silent, Sent, Gone };
+
+    /// The clients of the waiting connections, in the queue's order. Under the lock.
+    std::vector<Client> Clients() const {
         std::vector<pollfd> entries;
         entries.reserve(queue_.size());
-        for (const Waiting& waiting : queue_) entries.push_back({.fd = waiting.socket, .events = POLLIN, .revents = 0});
-        if (poll(entries.data(), entries.size(), 0) < 0) return isSent ? queue_.size() : 0;
-        const auto found =
-            std::ranges::find_if(entries, [isSent](const pollfd& entry) { return (entry.revents != 0) == isSent; });
-        return static_cast<size_t>(found - entries.begin());
+        for (const Waiting& waiting : queue_) {
+            entries.push_back({.fd = waiting.socket, .events = POLLIN | POLLRDHUP, .revents = 0});
+        }
+        if (poll(entries.data(), entries.size(), 0) < 0) return std::vector<Client>(queue_.size(), Client::Silent);
+        std::vector<Client> clients;
+        clients.reserve(entries.size());
+        for (const pollfd& entry : entries) {
+            char first = 0;
+            const bool hungUp = (entry.revents & (POLLHUP | POLLERR)) ||
+                                ((entry.revents & POLLRDHUP) && recv(entry.fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) == 0);
+            clients.push_back(hungUp ? Client::Gone : entry.revents ? Client::Sent : Client::Silent);
+        }
+        return clients;
+    }
+
+    /// Closes the waiting connections whose clients hung up without a word: nobody reads an answer to them, and a
+    /// flood of such connections would otherwise fill the queue and turn real clients away. Under the lock.
+    void DropGone() {
+        const std::vector<Client> clients = Clients();
+        for (size_t i = clients.size(); i-- > 0;) {
+            if (clients[i] != Client::Gone) continue;
+            ::close(queue_[i].socket);
+            queue_.erase(queue_.begin() + static_cast<ptrdiff_t>(i));
+        }
     }
 
     void Work() {
@@ -132,8 +156,10 @@ private:
                 std::unique_lock guard(mutex_);
                 ready_.wait(guard, [this] { return !queue_.empty() || isShutDown_; });
                 if (isShutDown_) return;
-                const size_t sent = FirstOf(true);
-                const auto taken = queue_.begin() + static_cast<ptrdiff_t>(sent == queue_.size() ? 0 : sent);
+                // A client that has spoken, or gone, takes no worker's time waiting.
+                const std::vector<Client> clients = Clients();
+                const auto spoken = std::ranges::find_if(clients, [](Client client) { return client != Client::Silent; });
+                const auto taken = queue_.begin() + (spoken == clients.end() ? 0 : spoken - clients.begin());
                 next = *taken;
                 queue_.erase(taken);
                 server_.waiting_ = static_cast<int>(queue_.size());

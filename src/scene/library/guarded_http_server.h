@@ -14,9 +14,10 @@ namespace Kuvo3 {
 /// One request per connection. A request has to arrive whole, head and body, within `kArrivalLimit` of its
 /// connection, and its exchange ends by `kExchangeLimit`. While a connection waits for a worker, one that has taken
 /// longer than `kGrace` and has to wait for its client gives way. At most `kQueueLimit` connections wait, and a worker
-/// takes one whose client has sent something before one that is silent; past the limit, the oldest silent connection
-/// is closed to make room, or when every one has sent something, the newcomer is answered 503 and closed. So a flood
-/// of connections holds neither memory nor descriptors beyond that, and a real request still finds a worker.
+/// takes one whose client has sent something before one that is silent; past the limit, those whose clients hung up
+/// unheard are closed, then the oldest silent connection to make room, or when every one has sent something, the
+/// newcomer is answered 503 and closed. So a flood of connections holds neither memory nor descriptors beyond that, and
+/// a real request still finds a worker.
 ///
 /// A body is read only on a route that takes one, only when its length is stated and within that route's limit, and
 /// only as it is sent: never compressed or in chunks. The rest is refused before the body is read: 404 off the routes,

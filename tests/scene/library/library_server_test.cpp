@@ -117,6 +117,22 @@ TEST_F(LibraryServerAbuse, SlowClientsCannotHoldEveryWorker) {
     EXPECT_LT(waited, GuardedHttpServer::kGrace + 2s);
 }
 
+// Connections that hang up unheard, more of them than may wait, while slow clients hold every worker: nobody reads an
+// answer to them, and they must not turn away the real request that comes after them.
+TEST_F(LibraryServerAbuse, ConnectionsThatHangUpLeaveRoomForARealRequest) {
+    std::vector<std::unique_ptr<RawHttpClient>> slow;
+    for (int i = 0; i < GuardedHttpServer::kWorkers; ++i) {
+        slow.push_back(std::make_unique<RawHttpClient>(ports.at(0)));
+        slow.back()->Send("GET / HTTP/1.1\r\n");
+    }
+    std::this_thread::sleep_for(200ms);
+    for (size_t i = 0; i < 2 * GuardedHttpServer::kQueueLimit; ++i) RawHttpClient{ports.at(0)};
+    std::this_thread::sleep_for(200ms);
+    const Clock::time_point asked = Clock::now();
+    EXPECT_EQ(Answer("GET / HTTP/1.1\r\n\r\n"), 404);
+    EXPECT_LT(Clock::now() - asked, GuardedHttpServer::kGrace + 2s);
+}
+
 TEST_F(LibraryServerAbuse, ARequestThatTricklesInIsCutWhenItsTimeIsUp) {
     RawHttpClient client(ports.at(0));
     const Clock::time_point start = Clock::now();
