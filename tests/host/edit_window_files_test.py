@@ -20,21 +20,9 @@ WIDTH, HEIGHT = 1600, 1000
 GUIDES = ["depth", "normal", "region", "actor mask", "pose", "prop", "background"]
 MANNEQUIN = '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}'
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from editor_window import elements  # noqa: E402
 from png_pictures import read_png  # noqa: E402
 from virtual_display import start_display  # noqa: E402
-
-
-def elements(dump):
-    found = []
-
-    def walk(element):
-        found.append(element)
-        for child in element["children"]:
-            walk(child)
-
-    for element in dump["elements"]:
-        walk(element)
-    return found
 
 
 def texts(dump):

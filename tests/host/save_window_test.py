@@ -13,6 +13,7 @@ import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from editor_window import elements  # noqa: E402
 from png_pictures import read_png  # noqa: E402
 from virtual_display import start_display  # noqa: E402
 
@@ -32,17 +33,6 @@ def wait_for(path, process, seconds=120):
         time.sleep(0.05)
     time.sleep(0.3)  # Written whole by then.
     return path
-
-
-def elements(dump):
-    for element in dump["elements"]:
-        yield from walk(element)
-
-
-def walk(element):
-    yield element
-    for child in element["children"]:
-        yield from walk(child)
 
 
 def view_difference(a, b):
