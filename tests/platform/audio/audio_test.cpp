@@ -1,6 +1,7 @@
 #include <fstream>
 #include <thread>
 
+#include "animation/timeline/test_sound.h"
 #include "platform/audio/lip_sync.h"
 #include "platform/audio/mixer.h"
 #include "platform/rendering/renderer.h"
@@ -35,18 +36,8 @@ protected:
 TEST_F(AudioTest, DecodesByContentAndRefusesWhatIsNoSound) {
     std::vector<int16_t> samples(8000);
     for (int i = 0; i < 8000; ++i) samples[i] = static_cast<int16_t>(i % 2 ? -i : i);
-    std::ofstream file(folder / "voice.mp3", std::ios::binary);
-    const auto write = [&](const auto& items) {
-        file.write(reinterpret_cast<const char*>(items.data()), items.size() * sizeof items[0]);
-    };
-    file << "RIFF";
-    write(std::array{16036});
-    file << "WAVEfmt ";
-    write(std::array{16, 1 | 2 << 16, 8000, 32000, 4 | 16 << 16});
-    file << "data";
-    write(std::array{16000});
-    write(samples);
-    file.close();
+    // A WAV under another name: what it holds decides.
+    Kuvo3::WriteWave((folder / "voice.mp3").string(), samples, 2);
 
     const Shared<AudioClip> clip = AudioClip::Load(folder / "voice.mp3").Take();
     EXPECT_EQ(clip->name, "voice");

@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "animation/curves/anim_event.h"
+#include "animation/timeline/test_sound.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "import/mmd/manager/mmd_cache_model.h"
@@ -18,21 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-/// Half a second of 16-bit mono sound at 8 kHz.
-void WriteWave(const fs::path& path) {
-    std::ofstream file(path, std::ios::binary);
-    const auto write = [&](const auto& items) {
-        file.write(reinterpret_cast<const char*>(items.data()), items.size() * sizeof items[0]);
-    };
-    file << "RIFF";
-    write(std::array{16036});
-    file << "WAVEfmt ";
-    write(std::array{16, 1 | 2 << 16, 8000, 32000, 4 | 16 << 16});
-    file << "data";
-    write(std::array{16000});
-    write(std::vector<int16_t>(8000, 100));
-}
+using Kuvo3::WriteWave;
 
 class TimelineSound : public Kuvo3::EngineTest {
 protected:
@@ -48,7 +35,7 @@ protected:
 
 TEST_F(TimelineSound, APickedSoundIsCopiedLoadedAndPlaysWithTheTimeline) {
     const fs::path picked = DataFolder() / "song.wav";
-    WriteWave(picked);
+    WriteWave(picked.string(), std::vector<int16_t>(8000, 100), 2);  // Half a second.
     picker->answers.push_back(picked.string());
 
     EventManager::Post(AnimEvent::SET_AUDIO, 12);
