@@ -131,8 +131,9 @@ private:
         clients.reserve(entries.size());
         for (const pollfd& entry : entries) {
             char first = 0;
-            const bool hungUp = (entry.revents & (POLLHUP | POLLERR)) ||
-                                ((entry.revents & POLLRDHUP) && recv(entry.fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) == 0);
+            const bool hungUp =
+                (entry.revents & (POLLHUP | POLLERR)) ||
+                ((entry.revents & POLLRDHUP) && recv(entry.fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) == 0);
             clients.push_back(hungUp ? Client::Gone : entry.revents ? Client::Sent : Client::Silent);
         }
         return clients;
@@ -158,7 +159,8 @@ private:
                 if (isShutDown_) return;
                 // A client that has spoken, or gone, takes no worker's time waiting.
                 const std::vector<Client> clients = Clients();
-                const auto spoken = std::ranges::find_if(clients, [](Client client) { return client != Client::Silent; });
+                const auto spoken =
+                    std::ranges::find_if(clients, [](Client client) { return client != Client::Silent; });
                 const auto taken = queue_.begin() + (spoken == clients.end() ? 0 : spoken - clients.begin());
                 next = *taken;
                 queue_.erase(taken);

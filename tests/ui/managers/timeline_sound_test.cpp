@@ -17,9 +17,9 @@ namespace KuvoLab {
 namespace {
 
 namespace fs = std::filesystem;
+using Kuvo3::WriteWave;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using Kuvo3::WriteWave;
 
 class TimelineSound : public Kuvo3::EngineTest {
 protected:
