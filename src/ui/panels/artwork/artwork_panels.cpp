@@ -381,8 +381,11 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
 }
 
 void SaveLoadView::Save(const std::string& key) {
-    // The store tells why a save could not be made or written; the line under the list keeps it too.
-    Tell(Store().SaveArchive(key) ? "已保存" : "未能保存", key);
+    KuvoLabArchiveCom& store = Store();
+    if (store.SaveArchive(key)) return Tell("已保存", key);
+    // The store has told why; the outcome says it again beside the place, since it takes the reason's place on the
+    // line.
+    Tell("未能保存", key, store.LastRefusal());
 }
 
 std::string SaveLoadView::PlaceOf(const std::string& key) const {
@@ -397,12 +400,14 @@ std::string SaveLoadView::PlaceOf(const std::string& key) const {
     return key.empty() ? place : place + " › " + RowLabel(key);
 }
 
-void SaveLoadView::Tell(std::string_view outcome, const std::string& key) {
+void SaveLoadView::Tell(std::string_view outcome, const std::string& key, const std::string& reason) {
     // The line under the list stands beside the entry's place; the feedback line names the whole way to it.
+    const std::string why = reason.empty() ? std::string() : "，" + reason;
     if (outcomeLine) {
-        outcomeLine->SetText(fmt::format("{} {}  {}", outcome, RowLabel(key), TimeTools::FormatLocalTime("%H:%M:%S")));
+        outcomeLine->SetText(
+            fmt::format("{} {}  {}{}", outcome, RowLabel(key), TimeTools::FormatLocalTime("%H:%M:%S"), why));
     }
-    EventManager::Tips(fmt::format("{}：{}", outcome, PlaceOf(key)));
+    EventManager::Tips(fmt::format("{}：{}{}", outcome, PlaceOf(key), why));
 }
 
 void SaveLoadView::OnListRebuilt() {

@@ -182,7 +182,7 @@ private:
     /// "作品 2 › 片段_01 › 3D_01 › 存档_03", as far as the store has a current entry at each level.
     std::string PlaceOf(const std::string& key) const;
     /// Shows what was done to the entry of `key` under the list, with the time, and on the feedback line.
-    void Tell(std::string_view outcome, const std::string& key);
+    void Tell(std::string_view outcome, const std::string& key, const std::string& reason = {});
     void Save(const std::string& key);
 };
 

@@ -57,7 +57,12 @@ bool KuvoLabArchiveCom::Accepts(std::string_view name) const {
     if (IsPlainName(name)) return true;
     // A very long name is cut for the feedback line; only whole characters are shown.
     const std::string_view shown = FirstWholeCharacters(name, 40);
-    EventManager::Tips(fmt::format("名称不可用：{}{}", shown, shown.size() < name.size() ? "…" : ""));
+    return Refuse(fmt::format("名称不可用：{}{}", shown, shown.size() < name.size() ? "…" : ""));
+}
+
+bool KuvoLabArchiveCom::Refuse(std::string reason) const {
+    EventManager::Tips(reason);
+    lastRefusal_ = std::move(reason);
     return false;
 }
 
@@ -105,8 +110,7 @@ std::optional<pb::KuvoLabArtWork> KuvoLabArchiveCom::Read(const std::string& id)
 
 bool KuvoLabArchiveCom::Write(const pb::KuvoLabArtWork& artwork) const {
     if (ProtocalTools::WriteMsgToFile(PathOf(artwork.artworkname()), artwork)) return true;
-    EventManager::Tips(fmt::format("作品 {} 保存失败", artwork.artworkname()));
-    return false;
+    return Refuse(fmt::format("作品 {} 保存失败", artwork.artworkname()));
 }
 
 bool KuvoLabArchiveCom::AfterEdit() {
@@ -359,16 +363,13 @@ bool KuvoLabArchiveCom::LoadArchive(const std::string& id) {
 }
 
 bool KuvoLabArchiveCom::SaveArchive(const std::string& id) {
-    if (!Layer()) {
-        EventManager::Tips("没有打开的图层，无法保存");
-        return false;
-    }
+    lastRefusal_.clear();
+    if (!Layer()) return Refuse("没有打开的图层，无法保存");
     if (!Accepts(id)) return false;
     const Ref<SceneCom> scenes = World::Com<SceneCom>();
     const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
     if ((scenes && scenes->IsLoading()) || (archives && (archives->IsLoading() || archives->IsWaitingForPackages()))) {
-        EventManager::Tips("场景读取中，请稍后保存");
-        return false;
+        return Refuse("场景读取中，请稍后保存");
     }
     pb::KuvoScene scene = archives->GetCurrentSceneInfo();
     scene.set_archiveuuid(id);

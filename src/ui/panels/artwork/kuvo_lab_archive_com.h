@@ -89,6 +89,8 @@ public:
     /// while a scene is loading, since the engine scene is then not yet the one the user sees. False also when the file
     /// could not be written; the scene is kept in memory all the same, for the next write.
     bool SaveArchive(const std::string& id);
+    /// Why the latest refused save, copy or entry was refused, as its tip said it.
+    const std::string& LastRefusal() const { return lastRefusal_; }
     bool CopyArchive(const std::string& oldId, const std::string& newId);
     bool DeleteArchive(const std::string& id);
     /// The layer's current saved scene; empty without a current layer.
@@ -128,6 +130,8 @@ private:
 
     /// Refuses, with a tip, a name that is no plain name.
     bool Accepts(std::string_view name) const;
+    /// Tells why something was not done, and keeps the reason for `LastRefusal`. Returns false.
+    bool Refuse(std::string reason) const;
     /// Writes the open artwork after a change; a failed write is logged and told, and the change stays in memory.
     /// Returns true: the change was made.
     bool AfterEdit();
@@ -137,6 +141,7 @@ private:
     bool Write(const pb::KuvoLabArtWork& artwork) const;
 
     std::filesystem::path savePath_;
+    mutable std::string lastRefusal_;
     ClipInfo curInfo;
     std::string lastEditArtworkName_;
 };

@@ -92,6 +92,8 @@ protected:
     }
 
     std::vector<std::string> tips;
+    /// What the message line shows now.
+    std::string Line() const { return Manager()->feedback->curCommand.text; }
 };
 
 TEST_F(ArtworkPanels, TheSavedScenePanelSavesAsNewLoadsAndRefusesASaveDuringTheLoad) {
@@ -123,6 +125,7 @@ TEST_F(ArtworkPanels, TheSavedScenePanelSavesAsNewLoadsAndRefusesASaveDuringTheL
     click("保存");
     EXPECT_TRUE(Artwork().SerializeAsString() == before);
     EXPECT_THAT(tips, testing::Contains("场景读取中，请稍后保存"));
+    EXPECT_EQ(Line(), "未能保存：作品 1 › 片段_01 › 3D_01 › 存档_02，场景读取中，请稍后保存");
     RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the stored scene");
     Tap("保存");
     EXPECT_THAT(Store().GetArchivesNameOfCurrentLayer(), Optional(ElementsAre("1", "2")));
@@ -152,6 +155,7 @@ TEST_F(ArtworkPanels, ASaveThatCannotBeWrittenIsReportedKeptAndWrittenWithTheNex
     Tap("另存");
     TakeErrors();
     EXPECT_THAT(tips, testing::Contains("作品 1 保存失败"));
+    EXPECT_EQ(Line(), "未能保存：作品 1 › 片段_01 › 3D_01 › 存档_02，作品 1 保存失败") << "the reason stays in sight";
     EXPECT_THAT(Rows(panel), ElementsAre("存档_01*", "存档_02")) << "what was saved is not thrown away";
     EXPECT_TRUE(std::string(AsText(ReadFile(Store().PathOf("1")))) == before) << "the file stays whole";
 
