@@ -307,6 +307,8 @@ private:
     void RefreshLater(std::function<void()> then);
     void ShowRecordRow();
     void AddClip(int objIndex, const std::string& name, const pb::AnimationClipExt& clip) const;
+    /// Queues the operation on the chosen own animation for the selection: its index, or -1 without one.
+    void OperateOwn(const Ref<Kuvo3::ArchiveBase>& selected, pb::AnimationOperation::Opertype type) const;
     /// Puts a prop animation on the selected object, or on a new prop of the animation's own id.
     void ForEachPropTarget(const std::string& key, std::function<void(Ref<Kuvo3::ArchiveBase>)> apply);
     void InsertCurves(bool isClearOld);

@@ -55,6 +55,19 @@ int NewCamera() {
     return camera ? camera->index : -1;
 }
 
+/// The library's animations of an actor or of a prop, on the own shelf or the purchased one.
+void OpenAnimShelf(bool purchased, bool forActor) {
+    OpenLibraryShelf(purchased, true,
+                     std::string("anim/") + (forActor ? "ch" : "prop") + (purchased ? "/purchased" : "/own"));
+}
+
+/// The preview's qualities: the side of the square video, in pixels.
+struct Quality {
+    std::string_view label;
+    int side;
+};
+constexpr Quality kQualities[] = {{"高", 512}, {"中", 256}, {"低", 128}};
+
 }  // namespace
 
 BMActorAnimInfo::BMActorAnimInfo() {
@@ -84,18 +97,27 @@ void BMActorAnimInfo::OnBtnClick(bool on, const std::any& parameter) {
         return;
     }
     isActor = BottomMenuInfo::curSelectObjType() == ObjType::Actor;
-    const std::string label = Text(parameter);
-    if (label == "自带" || label == "已购") {
-        isDiy = false;
-        const bool all = label == "已购";
-        OpenLibraryShelf(all, true, std::string("anim/") + (isActor ? "ch" : "prop") + (all ? "/purchased" : "/own"));
-    } else if (label == "自制") {
-        isDiy = true;
-        ShowSelfList();
-    } else if (label == "随机") {
+    using Page = BMActorAnimInfo;
+    static constexpr LabelRoute<Page> kTabs[] = {
+        {"自带",
+         [](Page& page) {
+             page.isDiy = false;
+             OpenAnimShelf(false, page.isActor);
+         }},
+        {"已购",
+         [](Page& page) {
+             page.isDiy = false;
+             OpenAnimShelf(true, page.isActor);
+         }},
+        {"自制",
+         [](Page& page) {
+             page.isDiy = true;
+             page.ShowSelfList();
+         }},
         // The tab makes no random choice; it says there is nothing to choose from rather than open nothing.
-        Refresh(2, EmptyShelf());
-    }
+        {"随机", [](Page&) { Refresh(2, EmptyShelf()); }},
+    };
+    if (const auto* tab = FindRoute(kTabs, Text(parameter))) tab->run(*this);
 }
 
 void BMActorAnimInfo::ShowSelfList() {
@@ -136,68 +158,80 @@ void BMActorAnimInfo::AddClip(int objIndex, const std::string& name, const pb::A
     Queue(pb::Command::TimelineClipOperation, request);
 }
 
+void BMActorAnimInfo::OperateOwn(const Ref<ArchiveBase>& selected, pb::AnimationOperation::Opertype type) const {
+    pb::AnimationOperation request;
+    request.set_index(selected ? selected->index : -1);
+    request.set_type(type);
+    request.set_clippath(SelfFile(IsActor(selected)));
+    Queue(pb::Command::AnimationOperation, request);
+}
+
 void BMActorAnimInfo::OnDiyBtnClick(bool on, const std::any& parameter) {
-    const std::string label = Text(parameter);
-    const Ref<ArchiveBase> selected = SelectedObject();
-    const int index = selected ? selected->index : -1;
-    const bool actor = IsActor(selected);
-    // Puts the chosen own animation on the selection.
-    const auto operate = [&](pb::AnimationOperation::Opertype type) {
-        pb::AnimationOperation request;
-        request.set_index(index);
-        request.set_type(type);
-        request.set_clippath(SelfFile(actor));
-        Queue(pb::Command::AnimationOperation, request);
+    using Page = BMActorAnimInfo;
+    using Selected = const Ref<ArchiveBase>&;
+    // The buttons of a chosen own animation; any other label is an item of the list.
+    static constexpr LabelRoute<Page, bool, Selected> kRoutes[] = {
+        {"使用",
+         [](Page& page, bool, Selected selected) {
+             if (page.objPath) page.OperateOwn(selected, pb::AnimationOperation::UseClip);
+         }},
+        {"删除",
+         [](Page& page, bool, Selected selected) {
+             if (!page.objPath) return;
+             const bool actor = IsActor(selected);
+             // The store deletes by file, with the picture and the video beside it.
+             QueueOwnItemEdit(pb::SaveKuvoPose::Delete,
+                              actor ? pb::SaveKuvoPose::ActorAnim : pb::SaveKuvoPose::PropAnim, page.SelfFile(actor));
+             page.objPath.reset();
+             page.RefreshLater({});
+         }},
+        {"添加到",
+         [](Page&, bool, Selected) {
+             Add(4, std::vector<ButtonParams>{
+                        Button("曲线", SingleButton, Enable, diyEvtKey3, std::string("添加到动画")),
+                        Button("片段", SingleButton, Enable, diyEvtKey3, std::string("添加到时间线"))});
+         }},
+        {"添加到动画",
+         [](Page& page, bool, Selected selected) {
+             if (!page.objPath) return;
+             page.OperateOwn(selected, pb::AnimationOperation::AddClip);
+             page.RefreshLater([] { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); });
+         }},
+        {"添加到时间线",
+         [](Page& page, bool, Selected selected) {
+             if (!page.objPath) return;
+             pb::AnimationClipExt clip;
+             clip.set_cliptype(pb::AnimationClipExt::Kuvo);
+             clip.set_clippath(page.SelfFile(IsActor(selected)));
+             page.AddClip(selected ? selected->index : -1, *page.objPath, clip);
+             page.RefreshLater([] { EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH); });
+         }},
+        {"录制动画",
+         [](Page& page, bool on, Selected) {
+             if (on) {
+                 page.ShowRecordRow();
+                 PutSquareMask(page.mask);
+             } else {
+                 if (page.mask) page.mask->isOn = false;
+                 RestoreMask(page.mask);
+                 Remove(page.baseRow + 4);
+             }
+         }},
     };
-    if (label == "使用") {
-        if (!objPath) return;
-        operate(pb::AnimationOperation::UseClip);
-    } else if (label == "删除") {
-        if (!objPath) return;
-        // The store deletes by file, with the picture and the video beside it.
-        QueueOwnItemEdit(pb::SaveKuvoPose::Delete, actor ? pb::SaveKuvoPose::ActorAnim : pb::SaveKuvoPose::PropAnim,
-                         SelfFile(actor));
+    const std::string label = Text(parameter);
+    if (const auto* route = FindRoute(kRoutes, label)) return route->run(*this, on, SelectedObject());
+    // An item of the list.
+    baseRow = 0;
+    if (!on) {
         objPath.reset();
-        RefreshLater({});
-    } else if (label == "添加到") {
-        Add(4,
-            std::vector<ButtonParams>{Button("曲线", SingleButton, Enable, diyEvtKey3, std::string("添加到动画")),
-                                      Button("片段", SingleButton, Enable, diyEvtKey3, std::string("添加到时间线"))});
-    } else if (label == "添加到动画") {
-        if (!objPath) return;
-        operate(pb::AnimationOperation::AddClip);
-        RefreshLater([] { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); });
-    } else if (label == "添加到时间线") {
-        if (!objPath) return;
-        pb::AnimationClipExt clip;
-        clip.set_cliptype(pb::AnimationClipExt::Kuvo);
-        clip.set_clippath(SelfFile(actor));
-        AddClip(index, *objPath, clip);
-        RefreshLater([] { EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH); });
-    } else if (label == "录制动画") {
-        if (on) {
-            ShowRecordRow();
-            PutSquareMask(mask);
-        } else {
-            if (mask) mask->isOn = false;
-            RestoreMask(mask);
-            Remove(baseRow + 4);
-        }
-    } else {
-        // An item of the list.
-        baseRow = 0;
-        if (!on) {
-            objPath.reset();
-            Remove(3);
-            return;
-        }
-        objPath = label;
-        Add(3,
-            std::vector<ButtonParams>{
-                Labelled("使用", SingleButton, Enable, diyEvtKey3), Labelled("删除", SingleButton, Enable, diyEvtKey3),
-                Labelled("添加到", SingleButton, Enable, diyEvtKey3),
-                Labelled("录制动画", GroupToggle, UnSelected, diyEvtKey3, &ButtonDefines::mainUIToggleColor)});
+        Remove(3);
+        return;
     }
+    objPath = label;
+    Add(3, std::vector<ButtonParams>{
+               Labelled("使用", SingleButton, Enable, diyEvtKey3), Labelled("删除", SingleButton, Enable, diyEvtKey3),
+               Labelled("添加到", SingleButton, Enable, diyEvtKey3),
+               Labelled("录制动画", GroupToggle, UnSelected, diyEvtKey3, &ButtonDefines::mainUIToggleColor)});
 }
 
 // ---- Recording a preview
@@ -210,65 +244,78 @@ void BMActorAnimInfo::ShowRecordRow() {
 
 void BMActorAnimInfo::OnRecordBtnClick(bool on, const std::any& parameter) {
     if (isDiy) recordSavePath = DataFolder().string() + "/self/" + SelfFolder() + "/" + objPath.value_or("") + ".mp4";
+    using Page = BMActorAnimInfo;
+    static constexpr LabelRoute<Page, bool> kRoutes[] = {
+        {"开始录制",
+         [](Page& page, bool) {
+             World::Com<RecordCom>()->RecordGif(page.recordSavePath, [&page = page](bool success,
+                                                                                    const std::string& path) {
+                 if (!success || path.empty()) return;
+                 page.tempPath = path;
+                 ButtonParams preview = Button("", SingleButton, Enable, {}, {}, &ButtonDefines::mainUIHugeButton2);
+                 preview.videoPath = page.tempPath;
+                 Refresh(page.baseRow + 5, std::vector<ButtonParams>{
+                                               std::move(preview), Labelled("使用", SingleButton, Enable, recordKey),
+                                               Labelled("取消", SingleButton, Enable, recordKey)});
+             });
+         }},
+        {"录制设置",
+         [](Page& page, bool on) {
+             if (!on) {
+                 Remove(page.baseRow + 5);
+                 return;
+             }
+             const RecordSettings& settings = RecordCom::Settings();
+             const auto value = [](const char* title, int current) {
+                 const std::vector<ButtonParams> field{Button(fmt::format("{}/0/1000", current), ValueButton, Enable,
+                                                              recordValueKey, std::string(title))};
+                 return Ref<BaseButtonCombine>(GroupButton::Create(title, field));
+             };
+             std::vector<ButtonParams> qualities;
+             for (const Quality& quality : kQualities) {
+                 qualities.push_back(Labelled(std::string(quality.label), GroupToggle2,
+                                              settings.recordWidth == quality.side ? Selected : UnSelected,
+                                              std::string_view(recordKey)));
+             }
+             Refresh(page.baseRow + 5,
+                     Combines{GroupButton::Create("质量", qualities), value("起始帧", settings.recordBeginFrame),
+                              value("结束帧", settings.recordEndFrame), value("帧间隔", settings.recordFrameSpace)});
+         }},
+        {"使用",
+         [](Page& page, bool) {
+             Remove(2);
+             if (page.mask) page.mask->isOn = false;
+             RestoreMask(page.mask);
+             GlobalTimeCom::RunOnce(std::string(kUseTimer), 100, [&page = page] {
+                 if (!page.tempPath.empty()) {
+                     std::error_code error;
+                     fs::copy_file(page.tempPath, page.recordSavePath, fs::copy_options::overwrite_existing, error);
+                     if (error) LogError("The preview {} could not be kept: {}", page.recordSavePath, error.message());
+                     fs::remove(page.tempPath, error);
+                     page.tempPath.clear();
+                 }
+                 if (page.isDiy) {
+                     page.ShowSelfList();
+                 } else {
+                     Remove(page.baseRow + 5);
+                 }
+             });
+         }},
+        {"取消",
+         [](Page& page, bool) {
+             page.ShowRecordRow();
+             std::error_code error;
+             if (!page.tempPath.empty()) fs::remove(page.tempPath, error);
+             page.tempPath.clear();
+             if (page.mask) page.mask->isOn = false;
+             RestoreMask(page.mask);
+         }},
+    };
     const std::string label = Text(parameter);
-    RecordSettings& settings = RecordCom::Settings();
-    if (label == "开始录制") {
-        World::Com<RecordCom>()->RecordGif(recordSavePath, [this](bool success, const std::string& path) {
-            if (!success || path.empty()) return;
-            tempPath = path;
-            ButtonParams preview = Button("", SingleButton, Enable, {}, {}, &ButtonDefines::mainUIHugeButton2);
-            preview.videoPath = tempPath;
-            Refresh(baseRow + 5,
-                    std::vector<ButtonParams>{std::move(preview), Labelled("使用", SingleButton, Enable, recordKey),
-                                              Labelled("取消", SingleButton, Enable, recordKey)});
-        });
-    } else if (label == "录制设置") {
-        if (!on) {
-            Remove(baseRow + 5);
-            return;
-        }
-        const auto quality = [&settings](const char* name, int side) {
-            ButtonParams button = Labelled(name, GroupToggle2, settings.recordWidth == side ? Selected : UnSelected,
-                                           std::string_view(recordKey));
-            return button;
-        };
-        const auto value = [](const char* title, int current) {
-            const std::vector<ButtonParams> field{
-                Button(fmt::format("{}/0/1000", current), ValueButton, Enable, recordValueKey, std::string(title))};
-            return Ref<BaseButtonCombine>(GroupButton::Create(title, field));
-        };
-        const std::vector<ButtonParams> qualities{quality("高", 512), quality("中", 256), quality("低", 128)};
-        Refresh(baseRow + 5,
-                Combines{GroupButton::Create("质量", qualities), value("起始帧", settings.recordBeginFrame),
-                         value("结束帧", settings.recordEndFrame), value("帧间隔", settings.recordFrameSpace)});
-    } else if (label == "高" || label == "中" || label == "低") {
-        const int side = label == "高" ? 512 : label == "中" ? 256 : 128;
-        settings.recordWidth = settings.recordHeight = side;
-    } else if (label == "使用") {
-        Remove(2);
-        if (mask) mask->isOn = false;
-        RestoreMask(mask);
-        GlobalTimeCom::RunOnce(std::string(kUseTimer), 100, [this] {
-            if (!tempPath.empty()) {
-                std::error_code error;
-                fs::copy_file(tempPath, recordSavePath, fs::copy_options::overwrite_existing, error);
-                if (error) LogError("The preview {} could not be kept: {}", recordSavePath, error.message());
-                fs::remove(tempPath, error);
-                tempPath.clear();
-            }
-            if (isDiy) {
-                ShowSelfList();
-            } else {
-                Remove(baseRow + 5);
-            }
-        });
-    } else if (label == "取消") {
-        ShowRecordRow();
-        std::error_code error;
-        if (!tempPath.empty()) fs::remove(tempPath, error);
-        tempPath.clear();
-        if (mask) mask->isOn = false;
-        RestoreMask(mask);
+    if (const auto* route = FindRoute(kRoutes, label)) return route->run(*this, on);
+    if (const auto* quality = FindRoute(kQualities, label)) {
+        RecordSettings& settings = RecordCom::Settings();
+        settings.recordWidth = settings.recordHeight = quality->side;
     }
 }
 
@@ -360,28 +407,32 @@ void BMActorAnimInfo::OnByoActItemBtnClick2(bool, const std::any& parameter) {
         return nullptr;
     }();
     if (!entry) return;
-    const std::string label = Text(parameter);
-    const Ref<ArchiveBase> selected = SelectedObject();
-    if (label == "添加片段") {
-        for (const auto& anim : entry->anims()) {
-            pb::AnimationClipExt clip;
-            clip.set_cliptype(pb::AnimationClipExt::Kuvo);
-            *clip.mutable_clipanim() = anim.value();
-            if (anim.key() == "main") {
-                if (selected) AddClip(selected->index, poseName, clip);
-            } else if (anim.key() == "cam") {
-                AddClip(NewCamera(), poseName, clip);
-            } else if (anim.key().find("pro_") != std::string::npos) {
-                ForEachPropTarget(anim.key(), [this, clip](Ref<ArchiveBase> prop) {
-                    if (prop) AddClip(prop->index, poseName, clip);
-                });
-            }
-        }
-        GlobalTimeCom::RunOnce(std::string("TIME_LINE_TRACK_PANEL_REFRESH"), 50,
-                               [] { EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH); });
-    } else if (label == "添加曲线" || label == "插入曲线") {
-        InsertCurves(label == "添加曲线");
-    }
+    using Page = BMActorAnimInfo;
+    static constexpr LabelRoute<Page, const pb::KuvoAnimations&> kRoutes[] = {
+        {"添加片段",
+         [](Page& page, const pb::KuvoAnimations& entry) {
+             const Ref<ArchiveBase> selected = SelectedObject();
+             for (const auto& anim : entry.anims()) {
+                 pb::AnimationClipExt clip;
+                 clip.set_cliptype(pb::AnimationClipExt::Kuvo);
+                 *clip.mutable_clipanim() = anim.value();
+                 if (anim.key() == "main") {
+                     if (selected) page.AddClip(selected->index, page.poseName, clip);
+                 } else if (anim.key() == "cam") {
+                     page.AddClip(NewCamera(), page.poseName, clip);
+                 } else if (anim.key().find("pro_") != std::string::npos) {
+                     page.ForEachPropTarget(anim.key(), [&page = page, clip](Ref<ArchiveBase> prop) {
+                         if (prop) page.AddClip(prop->index, page.poseName, clip);
+                     });
+                 }
+             }
+             GlobalTimeCom::RunOnce(std::string("TIME_LINE_TRACK_PANEL_REFRESH"), 50,
+                                    [] { EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH); });
+         }},
+        {"添加曲线", [](Page& page, const pb::KuvoAnimations&) { page.InsertCurves(true); }},
+        {"插入曲线", [](Page& page, const pb::KuvoAnimations&) { page.InsertCurves(false); }},
+    };
+    if (const auto* route = FindRoute(kRoutes, Text(parameter))) route->run(*this, *entry);
 }
 
 void BMActorAnimInfo::InsertCurves(bool isClearOld) {

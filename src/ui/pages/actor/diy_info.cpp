@@ -49,6 +49,16 @@ std::string KindWord(Target::OperTarget kind) {
     return word;
 }
 
+/// Sends an operation on the background picture of the camera with that number; the end of editing names none.
+void SendQuad(pb::QuadOperation::OperType type, std::optional<int> index, const std::string& picture = {}) {
+    pb::QuadOperation request;
+    request.set_opertype(type);
+    request.set_quadtype(pb::BackGround);
+    if (index) request.set_index(*index);
+    if (!picture.empty()) request.set_texpath(picture);
+    Queue(pb::Command::QuadOperation, request);
+}
+
 }  // namespace
 
 // ---- Own items
@@ -205,35 +215,27 @@ void BMDiyInfo::OnQuadBtnClick(bool, const std::any& parameter) {
     if (pieces.size() < 2) return;
     const std::optional<int> number = platform::TryParse<int>(pieces[1]);
     if (!number) return;
-    const int camera = *number;
-    const std::string& label = pieces[0];
-    const auto send = [](pb::QuadOperation::OperType type, std::optional<int> index, const std::string& picture = {}) {
-        pb::QuadOperation request;
-        request.set_opertype(type);
-        request.set_quadtype(pb::BackGround);
-        if (index) request.set_index(*index);
-        if (!picture.empty()) request.set_texpath(picture);
-        Queue(pb::Command::QuadOperation, request);
+    static constexpr LabelRoute<BMDiyInfo, int> kRoutes[] = {
+        {"加载背景",
+         [](BMDiyInfo&, int camera) {
+             platform::Device::Get().gallery->PickImage([camera](const std::string& picked) {
+                 if (picked.empty()) return;
+                 Log("Image path: {}", picked);
+                 SendQuad(pb::QuadOperation::Add, camera, picked);
+             });
+         }},
+        {"复位背景", [](BMDiyInfo&, int camera) { SendQuad(pb::QuadOperation::Reset, camera); }},
+        {"删除背景", [](BMDiyInfo&, int camera) { SendQuad(pb::QuadOperation::Delete, camera); }},
+        {"水平翻转", [](BMDiyInfo&, int camera) { SendQuad(pb::QuadOperation::ReverseX, camera); }},
+        {"垂直翻转", [](BMDiyInfo&, int camera) { SendQuad(pb::QuadOperation::ReverseY, camera); }},
+        {"退出",
+         [](BMDiyInfo&, int) {
+             EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, false);
+             Remove(5);
+             SendQuad(pb::QuadOperation::EndEdit, std::nullopt);
+         }},
     };
-    if (label == "加载背景") {
-        platform::Device::Get().gallery->PickImage([send, camera](const std::string& picked) {
-            if (picked.empty()) return;
-            Log("Image path: {}", picked);
-            send(pb::QuadOperation::Add, camera, picked);
-        });
-    } else if (label == "复位背景") {
-        send(pb::QuadOperation::Reset, camera);
-    } else if (label == "删除背景") {
-        send(pb::QuadOperation::Delete, camera);
-    } else if (label == "水平翻转") {
-        send(pb::QuadOperation::ReverseX, camera);
-    } else if (label == "垂直翻转") {
-        send(pb::QuadOperation::ReverseY, camera);
-    } else if (label == "退出") {
-        EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, false);
-        Remove(5);
-        send(pb::QuadOperation::EndEdit, std::nullopt);
-    }
+    if (const auto* route = FindRoute(kRoutes, pieces[0])) route->run(*this, *number);
 }
 
 // ---- A new character

@@ -181,49 +181,66 @@ void AppreciationPreposignView::OnTopBtnClick(bool on, const std::any& parameter
     if (!presets || !presets->curPre) return;
     const std::string label = PageRows::Text(parameter);
     PageRows::TappedFeedback(label + (on ? "True" : "False"));
-    if (label == "播放动画") {
-        KuvoPlayUtils::Pause();
-        UpdateTopUI();
-    } else if (label == "暂停动画") {
-        KuvoPlayUtils::Play();
-        UpdateTopUI();
-    } else if (label == "回退") {
-        if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->Undo();
-    } else if (label == "重做") {
-        if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->Redo();
-    } else if (label == "3D注解") {
-        const Ref<CameraCom> cameras = World::Com<CameraCom>();
-        const Ref<ArchiveCamera> camera = cameras ? cameras->curArchive : Ref<ArchiveCamera>();
-        std::vector<std::string> titles;
-        if (camera) {
-            for (const auto& entry : camera->cameraNode().notes()) titles.push_back(entry.key());
-        }
-        if (titles.empty()) {
-            PageRows::Feedback("当前分镜没有注解");
-            return;
-        }
-        std::string title = titles.front();
-        if (titles.size() > 1) {
-            std::erase(titles, curPlayNodeTitle);
-            title = titles[std::uniform_int_distribution<size_t>(0, titles.size() - 1)(random_)];
-        }
-        curPlayNodeTitle = title;
-        pb::OperNote3D note;
-        note.set_opertype(pb::OperNote3D::Select);
-        note.set_cameraindex(camera->index);
-        note.set_title(title);
-        Queue(pb::Command::OperNote3D, note);
-    } else if (label == "退出") {
-        KuvoPlayUtils::Pause();
-        pb::AppreciatePreposingOperation quit;
-        quit.set_opertype(pb::AppreciatePreposingOperation::Quit);
-        Queue(pb::Command::AppreciatePreposingOperation, quit);
-    } else if (label == "下一分镜") {
-        ++frameIndex;
-        PlayFrame(false);
-    } else if (label == "随机分镜") {
-        PlayFrame(true);
+    using Page = AppreciationPreposignView;
+    static constexpr PageRows::LabelRoute<Page> kRoutes[] = {
+        {"播放动画",
+         [](Page& page) {
+             KuvoPlayUtils::Pause();
+             page.UpdateTopUI();
+         }},
+        {"暂停动画",
+         [](Page& page) {
+             KuvoPlayUtils::Play();
+             page.UpdateTopUI();
+         }},
+        {"回退",
+         [](Page&) {
+             if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->Undo();
+         }},
+        {"重做",
+         [](Page&) {
+             if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->Redo();
+         }},
+        {"3D注解", [](Page& page) { page.ShowNextNote(); }},
+        {"退出",
+         [](Page&) {
+             KuvoPlayUtils::Pause();
+             pb::AppreciatePreposingOperation quit;
+             quit.set_opertype(pb::AppreciatePreposingOperation::Quit);
+             Queue(pb::Command::AppreciatePreposingOperation, quit);
+         }},
+        {"下一分镜",
+         [](Page& page) {
+             ++page.frameIndex;
+             page.PlayFrame(false);
+         }},
+        {"随机分镜", [](Page& page) { page.PlayFrame(true); }},
+    };
+    if (const auto* route = PageRows::FindRoute(kRoutes, label)) route->run(*this);
+}
+
+void AppreciationPreposignView::ShowNextNote() {
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    const Ref<ArchiveCamera> camera = cameras ? cameras->curArchive : Ref<ArchiveCamera>();
+    std::vector<std::string> titles;
+    if (camera) {
+        for (const auto& entry : camera->cameraNode().notes()) titles.push_back(entry.key());
     }
+    if (titles.empty()) {
+        PageRows::Feedback("当前分镜没有注解");
+        return;
+    }
+    std::string title = titles.front();
+    if (titles.size() > 1) {
+        std::erase(titles, curPlayNodeTitle);
+        title = titles[std::uniform_int_distribution<size_t>(0, titles.size() - 1)(random_)];
+    }
+    curPlayNodeTitle = title;
+    pb::OperNote3D note;
+    note.set_opertype(pb::OperNote3D::Select);
+    note.set_cameraindex(camera->index);
+    note.set_title(title);
+    Queue(pb::Command::OperNote3D, note);
 }
 
 void AppreciationPreposignView::PlayFrame(bool isRandom) {

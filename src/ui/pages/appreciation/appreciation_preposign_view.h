@@ -62,6 +62,9 @@ public:
     void PlayPose(const std::string& fName);
 
 private:
+    /// Selects one of the current shot's notes at random, not the last one again while it has others; says so when it
+    /// has none.
+    void ShowNextNote();
     /// Starts or stops hearing the events that it answers.
     void Listen(bool on);
     /// The current shot's type and its shots; none without a current preset.

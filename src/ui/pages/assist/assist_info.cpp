@@ -129,106 +129,141 @@ void BottomMenuAssistInfo::OnViewBtnClick(bool isOn, const std::any& parameter) 
     if (pieces.size() != 1) return;
     Remove(4);
     if (!isOn) return;
-    const std::string& label = pieces[0];
-    const pb::CameraNode* settings = DefaultSettings();
-    if (label == "快捷") {
-        ButtonParams lock = Button("锁定菜单", SingleToggle, ButtonState::UnSelected, UIEvent::MAIN_UI_LOCK_MENU.text,
-                                   {}, &ButtonDefines::mainUILockColor);
-        Refresh(4, std::vector<ButtonParams>{
-                       Button("快捷视图", ExtendToggle, ButtonState::UnSelected, viewKey, std::string("快捷_快捷视图")),
-                       Button("历史视图", ExtendToggle, ButtonState::UnSelected, viewKey, std::string("快捷_历史视图")),
-                       Button("框显视图", ExtendToggle, ButtonState::UnSelected, viewKey, std::string("快捷_框显视图")),
-                       lock,
-                   });
-    } else if (label == "显示") {
-        Refresh(4, std::vector<ButtonParams>{
-                       Button("消耗详情", SingleToggle, OnOff(platform::FrameRateOverlay::IsShown()), viewKey,
-                              std::string("显示_消耗详情")),
-                       Button("轴向立方", SingleToggle, OnOff(settings && settings->isshowaxiscube()), viewKey,
-                              std::string("显示_轴向立方")),
-                       Button("3D注解", SingleToggle, OnOff(settings && settings->isshow3dtext()), viewKey,
-                              std::string("显示_3D注解")),
-                   });
-    } else if (label == "网格") {
-        const int grid = settings ? settings->gridstate() : 0;
-        std::vector<ButtonParams> row;
-        int bit = 0;
-        for (const char* axis : {"X轴开关", "Y轴开关", "Z轴开关"}) {
-            row.push_back(
-                Button(axis, SingleToggle, OnOff((grid >> bit++ & 1) != 0), gridKey, std::string("网格_") + axis));
-        }
-        Refresh(4, std::move(row));
-    } else if (label == "截面") {
-        const Ref<CameraCom> cameras = World::Com<CameraCom>();
-        if (!cameras) return;
-        for (const pb::CameraNode* node : cameras->GetCameraIds3()) {
-            if (node && node->cameraindex() == 0) UpdateCameraFar(node->near(), node->far());
-        }
-    }
+    // Each group of the view row opens its row of tools.
+    static constexpr LabelRoute<Page> kGroups[] = {
+        {"快捷",
+         [](Page&) {
+             ButtonParams lock = Button("锁定菜单", SingleToggle, ButtonState::UnSelected,
+                                        UIEvent::MAIN_UI_LOCK_MENU.text, {}, &ButtonDefines::mainUILockColor);
+             Refresh(
+                 4,
+                 std::vector<ButtonParams>{
+                     Button("快捷视图", ExtendToggle, ButtonState::UnSelected, viewKey, std::string("快捷_快捷视图")),
+                     Button("历史视图", ExtendToggle, ButtonState::UnSelected, viewKey, std::string("快捷_历史视图")),
+                     Button("框显视图", ExtendToggle, ButtonState::UnSelected, viewKey, std::string("快捷_框显视图")),
+                     lock,
+                 });
+         }},
+        {"显示",
+         [](Page&) {
+             const pb::CameraNode* settings = DefaultSettings();
+             Refresh(4, std::vector<ButtonParams>{
+                            Button("消耗详情", SingleToggle, OnOff(platform::FrameRateOverlay::IsShown()), viewKey,
+                                   std::string("显示_消耗详情")),
+                            Button("轴向立方", SingleToggle, OnOff(settings && settings->isshowaxiscube()), viewKey,
+                                   std::string("显示_轴向立方")),
+                            Button("3D注解", SingleToggle, OnOff(settings && settings->isshow3dtext()), viewKey,
+                                   std::string("显示_3D注解")),
+                        });
+         }},
+        {"网格",
+         [](Page&) {
+             const pb::CameraNode* settings = DefaultSettings();
+             const int grid = settings ? settings->gridstate() : 0;
+             std::vector<ButtonParams> row;
+             int bit = 0;
+             for (const char* axis : {"X轴开关", "Y轴开关", "Z轴开关"}) {
+                 row.push_back(
+                     Button(axis, SingleToggle, OnOff((grid >> bit++ & 1) != 0), gridKey, std::string("网格_") + axis));
+             }
+             Refresh(4, std::move(row));
+         }},
+        {"截面",
+         [](Page& page) {
+             const Ref<CameraCom> cameras = World::Com<CameraCom>();
+             if (!cameras) return;
+             for (const pb::CameraNode* node : cameras->GetCameraIds3()) {
+                 if (node && node->cameraindex() == 0) page.UpdateCameraFar(node->near(), node->far());
+             }
+         }},
+    };
+    if (const auto* group = FindRoute(kGroups, pieces[0])) group->run(*this);
 }
 
 void BottomMenuAssistInfo::OnViewSubRow(bool isOn, const std::string& name) {
     Remove(5);
-    std::vector<ButtonParams> row;
-    if (name == "快捷视图" || name == "历史视图" || name == "框显视图") {
-        if (!isOn) return;
-        if (name == "快捷视图") {
-            for (const ShortcutView& view : kShortcutViews) {
-                row.push_back(Button(view.label, SingleButton, ButtonState::UnSelected, viewKey,
-                                     "快捷_快捷视图_" + pb::ShortcutViewType_Name(view.type)));
-            }
-        } else if (name == "历史视图") {
-            for (const char* step : {"上一角度", "下一角度"}) {
-                row.push_back(
-                    Button(step, SingleButton, ButtonState::UnSelected, viewKey, std::string("快捷_历史视图_") + step));
-            }
-        } else {
-            for (const Framing& framing : kFramings) {
-                row.push_back(Button(framing.label, SingleButton, ButtonState::UnSelected, viewKey,
-                                     std::string("快捷_框显视图_") + framing.label));
-            }
-        }
-        Refresh(5, std::move(row));
+    // The shortcut group's tools, each with its row of views, and the display switches, which clear that row.
+    static constexpr struct {
+        std::string_view label;
+        std::vector<ButtonParams> (*row)();
+    } kTools[] = {
+        {"快捷视图",
+         [] {
+             std::vector<ButtonParams> row;
+             for (const ShortcutView& view : kShortcutViews) {
+                 row.push_back(Button(view.label, SingleButton, ButtonState::UnSelected, viewKey,
+                                      "快捷_快捷视图_" + pb::ShortcutViewType_Name(view.type)));
+             }
+             return row;
+         }},
+        {"历史视图",
+         [] {
+             std::vector<ButtonParams> row;
+             for (const char* step : {"上一角度", "下一角度"}) {
+                 row.push_back(Button(step, SingleButton, ButtonState::UnSelected, viewKey,
+                                      std::string("快捷_历史视图_") + step));
+             }
+             return row;
+         }},
+        {"框显视图",
+         [] {
+             std::vector<ButtonParams> row;
+             for (const Framing& framing : kFramings) {
+                 row.push_back(Button(framing.label, SingleButton, ButtonState::UnSelected, viewKey,
+                                      std::string("快捷_框显视图_") + framing.label));
+             }
+             return row;
+         }},
+    };
+    static constexpr LabelRoute<Page, bool> kSwitches[] = {
+        {"消耗详情", [](Page&, bool on) { platform::FrameRateOverlay::Show(on); }},
+        {"轴向立方", [](Page&, bool on) { SendCamera(pb::EditCameraNode::SetIsShowAxisCube, on); }},
+        {"3D注解", [](Page&, bool on) { SendCamera(pb::EditCameraNode::SetIsShowNote3D, on); }},
+    };
+    if (const auto* tool = FindRoute(kTools, name)) {
+        if (isOn) Refresh(5, tool->row());
         return;
     }
-    if (name == "消耗详情") {
-        platform::FrameRateOverlay::Show(isOn);
-    } else if (name == "轴向立方") {
-        SendCamera(pb::EditCameraNode::SetIsShowAxisCube, isOn);
-    } else if (name == "3D注解") {
-        SendCamera(pb::EditCameraNode::SetIsShowNote3D, isOn);
-    }
-    Refresh(5, std::move(row));
+    if (const auto* toggle = FindRoute(kSwitches, name)) toggle->run(*this, isOn);
+    Refresh(5, std::vector<ButtonParams>{});
 }
 
 void BottomMenuAssistInfo::OnViewAction(const std::string& group, const std::string& name) {
     const Ref<ArchiveCamera> camera = CameraCom::FindCamera(kDefaultCamera);
     if (!camera) return;
-    if (group == "快捷视图") {
-        pb::ShortcutViewType type = pb::DefaultView;
-        if (!pb::ShortcutViewType_Parse(name, &type)) return;
-        pb::SetCameraShortcutViewType view;
-        view.set_targetindex(camera->cameraIndex);
-        view.set_stype(type);
-        Queue(pb::Command::SetCameraShortcutViewType, view);
-    } else if (group == "历史视图") {
-        const Ref<OperStackCom> history = World::Com<OperStackCom>();
-        if (!history) return;
-        if (name == "上一角度") history->UndoCamera(std::string(kDefaultCamera));
-        if (name == "下一角度") history->RedoCamera(std::string(kDefaultCamera));
-    } else if (group == "框显视图") {
-        for (const Framing& framing : kFramings) {
-            if (name != framing.label) continue;
-            pb::UpdateBoxShow frame;
-            frame.set_cname(std::string(kDefaultCamera));
-            frame.set_stype(framing.type);
-            const bool onePart = framing.type == pb::UpdateBoxShow::Face ||
-                                 framing.type == pb::UpdateBoxShow::LeftHand ||
-                                 framing.type == pb::UpdateBoxShow::RightHand;
-            frame.set_index(onePart ? FramedActor() : 0);
-            Queue(pb::Command::UpdateBoxShow, frame);
-        }
-    }
+    static constexpr LabelRoute<Page, const ArchiveCamera&, const std::string&> kTools[] = {
+        {"快捷视图",
+         [](Page&, const ArchiveCamera& camera, const std::string& name) {
+             pb::ShortcutViewType type = pb::DefaultView;
+             if (!pb::ShortcutViewType_Parse(name, &type)) return;
+             pb::SetCameraShortcutViewType view;
+             view.set_targetindex(camera.cameraIndex);
+             view.set_stype(type);
+             Queue(pb::Command::SetCameraShortcutViewType, view);
+         }},
+        {"历史视图",
+         [](Page&, const ArchiveCamera&, const std::string& name) {
+             const Ref<OperStackCom> history = World::Com<OperStackCom>();
+             if (!history) return;
+             if (name == "上一角度") history->UndoCamera(std::string(kDefaultCamera));
+             if (name == "下一角度") history->RedoCamera(std::string(kDefaultCamera));
+         }},
+        {"框显视图",
+         [](Page&, const ArchiveCamera&, const std::string& name) {
+             for (const Framing& framing : kFramings) {
+                 if (name != framing.label) continue;
+                 pb::UpdateBoxShow frame;
+                 frame.set_cname(std::string(kDefaultCamera));
+                 frame.set_stype(framing.type);
+                 const bool onePart = framing.type == pb::UpdateBoxShow::Face ||
+                                      framing.type == pb::UpdateBoxShow::LeftHand ||
+                                      framing.type == pb::UpdateBoxShow::RightHand;
+                 frame.set_index(onePart ? FramedActor() : 0);
+                 Queue(pb::Command::UpdateBoxShow, frame);
+             }
+         }},
+    };
+    if (const auto* tool = FindRoute(kTools, group)) tool->run(*this, *camera, name);
 }
 
 void BottomMenuAssistInfo::OnViewGridBtnClick(bool isOn, const std::any& parameter) {
@@ -291,17 +326,18 @@ void BottomMenuAssistInfo::OnFloatButtonClick(const std::string& text, const std
 }
 
 void BottomMenuAssistInfo::OnCrossBtnClick(bool, const std::any& parameter) {
-    const std::string name = Text(parameter);
-    if (name == "重置") {
-        // A new camera's own pair, which needs no following.
-        SendCamera(pb::EditCameraNode::SetNearPlan, false, ArchiveCamera::kNewNear);
-        SendCamera(pb::EditCameraNode::SetFarPlan, false, ArchiveCamera::kNewFar);
-        UpdateCameraFar(ArchiveCamera::kNewNear, ArchiveCamera::kNewFar);
-    } else if (name == "近截面Key") {
-        KeyClipPlane(true);
-    } else if (name == "远截面Key") {
-        KeyClipPlane(false);
-    }
+    static constexpr LabelRoute<Page> kRoutes[] = {
+        {"重置",
+         [](Page& page) {
+             // A new camera's own pair, which needs no following.
+             SendCamera(pb::EditCameraNode::SetNearPlan, false, ArchiveCamera::kNewNear);
+             SendCamera(pb::EditCameraNode::SetFarPlan, false, ArchiveCamera::kNewFar);
+             page.UpdateCameraFar(ArchiveCamera::kNewNear, ArchiveCamera::kNewFar);
+         }},
+        {"近截面Key", [](Page& page) { page.KeyClipPlane(true); }},
+        {"远截面Key", [](Page& page) { page.KeyClipPlane(false); }},
+    };
+    if (const auto* route = FindRoute(kRoutes, Text(parameter))) route->run(*this);
 }
 
 void BottomMenuAssistInfo::KeyClipPlane(bool near) {

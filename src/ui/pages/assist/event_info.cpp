@@ -29,6 +29,14 @@ namespace {
 
 const ButtonViews* Look() { return &ButtonDefines::mainUIToggleColor; }
 
+/// The kinds of event that the add row makes.
+struct EventKind {
+    std::string_view label;
+    pb::Point3DExt::PointType type;
+};
+constexpr EventKind kEventKinds[] = {
+    {"单次事件", pb::Point3DExt::Once}, {"切换事件", pb::Point3DExt::Switch}, {"驱动事件", pb::Point3DExt::Round}};
+
 /// A boxed number, or one written as text.
 std::optional<int> IndexOf(const std::any& parameter) {
     if (const auto* number = std::any_cast<int>(&parameter)) return *number;
@@ -78,42 +86,45 @@ void BMAssistEventInfo::ShowShots() {
 }
 
 void BMAssistEventInfo::OnSubBtnClick(bool isOn, const std::any& label) {
+    static constexpr LabelRoute<Page, bool> kRoutes[] = {
+        {"添加事件",
+         [](Page&, bool isOn) {
+             if (!isOn) {
+                 Remove(3);
+                 return;
+             }
+             std::vector<ButtonParams> row;
+             for (const EventKind& kind : kEventKinds) {
+                 row.push_back(Labelled(std::string(kind.label), SingleButton, ButtonState::Enable, subKey));
+             }
+             Add(3, std::move(row));
+         }},
+        {"添加分镜",
+         [](Page& page, bool isOn) {
+             if (!isOn) {
+                 Remove(3);
+                 return;
+             }
+             page.savename = TimeTools::FormatLocalTime("%Y_%m_%d_%H_%M_%S");
+             const std::vector<ButtonParams> confirm{Labelled("确定", SingleButton, ButtonState::Enable, subKey)};
+             Add(3, Combines{InputArea::Create(page.savename, std::string(inputKey), std::any()),
+                             ManyButton::Create(confirm, 0)});
+         }},
+        {"确定",
+         [](Page& page, bool) {
+             const Ref<Point3DCom> service = World::Com<Point3DCom>();
+             if (!service) return;
+             if (page.savename.empty()) {
+                 Feedback("请输入分镜名称");
+                 return;
+             }
+             service->AddContent(page.savename);
+             page.ShowShots();
+         }},
+    };
     const std::string name = Text(label);
-    if (name == "添加事件") {
-        if (!isOn) {
-            Remove(3);
-            return;
-        }
-        std::vector<ButtonParams> row;
-        for (const char* kind : {"单次事件", "切换事件", "驱动事件"}) {
-            row.push_back(Labelled(kind, SingleButton, ButtonState::Enable, subKey));
-        }
-        Add(3, std::move(row));
-    } else if (name == "添加分镜") {
-        if (!isOn) {
-            Remove(3);
-            return;
-        }
-        savename = TimeTools::FormatLocalTime("%Y_%m_%d_%H_%M_%S");
-        const std::vector<ButtonParams> confirm{Labelled("确定", SingleButton, ButtonState::Enable, subKey)};
-        Add(3,
-            Combines{InputArea::Create(savename, std::string(inputKey), std::any()), ManyButton::Create(confirm, 0)});
-    } else if (name == "单次事件") {
-        CreateEvent(pb::Point3DExt::Once);
-    } else if (name == "切换事件") {
-        CreateEvent(pb::Point3DExt::Switch);
-    } else if (name == "驱动事件") {
-        CreateEvent(pb::Point3DExt::Round);
-    } else if (name == "确定") {
-        const Ref<Point3DCom> service = World::Com<Point3DCom>();
-        if (!service) return;
-        if (savename.empty()) {
-            Feedback("请输入分镜名称");
-            return;
-        }
-        service->AddContent(savename);
-        ShowShots();
-    }
+    if (const auto* route = FindRoute(kRoutes, name)) return route->run(*this, isOn);
+    if (const auto* kind = FindRoute(kEventKinds, name)) CreateEvent(kind->type);
 }
 
 void BMAssistEventInfo::CreateEvent(pb::Point3DExt::PointType type) {
@@ -173,25 +184,27 @@ void BMAssistEventInfo::OnSubInputBtnClick(bool isOn, const std::any& label) {
         Feedback("事件已不在场景中");
         return;
     }
-    if (name == "播放") {
-        service->PlayPoint(*curPoint);
-    } else if (name == "绑定对象") {
-        isOn ? ShowBindings() : Remove(4);
-    } else if (name == "绑定分镜") {
-        if (!isOn) {
-            Remove(4);
-            return;
-        }
-        std::vector<ButtonParams> row;
-        for (const pb::KuvoContent& shot : service->GetContentDatas()) {
-            const bool bound = shot.only_id() == curPoint->pointData.bindcontentid();
-            row.push_back(Button(shot.name(), GroupToggle, bound ? ButtonState::Selected : ButtonState::UnSelected,
-                                 bindKey, "绑定分镜@@" + shot.only_id()));
-        }
-        Add(4, std::move(row));
-    } else if (name == "删除") {
-        service->DeletePoint(*curPoint);
-    }
+    using Service = Point3DCom&;
+    static constexpr LabelRoute<Page, bool, Service> kRoutes[] = {
+        {"播放", [](Page& page, bool, Service service) { service.PlayPoint(*page.curPoint); }},
+        {"绑定对象", [](Page& page, bool isOn, Service) { isOn ? page.ShowBindings() : Remove(4); }},
+        {"绑定分镜",
+         [](Page& page, bool isOn, Service service) {
+             if (!isOn) {
+                 Remove(4);
+                 return;
+             }
+             std::vector<ButtonParams> row;
+             for (const pb::KuvoContent& shot : service.GetContentDatas()) {
+                 const bool bound = shot.only_id() == page.curPoint->pointData.bindcontentid();
+                 row.push_back(Button(shot.name(), GroupToggle, bound ? ButtonState::Selected : ButtonState::UnSelected,
+                                      bindKey, "绑定分镜@@" + shot.only_id()));
+             }
+             Add(4, std::move(row));
+         }},
+        {"删除", [](Page& page, bool, Service service) { service.DeletePoint(*page.curPoint); }},
+    };
+    if (const auto* route = FindRoute(kRoutes, name)) route->run(*this, isOn, *service);
 }
 
 void BMAssistEventInfo::OnBindBtnClick(bool, const std::any& parameter) {
@@ -216,20 +229,29 @@ void BMAssistEventInfo::OnBindBtnClick(bool, const std::any& parameter) {
     }
     const std::optional<int> number = IndexOf(pieces[1]);
     if (!number) return;
-    if (action == "绑定对象") {
-        Add(5, std::vector<ButtonParams>{
-                   Button("更新", SingleButton, ButtonState::Enable, bindKey, fmt::format("更新@@{}", *number)),
-                   Button("解绑", SingleButton, ButtonState::Enable, bindKey, fmt::format("解绑@@{}", *number)),
-               });
-    } else if (action == "添加绑定") {
-        service->BindObj(*curPoint, *number);
-        ShowBindings();
-    } else if (action == "更新") {
-        service->UpDateBindInfo(*curPoint, *number);
-    } else if (action == "解绑") {
-        service->UnBindObject(*curPoint, *number);
-        ShowBindings();
-    }
+    using Service = Point3DCom&;
+    // The buttons that name a binding, or the object to bind, by its number.
+    static constexpr LabelRoute<Page, Service, int> kNumbered[] = {
+        {"绑定对象",
+         [](Page&, Service, int number) {
+             Add(5, std::vector<ButtonParams>{
+                        Button("更新", SingleButton, ButtonState::Enable, bindKey, fmt::format("更新@@{}", number)),
+                        Button("解绑", SingleButton, ButtonState::Enable, bindKey, fmt::format("解绑@@{}", number)),
+                    });
+         }},
+        {"添加绑定",
+         [](Page& page, Service service, int number) {
+             service.BindObj(*page.curPoint, number);
+             page.ShowBindings();
+         }},
+        {"更新", [](Page& page, Service service, int number) { service.UpDateBindInfo(*page.curPoint, number); }},
+        {"解绑",
+         [](Page& page, Service service, int number) {
+             service.UnBindObject(*page.curPoint, number);
+             page.ShowBindings();
+         }},
+    };
+    if (const auto* route = FindRoute(kNumbered, action)) route->run(*this, *service, *number);
 }
 
 void BMAssistEventInfo::OnEventBtnClick1(bool, const std::any& index) {
@@ -248,9 +270,12 @@ void BMAssistEventInfo::OnSubInputBtnClick1(bool, const std::any& label) {
     if (!service || !curStb) return;
     const std::string name = Text(label);
     const std::string& id = curStb->only_id();
-    if (name == "加载") service->LoadContent(id);
-    if (name == "保存") service->SaveContent(id);
-    if (name == "删除") service->DeleteContent(id);
+    static constexpr struct {
+        std::string_view label;
+        void (Point3DCom::*run)(const std::string& id);
+    } kShotActions[] = {
+        {"加载", &Point3DCom::LoadContent}, {"保存", &Point3DCom::SaveContent}, {"删除", &Point3DCom::DeleteContent}};
+    if (const auto* action = FindRoute(kShotActions, name)) ((*service).*action->run)(id);
 }
 
 void BMAssistEventInfo::OnInputChange(const std::string& text, const std::any&) {

@@ -68,6 +68,39 @@ Ref<BaseButtonCombine> Titled(const std::string& title, std::vector<ButtonParams
     return GroupButton::Create(title, buttons);
 }
 
+using Operation = pb::ImportAssetOperation;
+
+/// Loads the chosen sound onto that audio track of the timeline.
+void LoadOnTrack(Operation& operation, int track) {
+    pb::ImportedAudioExt audio;
+    audio.set_audiotrackindex(-track);
+    operation.set_opertype(pb::ImportAssetOperation::Load);
+    *operation.mutable_ext() = ProtocalTools::Pack(audio);
+    Queue(pb::Command::ImportAssetOperation, operation);
+}
+
+/// The figures of the scene, one of which the chosen motion goes on as keys or as a clip.
+void ShowActorTargets(bool on) {
+    if (!on) {
+        Remove(6);
+        return;
+    }
+    std::vector<ButtonParams> actors;
+    Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& actor) {
+        actors.push_back(Button(KuvoStringUtils::GetArchiveNodeName(actor), ButtonType::SingleButton,
+                                ButtonState::Enable, BottomMenuExtraImportInfo::itemKey2, actor.index,
+                                &ButtonDefines::mainUIHugeButton));
+    });
+    Add(6, std::move(actors));
+}
+
+/// The preview's qualities: the side of the square video, in pixels.
+struct Quality {
+    std::string_view label;
+    int side;
+};
+constexpr Quality kQualities[] = {{"高", 512}, {"中", 256}, {"低", 128}};
+
 }  // namespace
 
 BottomMenuExtraImportInfo::BottomMenuExtraImportInfo() {
@@ -238,45 +271,45 @@ void BottomMenuExtraImportInfo::OnItemBtnClick1(bool on, const std::any& paramet
     pb::ImportAssetOperation operation;
     operation.set_opertarget(assetType);
     operation.set_path(assetName);
-    if (label == "添加视图") {
-        operation.set_opertype(pb::ImportAssetOperation::Load);
-        Queue(pb::Command::ImportAssetOperation, operation);
-    } else if (label == "添加轨1" || label == "添加轨2" || label == "添加轨3") {
-        pb::ImportedAudioExt audio;
-        audio.set_audiotrackindex(-(label.back() - '0'));
-        operation.set_opertype(pb::ImportAssetOperation::Load);
-        *operation.mutable_ext() = ProtocalTools::Pack(audio);
-        Queue(pb::Command::ImportAssetOperation, operation);
-    } else if (label == "删除") {
-        operation.set_opertype(pb::ImportAssetOperation::Delete);
-        Queue(pb::Command::ImportAssetOperation, operation);
-        AfterOperations([this] { ShowItems(); });
-    } else if (label == "添加自制") {
-        savename = assetName;
-        const Ref<InputArea> input = InputArea::Create(savename, std::string(inputKey), std::any());
-        Refresh(6, Combines{input, Many({Labelled("确定", ButtonType::SingleButton, ButtonState::Enable, saveDiyKey),
-                                         Labelled("取消", ButtonType::SingleButton, ButtonState::Enable, saveDiyKey)},
-                                        6)});
-        WatchMaskRow(input);
-    } else if (label == "录制动画") {
-        if (on) {
-            ShowRecordPair(false);
-        } else {
-            RestoreMask(mask);
-            Remove(6);
-        }
-    } else if (label == "添加曲线" || label == "添加轨道") {
-        if (!on) {
-            Remove(6);
-            return;
-        }
-        std::vector<ButtonParams> actors;
-        Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& actor) {
-            actors.push_back(Button(KuvoStringUtils::GetArchiveNodeName(actor), ButtonType::SingleButton,
-                                    ButtonState::Enable, itemKey2, actor.index, &ButtonDefines::mainUIHugeButton));
-        });
-        Add(6, std::move(actors));
-    }
+    using Page = BottomMenuExtraImportInfo;
+    static constexpr LabelRoute<Page, bool, Operation&> kRoutes[] = {
+        {"添加视图",
+         [](Page&, bool, Operation& operation) {
+             operation.set_opertype(pb::ImportAssetOperation::Load);
+             Queue(pb::Command::ImportAssetOperation, operation);
+         }},
+        {"添加轨1", [](Page&, bool, Operation& operation) { LoadOnTrack(operation, 1); }},
+        {"添加轨2", [](Page&, bool, Operation& operation) { LoadOnTrack(operation, 2); }},
+        {"添加轨3", [](Page&, bool, Operation& operation) { LoadOnTrack(operation, 3); }},
+        {"删除",
+         [](Page& page, bool, Operation& operation) {
+             operation.set_opertype(pb::ImportAssetOperation::Delete);
+             Queue(pb::Command::ImportAssetOperation, operation);
+             AfterOperations([&page = page] { page.ShowItems(); });
+         }},
+        {"添加自制",
+         [](Page& page, bool, Operation&) {
+             page.savename = page.assetName;
+             const Ref<InputArea> input = InputArea::Create(page.savename, std::string(inputKey), std::any());
+             Refresh(6,
+                     Combines{input, Many({Labelled("确定", ButtonType::SingleButton, ButtonState::Enable, saveDiyKey),
+                                           Labelled("取消", ButtonType::SingleButton, ButtonState::Enable, saveDiyKey)},
+                                          6)});
+             page.WatchMaskRow(input);
+         }},
+        {"录制动画",
+         [](Page& page, bool on, Operation&) {
+             if (on) {
+                 page.ShowRecordPair(false);
+             } else {
+                 RestoreMask(page.mask);
+                 Remove(6);
+             }
+         }},
+        {"添加曲线", [](Page&, bool on, Operation&) { ShowActorTargets(on); }},
+        {"添加轨道", [](Page&, bool on, Operation&) { ShowActorTargets(on); }},
+    };
+    if (const auto* route = FindRoute(kRoutes, label)) route->run(*this, on, operation);
 }
 
 void BottomMenuExtraImportInfo::OnItemBtnClick2(bool, const std::any& actorIndex) {
@@ -360,10 +393,10 @@ void BottomMenuExtraImportInfo::ShowRecordPair(bool add) {
 void BottomMenuExtraImportInfo::ShowRecordSettings() {
     const RecordSettings& settings = RecordCom::Settings();
     std::vector<ButtonParams> quality;
-    for (const auto& [label, size] : {std::pair{"高", 512}, {"中", 256}, {"低", 128}}) {
-        quality.push_back(Labelled(label, ButtonType::GroupToggle2,
-                                   settings.recordWidth == size ? ButtonState::Selected : ButtonState::UnSelected,
-                                   recordKey));
+    for (const Quality& choice : kQualities) {
+        quality.push_back(
+            Labelled(std::string(choice.label), ButtonType::GroupToggle2,
+                     settings.recordWidth == choice.side ? ButtonState::Selected : ButtonState::UnSelected, recordKey));
     }
     const auto frames = [&](const char* label, int value) {
         return std::vector<ButtonParams>{Button(fmt::format("{}/0/1000", value), ButtonType::ValueButton,
@@ -375,38 +408,46 @@ void BottomMenuExtraImportInfo::ShowRecordSettings() {
 }
 
 void BottomMenuExtraImportInfo::OnRecordBtnClick(bool on, const std::any& parameter) {
+    using Page = BottomMenuExtraImportInfo;
+    static constexpr LabelRoute<Page, bool> kRoutes[] = {
+        {"开始录制",
+         [](Page& page, bool) {
+             // The video belongs to the item chosen now, whatever is chosen by the time it is done.
+             const std::string item = page.assetName;
+             const pb::ImportAssetType type = page.assetType;
+             World::Com<RecordCom>()->RecordGif(
+                 VideoPath(type, item), [&page = page, item, type](bool, const std::string& path) {
+                     if (path.empty()) return;
+                     if (!page.saveTempPath.empty() && page.saveTempPath != path) fs::remove(page.saveTempPath);
+                     page.saveTempPath = path;
+                     page.recordAssetName = item;
+                     page.recordAssetType = type;
+                     ButtonParams preview = Button("", ButtonType::SingleButton, ButtonState::Enable, {}, {},
+                                                   &ButtonDefines::mainUIHugeButton2);
+                     preview.videoPath = path;
+                     Refresh(7, {preview, Labelled("使用", ButtonType::SingleButton, ButtonState::Enable, recordKey),
+                                 Labelled("取消", ButtonType::SingleButton, ButtonState::Enable, recordKey)});
+                 });
+         }},
+        {"录制设置", [](Page& page, bool on) { on ? page.ShowRecordSettings() : Remove(7); }},
+        {"使用",
+         [](Page& page, bool) {
+             Remove(4);
+             GlobalTimeCom::RunOnce(std::string(kRefreshTimer), 100, [&page = page] { page.UseRecording(); });
+         }},
+        {"取消",
+         [](Page& page, bool) {
+             page.DropRecording();
+             page.ShowRecordPair(true);
+         }},
+    };
     const std::string label = Text(parameter);
+    if (const auto* route = FindRoute(kRoutes, label)) return route->run(*this, on);
+    // The group reports the button it leaves as well as the one it takes: the one taken decides.
+    const auto* quality = FindRoute(kQualities, label);
+    if (!quality || !on) return;
     RecordSettings& settings = RecordCom::Settings();
-    if (label == "开始录制") {
-        // The video belongs to the item chosen now, whatever is chosen by the time it is done.
-        const std::string item = assetName;
-        const pb::ImportAssetType type = assetType;
-        World::Com<RecordCom>()->RecordGif(VideoPath(type, item), [this, item, type](bool, const std::string& path) {
-            if (path.empty()) return;
-            if (!saveTempPath.empty() && saveTempPath != path) fs::remove(saveTempPath);
-            saveTempPath = path;
-            recordAssetName = item;
-            recordAssetType = type;
-            ButtonParams preview =
-                Button("", ButtonType::SingleButton, ButtonState::Enable, {}, {}, &ButtonDefines::mainUIHugeButton2);
-            preview.videoPath = path;
-            Refresh(7, {preview, Labelled("使用", ButtonType::SingleButton, ButtonState::Enable, recordKey),
-                        Labelled("取消", ButtonType::SingleButton, ButtonState::Enable, recordKey)});
-        });
-    } else if (label == "录制设置") {
-        on ? ShowRecordSettings() : Remove(7);
-    } else if (label == "高" || label == "中" || label == "低") {
-        // The group reports the button it leaves as well as the one it takes: the one taken decides.
-        if (!on) return;
-        const int size = label == "高" ? 512 : label == "中" ? 256 : 128;
-        settings.recordWidth = settings.recordHeight = size;
-    } else if (label == "使用") {
-        Remove(4);
-        GlobalTimeCom::RunOnce(std::string(kRefreshTimer), 100, [this] { UseRecording(); });
-    } else if (label == "取消") {
-        DropRecording();
-        ShowRecordPair(true);
-    }
+    settings.recordWidth = settings.recordHeight = quality->side;
 }
 
 void BottomMenuExtraImportInfo::UseRecording() {

@@ -53,6 +53,19 @@ std::string Stripped(std::string name) {
 
 std::string SpeedText(float speed) { return fmt::format("{:g}/0.01/100", static_cast<double>(speed) * 100); }
 
+/// The channel box's drag speeds: the title of each field, the label that its typed value comes back with, and the
+/// speed it sets.
+struct DragSpeed {
+    std::string_view title;
+    std::string_view label;
+    float& (*value)();
+};
+constexpr DragSpeed kDragSpeeds[] = {
+    {"移动速度", "通道盒移动速度", &BottomMenuInfo::channelMoveSpeed},
+    {"旋转速度", "通道盒旋转速度", &BottomMenuInfo::channelRotateSpeed},
+    {"其它速度", "通道盒其它速度", &BottomMenuInfo::channelOtherSpeed},
+};
+
 Ref<TestHarness> Harness() { return FindEditorPanel<TestHarness>(); }
 
 }  // namespace
@@ -142,33 +155,42 @@ void BottomMenuSceneMakerInfo::ShowDownloads() {
 }
 
 bool BottomMenuSceneMakerInfo::OnCloudSub(bool on, const std::string& action, const std::string& name) {
-    if (action == "上传") {
-        if (!on) {
-            Remove(4);
-            return true;
-        }
-        uploadName = name;
-        Add(4, {Button("上传", ButtonType::SingleButton, ButtonState::Enable, subEventKey, std::string("确定上传")),
-                Button("取消", ButtonType::SingleButton, ButtonState::Enable, subEventKey, std::string("取消上传"))});
-    } else if (action == "确定上传") {
-        if (!IsSafeFileName(uploadName) || userID.empty()) {
-            Feedback("上传失败:" + uploadName);
-            return true;
-        }
-        LabServerTools::UploadSD(userID, uploadName, ArchivePath(uploadName));
-        Feedback("上传:" + uploadName);
-    } else if (action == "取消上传" || action == "取消下载") {
-        Remove(4);
-    } else if (action == "下载") {
-        ChooseDownload(on, name);
-    } else if (action == "确定下载") {
-        ConfirmDownload();
-    } else if (action == "删除存档") {
-        LabServerTools::DelSD(userID, downloadRecord_.empty() ? downloadName : downloadRecord_);
-        Remove(3);
-    } else {
-        return false;
-    }
+    using Page = BottomMenuSceneMakerInfo;
+    static constexpr LabelRoute<Page, bool, const std::string&> kActions[] = {
+        {"上传",
+         [](Page& page, bool on, const std::string& name) {
+             if (!on) {
+                 Remove(4);
+                 return;
+             }
+             page.uploadName = name;
+             Add(4,
+                 {Button("上传", ButtonType::SingleButton, ButtonState::Enable, subEventKey, std::string("确定上传")),
+                  Button("取消", ButtonType::SingleButton, ButtonState::Enable, subEventKey, std::string("取消上传"))});
+         }},
+        {"确定上传",
+         [](Page& page, bool, const std::string&) {
+             if (!IsSafeFileName(page.uploadName) || page.userID.empty()) {
+                 Feedback("上传失败:" + page.uploadName);
+                 return;
+             }
+             LabServerTools::UploadSD(page.userID, page.uploadName, page.ArchivePath(page.uploadName));
+             Feedback("上传:" + page.uploadName);
+         }},
+        {"取消上传", [](Page&, bool, const std::string&) { Remove(4); }},
+        {"取消下载", [](Page&, bool, const std::string&) { Remove(4); }},
+        {"下载", [](Page& page, bool on, const std::string& name) { page.ChooseDownload(on, name); }},
+        {"确定下载", [](Page& page, bool, const std::string&) { page.ConfirmDownload(); }},
+        {"删除存档",
+         [](Page& page, bool, const std::string&) {
+             LabServerTools::DelSD(page.userID,
+                                   page.downloadRecord_.empty() ? page.downloadName : page.downloadRecord_);
+             Remove(3);
+         }},
+    };
+    const auto* route = FindRoute(kActions, action);
+    if (!route) return false;
+    route->run(*this, on, name);
     return true;
 }
 
@@ -218,28 +240,25 @@ void BottomMenuSceneMakerInfo::ConfirmDownload() {
 // ---- Drag speeds
 
 void BottomMenuSceneMakerInfo::ShowSpeeds() {
-    const auto group = [&](const char* title, float speed, const char* label) -> Ref<BaseButtonCombine> {
-        return GroupButton::Create(
-            title, std::vector<ButtonParams>{Button(SpeedText(speed), ButtonType::InputButton, ButtonState::Enable,
-                                                    valueKey, std::string(label))});
-    };
-    Add(2, Combines{group("移动速度", BottomMenuInfo::channelMoveSpeed(), "通道盒移动速度"),
-                    group("旋转速度", BottomMenuInfo::channelRotateSpeed(), "通道盒旋转速度"),
-                    group("其它速度", BottomMenuInfo::channelOtherSpeed(), "通道盒其它速度")});
+    Combines groups;
+    for (const DragSpeed& speed : kDragSpeeds) {
+        groups.push_back(GroupButton::Create(
+            std::string(speed.title),
+            std::vector<ButtonParams>{Button(SpeedText(speed.value()), ButtonType::InputButton, ButtonState::Enable,
+                                             valueKey, std::string(speed.label))}));
+    }
+    Add(2, std::move(groups));
 }
 
 void BottomMenuSceneMakerInfo::SetSpeed(const std::string& label, const std::string& text) {
-    float* speed = label == "通道盒移动速度"   ? &BottomMenuInfo::channelMoveSpeed()
-                   : label == "通道盒旋转速度" ? &BottomMenuInfo::channelRotateSpeed()
-                   : label == "通道盒其它速度" ? &BottomMenuInfo::channelOtherSpeed()
-                                               : nullptr;
+    const DragSpeed* speed = FindRoute(kDragSpeeds, label);
     if (!speed) return;
     const std::optional<float> value = platform::TryParse<float>(text);
     if (!value) {
         LogError("输入格式错误:\"{}\" is not a number", text);
         return;
     }
-    *speed = *value * 0.01f;
+    speed->value() = *value * 0.01f;
 }
 
 // ---- Channel limits
@@ -300,36 +319,43 @@ void BottomMenuSceneMakerInfo::OnN2DBtnClick(bool, const std::any& key) {
 // ---- Switches and one-shot tools
 
 void BottomMenuSceneMakerInfo::OnTool(bool on, const std::string& label) {
-    if (label == "只缩自身") {
-        constexpr int kOnlyScaleSelf = 1 << 17;
-        pb::EditCreateSettings settings;
-        settings.set_opertype(pb::EditCreateSettings::SetData);
-        const int bits = PreferenceSettingCom::NewSetType();
-        settings.set_optvalue(on ? bits | kOnlyScaleSelf : bits & ~kOnlyScaleSelf);
-        Queue(pb::Command::EditCreateSettings, settings);
-    } else if (label == "SSAO") {
-        pb::OptSSAO ssao;
-        ssao.set_opertype(pb::OptSSAO::Set);
-        ssao.set_ison(on);
-        Queue(pb::Command::OptSSAO, ssao);
-    } else if (label == "阴影地板") {
-        World::Com<LightCom>()->SetShadowFloor(on);
-    } else if (label == "SaveLocal") {
-        PreferenceSettingCom::Values().noSaveRootLocalByPose = on;
-    } else if (label == "测试框") {
-        PickTestImage();
-    } else if (label == "重置曲线") {
-        for (const Ref<AnimCom>& anim : SceneObject::FindAll<AnimCom>(Inactive::Include)) anim->ResetAllNodes();
-    } else if (label == "2D合图") {
-        pb::PipelineSetData pipeline;
-        pipeline.set_autofinpage(false);
-        pipeline.set_dofinpage(true);
-        pipeline.set_blendfinmask(World::Com<PaintingCom>()->BlendDisplayMask());
-        Queue(pb::Command::PipelineSetData, pipeline);
-    } else if (label == "纹理绘制") {
+    using Page = BottomMenuSceneMakerInfo;
+    static constexpr LabelRoute<Page, bool> kTools[] = {
+        {"只缩自身",
+         [](Page&, bool on) {
+             constexpr int kOnlyScaleSelf = 1 << 17;
+             pb::EditCreateSettings settings;
+             settings.set_opertype(pb::EditCreateSettings::SetData);
+             const int bits = PreferenceSettingCom::NewSetType();
+             settings.set_optvalue(on ? bits | kOnlyScaleSelf : bits & ~kOnlyScaleSelf);
+             Queue(pb::Command::EditCreateSettings, settings);
+         }},
+        {"SSAO",
+         [](Page&, bool on) {
+             pb::OptSSAO ssao;
+             ssao.set_opertype(pb::OptSSAO::Set);
+             ssao.set_ison(on);
+             Queue(pb::Command::OptSSAO, ssao);
+         }},
+        {"阴影地板", [](Page&, bool on) { World::Com<LightCom>()->SetShadowFloor(on); }},
+        {"SaveLocal", [](Page&, bool on) { PreferenceSettingCom::Values().noSaveRootLocalByPose = on; }},
+        {"测试框", [](Page& page, bool) { page.PickTestImage(); }},
+        {"重置曲线",
+         [](Page&, bool) {
+             for (const Ref<AnimCom>& anim : SceneObject::FindAll<AnimCom>(Inactive::Include)) anim->ResetAllNodes();
+         }},
+        {"2D合图",
+         [](Page&, bool) {
+             pb::PipelineSetData pipeline;
+             pipeline.set_autofinpage(false);
+             pipeline.set_dofinpage(true);
+             pipeline.set_blendfinmask(World::Com<PaintingCom>()->BlendDisplayMask());
+             Queue(pb::Command::PipelineSetData, pipeline);
+         }},
         // The texture painting demo has no content in this build: the tap says so instead of failing.
-        Feedback(std::string(kNoPaintingDemo));
-    }
+        {"纹理绘制", [](Page&, bool) { Feedback(std::string(kNoPaintingDemo)); }},
+    };
+    if (const auto* tool = FindRoute(kTools, label)) tool->run(*this, on);
 }
 
 void BottomMenuSceneMakerInfo::PickTestImage() {

@@ -33,6 +33,7 @@ namespace {
 
 using namespace PageRows::Kinds;
 using PageRows::FindRoute;
+using PageRows::LabelRoute;
 using enum ButtonState;
 using PageRows::Button;
 using PageRows::Clicks;
@@ -238,6 +239,15 @@ public:
     void RefreshMainBomUIPos() override { BottomMenuPositionInfo::RefreshMainBomUIPos(); }
 };
 
+/// Sends the gizmo's style when its button is switched on.
+void SetControllerStyle(pb::OptSublineControllerStyle::ControllerStyle style, bool on) {
+    if (!on) return;
+    pb::OptSublineControllerStyle request;
+    request.set_otype(pb::OptSublineControllerStyle::SetData);
+    request.set_style(style);
+    ProtocalTools::QueueProtocal(pb::Command::OptSublineControllerStyle, request);
+}
+
 }  // namespace
 
 BottomMenuSettingInfo::BottomMenuSettingInfo() {
@@ -295,18 +305,20 @@ void BottomMenuSettingInfo::OnTabClick(bool isOn, const std::any& payload) {
 }
 
 void BottomMenuSettingInfo::OnViewToggle(bool isOn, const std::any& payload) {
-    const std::string label = StringParameter(payload);
-    if (label == "侧向倾斜") {
-        pb::EditCameraNode request;
-        request.set_opertype(pb::EditCameraNode::SetCanLateralTilt);
-        request.set_ctype(pb::EditCameraNode::CurUse);
-        request.set_optbool(isOn);
-        ProtocalTools::QueueProtocal(pb::Command::EditCameraNode, request);
-    } else if (label == "碰撞隐藏") {
-        QueueCreateBit(pb::EditCreateSettings::CameraCulling, isOn);
-    } else if (label == "边界框") {
-        PreferenceSettingCom::SetIsUseBoundingBox(isOn);
-    }
+    static constexpr LabelRoute<BottomMenuSettingInfo, bool> kToggles[] = {
+        {"侧向倾斜",
+         [](BottomMenuSettingInfo&, bool isOn) {
+             pb::EditCameraNode request;
+             request.set_opertype(pb::EditCameraNode::SetCanLateralTilt);
+             request.set_ctype(pb::EditCameraNode::CurUse);
+             request.set_optbool(isOn);
+             ProtocalTools::QueueProtocal(pb::Command::EditCameraNode, request);
+         }},
+        {"碰撞隐藏",
+         [](BottomMenuSettingInfo&, bool isOn) { QueueCreateBit(pb::EditCreateSettings::CameraCulling, isOn); }},
+        {"边界框", [](BottomMenuSettingInfo&, bool isOn) { PreferenceSettingCom::SetIsUseBoundingBox(isOn); }},
+    };
+    if (const auto* toggle = FindRoute(kToggles, StringParameter(payload))) toggle->run(*this, isOn);
 }
 
 void BottomMenuSettingInfo::OnCreateBit(bool isOn, const std::any& payload) {
@@ -414,17 +426,25 @@ void BottomMenuSettingInfo::OnControlChoice(bool isOn, const std::any& payload) 
         request.set_stype(size);
         ProtocalTools::QueueProtocal(pb::Command::OptSublineSizeType, request);
     }
-    if ((label == "三轴样式" || label == "单轴样式") && isOn) {
-        pb::OptSublineControllerStyle request;
-        request.set_otype(pb::OptSublineControllerStyle::SetData);
-        request.set_style(label == "三轴样式" ? pb::OptSublineControllerStyle::ThreeAxis
-                                              : pb::OptSublineControllerStyle::SingleAxis);
-        ProtocalTools::QueueProtocal(pb::Command::OptSublineControllerStyle, request);
-    }
-    if (label == "自动切换") OnCreateBit(isOn, static_cast<int>(pb::EditCreateSettings::AutoChangeCtrl));
-    if (label == "AI骨骼样式" && isOn) PreferenceSettingCom::SetIsAiBone(true);
-    if (label == "实验室骨骼样式" && isOn) PreferenceSettingCom::SetIsAiBone(false);
-    if (label == "动力学") EventManager::Post(MODEL_EVENT::BONE_PHYSIC, isOn);
+    using Page = BottomMenuSettingInfo;
+    static constexpr LabelRoute<Page, bool> kChoices[] = {
+        {"三轴样式", [](Page&, bool isOn) { SetControllerStyle(pb::OptSublineControllerStyle::ThreeAxis, isOn); }},
+        {"单轴样式", [](Page&, bool isOn) { SetControllerStyle(pb::OptSublineControllerStyle::SingleAxis, isOn); }},
+        {"自动切换",
+         [](Page& page, bool isOn) {
+             page.OnCreateBit(isOn, static_cast<int>(pb::EditCreateSettings::AutoChangeCtrl));
+         }},
+        {"AI骨骼样式",
+         [](Page&, bool isOn) {
+             if (isOn) PreferenceSettingCom::SetIsAiBone(true);
+         }},
+        {"实验室骨骼样式",
+         [](Page&, bool isOn) {
+             if (isOn) PreferenceSettingCom::SetIsAiBone(false);
+         }},
+        {"动力学", [](Page&, bool isOn) { EventManager::Post(MODEL_EVENT::BONE_PHYSIC, isOn); }},
+    };
+    if (const auto* choice = FindRoute(kChoices, label)) choice->run(*this, isOn);
 }
 
 // ---- Ring colours

@@ -56,6 +56,16 @@ void ViewOperation(pb::ViewOperation::Operation operation) {
     Queue(pb::Command::ViewOperation, view);
 }
 
+/// Puts the preset at that path on the camera; nothing without one.
+void AnimateCamera(const Ref<ArchiveCamera>& camera, const std::string& preset, pb::AnimationOperation::Opertype type) {
+    if (!camera) return;
+    pb::AnimationOperation operation;
+    operation.set_index(camera->index);
+    operation.set_type(type);
+    operation.set_clippath(preset);
+    Queue(pb::Command::AnimationOperation, operation);
+}
+
 /// Makes a camera of that kind and shows it in the list once it is there.
 void CreateCamera(bool targeted) {
     pb::CreateCamera create;
@@ -107,38 +117,42 @@ void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
     const std::string label = CameraRows::Text(parameter);
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 2);
     CameraRows::TappedFeedback(label);
-    if (label == "视图功能") {
-        std::vector<ButtonParams> row{
-            Button("选定视图", SingleButton, Enable, subEvtKey, std::string("功能视图_选定视图")),
-            Button("新建视图", SingleButton, Enable, subEvtKey, std::string("功能视图_新建视图")),
-            Button("快照视图", SingleButton, Enable, subEvtKey, std::string("功能视图_快照视图")),
-            Button("显示类型", ExtendToggle, Disable, subEvtKey, std::string("功能视图_显示类型")),
-            Button("Mini类型", ExtendToggle, Disable, subEvtKey, std::string("功能视图_Mini类型")),
-        };
-        EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(row)));
-        return;
-    }
-    if (label == "右键") {
-        std::vector<ButtonParams> row{
-            Button("复制", SingleButton, Enable, rightClick, std::string("右键复制")),
-            Button("粘贴", SingleButton, Enable, rightClick, std::string("右键粘贴")),
-            Button("删除", SingleButton, Enable, rightClick, std::string("右键删除")),
-            Button("重命名", SingleButton, Disable, rightClick, std::string("右键重命名")),
-            Button("动画", SingleButton, Disable, rightClick, std::string("右键动画")),
-            Button("切换至该视图", SingleButton, Disable, rightClick, std::string("右键切换至该视图")),
-        };
-        EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(row)));
-        return;
-    }
-    if (label == "新建") {
-        if (!on) return;
-        std::vector<ButtonParams> row{
-            Button("标准摄像机", SingleButton, UnSelected, subEvtKey, std::string("标准摄像机")),
-            Button("目标摄像机", SingleButton, UnSelected, subEvtKey, std::string("目标摄像机")),
-        };
-        EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 2, std::any(std::move(row)));
-        return;
-    }
+    using Page = BMCameraInfo;
+    static constexpr PageRows::LabelRoute<Page, bool> kRoutes[] = {
+        {"视图功能",
+         [](Page&, bool) {
+             std::vector<ButtonParams> row{
+                 Button("选定视图", SingleButton, Enable, subEvtKey, std::string("功能视图_选定视图")),
+                 Button("新建视图", SingleButton, Enable, subEvtKey, std::string("功能视图_新建视图")),
+                 Button("快照视图", SingleButton, Enable, subEvtKey, std::string("功能视图_快照视图")),
+                 Button("显示类型", ExtendToggle, Disable, subEvtKey, std::string("功能视图_显示类型")),
+                 Button("Mini类型", ExtendToggle, Disable, subEvtKey, std::string("功能视图_Mini类型")),
+             };
+             EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(row)));
+         }},
+        {"右键",
+         [](Page&, bool) {
+             std::vector<ButtonParams> row{
+                 Button("复制", SingleButton, Enable, rightClick, std::string("右键复制")),
+                 Button("粘贴", SingleButton, Enable, rightClick, std::string("右键粘贴")),
+                 Button("删除", SingleButton, Enable, rightClick, std::string("右键删除")),
+                 Button("重命名", SingleButton, Disable, rightClick, std::string("右键重命名")),
+                 Button("动画", SingleButton, Disable, rightClick, std::string("右键动画")),
+                 Button("切换至该视图", SingleButton, Disable, rightClick, std::string("右键切换至该视图")),
+             };
+             EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(row)));
+         }},
+        {"新建",
+         [](Page&, bool on) {
+             if (!on) return;
+             std::vector<ButtonParams> row{
+                 Button("标准摄像机", SingleButton, UnSelected, subEvtKey, std::string("标准摄像机")),
+                 Button("目标摄像机", SingleButton, UnSelected, subEvtKey, std::string("目标摄像机")),
+             };
+             EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 2, std::any(std::move(row)));
+         }},
+    };
+    if (const auto* route = PageRows::FindRoute(kRoutes, label)) return route->run(*this, on);
     if (!on) return;
 
     const std::optional<int> index = platform::TryParse<int>(label);
@@ -232,51 +246,57 @@ void BMCameraInfo::OnRightClick(bool, const std::any& parameter) {
 }
 
 void BMCameraInfo::OnAniClick(bool on, const std::any& parameter) {
+    using Page = BMCameraInfo;
+    using Camera = const Ref<ArchiveCamera>&;
+    // The buttons of the list and of a chosen move; any other label is a move of the list.
+    static constexpr PageRows::LabelRoute<Page, Camera> kRoutes[] = {
+        {"自制", [](Page& page, Camera) { page.ShowPresetList(); }},
+        {"使用",
+         [](Page& page, Camera camera) {
+             if (page.objPath) AnimateCamera(camera, page.PresetPath(), pb::AnimationOperation::UseClip);
+         }},
+        {"删除",
+         [](Page& page, Camera) {
+             if (page.objPath) AnimationCom::DeleteLocalAnim(std::string(kPresetFolder), *page.objPath);
+         }},
+        {"添加到",
+         [](Page&, Camera) {
+             CameraRows::AddRow(6, std::vector<ButtonParams>{
+                                       Button("动画", SingleButton, Enable, aniEvtKey, std::string("添加到动画")),
+                                       Button("时间线", SingleButton, Enable, aniEvtKey, std::string("添加到时间线")),
+                                   });
+         }},
+        {"添加到动画",
+         [](Page& page, Camera camera) {
+             if (page.objPath) AnimateCamera(camera, page.PresetPath(), pb::AnimationOperation::AddClip);
+         }},
+        {"添加到时间线",
+         [](Page& page, Camera camera) {
+             if (!page.objPath || !camera) return;
+             pb::AnimationClipExt clip;
+             clip.set_cliptype(pb::AnimationClipExt::Kuvo);
+             clip.set_clippath(page.PresetPath());
+             pb::TimelineClipOperation operation;
+             operation.set_opertype(pb::TimelineClipOperation::Add);
+             operation.set_objindex(camera->index);
+             operation.set_clipindex(-1);
+             operation.set_tracktype(pb::AnimationTrack);
+             pb::KuvoTimeLineClip& data = *operation.mutable_clipdata();
+             data.set_clipname(*page.objPath);
+             data.set_begin(static_cast<float>(AnimModel::Instance().TimeLine_Frame) /
+                            static_cast<float>(AnimCom::frameRate()));
+             *data.mutable_clipdata() = ProtocalTools::Pack(clip);
+             Queue(pb::Command::TimelineClipOperation, operation);
+             GlobalTimeCom::RunOnce("RefreshSelfPose", 50, [&page = page] {
+                 page.ShowPresetList();
+                 EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH);
+             });
+         }},
+    };
     const std::string label = CameraRows::Text(parameter);
     // Camera moves go to the current camera, whatever else carries the selection; without one nothing is sent.
-    const Ref<ArchiveCamera> camera = CameraRows::Current();
-    const auto animate = [&](pb::AnimationOperation::Opertype type) {
-        if (!objPath || !camera) return;
-        pb::AnimationOperation operation;
-        operation.set_index(camera->index);
-        operation.set_type(type);
-        operation.set_clippath(PresetPath());
-        Queue(pb::Command::AnimationOperation, operation);
-    };
-
-    if (label == "自制") {
-        ShowPresetList();
-    } else if (label == "使用") {
-        animate(pb::AnimationOperation::UseClip);
-    } else if (label == "删除") {
-        if (objPath) AnimationCom::DeleteLocalAnim(std::string(kPresetFolder), *objPath);
-    } else if (label == "添加到") {
-        CameraRows::AddRow(6, std::vector<ButtonParams>{
-                                  Button("动画", SingleButton, Enable, aniEvtKey, std::string("添加到动画")),
-                                  Button("时间线", SingleButton, Enable, aniEvtKey, std::string("添加到时间线")),
-                              });
-    } else if (label == "添加到动画") {
-        animate(pb::AnimationOperation::AddClip);
-    } else if (label == "添加到时间线") {
-        if (!objPath || !camera) return;
-        pb::AnimationClipExt clip;
-        clip.set_cliptype(pb::AnimationClipExt::Kuvo);
-        clip.set_clippath(PresetPath());
-        pb::TimelineClipOperation operation;
-        operation.set_opertype(pb::TimelineClipOperation::Add);
-        operation.set_objindex(camera->index);
-        operation.set_clipindex(-1);
-        operation.set_tracktype(pb::AnimationTrack);
-        pb::KuvoTimeLineClip& data = *operation.mutable_clipdata();
-        data.set_clipname(*objPath);
-        data.set_begin(static_cast<float>(AnimModel::Instance().TimeLine_Frame) /
-                       static_cast<float>(AnimCom::frameRate()));
-        *data.mutable_clipdata() = ProtocalTools::Pack(clip);
-        Queue(pb::Command::TimelineClipOperation, operation);
-        GlobalTimeCom::RunOnce("RefreshSelfPose", 50, [this] {
-            ShowPresetList();
-            EventManager::Post(UIEvent::TIME_LINE_TRACK_PANEL_REFRESH);
-        });
+    if (const auto* route = PageRows::FindRoute(kRoutes, label)) {
+        route->run(*this, CameraRows::Current());
     } else if (on) {
         objPath = label;
         CameraRows::AddRow(5, std::vector<ButtonParams>{

@@ -38,16 +38,26 @@ void PostStateByLabel(const std::string& label, bool on) {
     EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, Row(kFunctionRow), label, fields);
 }
 
-/// The number that a key of that label records; none for the mask's size, which is two curves.
+/// The numbers that keys record, by the key's label; the mask's size has none, being two curves.
+constexpr struct {
+    std::string_view label;
+    std::any (*read)(const pb::CameraNode& node);
+} kKeyedValues[] = {
+    {"功能类型摄像机类型",
+     [](const pb::CameraNode& node) -> std::any { return static_cast<int>(node.istargetcamera()); }},
+    {"功能类型侧向倾斜",
+     [](const pb::CameraNode& node) -> std::any { return static_cast<int>(node.canlateraltilt()); }},
+    {"遮罩门开关", [](const pb::CameraNode& node) -> std::any { return static_cast<int>(node.maskison()); }},
+    {"遮罩门透明度", [](const pb::CameraNode& node) -> std::any { return node.maskopacity(); }},
+};
+
+/// The number that a key of that label records; none for a label without one.
 std::vector<std::any> KeyedValue(const std::string& label) {
     const Ref<Kuvo3::ArchiveCamera> camera = Current();
     if (!camera) return {};
-    const pb::CameraNode& node = camera->cameraNode();
-    if (label == "功能类型摄像机类型") return {static_cast<int>(node.istargetcamera())};
-    if (label == "功能类型侧向倾斜") return {static_cast<int>(node.canlateraltilt())};
-    if (label == "遮罩门开关") return {static_cast<int>(node.maskison())};
-    if (label == "遮罩门透明度") return {node.maskopacity()};
-    return {};
+    const auto* keyed = FindRoute(kKeyedValues, label);
+    if (!keyed) return {};
+    return {keyed->read(camera->cameraNode())};
 }
 
 }  // namespace
@@ -83,25 +93,37 @@ BMCamFunctionInfo::BMCamFunctionInfo()
 void BMCamFunctionInfo::OnBtnClick(bool on, const std::any& parameter) {
     const std::string label = Text(parameter);
     TappedFeedback(label);
-    const bool isTypeToggle = label == "类型_目标相机/标准" || label == "类型_侧向倾斜";
-    if (!isTypeToggle) Remove(Row(kFunctionRow));
-    if (isTypeToggle) {
-        // They address the selected camera, and so need no current one.
-        Edit edit = CameraRows::NodeEdit(label == "类型_侧向倾斜" ? Edit::SetCanLateralTilt : Edit::SetIsTarget);
+    // The camera type's switches address the selected camera, and so need no current one.
+    static constexpr struct {
+        std::string_view label;
+        Edit::OperType operation;
+    } kTypeSwitches[] = {{"类型_目标相机/标准", Edit::SetIsTarget}, {"类型_侧向倾斜", Edit::SetCanLateralTilt}};
+    if (const auto* toggle = FindRoute(kTypeSwitches, label)) {
+        Edit edit = CameraRows::NodeEdit(toggle->operation);
         edit.set_optbool(on);
         return PageRows::Queue(pb::Command::EditCameraNode, edit);
     }
+    Remove(Row(kFunctionRow));
     if (!on) return;
-    if (label == "类型") return ShowTypeRow();
-    if (label == "视图") return EventManager::Post(EventKey<>{BMCameraFunctionViewInfo::evtKey});
-    if (label == "遮罩门") {
-        const Ref<Kuvo3::ArchiveCamera> current = Current();
-        const Ref<Kuvo3::ArchiveCamera> camera = current ? Kuvo3::CameraCom::FindCamera(current->cameraIndex) : nullptr;
-        if (!camera) return;
-        curCam = camera;
-        return ShowMaskRow();
-    }
-    if (label == "3D注解" && Current()) Refresh3DTextArea();
+    using Page = BMCamFunctionInfo;
+    static constexpr LabelRoute<Page> kRoutes[] = {
+        {"类型", [](Page& page) { page.ShowTypeRow(); }},
+        {"视图", [](Page&) { EventManager::Post(EventKey<>{BMCameraFunctionViewInfo::evtKey}); }},
+        {"遮罩门",
+         [](Page& page) {
+             const Ref<Kuvo3::ArchiveCamera> current = Current();
+             const Ref<Kuvo3::ArchiveCamera> camera =
+                 current ? Kuvo3::CameraCom::FindCamera(current->cameraIndex) : nullptr;
+             if (!camera) return;
+             page.curCam = camera;
+             page.ShowMaskRow();
+         }},
+        {"3D注解",
+         [](Page& page) {
+             if (Current()) page.Refresh3DTextArea();
+         }},
+    };
+    if (const auto* route = FindRoute(kRoutes, label)) route->run(*this);
 }
 
 void BMCamFunctionInfo::ShowTypeRow() {

@@ -122,51 +122,63 @@ void BMCameraFunctionViewInfo::OnRootBtnClick() {
 void BMCameraFunctionViewInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     Remove(Row(kValueRow));
     if (!on) return;
-    const std::string label = Text(parameter);
-    if (label == "快捷") {
-        std::vector<ButtonParams> tools;
-        for (const char* tool : {"快捷视图", "历史视图", "框显视图"}) {
-            tools.push_back(Labelled(tool, ExtendToggle, ButtonState::UnSelected, shortcutKey));
-        }
-        tools.push_back(Button("锁定菜单", SingleToggle, ButtonState::UnSelected, UIEvent::MAIN_UI_LOCK_MENU.text, {},
-                               &ButtonDefines::mainUILockColor));
-        return Refresh(Row(kValueRow), std::move(tools));
-    }
-    if (label == "截面") {
-        if (const Ref<Kuvo3::ArchiveCamera> camera = Current()) return UpdateCameraFar(camera->cameraNode());
-        const std::vector<pb::CameraNode*> nodes = World::Com<Kuvo3::CameraCom>()->GetCameraIds3();
-        const auto focused = std::ranges::find_if(nodes.rbegin(), nodes.rend(), &pb::CameraNode::is3dfocus);
-        if (focused != nodes.rend()) UpdateCameraFar(**focused);
-        return;
-    }
-    const Ref<Kuvo3::ArchiveCamera> camera = Current();
-    if (!camera) return;
-    const pb::CameraNode& node = camera->cameraNode();
-    std::vector<ButtonParams> row;
-    const auto add = [&](ButtonParams toggle, const char* keyLabel) {
-        row.push_back(std::move(toggle));
-        row.push_back(keys.CreateKeyBtn(keyLabel));
+    using Page = BMCameraFunctionViewInfo;
+    static constexpr LabelRoute<Page> kGroups[] = {
+        {"快捷",
+         [](Page&) {
+             std::vector<ButtonParams> tools;
+             for (const char* tool : {"快捷视图", "历史视图", "框显视图"}) {
+                 tools.push_back(Labelled(tool, ExtendToggle, ButtonState::UnSelected, shortcutKey));
+             }
+             tools.push_back(Button("锁定菜单", SingleToggle, ButtonState::UnSelected, UIEvent::MAIN_UI_LOCK_MENU.text,
+                                    {}, &ButtonDefines::mainUILockColor));
+             Refresh(Row(kValueRow), std::move(tools));
+         }},
+        {"截面",
+         [](Page& page) {
+             if (const Ref<Kuvo3::ArchiveCamera> camera = Current()) return page.UpdateCameraFar(camera->cameraNode());
+             const std::vector<pb::CameraNode*> nodes = World::Com<Kuvo3::CameraCom>()->GetCameraIds3();
+             const auto focused = std::ranges::find_if(nodes.rbegin(), nodes.rend(), &pb::CameraNode::is3dfocus);
+             if (focused != nodes.rend()) page.UpdateCameraFar(**focused);
+         }},
     };
-    if (label == "显示") {
-        for (int i = 0; i < 3; ++i) {
-            add(Labelled(kShows[i].label, SingleToggle, OnOff(ShowFlag(node, i)), showKey), kShows[i].keyLabel);
-        }
-    } else if (label == "安全框") {
-        for (int bit = 1; bit <= 3; ++bit) {
-            add(Button(kBoxes[bit - 1].label, SingleToggle, OnOff(Bit(node.safeboxstate(), bit)), boxKey, bit),
-                kBoxes[bit - 1].keyLabel);
-        }
-    } else if (label == "网格") {
-        for (int bit = 0; bit < 3; ++bit) {
-            const std::string id = kGrids[bit].label;
-            ButtonParams toggle =
-                Button(id.substr(id.find('_') + 1), SingleToggle, OnOff(Bit(node.gridstate(), bit)), gridKey, id);
-            toggle.refreshID = id;
-            add(std::move(toggle), kGrids[bit].keyLabel);
-        }
-    } else {
-        return;
-    }
+    // The groups of the current camera's switches, each followed by its key button.
+    using Line = std::vector<ButtonParams>;
+    static constexpr LabelRoute<Page, const pb::CameraNode&, Line&> kSwitchGroups[] = {
+        {"显示",
+         [](Page& page, const pb::CameraNode& node, Line& row) {
+             for (int i = 0; i < 3; ++i) {
+                 row.push_back(Labelled(kShows[i].label, SingleToggle, OnOff(ShowFlag(node, i)), page.showKey));
+                 row.push_back(page.keys.CreateKeyBtn(kShows[i].keyLabel));
+             }
+         }},
+        {"安全框",
+         [](Page& page, const pb::CameraNode& node, Line& row) {
+             for (int bit = 1; bit <= 3; ++bit) {
+                 row.push_back(Button(kBoxes[bit - 1].label, SingleToggle, OnOff(Bit(node.safeboxstate(), bit)),
+                                      page.boxKey, bit));
+                 row.push_back(page.keys.CreateKeyBtn(kBoxes[bit - 1].keyLabel));
+             }
+         }},
+        {"网格",
+         [](Page& page, const pb::CameraNode& node, Line& row) {
+             for (int bit = 0; bit < 3; ++bit) {
+                 const std::string id = kGrids[bit].label;
+                 ButtonParams toggle = Button(id.substr(id.find('_') + 1), SingleToggle,
+                                              OnOff(Bit(node.gridstate(), bit)), page.gridKey, id);
+                 toggle.refreshID = id;
+                 row.push_back(std::move(toggle));
+                 row.push_back(page.keys.CreateKeyBtn(kGrids[bit].keyLabel));
+             }
+         }},
+    };
+    const std::string label = Text(parameter);
+    if (const auto* group = FindRoute(kGroups, label)) return group->run(*this);
+    const auto* switches = FindRoute(kSwitchGroups, label);
+    const Ref<Kuvo3::ArchiveCamera> camera = Current();
+    if (!switches || !camera) return;
+    Line row;
+    switches->run(*this, camera->cameraNode(), row);
     Refresh(Row(kValueRow), std::move(row));
 }
 
@@ -190,37 +202,58 @@ void BMCameraFunctionViewInfo::UpdateCameraFar(const pb::CameraNode& node) {
 // ---- The view tools
 
 void BMCameraFunctionViewInfo::OnShortcutBtnClick(bool on, const std::any& parameter) {
+    using Page = BMCameraFunctionViewInfo;
+    using Buttons = std::vector<std::pair<std::string, std::string>>;
+    // Each tool: what its buttons do, told the part of their parameter after its label, and its buttons, each with
+    // its label and parameter.
+    static constexpr struct {
+        std::string_view label;
+        void (Page::*onButton)(const std::string& name);
+        Buttons (*buttons)();
+    } kTools[] = {
+        {"快捷视图", &Page::OnShortcutViewBtnClick,
+         [] {
+             constexpr std::pair<const char*, pb::ShortcutViewType> kSides[] = {{"前视图", pb::FrontView},
+                                                                                {"后视图", pb::BackView},
+                                                                                {"顶视图", pb::TopView},
+                                                                                {"左视图", pb::LeftView},
+                                                                                {"右视图", pb::RightView}};
+             Buttons buttons;
+             for (const auto& [label, side] : kSides) {
+                 buttons.emplace_back(label, fmt::format("快捷视图_{}", pb::ShortcutViewType_Name(side)));
+             }
+             return buttons;
+         }},
+        {"历史视图", &Page::OnHistoryViewBtnClick,
+         [] {
+             Buttons buttons;
+             for (const char* label : {"上一角度", "下一角度"})
+                 buttons.emplace_back(label, fmt::format("历史视图_{}", label));
+             return buttons;
+         }},
+        {"框显视图", &Page::OnBoxViewBtnClick,
+         [] {
+             Buttons buttons;
+             for (const Framing& framing : kFramings) {
+                 buttons.emplace_back(std::string(framing.label), fmt::format("框显视图_{}", framing.label));
+             }
+             return buttons;
+         }},
+    };
     const std::vector<std::string> parts = Split(Text(parameter), "_");
+    const auto* tool = FindRoute(kTools, parts[0]);
     if (parts.size() == 2) {
-        if (parts[0] == "快捷视图") OnShortcutViewBtnClick(parts[1]);
-        if (parts[0] == "历史视图") OnHistoryViewBtnClick(parts[1]);
-        if (parts[0] == "框显视图") OnBoxViewBtnClick(parts[1]);
+        if (tool) (this->*tool->onButton)(parts[1]);
         return;
     }
     if (parts.size() > 2) return;
     Remove(Row(kToolRow));
     if (!on) return;
-    std::vector<std::pair<std::string, std::string>> buttons;
-    if (parts[0] == "快捷视图") {
-        constexpr std::pair<const char*, pb::ShortcutViewType> kSides[] = {{"前视图", pb::FrontView},
-                                                                           {"后视图", pb::BackView},
-                                                                           {"顶视图", pb::TopView},
-                                                                           {"左视图", pb::LeftView},
-                                                                           {"右视图", pb::RightView}};
-        for (const auto& [label, side] : kSides) {
-            buttons.emplace_back(label, fmt::format("快捷视图_{}", pb::ShortcutViewType_Name(side)));
-        }
-    } else if (parts[0] == "历史视图") {
-        for (const char* label : {"上一角度", "下一角度"})
-            buttons.emplace_back(label, fmt::format("历史视图_{}", label));
-    } else if (parts[0] == "框显视图") {
-        for (const Framing& framing : kFramings) {
-            buttons.emplace_back(std::string(framing.label), fmt::format("框显视图_{}", framing.label));
-        }
-    }
     std::vector<ButtonParams> row;
-    for (auto& [label, parameter] : buttons) {
-        row.push_back(Button(label, SingleButton, ButtonState::UnSelected, shortcutKey, parameter));
+    if (tool) {
+        for (auto& [label, parameter] : tool->buttons()) {
+            row.push_back(Button(label, SingleButton, ButtonState::UnSelected, shortcutKey, parameter));
+        }
     }
     Refresh(Row(kToolRow), std::move(row));
 }
@@ -302,10 +335,14 @@ void SendDistance(Edit::OperType operType, float value) {
 void BMCameraFunctionViewInfo::OnNumInput(const std::string& text, const std::any& parameter) {
     const std::optional<float> typed = platform::TryParse<float>(text);
     if (!Current() || !typed) return;
-    const std::string label = Text(parameter);
-    if (label == "近截面") OnCameraNearPlanInputChange(*typed);
-    if (label == "远截面") OnCameraFarPlanInputChange(*typed);
-    if (label == "透视距离") OnCameraCullDistanceInputChange(*typed);
+    using Page = BMCameraFunctionViewInfo;
+    static constexpr struct {
+        std::string_view label;
+        void (Page::*type)(float typed);
+    } kFields[] = {{"近截面", &Page::OnCameraNearPlanInputChange},
+                   {"远截面", &Page::OnCameraFarPlanInputChange},
+                   {"透视距离", &Page::OnCameraCullDistanceInputChange}};
+    if (const auto* field = FindRoute(kFields, Text(parameter))) (this->*field->type)(*typed);
 }
 
 // The plane that is not being typed follows, so that the near one never lies beyond the far one. Its field shows the

@@ -48,6 +48,31 @@ std::vector<ButtonParams> Toggles(const std::vector<std::pair<std::string, std::
     return buttons;
 }
 
+/// What a category opens below the categories: its row of parts, and the part that opens with it (none for an empty
+/// key).
+struct CategoryRow {
+    std::vector<ButtonParams> buttons;
+    std::string_view followKey;
+    std::any followParameter;
+};
+
+/// The parts of the hair or of the outfit, the whole set chosen first, and the button that resets them.
+CategoryRow WardrobeRow(bool hair) {
+    using enum pb::DiyActorParamPrefabType;
+    std::vector<std::pair<std::string, std::any>> pieces;
+    const std::vector<const char*> names =
+        hair ? std::vector<const char*>{"套装", "前面", "后面", "整体", "辫子", "侧面", "呆毛", "其它", "基础"}
+             : std::vector<const char*>{"套装", "上装", "下装", "一体", "吊饰", "手饰",
+                                        "内衣", "内裤", "袜子", "鞋子", "外套"};
+    for (const char* name : names) pieces.emplace_back(name, std::string(name));
+    const std::string_view key = hair ? EditModeInfo::hairKey : EditModeInfo::clothKey;
+    CategoryRow opened{Toggles(pieces, key, true), key, std::string("套装")};
+    opened.buttons.push_back(Button("重置", SingleButton, UnSelected, EditModeInfo::resetKey,
+                                    static_cast<int>(hair ? HairstyleSets : OutfitSets)));
+    EditModeInfo::UpdateBox(hair ? pb::UpdateBoxShow::Face : pb::UpdateBoxShow::SceneObject);
+    return opened;
+}
+
 }  // namespace
 
 // ---- The face areas
@@ -233,56 +258,61 @@ void EditModeInfo::OnRootBtnClick(bool on, const std::any& parameter) {
     }
     mainType = label;
     isUniformColor = false;
+    using Page = EditModeInfo;
     using enum pb::DiyActorParamPrefabType;
-    const std::string_view faceArea = DiyFaceInfo::evtKey;
-    std::vector<ButtonParams> row;
-    std::string_view followKey;
-    std::any followParameter;
-    if (label == "身体") {
-        AddLastMenu({"预设", "变形", "颜色", "贴图", "身高", "自制", "保存"}, 1, "身体");
-        UpdateBox(pb::UpdateBoxShow::SceneObject);
-    } else if (label == "脸部") {
-        row = {Button("脸部预设", ExtendToggle, Selected, faceKey, static_cast<int>(FaceSets)),
-               Button("眼睛预设", ExtendToggle, UnSelected, faceKey, static_cast<int>(FaceEyeSets)),
-               Button("脸型", ExtendToggle, UnSelected, faceArea, std::string("脸型")),
-               Button("脸妆", ExtendToggle, UnSelected, faceArea, std::string("脸妆")),
-               Button("表情", ExtendToggle, UnSelected, faceArea, std::string("脸部表情")),
-               Button("重置脸部", SingleButton, UnSelected, resetKey, static_cast<int>(FaceSets))};
-        followKey = faceKey;
-        followParameter = static_cast<int>(FaceSets);
-        UpdateBox(pb::UpdateBoxShow::Face);
-    } else if (label == "皮肤") {
-        row = Toggles({{"身体颜色", std::string("身体")}, {"脸部颜色", std::string("脸部")}}, skinKey, true);
-        followKey = skinKey;
-        followParameter = std::string("身体");
-    } else if (label == "发型" || label == "服装") {
-        const bool hair = label == "发型";
-        std::vector<std::pair<std::string, std::any>> pieces;
-        const std::vector<const char*> names =
-            hair ? std::vector<const char*>{"套装", "前面", "后面", "整体", "辫子", "侧面", "呆毛", "其它", "基础"}
-                 : std::vector<const char*>{"套装", "上装", "下装", "一体", "吊饰", "手饰",
-                                            "内衣", "内裤", "袜子", "鞋子", "外套"};
-        for (const char* name : names) pieces.emplace_back(name, std::string(name));
-        row = Toggles(pieces, hair ? hairKey : clothKey, true);
-        row.push_back(
-            Button("重置", SingleButton, UnSelected, resetKey, static_cast<int>(hair ? HairstyleSets : OutfitSets)));
-        followKey = hair ? hairKey : clothKey;
-        followParameter = std::string("套装");
-        UpdateBox(hair ? pb::UpdateBoxShow::Face : pb::UpdateBoxShow::SceneObject);
-    } else if (label == "姿势") {
-        UpdateBox(pb::UpdateBoxShow::SceneObject);
-        LabAssetsTools::AddLabAssets(std::string(kPosePackage),
-                                     [this](const std::string&, const std::string& file, const std::string& id) {
-                                         const Ref<ArchiveActor> current = CurActor();
-                                         if (!current) return;
-                                         BonesTools::RebindBonesVRoid(*current);
-                                         World::Com<AssetsCom>()->AddPose(id, file);
-                                         ShowPoseGroups();
-                                     });
-    }
-    if (!row.empty()) {
-        Add(1, std::move(row));
-        if (!followKey.empty()) EventManager::Post(Clicks(followKey), true, followParameter);
+    // Each category: what it opens below the row, after setting up what it needs itself.
+    static constexpr struct {
+        std::string_view label;
+        CategoryRow (*open)(Page& page);
+    } kCategories[] = {
+        {"身体",
+         [](Page& page) {
+             page.AddLastMenu({"预设", "变形", "颜色", "贴图", "身高", "自制", "保存"}, 1, "身体");
+             UpdateBox(pb::UpdateBoxShow::SceneObject);
+             return CategoryRow{};
+         }},
+        {"脸部",
+         [](Page&) {
+             const std::string_view faceArea = DiyFaceInfo::evtKey;
+             CategoryRow opened{{Button("脸部预设", ExtendToggle, Selected, faceKey, static_cast<int>(FaceSets)),
+                                 Button("眼睛预设", ExtendToggle, UnSelected, faceKey, static_cast<int>(FaceEyeSets)),
+                                 Button("脸型", ExtendToggle, UnSelected, faceArea, std::string("脸型")),
+                                 Button("脸妆", ExtendToggle, UnSelected, faceArea, std::string("脸妆")),
+                                 Button("表情", ExtendToggle, UnSelected, faceArea, std::string("脸部表情")),
+                                 Button("重置脸部", SingleButton, UnSelected, resetKey, static_cast<int>(FaceSets))},
+                                faceKey,
+                                static_cast<int>(FaceSets)};
+             UpdateBox(pb::UpdateBoxShow::Face);
+             return opened;
+         }},
+        {"皮肤",
+         [](Page&) {
+             return CategoryRow{
+                 Toggles({{"身体颜色", std::string("身体")}, {"脸部颜色", std::string("脸部")}}, skinKey, true),
+                 skinKey, std::string("身体")};
+         }},
+        {"发型", [](Page&) { return WardrobeRow(true); }},
+        {"服装", [](Page&) { return WardrobeRow(false); }},
+        {"姿势",
+         [](Page& page) {
+             UpdateBox(pb::UpdateBoxShow::SceneObject);
+             LabAssetsTools::AddLabAssets(
+                 std::string(kPosePackage),
+                 [&page = page](const std::string&, const std::string& file, const std::string& id) {
+                     const Ref<ArchiveActor> current = CurActor();
+                     if (!current) return;
+                     BonesTools::RebindBonesVRoid(*current);
+                     World::Com<AssetsCom>()->AddPose(id, file);
+                     page.ShowPoseGroups();
+                 });
+             return CategoryRow{};
+         }},
+    };
+    CategoryRow opened;
+    if (const auto* category = FindRoute(kCategories, label)) opened = category->open(*this);
+    if (!opened.buttons.empty()) {
+        Add(1, std::move(opened.buttons));
+        if (!opened.followKey.empty()) EventManager::Post(Clicks(opened.followKey), true, opened.followParameter);
     }
     EventManager::Post(UIEvent::SHOW_DIY_MIN_VIEW_PANEL, false, std::string());
     edit->SetBodyHeightActive(label == "身体");

@@ -244,27 +244,31 @@ void BottomMenuPositionInfo::OnValueChange(const std::string& text, const std::a
 }
 
 void BottomMenuPositionInfo::OnPivotChild(bool isOn, const std::string& name) {
-    if (name == "调整轴心") {
-        SendAdjustPivot(isOn);
-        if (isOn && !onUIChange) {
-            onUIChange = [] { SendAdjustPivot(false); };
-            EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this, &Page::OnRowRemoved);
-            EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_TOP, this, &Page::OnRowRemoved);
-        } else if (isOn) {
-            onUIChange = [] { SendAdjustPivot(false); };
-        }
-    } else if (name == "磁力轴心") {
-        SendSelectionEdit(pb::EditCurSelectNodes::SetIsMagnetismAxis, isOn);
-    } else if (name == "重置轴心") {
-        SendSelectionEdit(pb::EditCurSelectNodes::ResetAxis);
-    } else if (name == "自动轴心") {
-        SendSelectionEdit(pb::EditCurSelectNodes::AutoAxis);
-    } else if (name == "磁力类型") {
-        Remove(optIndex() + 2);
-        if (!isOn) return;
-        const std::optional<pb::TranInfo> info = Record();
-        Refresh(optIndex() + 2, MagnetRow(info ? info->magnetismaxistype() : 0, magneticsmAxisKey, "轴心磁力类型_"));
-    }
+    static constexpr LabelRoute<Page, bool> kRoutes[] = {
+        {"调整轴心",
+         [](Page& page, bool isOn) {
+             SendAdjustPivot(isOn);
+             if (isOn && !page.onUIChange) {
+                 page.onUIChange = [] { SendAdjustPivot(false); };
+                 EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, &page, &Page::OnRowRemoved);
+                 EventManager::AddEventListener(UIEvent::MAIN_UI_REMOVE_ROW_TOP, &page, &Page::OnRowRemoved);
+             } else if (isOn) {
+                 page.onUIChange = [] { SendAdjustPivot(false); };
+             }
+         }},
+        {"磁力轴心", [](Page&, bool isOn) { SendSelectionEdit(pb::EditCurSelectNodes::SetIsMagnetismAxis, isOn); }},
+        {"重置轴心", [](Page&, bool) { SendSelectionEdit(pb::EditCurSelectNodes::ResetAxis); }},
+        {"自动轴心", [](Page&, bool) { SendSelectionEdit(pb::EditCurSelectNodes::AutoAxis); }},
+        {"磁力类型",
+         [](Page&, bool isOn) {
+             Remove(optIndex() + 2);
+             if (!isOn) return;
+             const std::optional<pb::TranInfo> info = Record();
+             Refresh(optIndex() + 2,
+                     MagnetRow(info ? info->magnetismaxistype() : 0, magneticsmAxisKey, "轴心磁力类型_"));
+         }},
+    };
+    if (const auto* route = FindRoute(kRoutes, name)) route->run(*this, isOn);
 }
 
 void BottomMenuPositionInfo::OnRowRemoved(int row) {
