@@ -1,6 +1,7 @@
 // Each kind of own item, on a fresh data folder: saved from the selection through the save dialog, listed on its page
 // with the picture the dialog took and without a damaged file beside it, loaded, copied where its page offers it, and
-// deleted with its file; and all of them listed and loadable again once the engine starts anew on that folder.
+// deleted with its file; all of them listed and loadable again once the engine starts anew on that folder; and a whole
+// scene saved as an item, placed again and opened for editing.
 
 #include <filesystem>
 #include <optional>
@@ -8,6 +9,9 @@
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
+#include "scene/archive/archive_com.h"
+#include "scene/prefabs/archive_prefab.h"
+#include "scene/prefabs/prefab_com.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/editmode/top_row_input.h"
@@ -76,6 +80,14 @@ const OwnKind kProp{.save = "保存道具",
                     .listRow = 2,
                     .load = pb::LoadKuvoPose::Prop,
                     .loadButton = "加载"};
+/// The whole scene, saved from the scene tools while nothing is selected.
+const OwnKind kScene{.save = "保存场景",
+                     .folder = "Scene",
+                     .fromLibrary = true,
+                     .path = {"添加场景", "自制"},
+                     .listRow = 2,
+                     .load = pb::LoadKuvoPose::Scene,
+                     .loadButton = "加载"};
 
 /// The editor with drawing on, for the pictures, on a small screen that keeps each frame quick.
 class OwnItemsEditor : public BottomMenuTest {
@@ -200,6 +212,59 @@ TEST_F(SaveDialog, RefusesASaveWhoseObjectIsGoneWritesNothingAndSavesOnceItIsBac
     RunUntil([&] { return fs::exists(file); }, file.string());
     RunSeconds(0.6);
     EXPECT_THAT(messages, Contains("lost" + file.string() + "  已完成！"));
+}
+
+// A whole scene saved as an own item is placed from its shelf, chosen in the outliner and opened for editing: the stage
+// holds the scene's members under the name of its file, and nothing calls the item damaged.
+TEST_F(SaveDialog, AWholeSceneSavedAsAnItemIsPlacedAndOpensForEditingWithItsMembers) {
+    AddFrom("ch/ch_mannequin");
+    AddFrom("pro/pro_box");
+    // With nothing selected the scene tools save the whole scene. Both rows are wider than a phone: each is scrolled
+    // to its end before its button is tapped, and the first back again for the library.
+    Drag("全局着色", std::vector<Vec2>(8, Vec2{-60, 0}));
+    RunSeconds(1);
+    TapCategory(".");
+    Drag("临时存档", std::vector<Vec2>(12, Vec2{-60, 0}));
+    RunSeconds(1);
+    Save(kScene, "stage");
+    EXPECT_THAT(ProtocalTools::ReadMsgFromFile<pb::DIYNode>(ItemFile(kScene, "stage")).value().ids(),
+                testing::IsSupersetOf({"ch_mannequin", "pro_box"}));
+    Drag("额外功能", std::vector<Vec2>(8, Vec2{60, 0}));
+    RunSeconds(1);
+
+    OpenList(kScene);
+    ExpectListedWithItsPicture(kScene, "stage");
+    Load(kScene, "stage");
+    RunSeconds(0.3);
+    const auto placed = Ring::Get().Collect<ArchivePrefab>();
+    ASSERT_EQ(placed.size(), 1u);
+    const int item = placed[0]->index;
+
+    // The copy stands where the scene's own objects stand, so it is chosen by its row: the outliner shortens a name to
+    // six characters and adds the index.
+    Tap("大纲");
+    Tap(fmt::format("stage_#{}", item));
+    RunSeconds(0.3);
+    ASSERT_EQ(LastQueued<pb::SelectObject>().object(), item);
+    queued.clear();
+    TapCategory("自制编辑");
+    EXPECT_EQ(LastQueued<pb::PrefabOperation>().opertype(), pb::PrefabOperation::BeginEdit);
+    EXPECT_EQ(LastQueued<pb::PrefabOperation>().index(), item);
+    const PrefabCom& editor = *World::Com<PrefabCom>();
+    RunUntil([&] { return editor.isEditing; }, "the template's stage");
+    RunSeconds(0.3);
+
+    EXPECT_EQ(World::Com<ArchiveCom>()->curArchiveUUID, "EditScene");
+    const Ref<ArchiveBase> root = Ring::Get().Find<ArchiveBase>(editor.GetEditingIndex());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->nodeType, pb::Scene);
+    EXPECT_EQ(root->GetObject().name, "stage") << "named as its file";
+    std::vector<std::string> members;
+    for (const Ref<ArchiveBase>& member : root->AttachedObjects()) members.push_back(member->id);
+    EXPECT_THAT(members, testing::IsSupersetOf({"ch_mannequin", "pro_box"}));
+    EXPECT_EQ(Ring::Get().GetGoEntity<SelectedTarget>(), Ring::GetGoEntity(root->GetObject()));
+    EXPECT_THAT(messages, testing::Each(Not(testing::HasSubstr("该场景异常"))));
+    EXPECT_THAT(TakeErrors(), testing::Each(Not(testing::HasSubstr("该场景异常"))));
 }
 
 /// One run of the engine on a data folder of its own, started with the files given.
