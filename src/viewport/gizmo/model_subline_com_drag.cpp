@@ -271,7 +271,11 @@ Routine ModelSublineCom::ITransformSelected() {
         d.projectedAxis -= d.planeNormal * (Dot(d.axis, d.planeNormal) / LengthSquared(d.planeNormal));
     }
     d.projectedAxis = Normalize(d.projectedAxis);
-    d.mouseRay = PointerRay();
+    // A drag begins once the pointer has gone some way from its press, and one frame's events may have taken it
+    // further: it is measured from the press, so that the object keeps to the pointer from where it was taken.
+    const Ref<InputCom> input = World::Com<InputCom>();
+    const Vec3 pressed = Input::IsHeld(MouseButton::Left) ? input->PressPosition() : input->MousePosition();
+    d.mouseRay = myCamera().ScreenPointToRay(pressed.XY());
     d.startPos = GetWorldPosByMouse(d.mouseRay, d.planeNormal, d.originalPivot);
     ohterHit.reset();  // A surface snap of an earlier drag must not pull this one.
     isTransforming = true;

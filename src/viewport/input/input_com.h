@@ -107,6 +107,8 @@ public:
     void RegistCtrlLayer(CtrlLayer layer, HitTest isSelectEvent);
     /// The pointer (the mouse, or the first finger) in the view.
     Vec3 MousePosition() const;
+    /// Where the one finger or the mouse button that is down was pressed, in the view, as `MousePosition` gives it.
+    Vec3 PressPosition() const { return pressPosition_; }
     /// A screen point in the view.
     Vec3 GetPosByCamera(Vec3 screenPoint) const;
     /// Restarts the idle counter at 60 frames.
@@ -247,6 +249,7 @@ private:
     int startClickCount = 0;
     bool isMove = false;
     Vec3 lastPos;
+    Vec3 pressPosition_;
     float lastDis = 0;
     Quat lastRotate;
     Quat defaultRotate;

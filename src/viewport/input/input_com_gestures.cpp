@@ -42,6 +42,7 @@ void InputCom::oneFinger() {
         startTouchCount = 1;
         startClickCount = touch.clickCount;
         isMove = false;
+        pressPosition_ = p;
         ctrlLayer_ = GetCtrlLayer(p);
         if (ctrlLayer_ == CtrlLayer::UI) return;
         lastPos = p;

@@ -305,8 +305,8 @@ TEST_F(LeftBarTest, AClickOnTheRingAtAFiguresFeetPutsTheGizmoOnHerAndItsDragMove
     EXPECT_EQ(gizmo.transformType, pb::Move);
     EXPECT_TRUE(Panel().moveTog->IsOn());
 
-    // A drag from the gizmo's middle slides her over the floor with the pointer, from where the drag began (the first
-    // step, longer than a tap may move), and the view stays.
+    // A drag from the gizmo's middle slides her over the floor with the pointer, from where it was pressed: the first
+    // step, longer than a tap may move, which begins the drag, carries her too. The view stays.
     const Vec2 from = view.WorldToScreenPoint(start).XY();
     std::vector<Vec2> steps(7, {20, 0});
     steps.front() = {40, 0};
@@ -316,7 +316,7 @@ TEST_F(LeftBarTest, AClickOnTheRingAtAFiguresFeetPutsTheGizmoOnHerAndItsDragMove
     EXPECT_NEAR(moved.y, start.y, 1e-3f);
     EXPECT_GT(Distance(moved, start), 0.1f);
     const Vec3 seen = view.WorldToScreenPoint(moved);
-    EXPECT_NEAR(seen.x - from.x, 120, 8);
+    EXPECT_NEAR(seen.x - from.x, 160, 8);
     EXPECT_NEAR(seen.y - from.y, 0, 8);
     EXPECT_LT(Distance(view.GetTransform().Position(), camera), 1e-4f) << "the view stays";
 

@@ -23,13 +23,13 @@ protected:
         RunSeconds(2);
     }
 
-    /// One finger from `from` to `to` in ten frames; it rests there before it lifts.
-    void Slide(Vec2 from, Vec2 to) {
+    /// One finger from `from` to `to` in that many frames; it rests there before it lifts.
+    void Slide(Vec2 from, Vec2 to, int steps = 10) {
         received.clear();
         Input::FeedTouch(0, TouchPhase::Began, from);
         RunFrames();
-        for (int i = 1; i <= 10; ++i) {
-            Input::FeedTouch(0, TouchPhase::Moved, Lerp(from, to, static_cast<float>(i) / 10));
+        for (int i = 1; i <= steps; ++i) {
+            Input::FeedTouch(0, TouchPhase::Moved, Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
             RunFrames();
         }
         RunFrames(10);
@@ -62,6 +62,20 @@ TEST_F(GizmoByTouch, AFingerOnTheXHandleMovesOnlyAlongXAndOneUndoPutsItBack) {
 
     Send<pb::OperHistory>(R"({"operType": "Last"})");
     EXPECT_LT(Length(prop->GetTransform().Position()), 1e-4f);
+}
+
+// A finger that goes far in the frame where its drag begins, as on a busy machine where the frames come slowly: the
+// object still keeps to it from where the handle was taken.
+TEST_F(GizmoByTouch, ADragThatBeginsWithALongStepMovesAsFarAsTheFinger) {
+    Tap(*prop);
+    FrontView();
+    Slide({190, 480}, {90, 480});
+    const float slow = prop->GetTransform().Position().x;
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    ASSERT_LT(Length(prop->GetTransform().Position()), 1e-4f);
+
+    Slide({190, 480}, {90, 480}, 2);
+    EXPECT_NEAR(prop->GetTransform().Position().x, slow, 0.005f);
 }
 
 TEST_F(GizmoByTouch, TheObjectsThatFollowGoBackWithTheTargetAndALockedOneStays) {
