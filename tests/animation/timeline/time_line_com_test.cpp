@@ -7,7 +7,6 @@
 #include "animation/timeline/face_drive_track_behaviour.h"
 #include "animation/timeline/kuvo_animation_behaviour.h"
 #include "animation/timeline/kuvo_audio_behaviour.h"
-#include "animation/timeline/test_sound.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
@@ -21,6 +20,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "support/scene_test.h"
+#include "support/sound_files.h"
 #include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {

@@ -4,7 +4,6 @@
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/kuvo_audio_behaviour.h"
-#include "animation/timeline/test_sound.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
@@ -12,6 +11,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/lip_sync.h"
 #include "support/actor_test.h"
+#include "support/sound_files.h"
 
 namespace Kuvo3 {
 namespace {

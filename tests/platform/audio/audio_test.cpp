@@ -1,11 +1,11 @@
 #include <fstream>
 #include <thread>
 
-#include "animation/timeline/test_sound.h"
 #include "platform/audio/lip_sync.h"
 #include "platform/audio/mixer.h"
 #include "platform/rendering/renderer.h"
 #include "support/runtime_test.h"
+#include "support/sound_files.h"
 
 namespace platform {
 namespace {

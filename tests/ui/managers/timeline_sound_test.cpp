@@ -1,7 +1,6 @@
 #include <fstream>
 
 #include "animation/curves/anim_event.h"
-#include "animation/timeline/test_sound.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "import/mmd/manager/mmd_cache_model.h"
@@ -11,6 +10,7 @@
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "support/engine_test.h"
+#include "support/sound_files.h"
 #include "ui/managers/animate_manager.h"
 
 namespace KuvoLab {

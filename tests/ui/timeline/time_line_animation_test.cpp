@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "actor/rig/fk/fk_componet.h"
-#include "animation/timeline/test_sound.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/utils/names.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/device/desktop_device.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
+#include "support/sound_files.h"
 #include "ui/editor_keys.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
