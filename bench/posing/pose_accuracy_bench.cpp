@@ -21,11 +21,12 @@
 // With KUVO3_POSE_LOOK naming a folder, each picture is left there with the truth (white) and what the tracker found
 // (green the person's left, red the right) drawn on it; KUVO3_POSE_ONLY="behind wave" measures only the pictures that
 // it names, or those whose names hold it whole; KUVO3_POSE_RENDERS names a folder for each picture as it was rendered,
-// at a third of its size; with KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as
-// the networks measure them and after their depths are rebuilt from the picture; with KUVO3_POSE_DUMP naming a file,
-// each picture in which the body was found adds a line of JSON to it, with what the tracker answered, the true joints
-// in the camera's terms and the posed figure's errors, so that another way of rebuilding the limbs' depths can be
-// measured on the same answers without running the networks again. Each picture's figures go to the standard error.
+// at a third of its size, and for a line in joints.txt of where the picture truly shows its joints; with
+// KUVO3_POSE_BENDS set, the bends at the elbows and knees are given as they truly are, as the networks measure them and
+// after their depths are rebuilt from the picture; with KUVO3_POSE_DUMP naming a file, each picture in which the body
+// was found adds a line of JSON to it, with what the tracker answered, the true joints in the camera's terms and the
+// posed figure's errors, so that another way of rebuilding the limbs' depths can be measured on the same answers
+// without running the networks again. Each picture's figures go to the standard error.
 // PoseFromSamplePhotos poses the base body from each photo in the folder that KUVO3_PHOTOS names, else in the sample
 // photos beside the checkout, and counts those in which the body, the face and the hands were found. Without the
 // networks the benchmark says so and gives no figure.
@@ -509,6 +510,14 @@ void Studio::MeasureOne(const Posing& pose, const View& view, Tally& tally) {
         fs::create_directories(renders);
         SavePng(fs::path(renders) / fmt::format("{} {}.png", view.name, pose.name),
                 Resize(picture, picture.width / 3, picture.height / 3));
+        // Where the smaller picture truly shows the joints, for a test that stands on it.
+        std::ofstream joints(fs::path(renders) / "joints.txt", std::ios::app);
+        joints << fmt::format("{} {}:", view.name, pose.name);
+        for (size_t i = 0; i < truth.at.size(); ++i) {
+            joints << fmt::format(" {} {} {:.0f} {:.0f};", i % 2 ? "right" : "left", Limbs2D::kNames[i],
+                                  truth.at[i].x / 3, truth.at[i].y / 3);
+        }
+        joints << "\n";
     }
 
     // The second figure stands where the first stood, and is posed from its picture, which needs no drawing.
