@@ -1,6 +1,10 @@
-// The tracker's networks, and on real photos. Skips when the networks have not been made, and the photos' tests when
-// the build found no folder of sample photos. With KUVO3_TRACKING_LOOK set to a folder, each photo is written there
-// with what was found drawn on it.
+// The tracker's networks, on renders of the starter library's figures kept beside this file. The pose benchmark made
+// them: KUVO3_POSE_RENDERS leaves each picture that it renders at a third of its 1080 by 1920, and a joints.txt that
+// says where the renderer put each figure's joints. "base body at ease", "crouching" and "waving" are the pictures
+// "front at_ease", "side crouch" and "front wave" of posing_bench's PoseFromRenderedFigures/base_body (KUVO3_POSE_ONLY
+// picks them), the mannequin's of its dances. Skips when the networks have not been made. With KUVO3_TRACKING_LOOK set
+// to a folder, LookAtEveryPhoto writes each photo of the folder that KUVO3_PHOTOS names there, with what was found
+// drawn on it.
 
 #include <chrono>
 
@@ -21,16 +25,28 @@ protected:
         if (!fs::exists(models / "pose_detector.onnx")) GTEST_SKIP() << "No networks in " << models;
     }
 
-    /// KUVO3_PHOTOS names another folder of them.
-    static fs::path Photos() {
-        const char* chosen = std::getenv("KUVO3_PHOTOS");
-        return chosen ? chosen : KUVO3_PHOTOS_DIR;
+    /// One of the renders kept beside this file, each 360 by 640.
+    static Image Render(std::string_view file) { return LoadImage(fs::path(KUVO3_RENDERS_DIR) / file); }
+
+    /// The base body standing at ease, as tall as the picture, between two mannequins half as tall, further off, on
+    /// the renders' own backdrop: 720 by 640.
+    static Image Group() {
+        Image picture(720, 640, {71, 71, 71, 255});
+        Paste(picture, Resize(Render("mannequin front.png"), 180, 320), 0, 320);
+        Paste(picture, Render("base body at ease.png"), kAtEaseLeft, 0);
+        Paste(picture, Resize(Render("mannequin right.png"), 180, 320), 540, 320);
+        return picture;
     }
 
-    static std::optional<fs::path> Photo(std::string_view name) {
-        const fs::path file = Photos() / name;
-        if (Photos().empty() || !fs::exists(file)) return std::nullopt;
-        return file;
+    /// Where the base body at ease stands in the group.
+    static constexpr int kAtEaseLeft = 180;
+
+    /// Copies `part` into `picture` with its top left at (`left`, `top`) from the picture's top left.
+    static void Paste(Image& picture, const Image& part, int left, int top) {
+        const int bottom = picture.height - top - part.height;
+        for (int y = 0; y < part.height; ++y) {
+            for (int x = 0; x < part.width; ++x) picture.At(left + x, bottom + y) = part.At(x, y);
+        }
     }
 
     LandmarkPipeline Pipeline(LandmarkTracker::Options options = {}) const {
@@ -69,8 +85,8 @@ protected:
 };
 
 TEST_F(TrackingModels, LookAtEveryPhoto) {
-    const fs::path folder = Photos();
-    if (folder.empty() || !std::getenv("KUVO3_TRACKING_LOOK")) GTEST_SKIP();
+    const char* folder = std::getenv("KUVO3_PHOTOS");
+    if (!folder || !std::getenv("KUVO3_TRACKING_LOOK")) GTEST_SKIP();
     // As capture takes a photo.
     LandmarkPipeline pipeline = Pipeline({.staticImageMode = true});
     int photos = 0, bodies = 0, faces = 0, withHands = 0, hands = 0;
@@ -103,13 +119,21 @@ TEST_F(TrackingModels, LookAtEveryPhoto) {
 struct Joint {
     const char* name;
     int point;
-    Vec2 at;  ///< Where it is in the photo, in its pixels, as marked by looking.
+    Vec2 at;  ///< Where it is in the picture, in its pixels from the top left.
 };
 
-TEST_F(TrackingModels, TheStandingManIsChosenOverTheSittingOnesAndHisJointsAndHandsAreInPlace) {
-    const std::optional photo = Photo("COCO_val2014_000000000241.jpg");
-    if (!photo) GTEST_SKIP() << "No sample photos";
-    const Image picture = LoadImage(*photo);
+/// The base body standing at ease, arms down, facing the camera, in "base body at ease.png": the renderer's truth for
+/// her joints (from joints.txt) and, for her nose, a mark by looking. Her left is on the picture's right.
+constexpr Joint kAtEase[] = {
+    {"nose", 0, {174, 104}},         {"left shoulder", 11, {229, 162}}, {"right shoulder", 12, {137, 171}},
+    {"left elbow", 13, {246, 243}},  {"right elbow", 14, {118, 251}},   {"left wrist", 15, {251, 312}},
+    {"right wrist", 16, {110, 320}}, {"left hip", 23, {207, 306}},      {"right hip", 24, {155, 301}},
+    {"left knee", 25, {229, 425}},   {"right knee", 26, {165, 422}},    {"left ankle", 27, {233, 554}},
+    {"right ankle", 28, {176, 546}},
+};
+
+TEST_F(TrackingModels, TheFigureWhoFillsThePictureIsChosenOverTheSmallerOnesAndHerJointsAndHandsAreInPlace) {
+    const Image picture = Group();
     // Lite, full and heavy.
     for (const int complexity : {0, 1, 2}) {
         SCOPED_TRACE(fmt::format("model complexity {}", complexity));
@@ -117,56 +141,39 @@ TEST_F(TrackingModels, TheStandingManIsChosenOverTheSittingOnesAndHisJointsAndHa
         const TrackedLandmarks found = pipeline.Track(picture, 0);
         ASSERT_EQ(found.pose.size(), size_t(kPoseLandmarkCount));
         const std::vector<Landmark>& body = pipeline.BodyInPicture();
-        // His left is on the photo's right.
-        for (const auto& [name, point, at] : {
-                 Joint{"nose", 0, {205, 70}},
-                 Joint{"left shoulder", 11, {290, 140}},
-                 Joint{"right shoulder", 12, {188, 145}},
-                 Joint{"left elbow", 13, {305, 255}},
-                 Joint{"right elbow", 14, {183, 245}},
-                 Joint{"left wrist", 15, {265, 375}},
-                 Joint{"right wrist", 16, {150, 325}},
-                 Joint{"left hip", 23, {270, 345}},
-                 Joint{"right hip", 24, {210, 340}},
-                 Joint{"left knee", 25, {270, 470}},
-                 Joint{"right knee", 26, {215, 460}},
-                 Joint{"left ankle", 27, {275, 590}},
-                 Joint{"right ankle", 28, {222, 565}},
-             }) {
-            EXPECT_NEAR(body[point].x, at.x, 35) << name;
-            EXPECT_NEAR(body[point].y, at.y, 35) << name;
+        for (const auto& [name, point, at] : kAtEase) {
+            EXPECT_NEAR(body[point].x, at.x + kAtEaseLeft, 20) << name;
+            EXPECT_NEAR(body[point].y, at.y, 20) << name;
         }
-        // In metres from the middle of the hips, y downwards: a man some 1.7 m tall stands upright.
+        // In metres from the middle of the hips, y downwards: she stands upright.
         const Landmark &nose = found.pose[0], &ankle = found.pose[27];
         EXPECT_LT(nose.y, -0.4f);
         EXPECT_GT(ankle.y, 0.6f);
         EXPECT_NEAR(nose.x, 0, 0.2f);
         EXPECT_GT(found.pose[11].visibility.value_or(0), 0.5f);
 
-        // Hands in shares of the photo, by their wrists. The lite hand network misses the one that holds a remote,
-        // but must not take the sitting man's hand for it.
+        // Hands in shares of the picture, by their wrists.
         struct Side {
             const std::vector<Landmark>& hand;
             Vec2 wrist;
         };
-        for (const auto& [hand, wrist] : {Side{found.leftHand, {265, 375}}, Side{found.rightHand, {150, 325}}}) {
-            if (complexity == 0 && hand.empty()) continue;
+        for (const auto& [hand, wrist] : {Side{found.leftHand, kAtEase[5].at}, Side{found.rightHand, kAtEase[6].at}}) {
             ASSERT_EQ(hand.size(), size_t(kHandLandmarkCount));
-            EXPECT_NEAR(hand[0].x * picture.width, wrist.x, 30);
-            EXPECT_NEAR(hand[0].y * picture.height, wrist.y, 30);
+            EXPECT_NEAR(hand[0].x * picture.width, wrist.x + kAtEaseLeft, 12);
+            EXPECT_NEAR(hand[0].y * picture.height, wrist.y, 12);
         }
+        // The tip of the nose.
         ASSERT_EQ(found.face.size(), size_t(kFaceLandmarkCount));
-        EXPECT_NEAR(found.face[1].x * picture.width, 200, 20);  // The tip of the nose.
-        EXPECT_NEAR(found.face[1].y * picture.height, 75, 20);
+        EXPECT_NEAR(found.face[1].x * picture.width, kAtEase[0].at.x + kAtEaseLeft, 8);
+        EXPECT_NEAR(found.face[1].y * picture.height, kAtEase[0].at.y, 8);
     }
 }
 
 TEST_F(TrackingModels, ABodyThatLeansInThePictureLeansAsMuchInMetresAndIsGivenInThePictureToo) {
-    // A boy crouching side-on, bent forward by some 30 degrees: the body's crop is turned by about that much.
-    const std::optional photo = Photo("COCO_val2014_000000000474.jpg");
-    if (!photo) GTEST_SKIP() << "No sample photos";
+    // The base body crouching side-on, her trunk bent forward by some 30 degrees: the body's crop is turned by about
+    // that much.
     LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
-    const Image picture = LoadImage(*photo);
+    const Image picture = Render("base body crouching.png");
     const TrackedLandmarks found = pipeline.Track(picture, 0);
     ASSERT_EQ(found.pose.size(), size_t(kPoseLandmarkCount));
     ASSERT_TRUE(pipeline.BodyCrop());
@@ -195,27 +202,25 @@ TEST_F(TrackingModels, ABodyThatLeansInThePictureLeansAsMuchInMetresAndIsGivenIn
 }
 
 TEST_F(TrackingModels, AHandHeldUpIsFoundAndTheNextPictureFollowsFromTheLast) {
-    const std::optional photo = Photo("COCO_val2014_000000000294.jpg");
-    if (!photo) GTEST_SKIP() << "No sample photos";
     LandmarkPipeline pipeline = Pipeline();
-    const Image picture = LoadImage(*photo);
+    // The base body waving with her right hand, which the renderer puts at (96, 130), over her head.
+    const Image picture = Render("base body waving.png");
     const TrackedLandmarks first = pipeline.Track(picture, 0);
     ASSERT_TRUE(pipeline.BodyCrop());
     const Crop crop = *pipeline.BodyCrop();
-    // The raised right hand, around the handle of a pan.
     ASSERT_EQ(first.rightHand.size(), size_t(kHandLandmarkCount));
-    EXPECT_NEAR(first.rightHand[9].x * picture.width, 290, 30);
-    EXPECT_NEAR(first.rightHand[9].y * picture.height, 170, 30);
+    EXPECT_NEAR(first.rightHand[0].x * picture.width, 96, 12);
+    EXPECT_NEAR(first.rightHand[0].y * picture.height, 130, 12);
     EXPECT_EQ(first.face.size(), size_t(kFaceLandmarkCount));
 
-    // A video's next picture starts from the crop of the last, and the person stays where he was.
+    // A video's next picture starts from the crop of the last, and the figure stays where she was.
     const TrackedLandmarks next = pipeline.Track(picture, 1.0 / 30);
     ASSERT_EQ(next.pose.size(), size_t(kPoseLandmarkCount));
     EXPECT_NEAR(pipeline.BodyCrop()->center.x, crop.center.x, 10);
-    EXPECT_NEAR(next.pose[15].y, first.pose[15].y, 0.05f);
+    EXPECT_NEAR(next.pose[16].y, first.pose[16].y, 0.05f);
     EXPECT_EQ(next.rightHand.size(), size_t(kHandLandmarkCount));
 
-    // Losing him forgets the crop, and the one after finds him again.
+    // Losing her forgets the crop, and the one after finds her again.
     EXPECT_TRUE(pipeline.Track(Image(picture.width, picture.height, {0, 0, 0, 255}), 2.0 / 30).pose.empty());
     EXPECT_FALSE(pipeline.BodyCrop());
     EXPECT_EQ(pipeline.Track(picture, 3.0 / 30).pose.size(), size_t(kPoseLandmarkCount));
@@ -238,13 +243,12 @@ TEST_F(TrackingModels, PicturesOfNobodyOrOfOddSizesFindNothingWithoutFailing) {
 }
 
 TEST_F(TrackingModels, AHugePictureIsScaledDownAndItsPersonStillFound) {
-    const std::optional photo = Photo("COCO_val2014_000000000241.jpg");
-    if (!photo) GTEST_SKIP() << "No sample photos";
     LandmarkPipeline pipeline = Pipeline({.smoothLandmarks = false});
-    const TrackedLandmarks found = pipeline.Track(Resize(LoadImage(*photo), 6000, 8000), 0);
+    const Image group = Group();
+    const TrackedLandmarks found = pipeline.Track(Resize(group, group.width * 10, group.height * 10), 0);
     ASSERT_EQ(found.rightHand.size(), size_t(kHandLandmarkCount));
-    EXPECT_NEAR(found.rightHand[0].x, 150 / 480.f, 0.06f);
-    EXPECT_NEAR(found.rightHand[0].y, 325 / 640.f, 0.06f);
+    EXPECT_NEAR(found.rightHand[0].x, (kAtEase[6].at.x + kAtEaseLeft) / group.width, 0.02f);
+    EXPECT_NEAR(found.rightHand[0].y, kAtEase[6].at.y / group.height, 0.02f);
 }
 
 /// Which way the body faces, as the tracker gives it: x to the right, z away from the camera.
@@ -268,7 +272,7 @@ TEST_F(TrackingModels, AFacelessFigureIsReadTheRightWayRoundFromTheFrontFromBehi
     for (const auto& [file, facing] : renders) {
         SCOPED_TRACE(file);
         LandmarkPipeline pipeline = Pipeline({.staticImageMode = true, .smoothLandmarks = false});
-        const TrackedLandmarks found = pipeline.Track(LoadImage(fs::path(KUVO3_RENDERS_DIR) / file), 0);
+        const TrackedLandmarks found = pipeline.Track(Render(file), 0);
         ASSERT_EQ(found.pose.size(), size_t(kPoseLandmarkCount));
         const Vec3 front = BodyFront(found.pose);
         EXPECT_GT(front.x * facing.x + front.z * facing.y, 0.5f) << front.x << " " << front.z;
