@@ -1,5 +1,7 @@
-// The models made by the build, held to the source models they come from and tried on a photo. Skips when the
-// models (or the photo) are not there. KUVO3_PHOTOS names another folder of sample photos.
+// The models made by the build, held to the source models they come from and tried on a render of the starter
+// library's base body, kept beside this file: the picture "three-quarter run" that posing_bench's
+// PoseFromRenderedFigures/base_body leaves, at a third of its 1080 by 1920, with KUVO3_POSE_RENDERS set. Skips when the
+// models are not there.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@ namespace fs = std::filesystem;
 
 const fs::path kModels = KUVO3_MODELS_DIR;
 const fs::path kSources = KUVO3_MODEL_SOURCES_DIR;
+const fs::path kRenders = KUVO3_RENDERS_DIR;
 
 nlohmann::json Manifest() {
     std::ifstream file(kModels / "manifest.json");
@@ -92,21 +95,23 @@ TEST_F(RealModels, ModelsComputeWhatTheirSourcesDo) {
     }
 }
 
-// A tennis player, seen whole, at the left of a 359 x 640 photo; the box around him was measured by hand.
-const cv::Rect2f kPlayer(0, 240, 140, 325);
+// The base body running, seen whole and three-quarter on, in a 360 x 640 render that the test widens to 800 x 640 with
+// the render's grey backdrop, so that she is at its left; the box around her holds every pixel of her skin, hair and
+// clothes.
+const cv::Rect2f kRunner(60, 43, 231, 517);
 
 struct Detection {
     float score;
-    cv::Point2f hips, top;  // keypoints 0 and 1, in photo pixels
+    cv::Point2f hips, top;  // keypoints 0 and 1, in the picture's pixels
 };
 
-// The best detection of the pose detector on the photo, letterboxed into its square input.
-Detection DetectPose(const cv::Mat& photo) {
+// The best detection of the pose detector on the picture, letterboxed into its square input.
+Detection DetectPose(const cv::Mat& picture) {
     cv::dnn::Net net = cv::dnn::readNetFromONNX((kModels / "pose_detector.onnx").string());
-    const int side = std::max(photo.cols, photo.rows);
-    const cv::Point2f offset((side - photo.cols) / 2.0f, (side - photo.rows) / 2.0f);
+    const int side = std::max(picture.cols, picture.rows);
+    const cv::Point2f offset((side - picture.cols) / 2.0f, (side - picture.rows) / 2.0f);
     cv::Mat square(side, side, CV_8UC3, cv::Scalar::all(0));
-    photo.copyTo(square(cv::Rect(cv::Point(offset), photo.size())));
+    picture.copyTo(square(cv::Rect(cv::Point(offset), picture.size())));
     // The detector takes -1..1.
     cv::Mat blob = cv::dnn::blobFromImage(square, 2.0 / 255, cv::Size(224, 224), cv::Scalar(), true, false);
     blob -= 1.0;
@@ -131,24 +136,23 @@ Detection DetectPose(const cv::Mat& photo) {
     return {1.0f / (1.0f + std::exp(-scores[best])), keypoint(0), keypoint(1)};
 }
 
-TEST_F(RealModels, PhotoOfAPlayerGetsHisPoseOnHisBody) {
-    const char* photos = std::getenv("KUVO3_PHOTOS");
-    const fs::path photoPath = fs::path(photos ? photos : KUVO3_PHOTOS_DIR) / "COCO_val2014_000000000415.jpg";
-    if (!fs::exists(photoPath)) GTEST_SKIP() << "no sample photos";
-    const cv::Mat photo = cv::imread(photoPath.string());
-    ASSERT_FALSE(photo.empty());
+TEST_F(RealModels, PictureOfARunnerGetsHerPoseOnHerBody) {
+    const cv::Mat render = cv::imread((kRenders / "base body running.png").string());
+    ASSERT_FALSE(render.empty());
+    cv::Mat picture;
+    cv::copyMakeBorder(render, picture, 0, 0, 0, 800 - render.cols, cv::BORDER_CONSTANT, cv::Scalar::all(71));
 
-    const Detection detection = DetectPose(photo);
+    const Detection detection = DetectPose(picture);
     EXPECT_GT(detection.score, 0.5f);
-    EXPECT_TRUE(kPlayer.contains(detection.hips)) << detection.hips;
+    EXPECT_TRUE(kRunner.contains(detection.hips)) << detection.hips;
 
     // A square on the hips, 2.5 times the hips-to-top distance wide, turned so that the top points up.
     const cv::Point2f up = detection.top - detection.hips;
     const float side = 2.5f * std::hypot(up.x, up.y), angle = std::atan2(up.x, -up.y);
     const float c = std::cos(angle) * side / 256, s = std::sin(angle) * side / 256;
-    const cv::Matx23f cropToPhoto(c, -s, detection.hips.x - 128 * (c - s), s, c, detection.hips.y - 128 * (s + c));
+    const cv::Matx23f cropToPicture(c, -s, detection.hips.x - 128 * (c - s), s, c, detection.hips.y - 128 * (s + c));
     cv::Mat crop;
-    cv::warpAffine(photo, crop, cropToPhoto, cv::Size(256, 256), cv::WARP_INVERSE_MAP | cv::INTER_LINEAR);
+    cv::warpAffine(picture, crop, cropToPicture, cv::Size(256, 256), cv::WARP_INVERSE_MAP | cv::INTER_LINEAR);
 
     cv::dnn::Net net = cv::dnn::readNetFromONNX((kModels / "pose_landmarks_full.onnx").string());
     net.setInput(cv::dnn::blobFromImage(crop, 1.0 / 255, cv::Size(256, 256), cv::Scalar(), true, false));
@@ -158,11 +162,11 @@ TEST_F(RealModels, PhotoOfAPlayerGetsHisPoseOnHisBody) {
     std::vector<cv::Point2f> joints;
     for (int i = 0; i < 33; ++i) {
         const float* point = outs[0].ptr<float>() + 5 * i;
-        joints.push_back(cropToPhoto * cv::Vec3f(point[0], point[1], 1));
+        joints.push_back(cropToPicture * cv::Vec3f(point[0], point[1], 1));
     }
 
-    cv::Mat drawn = photo.clone();
-    cv::rectangle(drawn, kPlayer, {0, 255, 0});
+    cv::Mat drawn = picture.clone();
+    cv::rectangle(drawn, kRunner, {0, 255, 0});
     for (const auto& [a, b] : {std::pair{11, 12},
                                {11, 13},
                                {13, 15},
@@ -176,11 +180,11 @@ TEST_F(RealModels, PhotoOfAPlayerGetsHisPoseOnHisBody) {
                                {24, 26},
                                {26, 28}})
         cv::line(drawn, joints[a], joints[b], {0, 255, 255}, 2);
-    const fs::path picture = fs::path(KUVO3_TEST_OUTPUT_DIR) / "pose_on_photo.png";
-    fs::create_directories(picture.parent_path());
-    cv::imwrite(picture.string(), drawn);
+    const fs::path drawing = fs::path(KUVO3_TEST_OUTPUT_DIR) / "pose_on_picture.png";
+    fs::create_directories(drawing.parent_path());
+    cv::imwrite(drawing.string(), drawn);
 
-    const cv::Rect2f near(kPlayer.x - 15, kPlayer.y - 15, kPlayer.width + 30, kPlayer.height + 30);
+    const cv::Rect2f near(kRunner.x - 15, kRunner.y - 15, kRunner.width + 30, kRunner.height + 30);
     for (int joint = 11; joint <= 28; ++joint) EXPECT_TRUE(near.contains(joints[joint])) << "joint " << joint;
     const auto height = [&](int left) { return (joints[left].y + joints[left + 1].y) / 2; };
     EXPECT_LT(height(11), height(23)) << "shoulders above hips";
