@@ -1,6 +1,6 @@
-"""Plays the script of docs/posing.md that poses a figure from a photo, with the engine's own tracker. Arguments: the
-program, that document, and the folder of sample photos (empty when there is none). Skips without the photos or
-without the networks that the build makes."""
+"""Plays the script of docs/posing.md that poses a figure from a photo, with the engine's own tracker, on a render of
+the starter library's base body standing at ease, arms down, that the tracker's tests keep. Arguments: the program,
+that document, and the render. Skips without the networks that the build makes."""
 
 import os
 import pathlib
@@ -14,14 +14,11 @@ import tempfile
 import time
 import unittest
 
-PROGRAM, DOCUMENT = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-PHOTOS = os.environ.get("KUVO3_PHOTOS", sys.argv[3])
+PROGRAM, DOCUMENT, STANDING = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
 MODELS = PROGRAM.parent.parent / "share/kuvo3/models/tracking"
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 from png_pictures import read_png  # noqa: E402
 
-# A man who stands straight, arms down, among people who sit.
-STANDING = "COCO_val2014_000000000241.jpg"
 OPTIONS = ["run", "--editor", "--screen", "1600x1000", "--dpi", "96"]
 
 
@@ -44,14 +41,12 @@ def skin(rows, boxes):
 
 class PhotoPoseScript(unittest.TestCase):
     def setUp(self):
-        if not PHOTOS or not pathlib.Path(PHOTOS, STANDING).is_file():
-            self.skipTest("no sample photos")
         if not (MODELS / "pose_detector.onnx").is_file():
             self.skipTest(f"no networks in {MODELS}")
         self.folder = pathlib.Path(tempfile.mkdtemp())
         self.addCleanup(shutil.rmtree, self.folder)
         (self.folder / "photos").mkdir()
-        shutil.copy(pathlib.Path(PHOTOS, STANDING), self.folder / "photos/standing.jpg")
+        shutil.copy(STANDING, self.folder / "photos/standing.png")
 
     def test_the_documented_script_poses_the_figure_and_repeats_exactly(self):
         script = documented_script()
@@ -63,14 +58,15 @@ class PhotoPoseScript(unittest.TestCase):
             result = subprocess.run([PROGRAM, *OPTIONS, "-"], input=script, capture_output=True, text=True,
                                     cwd=folder, timeout=1800)
             self.assertEqual(result.returncode, 0, result.stderr[-3000:])
-            self.assertIn("Capturing pictures of 480 by 640", result.stderr)
+            self.assertIn("Capturing pictures of 360 by 640", result.stderr)
             self.assertNotRegex(result.stderr, r"\.\d{3} (error|critical) ")
             runs.append((result.stdout, (folder / "out/posed.png").read_bytes()))
         self.assertEqual(runs[0][0], runs[1][0], "both runs print the same")
         self.assertEqual(runs[0][1], runs[1][1], "both runs draw the same figure")
 
-        # At rest the mannequin holds its arms out level; posed from the photo, they hang by its sides.
-        arms = [(650, 405, 740, 440), (870, 405, 960, 440)]
+        # At rest the mannequin holds its arms out level, towards the picture's top left and bottom right, where this
+        # test looks at its forearms; posed from the photo, they hang by its sides.
+        arms = [(660, 310, 740, 350), (920, 400, 1000, 440)]
         rest, posed = picture_rows(self.folder / "first/out/rest.png"), picture_rows(self.folder / "first/out/posed.png")
         self.assertGreater(skin(rest, arms), 500, "the arms at rest are where this test looks")
         self.assertLess(skin(posed, arms), 50, "the arms are no longer held out")
@@ -91,7 +87,7 @@ class PhotoPoseScript(unittest.TestCase):
         run.stdin.write(script)
         run.stdin.close()
         deadline, heard = time.monotonic() + 600, ""
-        while "Capturing pictures of 480 by 640" not in heard:
+        while "Capturing pictures of 360 by 640" not in heard:
             self.assertLess(time.monotonic(), deadline, heard[-3000:])
             self.assertIsNone(run.poll(), heard[-3000:])
             if select.select([run.stderr], [], [], 1)[0]:
