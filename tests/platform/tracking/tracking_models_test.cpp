@@ -28,13 +28,14 @@ protected:
     /// One of the renders kept beside this file, each 360 by 640.
     static Image Render(std::string_view file) { return LoadImage(fs::path(KUVO3_RENDERS_DIR) / file); }
 
-    /// The base body standing at ease, as tall as the picture, between two mannequins half as tall, further off, on
-    /// the renders' own backdrop: 720 by 640.
+    /// The base body standing at ease, as tall as the picture, between two of her, waving and crouching, half as tall
+    /// and further off, on the renders' own backdrop: 720 by 640. The detector finds the waving one too, which a
+    /// tracker that took the smaller first would choose.
     static Image Group() {
         Image picture(720, 640, {71, 71, 71, 255});
-        Paste(picture, Resize(Render("mannequin front.png"), 180, 320), 0, 320);
+        Paste(picture, Resize(Render("base body waving.png"), 180, 320), 0, 320);
         Paste(picture, Render("base body at ease.png"), kAtEaseLeft, 0);
-        Paste(picture, Resize(Render("mannequin right.png"), 180, 320), 540, 320);
+        Paste(picture, Resize(Render("base body crouching.png"), 180, 320), 540, 320);
         return picture;
     }
 
