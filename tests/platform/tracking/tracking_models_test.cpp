@@ -2,8 +2,8 @@
 // them: KUVO3_POSE_RENDERS leaves each picture that it renders at a third of its 1080 by 1920, and a joints.txt that
 // says where the renderer put each figure's joints. "base body at ease", "crouching" and "waving" are the pictures
 // "front at_ease", "side crouch" and "front wave" of posing_bench's PoseFromRenderedFigures/base_body (KUVO3_POSE_ONLY
-// picks them), the mannequin's of its dances. Skips when the networks have not been made. With KUVO3_TRACKING_LOOK set
-// to a folder, LookAtEveryPhoto writes each photo of the folder that KUVO3_PHOTOS names there, with what was found
+// picks them); the mannequin's show it dancing. Skips when the networks have not been made. With KUVO3_TRACKING_LOOK
+// set to a folder, LookAtEveryPhoto writes each photo of the folder that KUVO3_PHOTOS names there, with what was found
 // drawn on it.
 
 #include <chrono>
