@@ -45,6 +45,7 @@
 #include "core/world/ring.h"
 #include "core/world/world.h"
 #include "import/motion/mapper_templates.h"
+#include "import/motion/motion_conversion.h"
 #include "import/motion/tolvane_player.h"
 #include "import/vmd/vmd_reader.h"
 #include "messages/Command.pb.h"
@@ -106,9 +107,12 @@ constexpr int kFramesPerMotion = 6;
 struct Posing {
     std::string name;
     std::string libraryPose;  ///< Empty for a frame of a motion.
-    fs::path motion;          ///< An MMD dance, or a motion package of the library.
+    fs::path motion;          ///< An MMD dance, a motion package of the library, or a dance converted from FBX.
     int frame = 0;
 };
+
+/// The extension of the file into which an FBX dance is converted, as the application converts one it imports.
+constexpr std::string_view kConvertedDance = ".dance";
 
 /// The starter library's motions for a figure, by package.
 constexpr const char* kLibraryMotions[] = {"anim/ch/anim_walk", "anim/ch/anim_wave"};
@@ -334,6 +338,10 @@ public:
     std::vector<Posing> DistinctFrames(const std::vector<Posing>& frames);
     /// Poses the figure from a photo through capture, and counts what was found in it.
     void PoseFromPhoto(const fs::path& photo, PhotoTally& tally);
+    /// Frames of the FBX dances in the folder, each converted as the application converts a motion it imports and
+    /// spread evenly over it, as `DanceFrames` spreads an MMD dance's, but at most two a second of a short dance;
+    /// none for a file that does not convert.
+    std::vector<Posing> FbxDanceFrames(const fs::path& folder, int framesPerMotion);
 
 private:
     void Frames(int count) {
@@ -345,6 +353,9 @@ private:
 
     void PoseModel(const Posing& pose, float turn);
     void PoseModelAsDancing(const Posing& pose);
+    void PoseModelAsKeyedDance(const Posing& pose);
+    /// Gives the figure a dancer's pose, turned to face the figure's own front where it stands.
+    void TakeDancersPose(HumanPose dancing);
     void PoseModelAsPlaying(const Posing& pose);
     void FrameModel(float elevation) { FrameFigure(ModelFigure(), restFront_, elevation); }
     void FrameFigure(const Animator& figure, Vec3 facing, float elevation = 0);
@@ -363,12 +374,16 @@ private:
     /// The rig that plays a dance, and the dance it plays.
     Ref<SceneObject> dancer_;
     fs::path dance_, playing_;
+    /// The figure on which a converted dance is keyed, out of sight, and the dance keyed on it.
+    Ref<GoEntity> keyedDancer_;
+    fs::path keyedDance_;
 };
 
 void Studio::PoseModel(const Posing& pose, float turn) {
     model_->GetObject().SetActive(true);
     model_->GetTransform().SetRotation(Quat::AngleAxis(turn, kUp));
     if (pose.motion.extension() == ".kvb") return PoseModelAsPlaying(pose);
+    if (pose.motion.extension() == kConvertedDance) return PoseModelAsKeyedDance(pose);
     if (pose.libraryPose.empty()) return PoseModelAsDancing(pose);
     pb::PlayPose request;
     request.set_id("pose_basic");
@@ -392,7 +407,10 @@ void Studio::PoseModelAsDancing(const Posing& pose) {
         dance_ = pose.motion;
     }
     dancer_->GetComponentInChildren<TolvanePlayer>(Inactive::Include)->JumpToFrame(pose.frame);
-    HumanPose dancing = dancer_->GetComponentInChildren<Animator>()->GetPose();
+    TakeDancersPose(dancer_->GetComponentInChildren<Animator>()->GetPose());
+}
+
+void Studio::TakeDancersPose(HumanPose dancing) {
     const Vec3 front = dancing.bodyRotation * kForward;
     if (front.x != 0 || front.z != 0) {
         const float heading = ToDegrees(std::atan2(front.x, front.z));
@@ -402,6 +420,31 @@ void Studio::PoseModelAsDancing(const Posing& pose) {
     if (const Ref<IKComponent> ik = model_->GetComponentInChildren<IKComponent>(Inactive::Include)) ik->OnFKUpdate();
     ModelFigure().SetPose(dancing);
     Frames(3);
+}
+
+/// Keys the converted dance on a base body out of sight, as the application keys a motion it imported, shows the frame
+/// on the timeline, and gives the base body's pose to the figure, as a dance of MMD is given.
+void Studio::PoseModelAsKeyedDance(const Posing& pose) {
+    if (!keyedDancer_) {
+        const fs::path body = Resources::InstallFolder() / "library/ch/ch_vriod_002.kvb";
+        keyedDancer_ = World::Com<AssetsCom>()->AddActorCheckLoad("ch_vriod_002", body);
+        keyedDancer_->GetTransform().SetPosition({0, 0, -50});
+        for (const Ref<Renderer>& renderer : keyedDancer_->GetComponentsInChildren<Renderer>(Inactive::Include))
+            renderer->SetEnabled(false);
+        Frames(10);
+    }
+    Animator& dancer = *keyedDancer_->GetComponentInChildren<Animator>();
+    if (keyedDance_ != pose.motion) {
+        const std::optional<pb::KuvoAnim> motion = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(pose.motion);
+        if (!motion) throw Error("{} holds no motion", pose.motion.string());
+        dancer.GetObject().GetOrAddComponent<AnimCom>()->ReadAnim(*motion, /*isClearOld=*/true, /*isSelf=*/false,
+                                                                  /*offset=*/0, AnimType::FullAnim, /*playNow=*/true);
+        keyedDance_ = pose.motion;
+        Frames(2);
+    }
+    AnimCom::Seek(static_cast<float>(pose.frame));
+    Frames(2);
+    TakeDancersPose(dancer.GetPose());
 }
 
 /// Keys the library's motion on the figure and shows the frame on the timeline. The figure
@@ -616,6 +659,35 @@ void Studio::MeasureOne(const Posing& pose, const View& view, Tally& tally) {
     }
 }
 
+std::vector<Posing> Studio::FbxDanceFrames(const fs::path& folder, int framesPerMotion) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".fbx") files.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(files);
+    std::vector<Posing> poses;
+    for (const fs::path& file : files) {
+        const fs::path converted = (DataFolder() / file.stem()).replace_extension(kConvertedDance);
+        try {
+            MotionConversion::ReadFBXAnimation(file, converted);
+        } catch (const std::exception& failure) {
+            fmt::print(stderr, "{} is left out: {}\n", file.string(), failure.what());
+            continue;
+        }
+        const std::optional<pb::KuvoAnim> motion = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(converted);
+        const float seconds = motion ? motion->totaltime() : 0;
+        const int frames = static_cast<int>(seconds * kTimelineRate);
+        const int count = std::min(framesPerMotion, static_cast<int>(seconds * 2));
+        for (int i = 0; i < count && frames > 0; ++i) {
+            const int frame = (2 * i + 1) * frames / (2 * count);
+            poses.push_back({fmt::format("{} {}", file.stem().string(), frame), {}, converted, frame});
+        }
+    }
+    return poses;
+}
+
 std::vector<Posing> Studio::DistinctFrames(const std::vector<Posing>& frames) {
     // Each frame's joints, from the hips.
     std::vector<std::vector<Vec3>> shapes;
@@ -784,13 +856,13 @@ void PoseFromDances(benchmark::State& state, const std::string& figure) {
 }
 
 /// Of the frames of each dance, every other one tunes the tracker and the rest measure it, so that what the tracker
-/// was tuned on is never what it is measured on.
-constexpr int kDanceFramesPerHalf = 3;
+/// was tuned on is never what it is measured on. Twelve frames of each dance go to each half: in the sample dances, of
+/// a minute and a half and two minutes, a frame every four to five seconds, and 384 pictures of a figure a half.
+constexpr int kDanceFramesPerHalf = 12;
 
-/// The frames of the dances of that half, each dance's in turn.
-std::vector<Posing> DanceHalf(const fs::path& folder, bool tuning) {
+/// Of the frames of the dances, each dance's in turn, those of that half.
+std::vector<Posing> HalfOf(const std::vector<Posing>& frames, bool tuning) {
     std::vector<Posing> half;
-    const std::vector<Posing> frames = DanceFrames(folder, 2 * kDanceFramesPerHalf);
     for (size_t i = 0; i < frames.size(); ++i) {
         if ((i % 2 == 0) == tuning) half.push_back(frames[i]);
     }
@@ -810,7 +882,9 @@ fs::path MmdFigureIn(const fs::path& folder) {
 
 /// A figure dancing the sample dances, rendered from eight directions around it, level and from above, and posed
 /// through capture: a library figure, or the MMD figure in the folder of that name among the sample MMD figures (the
-/// folder that KUVO3_MMD_FIGURES names, else "mmd" beside the sample motions), which poses the base body. It measures
+/// folder that KUVO3_MMD_FIGURES names, else "mmd" beside the sample motions), which poses the base body. The dances
+/// are the MMD body motions of the motions' folder and the FBX motions of the folder that KUVO3_FBX_MOTIONS names,
+/// else "fbx" beside it, converted as the application converts a motion it imports. It measures
 /// the held-out half of the dances' frames; KUVO3_POSE_HALF=tuning measures the other half, on which the tracker is
 /// tuned. The figures of each kind of view and the worst pictures go to the standard error.
 void PoseFromDancingFigures(benchmark::State& state, const std::string& figure, const std::string& mmdFolder) {
@@ -818,7 +892,7 @@ void PoseFromDancingFigures(benchmark::State& state, const std::string& figure, 
     const fs::path motions = chosen ? chosen : KUVO3_MOTIONS_DIR;
     const char* half = std::getenv("KUVO3_POSE_HALF");
     const bool tuning = half && std::string_view(half) == "tuning";
-    const std::vector<Posing> poses = DanceHalf(motions, tuning);
+    std::vector<Posing> poses = HalfOf(DanceFrames(motions, 2 * kDanceFramesPerHalf), tuning);
     if (poses.empty()) return state.SkipWithError("No dances: KUVO3_MOTIONS names a folder of MMD body motions");
     fs::path mmd;
     if (!mmdFolder.empty()) {
@@ -828,6 +902,10 @@ void PoseFromDancingFigures(benchmark::State& state, const std::string& figure, 
     }
     Studio studio(state, figure, mmd, mmd.empty() ? figure : "ch_vriod_002");
     if (!studio.ready) return;
+    const char* fbx = std::getenv("KUVO3_FBX_MOTIONS");
+    std::ranges::move(HalfOf(studio.FbxDanceFrames(fbx ? fbx : motions.parent_path() / "fbx", 2 * kDanceFramesPerHalf),
+                             tuning),
+                      std::back_inserter(poses));
     Tally tally;
     ViewTallies views;
     for (auto _ : state) {
