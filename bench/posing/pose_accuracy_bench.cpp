@@ -903,9 +903,9 @@ void PoseFromDancingFigures(benchmark::State& state, const std::string& figure, 
     Studio studio(state, figure, mmd, mmd.empty() ? figure : "ch_vriod_002");
     if (!studio.ready) return;
     const char* fbx = std::getenv("KUVO3_FBX_MOTIONS");
-    std::ranges::move(HalfOf(studio.FbxDanceFrames(fbx ? fbx : motions.parent_path() / "fbx", 2 * kDanceFramesPerHalf),
-                             tuning),
-                      std::back_inserter(poses));
+    const fs::path fbxFolder = fbx ? fs::path(fbx) : motions.parent_path() / "fbx";
+    for (Posing& pose : HalfOf(studio.FbxDanceFrames(fbxFolder, 2 * kDanceFramesPerHalf), tuning))
+        poses.push_back(std::move(pose));
     Tally tally;
     ViewTallies views;
     for (auto _ : state) {
