@@ -7,8 +7,8 @@
 // the starter library's own motions (walk and wave) whose poses differ most, keyed on the figure as a library motion
 // is. PoseFromDancingFigures renders figures that nobody here made, two MMD figures of the sample figures, and the
 // library's own two, dancing the sample dances, from eight directions around them, level and from 30 degrees above,
-// and poses the base body from each picture; every other frame of each dance is kept for tuning, and only the rest is
-// measured. The figures:
+// and poses the base body from each picture, in stretches of a second of each dance at four frames a second; every
+// other stretch is kept for tuning, and only the rest is measured. The figures:
 // - found: the pictures in which the tracker found the body;
 // - mirrored: of those, the ones whose posed figure faces more than a right angle away from the rendered one;
 // - PCK@0.2: the tracker's shoulders, elbows, wrists, hips, knees and ankles that lie within a fifth of the trunk's
@@ -109,6 +109,7 @@ struct Posing {
     std::string libraryPose;  ///< Empty for a frame of a motion.
     fs::path motion;          ///< An MMD dance, a motion package of the library, or a dance converted from FBX.
     int frame = 0;
+    int stretch = 0;  ///< Of a dance's stretches, the one that the frame lies in.
 };
 
 /// The extension of the file into which an FBX dance is converted, as the application converts one it imports.
@@ -122,6 +123,49 @@ constexpr float kTimelineRate = 24;
 std::vector<Posing> LibraryPoses() {
     std::vector<Posing> poses;
     for (const char* pose : kPoses) poses.push_back({pose, pose, {}, 0});
+    return poses;
+}
+
+/// The dancing figures are posed in stretches of each dance, as a photographer takes a burst of pictures: this many
+/// stretches spread evenly over a dance, fewer in a dance too short for them, each of this many frames, this many a
+/// second. Every other stretch tunes the tracker and the rest measure it, so that no frame that is measured lies
+/// within a second of one that it was tuned on.
+constexpr int kStretches = 8, kFramesPerStretch = 4;
+constexpr float kStretchRate = 4;
+
+/// The frames of the stretches of a motion of `frames` frames at `rate` a second, with their stretches.
+std::vector<std::pair<int, int>> StretchFrames(int frames, float rate) {
+    const float seconds = static_cast<float>(frames) / rate, span = kFramesPerStretch / kStretchRate;
+    const int stretches = std::min(kStretches, static_cast<int>(seconds / span));
+    std::vector<std::pair<int, int>> chosen;
+    for (int stretch = 0; stretch < stretches; ++stretch) {
+        // About the middle of each of as many equal parts, which leaves out the dancer's stance before and after.
+        const float middle = (2 * stretch + 1) * seconds / (2 * stretches);
+        for (int i = 0; i < kFramesPerStretch; ++i) {
+            const float at = middle + (static_cast<float>(i) - (kFramesPerStretch - 1) / 2.f) / kStretchRate;
+            chosen.emplace_back(std::clamp(static_cast<int>(std::lround(at * rate)), 0, frames - 1), stretch);
+        }
+    }
+    return chosen;
+}
+
+/// The frames per second of an MMD motion.
+constexpr float kMmdRate = 30;
+
+/// The stretches of the MMD body motions in the folder, each motion's in turn, in the order of their files' names.
+std::vector<Posing> DanceStretches(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".vmd") files.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(files);
+    std::vector<Posing> poses;
+    for (const fs::path& file : files) {
+        for (const auto& [frame, stretch] : StretchFrames(VMDReader(file).FrameCount, kMmdRate))
+            poses.push_back({fmt::format("{} {}", file.stem().string(), frame), {}, file, frame, stretch});
+    }
     return poses;
 }
 
@@ -338,10 +382,9 @@ public:
     std::vector<Posing> DistinctFrames(const std::vector<Posing>& frames);
     /// Poses the figure from a photo through capture, and counts what was found in it.
     void PoseFromPhoto(const fs::path& photo, PhotoTally& tally);
-    /// Frames of the FBX dances in the folder, each converted as the application converts a motion it imports and
-    /// spread evenly over it, as `DanceFrames` spreads an MMD dance's, but at most two a second of a short dance;
+    /// The stretches of the FBX dances in the folder, each converted as the application converts a motion it imports;
     /// none for a file that does not convert.
-    std::vector<Posing> FbxDanceFrames(const fs::path& folder, int framesPerMotion);
+    std::vector<Posing> FbxDanceStretches(const fs::path& folder);
 
 private:
     void Frames(int count) {
@@ -659,7 +702,7 @@ void Studio::MeasureOne(const Posing& pose, const View& view, Tally& tally) {
     }
 }
 
-std::vector<Posing> Studio::FbxDanceFrames(const fs::path& folder, int framesPerMotion) {
+std::vector<Posing> Studio::FbxDanceStretches(const fs::path& folder) {
     std::vector<fs::path> files;
     if (fs::is_directory(folder)) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -677,13 +720,9 @@ std::vector<Posing> Studio::FbxDanceFrames(const fs::path& folder, int framesPer
             continue;
         }
         const std::optional<pb::KuvoAnim> motion = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(converted);
-        const float seconds = motion ? motion->totaltime() : 0;
-        const int frames = static_cast<int>(seconds * kTimelineRate);
-        const int count = std::min(framesPerMotion, static_cast<int>(seconds * 2));
-        for (int i = 0; i < count && frames > 0; ++i) {
-            const int frame = (2 * i + 1) * frames / (2 * count);
-            poses.push_back({fmt::format("{} {}", file.stem().string(), frame), {}, converted, frame});
-        }
+        const int frames = motion ? static_cast<int>(motion->totaltime() * kTimelineRate) : 0;
+        for (const auto& [frame, stretch] : StretchFrames(frames, kTimelineRate))
+            poses.push_back({fmt::format("{} {}", file.stem().string(), frame), {}, converted, frame, stretch});
     }
     return poses;
 }
@@ -855,16 +894,11 @@ void PoseFromDances(benchmark::State& state, const std::string& figure) {
     PoseFromRenderedFigures(state, figure, dances);
 }
 
-/// Of the frames of each dance, every other one tunes the tracker and the rest measure it, so that what the tracker
-/// was tuned on is never what it is measured on. Twelve frames of each dance go to each half: in the sample dances, of
-/// a minute and a half and two minutes, a frame every four to five seconds, and 384 pictures of a figure a half.
-constexpr int kDanceFramesPerHalf = 12;
-
-/// Of the frames of the dances, each dance's in turn, those of that half.
+/// Of the frames of the dances' stretches, those of that half: the first stretch of each dance tunes.
 std::vector<Posing> HalfOf(const std::vector<Posing>& frames, bool tuning) {
     std::vector<Posing> half;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if ((i % 2 == 0) == tuning) half.push_back(frames[i]);
+    for (const Posing& frame : frames) {
+        if ((frame.stretch % 2 == 0) == tuning) half.push_back(frame);
     }
     return half;
 }
@@ -892,7 +926,7 @@ void PoseFromDancingFigures(benchmark::State& state, const std::string& figure, 
     const fs::path motions = chosen ? chosen : KUVO3_MOTIONS_DIR;
     const char* half = std::getenv("KUVO3_POSE_HALF");
     const bool tuning = half && std::string_view(half) == "tuning";
-    std::vector<Posing> poses = HalfOf(DanceFrames(motions, 2 * kDanceFramesPerHalf), tuning);
+    std::vector<Posing> poses = HalfOf(DanceStretches(motions), tuning);
     if (poses.empty()) return state.SkipWithError("No dances: KUVO3_MOTIONS names a folder of MMD body motions");
     fs::path mmd;
     if (!mmdFolder.empty()) {
@@ -904,8 +938,7 @@ void PoseFromDancingFigures(benchmark::State& state, const std::string& figure, 
     if (!studio.ready) return;
     const char* fbx = std::getenv("KUVO3_FBX_MOTIONS");
     const fs::path fbxFolder = fbx ? fs::path(fbx) : motions.parent_path() / "fbx";
-    for (Posing& pose : HalfOf(studio.FbxDanceFrames(fbxFolder, 2 * kDanceFramesPerHalf), tuning))
-        poses.push_back(std::move(pose));
+    for (Posing& pose : HalfOf(studio.FbxDanceStretches(fbxFolder), tuning)) poses.push_back(std::move(pose));
     Tally tally;
     ViewTallies views;
     for (auto _ : state) {
