@@ -126,11 +126,23 @@ std::vector<Posing> LibraryPoses() {
     return poses;
 }
 
+/// The files of the folder with that extension, in the order of their names; none when there is no such folder.
+std::vector<fs::path> FilesIn(const fs::path& folder, std::string_view extension) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(folder)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == extension) files.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(files);
+    return files;
+}
+
 /// The dancing figures are posed in stretches of each dance, as a photographer takes a burst of pictures: this many
 /// stretches spread evenly over a dance, fewer in a dance too short for them, each of this many frames, this many a
 /// second. Every other stretch tunes the tracker and the rest measure it, so that no frame that is measured lies
 /// within a second of one that it was tuned on.
-constexpr int kStretches = 8, kFramesPerStretch = 4;
+constexpr int kStretches = 12, kFramesPerStretch = 4;
 constexpr float kStretchRate = 4;
 
 /// The frames of the stretches of a motion of `frames` frames at `rate` a second, with their stretches.
@@ -154,15 +166,8 @@ constexpr float kMmdRate = 30;
 
 /// The stretches of the MMD body motions in the folder, each motion's in turn, in the order of their files' names.
 std::vector<Posing> DanceStretches(const fs::path& folder) {
-    std::vector<fs::path> files;
-    if (fs::is_directory(folder)) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() == ".vmd") files.push_back(entry.path());
-        }
-    }
-    std::ranges::sort(files);
     std::vector<Posing> poses;
-    for (const fs::path& file : files) {
+    for (const fs::path& file : FilesIn(folder, ".vmd")) {
         for (const auto& [frame, stretch] : StretchFrames(VMDReader(file).FrameCount, kMmdRate))
             poses.push_back({fmt::format("{} {}", file.stem().string(), frame), {}, file, frame, stretch});
     }
@@ -172,15 +177,8 @@ std::vector<Posing> DanceStretches(const fs::path& folder) {
 /// Frames of the MMD body motions in the folder, each motion's in turn, in the order of their files' names. Camera
 /// motions, which key no bone, give none.
 std::vector<Posing> DanceFrames(const fs::path& folder, int framesPerMotion = kFramesPerMotion) {
-    std::vector<fs::path> files;
-    if (fs::is_directory(folder)) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() == ".vmd") files.push_back(entry.path());
-        }
-    }
-    std::ranges::sort(files);
     std::vector<Posing> poses;
-    for (const fs::path& file : files) {
+    for (const fs::path& file : FilesIn(folder, ".vmd")) {
         const int32_t frames = VMDReader(file).FrameCount;
         if (frames <= 0) continue;
         // The middle of each of as many equal stretches, which leaves out the dancer's stance before and after.
@@ -703,15 +701,8 @@ void Studio::MeasureOne(const Posing& pose, const View& view, Tally& tally) {
 }
 
 std::vector<Posing> Studio::FbxDanceStretches(const fs::path& folder) {
-    std::vector<fs::path> files;
-    if (fs::is_directory(folder)) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() == ".fbx") files.push_back(entry.path());
-        }
-    }
-    std::ranges::sort(files);
     std::vector<Posing> poses;
-    for (const fs::path& file : files) {
+    for (const fs::path& file : FilesIn(folder, ".fbx")) {
         const fs::path converted = (DataFolder() / file.stem()).replace_extension(kConvertedDance);
         try {
             MotionConversion::ReadFBXAnimation(file, converted);
