@@ -47,6 +47,25 @@ protected:
     static LabServerTools::SaveData Record(std::string name, const std::string& data) {
         return {"alice", std::move(name), Bytes(data.begin(), data.end())};
     }
+    /// Asks the server for the user's records until it holds `count` of them. An upload or a delete travels on a
+    /// request of its own, which the server may answer after a list asked for at once.
+    void RunUntilTheServerHolds(size_t count, const char* what) {
+        std::optional<size_t> held;
+        bool asking = false;
+        RunUntil(
+            [&] {
+                if (held == count) return true;
+                if (!asking) {
+                    asking = true;
+                    LabServerTools::DownloadAllSD("alice", "", [&](std::vector<LabServerTools::SaveData> records) {
+                        held = records.size();
+                        asking = false;
+                    });
+                }
+                return false;
+            },
+            what);
+    }
     /// Chooses a record of the last list, as its entry does, and confirms its download.
     void Download(const std::string& name) {
         EventManager::Post(KuvoLab::PageRows::Clicks(BottomMenuSceneMakerInfo::subEventKey), true,
@@ -80,7 +99,7 @@ TEST_F(SceneTools, AnArchiveGoesUpAndComesBackUnderTheUsersId) {
     Tap("mine");
     EXPECT_THAT(Labels(4), ElementsAre("上传", "取消"));
     Tap("上传", 1);  // The confirm's: row 4 lies above the cloud row.
-    RunSeconds(1);
+    RunUntilTheServerHolds(1, "the record on the server");
 
     Tap("下载");
     RunUntil([&] { return !Page().downLoadDatas.empty(); }, "the server's list");
@@ -98,23 +117,7 @@ TEST_F(SceneTools, AnArchiveGoesUpAndComesBackUnderTheUsersId) {
 
     Tap("删除");
     EXPECT_THAT(Labels(3), IsEmpty());
-    // The delete travels on a request of its own, which the server may answer after a list asked for at once:
-    // ask again until the list is empty.
-    std::optional<size_t> left;
-    bool asking = false;
-    RunUntil(
-        [&] {
-            if (left == 0u) return true;
-            if (!asking) {
-                asking = true;
-                LabServerTools::DownloadAllSD("alice", "", [&](std::vector<LabServerTools::SaveData> records) {
-                    left = records.size();
-                    asking = false;
-                });
-            }
-            return false;
-        },
-        "the record gone from the server's list");
+    RunUntilTheServerHolds(0, "the record gone from the server's list");
 }
 
 // The server says what a record is called and what it holds: neither may reach past the archive folder, nor
