@@ -44,7 +44,7 @@ Ref<GoEntity> MakeScene(const pb::ArchiveNode& node) {
 Ref<GoEntity> MakeInstance(const pb::ArchiveNode& node) {
     const auto stored = Require<pb::PrefabExt>(node);
     const std::string path = ArchivePrefab::FindTemplateFile(stored.localpath());
-    if (ArchivePrefab::IsBeingLoaded(path)) throw Error("The object template {} contains itself", path);
+    ArchivePrefab::RefuseToOpen(path);
     const ArchivePrefab::DirtyDatas changes(stored.dirtydatas().begin(), stored.dirtydatas().end());
     return World::Com<AssetsCom>()->CreatePrefab(node.id(), path, changes, node.index());
 }
