@@ -28,6 +28,11 @@ pb::ArchiveNode ArchiveCom::SceneTree() {
 }
 
 void ArchiveCom::SceneSnapshot() {
+    if (holdsSnapshots_ || rebuildDepth_ > 0) {
+        isSnapshotDue_ = true;
+        return;
+    }
+    isSnapshotDue_ = false;
     pb::SceneSnapshot snapshot;
     *snapshot.mutable_root() = SceneTree();
     ProtocalTools::SendProtocal(pb::Command::SceneSnapshot, snapshot);

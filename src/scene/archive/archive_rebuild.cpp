@@ -132,6 +132,7 @@ Ref<ArchiveBase> HolderOf(const ArchiveBase& object) {
 ArchiveCom::Rebuild::~Rebuild() {
     if (--archive_.rebuildDepth_ > 0) return;
     for (const auto& action : std::exchange(archive_.afterRebuild_, {})) Guarded(action);
+    if (archive_.isSnapshotDue_) Guarded([this] { archive_.SceneSnapshot(); });
 }
 
 void ArchiveCom::AfterRebuild(std::function<void()> action) {

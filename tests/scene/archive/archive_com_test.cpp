@@ -204,32 +204,39 @@ TEST_F(SceneFile, AFileThatIsNoSceneLeavesTheOpenOneAlone) {
     EXPECT_EQ(Archive().curArchiveUUID, "new");
 }
 
-TEST_F(SceneFile, ALoadEndsWithOneSnapshotOfTheWholeTree) {
+TEST_F(SceneFile, ALoadSendsOneSnapshotOfTheWholeTreeWhenItIsDone) {
     AddProp();
+    World::Com<AssetsCom>()->AddGroup();
     const std::string path = DataPath("a.scene");
-    SaveScene(path);
+    pb::KuvoScene scene = SaveScene(path);
+    // The host redraws its tree on each snapshot: one for each object that the load makes grows with the square.
+    constexpr int kGroups = 2000;
+    const pb::ArchiveNode group = *std::ranges::find(scene.nodes(), pb::Group, &pb::ArchiveNode::type);
+    for (int i = 1; i <= kGroups; ++i) {
+        pb::ArchiveNode& node = *scene.add_nodes();
+        node = group;
+        node.set_index(scene.baseindex() + i);
+    }
+    scene.set_baseindex(scene.baseindex() + kGroups);
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(path, scene));
+
     Send(WithPath<pb::LoadKuvoScene>(path));
     RunUntil([&] { return std::ranges::count(ReceivedMethods(), "LoadKuvoSceneFinished") == 1; }, "the load");
     RunFrames(3);
-
-    // The host mirrors the tree as the loader builds it, and takes the last snapshot as the scene.
     std::vector<int> sizes;
     bool isFinished = false;
-    int snapshotsAfter = 0;
     for (const pb::Command& command : received) {
         if (command.main() == pb::Command::LoadKuvoSceneFinished) {
             EXPECT_FALSE(command.has_details());
             isFinished = true;
         } else if (command.main() == pb::Command::SceneSnapshot) {
+            EXPECT_TRUE(isFinished) << "sent before the load was done";
             sizes.push_back(Unpack<pb::SceneSnapshot>(command.details()).root().nodes_size());
-            snapshotsAfter += isFinished;
         }
     }
-    EXPECT_EQ(snapshotsAfter, 1);
-    ASSERT_THAT(sizes, SizeIs(testing::Gt(1)));
-    EXPECT_TRUE(std::ranges::is_sorted(sizes));
-    EXPECT_EQ(sizes.back(), Snapshot().nodes_size());
-    EXPECT_EQ(sizes.back(), 5);  // Two cameras, the light, the ambient light and the prop.
+    // Two cameras, the light, the ambient light, the prop and the groups.
+    EXPECT_THAT(sizes, ElementsAre(5 + 1 + kGroups));
+    EXPECT_EQ(Snapshot().nodes_size(), 5 + 1 + kGroups);
 }
 
 /// Objects, triangles, props, lights, cameras and groups.
