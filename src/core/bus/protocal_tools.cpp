@@ -96,7 +96,7 @@ bool ReadMsgFromFile(const std::filesystem::path& path, google::protobuf::Messag
         return false;
     }
     try {
-        ParseFile(AsText(ReadFile(path)), message);
+        ParseFile(AsText(ReadFile(path, kLargestMessageFile)), message);
         return true;
     } catch (const std::exception& failure) {
         LogError("{}: {}", path.string(), failure.what());

@@ -193,15 +193,29 @@ TEST_F(SceneFile, APathWithANulIsRefusedAndNamesNoOtherFile) {
 TEST_F(SceneFile, AFileThatIsNoSceneLeavesTheOpenOneAlone) {
     const auto box = AddProp();
     WriteFile(DataPath("damaged.scene"), "\xff\xff\xff");
-    for (const std::string& path : {DataPath("missing.scene"), DataPath("damaged.scene")}) {
+    // Sparse, so that it takes no room on the disk; read, it would take 4 GiB of memory.
+    WriteFile(DataPath("huge.scene"), "");
+    std::filesystem::resize_file(DataPath("huge.scene"), uint64_t{4} << 30);
+    const std::pair<std::string, std::string> kFiles[] = {
+        {DataPath("missing.scene"), "Cant Find"},
+        {DataPath("damaged.scene"), "are not a valid kuvo3.KuvoScene"},
+        {DataPath("huge.scene"), "it holds 4096.0 MB, and such a file may hold at most 256.0 MB"},
+    };
+    for (const auto& [path, reason] : kFiles) {
         Send(WithPath<pb::LoadKuvoScene>(path, R"({"archiveUUID": "other"})"));
         RunFrames(3);
         EXPECT_THAT(ReceivedMethods(), ElementsAre("LoadAssetError", "LoadKuvoSceneFinished", "SceneSnapshot"));
         EXPECT_EQ(Await<pb::LoadAssetError>().assetpath(), path);
-        EXPECT_THAT(TakeErrors(), SizeIs(1));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(reason)));
     }
     EXPECT_TRUE(box);
     EXPECT_EQ(Archive().curArchiveUUID, "new");
+
+    // An object template is such a file too.
+    Send(Msg<pb::LoadKuvoPose>(
+        fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "huge"}})", DataPath("huge.scene"))));
+    RunFrames(3);
+    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("at most 256.0 MB")));
 }
 
 TEST_F(SceneFile, ALoadSendsOneSnapshotOfTheWholeTreeWhenItIsDone) {
