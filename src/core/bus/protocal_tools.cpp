@@ -5,6 +5,7 @@
 #include <google/protobuf/io/coded_stream.h>
 
 #include "core/bus/native_bridge.h"
+#include "core/bus/valid_text.h"
 #include "messages/ordered_map.h"
 #include "platform/io/files.h"
 #include "platform/io/path_text.h"
@@ -35,7 +36,12 @@ std::string PackCmd(pb::Command::Method method, const google::protobuf::Message&
     pb::Command command;
     command.set_main(method);
     command.mutable_details()->PackFrom(message);
-    return command.SerializeAsString();
+    std::string bytes = command.SerializeAsString();
+    // Texts come from files, servers and libraries' messages that quote them; one bad byte and no host could read it.
+    if (MakeTextValid(bytes, *pb::Command::descriptor())) {
+        LogWarning("A {} quoted bytes that are not UTF-8, which are replaced", pb::Command::Method_Name(method));
+    }
+    return bytes;
 }
 
 std::string PackCmd(pb::Command::Method method) {

@@ -20,7 +20,7 @@ namespace Kuvo3::ProtocalTools {
 
 // ---- Commands
 
-/// The bytes of a `Command`, with or without a payload.
+/// The bytes of a `Command`, with or without a payload. Bytes of its texts that are not valid UTF-8 are replaced.
 std::string PackCmd(pb::Command::Method method, const google::protobuf::Message& message);
 std::string PackCmd(pb::Command::Method method);
 
