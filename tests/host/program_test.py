@@ -111,7 +111,10 @@ class Program(unittest.TestCase):
             self.assertEqual([path.name for path in pathlib.Path(temporary).iterdir()], ["new"])
             for folder in (data.parent, data, data / "cache" / "shaders"):
                 self.assertEqual(folder.stat().st_mode & 0o777, 0o700, folder)
-            self.assertEqual((data / "a.png").stat().st_mode & 0o777, 0o600)
+            # A picture that a script takes is read as the umask lets others, inside a folder that they cannot enter.
+            umask = os.umask(0)
+            os.umask(umask)
+            self.assertEqual((data / "a.png").stat().st_mode & 0o777, 0o666 & ~umask)
 
     def test_without_a_data_folder_what_a_script_writes_there_is_kept_and_named(self):
         shot = '{"screenshot": "$DATA/shots/a.png"}'
@@ -209,11 +212,17 @@ class Program(unittest.TestCase):
     def test_the_starter_script_draws_the_picture_when_the_display_cannot_be_reached(self):
         environment = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
         environment["DISPLAY"] = ":987"  # No server listens there.
-        result = subprocess.run([str(EXAMPLES.parent / "scripts" / "run")], capture_output=True, text=True,
-                                env=environment, timeout=240)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("cannot be reached", result.stderr)
-        self.assertIn("first-scene.png", result.stdout)
+        with tempfile.TemporaryDirectory() as folder:
+            # A checkout of links to this one, so that the picture is drawn there and this one is left as it was.
+            root = pathlib.Path(folder)
+            for part in ("scripts", "examples", "build"):
+                (root / part).symlink_to(EXAMPLES.parent / part)
+            result = subprocess.run([str(root / "scripts" / "run")], capture_output=True, text=True,
+                                    env=environment, timeout=240)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("cannot be reached", result.stderr)
+            self.assertIn(f"{root}/out/first-scene.png", result.stdout)
+            self.assertTrue((root / "out" / "first-scene.png").is_file())
 
     def test_the_editor_without_a_display_says_so(self):
         with tempfile.TemporaryDirectory() as data:
