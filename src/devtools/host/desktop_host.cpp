@@ -290,6 +290,7 @@ void DesktopHost::Update() {
     StandClear();
     ShowOverThePage();
     if (CommandKeys::WasPressed(kExportKey)) Export();
+    DrawAtTheSizeShown();
     if (!exporting_ || guidesAsked_) return;
     if (fs::exists(files_[0])) return AskForGuides();
     if (Clock::UnscaledTime() < pictureDeadline_) return;
@@ -521,6 +522,18 @@ void DesktopHost::DrawAtTheViewsSize() {
         resources->mainCameraRT && resources->mainCameraRT->Size() == PictureSize()) {
         SetCameraPictureSize(*size);
     }
+}
+
+void DesktopHost::DrawAtTheSizeShown() {
+    if (exporting_ || viewsSize_) return;
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    if (!layers || !layers->layers || !layers->IsViewModeCamera() || !painting || !painting->GetOpenPainting() ||
+        painting->IsDepthCut() || painting->IsManga()) {
+        return;
+    }
+    const Vec2 shown = layers->GetCurViewSize();
+    SetCameraPictureSize({ToInt(shown.x), ToInt(shown.y)});
 }
 
 void DesktopHost::SetFolder(fs::path folder) {
