@@ -52,6 +52,8 @@
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
 
@@ -290,6 +292,7 @@ void DesktopHost::Update() {
     StandClear();
     ShowOverThePage();
     if (CommandKeys::WasPressed(kExportKey)) Export();
+    LetGoOnEscape();
     DrawAtTheSizeShown();
     if (!exporting_ || guidesAsked_) return;
     if (fs::exists(files_[0])) return AskForGuides();
@@ -534,6 +537,15 @@ void DesktopHost::DrawAtTheSizeShown() {
     }
     const Vec2 shown = layers->GetCurViewSize();
     SetCameraPictureSize({ToInt(shown.x), ToInt(shown.y)});
+}
+
+void DesktopHost::LetGoOnEscape() {
+    if (!CommandKeys::WasPressed(Key::Escape)) return;
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    if (!selection || (selection->selectTranList.empty() && !Ring::Get().GetGoEntity<SelectedTarget>())) return;
+    pb::UnSelectObject everything;
+    everything.set_object(-1);
+    ProtocalTools::QueueProtocal(pb::Command::UnSelectObject, everything);
 }
 
 void DesktopHost::SetFolder(fs::path folder) {
