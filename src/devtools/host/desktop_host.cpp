@@ -53,6 +53,8 @@
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
 
@@ -303,6 +305,8 @@ void DesktopHost::Update() {
     StandClear();
     ShowOverThePage();
     if (CommandKeys::WasPressed(kExportKey)) Export();
+    LetGoOnEscape();
+    DrawAtTheSizeShown();
     if (!exporting_ || guidesAsked_) return;
     if (fs::exists(files_[0])) return AskForGuides();
     if (Clock::UnscaledTime() < pictureDeadline_) return;
@@ -534,6 +538,27 @@ void DesktopHost::DrawAtTheViewsSize() {
         resources->mainCameraRT && resources->mainCameraRT->Size() == PictureSize()) {
         SetCameraPictureSize(*size);
     }
+}
+
+void DesktopHost::DrawAtTheSizeShown() {
+    if (exporting_ || viewsSize_) return;
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    if (!layers || !layers->layers || !layers->IsViewModeCamera() || !painting || !painting->GetOpenPainting() ||
+        painting->IsDepthCut() || painting->IsManga()) {
+        return;
+    }
+    const Vec2 shown = layers->GetCurViewSize();
+    SetCameraPictureSize({ToInt(shown.x), ToInt(shown.y)});
+}
+
+void DesktopHost::LetGoOnEscape() {
+    if (!CommandKeys::WasPressed(Key::Escape)) return;
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    if (!selection || (selection->selectTranList.empty() && !Ring::Get().GetGoEntity<SelectedTarget>())) return;
+    pb::UnSelectObject everything;
+    everything.set_object(-1);
+    ProtocalTools::QueueProtocal(pb::Command::UnSelectObject, everything);
 }
 
 void DesktopHost::SetFolder(fs::path folder) {
