@@ -4,6 +4,7 @@
 #include <istream>
 #include <optional>
 
+#include "import/mmd/manager/mmd_archive_names.h"
 #include "platform/io/file_writer.h"
 #include "platform/io/files.h"
 #include "platform/runtime/clock.h"
@@ -106,6 +107,12 @@ bool Unpack(const ZipReader& archive, const ZipEntry& entry, const fs::path& tar
         "UnzipFile", [&] { file->Commit(); }, why);
 }
 
+/// The archive, with names not marked as UTF-8 read as its models ask, if it holds any.
+ZipReader Opened(ZipReader archive) {
+    ReadNamesAsItsModelsAsk(archive);
+    return archive;
+}
+
 /// False when something cannot be written; throws when the archive cannot be read.
 bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback, const UnpackLimits& limits,
              std::string* why = nullptr) {
@@ -156,7 +163,8 @@ bool UnzipFile(const fs::path& filePathName, const fs::path& outputPath, const s
     if (filePathName.empty() || outputPath.empty()) return Finish(unzipCallback, false);
     bool isComplete = false;
     Attempt("UnzipFile", [&] {
-        isComplete = Extract(ZipReader(filePathName, {.password = password}), outputPath, unzipCallback, limits);
+        isComplete =
+            Extract(Opened(ZipReader(filePathName, {.password = password})), outputPath, unzipCallback, limits);
     });
     return Finish(unzipCallback, isComplete);
 }
@@ -164,7 +172,7 @@ bool UnzipFile(const fs::path& filePathName, const fs::path& outputPath, const s
 bool UnzipFile(Bytes fileBytes, const fs::path& outputPath, const std::string& password, UnzipCallback* unzipCallback,
                const UnpackLimits& limits) {
     if (fileBytes.empty() || outputPath.empty()) return Finish(unzipCallback, false);
-    const ZipReader archive(std::move(fileBytes), "the archive", {.password = password});
+    const ZipReader archive = Opened(ZipReader(std::move(fileBytes), "the archive", {.password = password}));
     return Finish(unzipCallback, Extract(archive, outputPath, unzipCallback, limits));
 }
 
@@ -198,8 +206,8 @@ bool UnzipFileOrNothing(const fs::path& filePathName, const fs::path& outputPath
     Written written(outputPath);
     bool isComplete = false;
     Attempt(
-        "UnzipFile", [&] { isComplete = Extract(ZipReader(filePathName), outputPath, &written, limits, failure); },
-        failure);
+        "UnzipFile",
+        [&] { isComplete = Extract(Opened(ZipReader(filePathName)), outputPath, &written, limits, failure); }, failure);
     if (isComplete) return true;
     if (!existed) {
         fs::remove_all(outputPath, ignored);

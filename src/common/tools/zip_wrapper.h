@@ -42,10 +42,11 @@ bool Zip(std::span<const std::filesystem::path> fileOrDirectoryArray, const std:
 bool Zip(const std::filesystem::path& inputPath, const std::filesystem::path& outputPathName,
          const std::string& password = {}, ZipCallback* zipCallback = nullptr);
 
-/// Names that are not marked as UTF-8 are read as GB18030. An entry that would land outside `outputPath` is skipped.
-/// Entries are written a chunk at a time, so that memory stays bounded whatever their size. An archive whose stated
-/// sizes would pass one of `limits` is refused before anything is written, and the limits hold again as the bytes
-/// arrive; what was unpacked before a failure stays, for the caller to remove.
+/// Names that are not marked as UTF-8 are read in the encoding that the archive's MMD models ask for, else as GB18030.
+/// An entry that would land outside `outputPath` is skipped. Entries are written a chunk at a time, so that memory
+/// stays bounded whatever their size. An archive whose stated sizes would pass one of `limits` is refused before
+/// anything is written, and the limits hold again as the bytes arrive; what was unpacked before a failure stays, for
+/// the caller to remove.
 bool UnzipFile(const std::filesystem::path& filePathName, const std::filesystem::path& outputPath,
                const std::string& password = {}, UnzipCallback* unzipCallback = nullptr,
                const platform::UnpackLimits& limits = {});

@@ -10,6 +10,7 @@
 #include "core/scenes/scene_com.h"
 #include "core/world/go_entity.h"
 #include "core/world/world.h"
+#include "import/mmd/manager/mmd_archive_names.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/mmd_model_files.h"
 #include "import/mmd/manager/toon_character_controller.h"
@@ -63,7 +64,8 @@ bool Unpack(const fs::path& archive, const fs::path& folder, std::string& failur
     const bool existed = fs::exists(folder, ignored);
     std::vector<fs::path> written;
     try {
-        const ZipReader reader(archive);
+        ZipReader reader(archive);
+        ReadNamesAsItsModelsAsk(reader);
         reader.CheckUnpacking(folder);
         UnpackMeter meter(reader, folder);
         fs::create_directories(folder);
