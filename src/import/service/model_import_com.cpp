@@ -5,6 +5,7 @@
 #include "core/events/ui_event.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "messages/Operation.pb.h"
+#include "platform/device/folders.h"
 #include "platform/io/path_text.h"
 
 namespace Kuvo3 {
@@ -13,9 +14,13 @@ void ModelImportCom::OnCreate() {
     Listen(pb::Command::BeginImportModel, &ModelImportCom::OnBeginImportModel);
     Listen(pb::Command::ImportModelState, &ModelImportCom::OnGetImportModelState);
     Listen(pb::Command::ImportAssetOperation, &ModelImportCom::OnImportAssetOperation);
-    // A run that ended while it copied a loose MMD model left the folder half-built.
+    // A run that ended while it copied a loose MMD model, or unpacked an archive, left the folder half-built.
     if (const int removed = KuvoLab::MMDModel::RemoveUnfinishedImports()) {
         Log("Removed {} model folders that imports of ended runs left half-built", removed);
+    }
+    std::error_code ignored;
+    if (std::filesystem::remove_all(DataFolder() / "import" / ".staging", ignored) > 0) {
+        Log("Removed the items that imports of ended runs left half-built");
     }
     try {
         mixamoMapper = platform::HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
