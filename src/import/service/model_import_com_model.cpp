@@ -99,7 +99,8 @@ std::string FingerprintOf(const fs::path& archive) {
 /// An archive unpacked, and the model file that is loaded from it.
 struct Unpacked {
     fs::path folder, model;
-    bool reused = false;  ///< Unpacked by an earlier import, whose folder stays whatever this load does.
+    bool reused = false;               ///< Unpacked by an earlier import, whose folder stays whatever this load does.
+    std::vector<std::string> leftOut;  ///< The entries that could not be unpacked, and why.
 };
 
 /// The folder that an earlier import unpacked the archive of this fingerprint into, in the cache or in an item of a
@@ -146,7 +147,7 @@ std::pair<fs::path, fs::path> NameInStore(const fs::path& model, const std::stri
                                           const fs::path& stores) {
     const std::optional<pb::ImportAssetType> kind = StoredKindOf(model);
     const std::string name = kind == pb::GLTF_Prop ? archiveName : model.stem().string();
-    if (!kind || !ModelImportCom::IsItemName(name)) return {{}, model};
+    if (!kind || ModelImportCom::WhyNotNewItemName(name)) return {{}, model};
     const fs::path item = FreeFolder(stores / std::string(ImportAssetName(*kind)), name);
     const fs::path kept = model.parent_path() /
                           (item.filename().string() + "." + std::string(ModelImportCom::GetExtension(*kind, false)));
@@ -164,7 +165,9 @@ std::pair<fs::path, fs::path> NameInStore(const fs::path& model, const std::stri
 /// sweeps. Throws, leaving nothing behind, when the archive holds no model. Plain data, for a worker.
 Unpacked UnpackModel(const fs::path& archive, const fs::path& cache, const fs::path& stores) {
     const std::string name = archive.stem().string();
-    if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
+    if (const std::optional<std::string> why = ModelImportCom::WhyNotNewItemName(name)) {
+        throw Error("The archive {} cannot be imported: {}", archive.string(), *why);
+    }
     const std::string fingerprint = FingerprintOf(archive);
     if (std::optional<Unpacked> earlier = EarlierUnpacked(fingerprint, cache, stores)) {
         Log("{} was unpacked before, into {}", archive.string(), earlier->folder.string());
@@ -175,7 +178,8 @@ Unpacked UnpackModel(const fs::path& archive, const fs::path& cache, const fs::p
     std::error_code ignored;
     fs::remove_all(staging, ignored);
     const ScopeExit removeStaging([&] { fs::remove_all(staging, ignored); });
-    if (std::string failure; !ZipWrapper::UnzipFileOrNothing(archive, staging, &failure)) {
+    std::vector<std::string> leftOut;
+    if (std::string failure; !ZipWrapper::UnzipFileOrNothing(archive, staging, &failure, {}, &leftOut)) {
         throw Error("The archive {} could not be unpacked: {}", archive.string(), failure);
     }
 
@@ -197,7 +201,7 @@ Unpacked UnpackModel(const fs::path& archive, const fs::path& cache, const fs::p
     if (!fingerprint.empty()) WriteFile(staging / kArchiveRecord, fingerprint + "\n" + within.generic_string());
     fs::create_directories(folder.parent_path());
     fs::rename(staging, folder);
-    return {folder, folder / within};
+    return {folder, folder / within, false, std::move(leftOut)};
 }
 
 bool IsArchive(const std::filesystem::path& file) {
@@ -232,6 +236,7 @@ platform::Routine ModelImportCom::UnpackAndLoad(std::string archive, bool withMa
         co_return OnModelLoadError(failure.what());
     }
     if (!unpacked.reused) unpackedFolder = unpacked.folder;
+    TellUntaken(std::filesystem::path(archive).filename().string(), unpacked.leftOut);
     LoadFile(unpacked.model.string(), withMapper);
 }
 

@@ -395,7 +395,8 @@ TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dataFolder.Path())) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("evil")) << entry.path();
     }
-    EXPECT_TRUE(received.empty());
+    // And the host hears that it was left out.
+    EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr("\"../evil\": it leads out of the folder"));
 
     // Neither a broken archive of the same name nor a delete without a name removes it.
     platform::test::Write(picked / "body.zip", "not an archive");
@@ -438,6 +439,36 @@ TEST_F(ModelImport, ASingleFileIsStoredUnderItsNameWithTheStoredExtension) {
     const auto tree = Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details());
     EXPECT_NE(tree.DebugString().find("Robot"), std::string::npos) << tree.DebugString();
     EXPECT_EQ(Props(), before + 1);
+}
+
+TEST_F(ModelImport, ANameThatCannotNameAnItemIsRefusedWithTheReason) {
+    const struct {
+        std::string name;
+        const char* reason;
+    } kNames[] = {
+        // Legal for its own file, but not once its item's files add their extensions.
+        {std::string(251, 'n'), "may hold 240 at most"},
+        {" ", "starts or ends with a space"},
+        {" robot", "starts or ends with a space"},
+        {"CON", "keep it for a device"},
+        {"com1.old", "keep it for a device"},
+        {"robot\u202Ejbo", "turns the direction of the text"},
+        {"robot\x01", "a control character"},
+    };
+    for (const auto& [name, reason] : kNames) {
+        SCOPED_TRACE(name);
+        Import(pb::OBJ_Prop, Picked(name + ".obj", platform::test::ObjTriangle()));
+        AwaitOperations();
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr(reason)));
+    }
+    EXPECT_FALSE(fs::exists(Store("ObjProp")) && !fs::is_empty(Store("ObjProp")));
+
+    // Names as long as they may be, or merely like a device's, are kept.
+    for (const std::string& name : {std::string(240, 'n'), std::string("console")}) {
+        Import(pb::OBJ_Prop, Picked(name + ".obj", platform::test::ObjTriangle()));
+        AwaitOperations();
+        EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / name / (name + ".obj"))) << name;
+    }
 }
 
 TEST_F(ModelImport, AModelImportedAloneBringsTheFilesItNamesIntoTheStoreAndSaysWhichItCouldNot) {
@@ -559,6 +590,23 @@ TEST_F(ModelImport, AZippedFigureWhoseNamesAreInALegacyEncodingComesWithItsPictu
         EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("CatchedError"))) << "a picture was missing";
         EXPECT_TRUE(fs::is_regular_file(KuvoLab::MMDModel::MMD_PATH() / stem / stem / picture));
     }
+}
+
+TEST_F(ModelImport, AnArchiveEntryWhoseNameIsTooLongForTheDiskIsLeftOutAndSaidSo) {
+    const Bytes pmx = WritePmx(HumanoidPmx());
+    std::string deep;
+    while (deep.size() < 6000) deep += std::string(199, 'd') + "/";
+    const fs::path archive = PickedZip("long.zip", {{"long/long.pmx", std::string(AsText(pmx))},
+                                                    {"long/" + std::string(300, 'n') + ".txt", "a note"},
+                                                    {"long/" + deep + "deep.txt", "a note"}});
+    received.clear();
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "l"}})", archive.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const auto told = Await<pb::CatchedError>();
+    EXPECT_EQ(told.errcode(), ModelImportCom::kKeptWithoutFilesError);
+    EXPECT_THAT(told.errmsg(), testing::HasSubstr("its name of 304 bytes is longer than a file's name may be"));
+    EXPECT_THAT(told.errmsg(), testing::MatchesRegex(".*its path of [0-9]+ bytes is longer than the disk allows.*"));
+    EXPECT_TRUE(fs::is_regular_file(KuvoLab::MMDModel::MMD_PATH() / "long" / "long" / "long.pmx"));
 }
 
 TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
