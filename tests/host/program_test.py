@@ -3,11 +3,14 @@
 import json
 import os
 import pathlib
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
+import zipfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 from motion_files import WAVE  # noqa: E402
@@ -182,6 +185,34 @@ class Program(unittest.TestCase):
                 # The figure's node in the scene carries the motion's keys.
                 self.assertIn(b"localEulerAngles", (folder / "data/waving.scene").read_bytes())
             self.assertEqual(differences(runs), [])
+
+    def test_an_import_killed_while_it_unpacks_leaves_nothing_that_the_next_start_does_not_sweep(self):
+        with tempfile.TemporaryDirectory() as folder:
+            folder = pathlib.Path(folder)
+            archive = folder / "big.zip"
+            # Stored, so that it takes the unpacking long enough to be cut in the middle.
+            with zipfile.ZipFile(archive, "w", zipfile.ZIP_STORED) as packed:
+                packed.writestr("big/big.pmx", b"PMX " + bytes(100))
+                packed.writestr("big/big.bin", bytes(256 << 20))
+            cache = folder / "data/mmd/mmdCache"
+            step = {"send": "BeginImportModel", "with": {"path": str(archive), "assetMark": "k"}}
+            run = subprocess.Popen([PROGRAM, "run", "--data", str(folder / "data"), "-"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+            run.stdin.write(json.dumps(step) + '\n{"frames": 600}\n')
+            run.stdin.close()
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and run.poll() is None:
+                if any(path.is_file() and path.stat().st_size > 0 for path in cache.rglob("*")):
+                    break
+                time.sleep(0.002)
+            self.assertIsNone(run.poll(), "the import ended before it could be cut")
+            run.send_signal(signal.SIGKILL)
+            run.wait()
+            self.assertFalse((cache / "big").exists(), "the half-unpacked model is in the list")
+
+            result = kuvo3("run", "--data", str(folder / "data"), "-")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(list(cache.iterdir()), [], "what the cut import wrote stays")
 
     def test_a_tap_that_finds_no_single_button_or_text_with_nowhere_to_go_exits_with_2_and_names_the_line(self):
         for step, fault in [
