@@ -389,8 +389,7 @@ private:
                 texture->name = image.name.empty() ? image.uri : image.name;
                 images.push_back(std::move(texture));
             } catch (const std::exception& failure) {
-                LogWarning("{}: a picture could not be read: {}", file_, failure.what());
-                data_.unread.push_back(fmt::format("the picture \"{}\": {}", named, failure.what()));
+                data_.LackPicture(file_, named, failure.what());
                 images.push_back(nullptr);
             }
         }
