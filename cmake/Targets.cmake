@@ -41,7 +41,7 @@ function(kuvo3_add_tests folder)
         target_precompile_headers(${folder}_tests PRIVATE ${KUVO3_STANDARD_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
     endif()
     gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES TIMEOUT ${timeout} LABELS ${folder})
+        PROPERTIES TIMEOUT ${timeout} LABELS ${folder} ENVIRONMENT "XDG_CACHE_HOME=${KUVO3_TEST_CACHE_HOME}")
 endfunction()
 
 # kuvo3_add_benchmarks(<folder> <libraries>...): the program <folder>_bench.
