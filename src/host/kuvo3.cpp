@@ -19,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/io/abandoned_writes.h"
 #include "platform/io/private_folders.h"
+#include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 
@@ -201,6 +202,7 @@ double kuvo3_frame_interval(kuvo3_engine* engine) {
 
 bool kuvo3_read_screen(kuvo3_engine* engine, uint8_t* rgba, size_t size) {
     return Exclusively(engine, [=] {
+        Pipeline::Get().DrawHeldPictures();
         const Image picture = Gpu::ScreenTarget()->Read();
         const size_t needed = picture.pixels.size() * sizeof(Color32);
         if (size != needed) throw Error("The screen has {} bytes, not {}", needed, size);
