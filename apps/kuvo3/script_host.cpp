@@ -138,6 +138,10 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     // A person at the window steers the view in real time, often on a software rasteriser: while it moves it is drawn
     // cheaper, and in full once it stops. Runs on a stepped clock keep every picture at full quality.
     if (options.window) platform::Drafts().enabled = true;
+    // Without a window nobody sees the screen but through the script's screenshots: a frame draws only what a picture
+    // that is taken away needs, and a screenshot draws the rest first. A start to its first picture so draws the page
+    // once, not in every frame on the way.
+    if (!options.window) platform::Drafts().unwatched = true;
     // On a clock that the script steps, a run repeats exactly, down to the ids of the scenes that the editor opens.
     if (options.editor && !options.window) KuvoLab::Kuvo3TestCom::Get()->SeedArchiveIds(kRepeatableSeed);
     Await(pb::Command::InitComplete);
