@@ -42,6 +42,15 @@ public:
     static bool IsMainFile(pb::ImportAssetType type, std::string_view item, const std::filesystem::path& file);
     /// Whether `name` may name an item: not empty, ".", "..", nor holding a folder separator.
     static bool IsItemName(std::string_view name);
+    /// The bytes that the name of a new item may hold, so that its main file's name, with the extension and a copy's
+    /// number, still fits the 255 bytes that a file system allows.
+    static constexpr size_t kItemNameLimit = 240;
+    /// Why `name` cannot name a new item, which the user sees; nothing when it can. Beside what `IsItemName` refuses:
+    /// a name that is blank or starts or ends with white space, one that some systems keep for a device ("CON", "NUL",
+    /// "COM1" and the like, in any case and with any extension), one that holds a control character or a mark that
+    /// turns the direction of the text, which would show it as another name, and one longer than `kItemNameLimit`.
+    /// Items already kept under such a name are still found, loaded and deleted by it.
+    static std::optional<std::string> WhyNotNewItemName(std::string_view name);
 
     /// Copies or converts the file into the store. Done when it returns; the outcome is one line of the log. An
     /// earlier item of the same name is replaced only when the new one is complete. False when nothing was stored.

@@ -154,7 +154,15 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWitho
     SaveAndReopenScene();
     EXPECT_EQ(Props(), 1);
 
+    // The same archive again loads what it unpacked before, rather than keeping another copy.
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "x"}})", archive.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath), model);
+    EXPECT_THAT(Names(KuvoLab::MMDModel::MMD_PATH()), ElementsAre("figure"));
+
     // Another archive of the same name is kept beside the first, which the saved scene still loads.
+    PickedZip("figure.zip",
+              {{"figure/readme.txt", "read me again"}, {"figure/figure.pmx", std::string(pmx.begin(), pmx.end())}});
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "y"}})", archive.string())));
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
     EXPECT_TRUE(fs::is_regular_file(model)) << "the figure unpacked before is still there";
@@ -172,7 +180,7 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWitho
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", empty.string())));
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no model")));
-    EXPECT_EQ(Props(), 2);
+    EXPECT_EQ(Props(), 3);
     EXPECT_FALSE(fs::exists(model.parent_path().parent_path().parent_path() / "notes"))
         << "a refused archive leaves nothing";
 }
@@ -257,8 +265,9 @@ TEST_F(ModelImport, AZippedFigureIsTheOneThatTheListOfUnpackedFiguresShows) {
     const std::tuple<const char*, std::vector<std::string>, const char*, const char*> kArchives[] = {
         // Named like the archive, though another comes first by name.
         {"pack.zip", {"a.pmx", "pack/pack.pmx"}, "pack", "pack/pack.pmx"},
-        // Again: a copy beside the first, of the same figure, though none is named like the copy's folder.
-        {"pack.zip", {"a.pmx", "pack/pack.pmx"}, "pack_2", "pack/pack.pmx"},
+        // Another archive of that name: a copy beside the first, of the same figure, though none is named like the
+        // copy's folder.
+        {"pack.zip", {"a.pmx", "pack/pack.pmx", "readme.txt"}, "pack_2", "pack/pack.pmx"},
         // Named like none: the first by name.
         {"duo.zip", {"c.pmx", "b/z.pmx"}, "duo", "b/z.pmx"},
     };
@@ -329,11 +338,17 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedModelOfAnyKindThatItTakesLoose) 
     EXPECT_FALSE(fs::exists(Store("ObjProp") / "body"));
     EXPECT_FALSE(fs::exists(Store("GltfProp") / "shape"));
 
-    // A second archive of the same model keeps the first, which the saved scene loads, and takes the next name.
+    // Imported again, the archive loads the item that it made; another archive of the same model keeps the first,
+    // which the saved scene loads, and takes the next name.
     const fs::path again = PickedZip("robot.zip", std::get<2>(kArchives[0]));
-    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", again.string())));
-    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
-    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", again.string())));
+    for (const char* mark : {"m", "n"}) {
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "{}"}})", again.string(), mark)));
+        EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+        EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath),
+                  Store("ObjProp") / "body" / "robot" / "body.obj");
+    }
+    PickedZip("robot.zip", {{"robot/notes.txt", "read me again"}, {"robot/body.obj", ObjTriangle()}});
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "o"}})", again.string())));
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
     EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath),
               Store("ObjProp") / "body_2" / "robot" / "body_2.obj");
@@ -382,7 +397,8 @@ TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dataFolder.Path())) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("evil")) << entry.path();
     }
-    EXPECT_TRUE(received.empty());
+    // And the host hears that it was left out.
+    EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr("\"../evil\": it leads out of the folder"));
 
     // Neither a broken archive of the same name nor a delete without a name removes it.
     platform::test::Write(picked / "body.zip", "not an archive");
@@ -425,6 +441,36 @@ TEST_F(ModelImport, ASingleFileIsStoredUnderItsNameWithTheStoredExtension) {
     const auto tree = Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details());
     EXPECT_NE(tree.DebugString().find("Robot"), std::string::npos) << tree.DebugString();
     EXPECT_EQ(Props(), before + 1);
+}
+
+TEST_F(ModelImport, ANameThatCannotNameAnItemIsRefusedWithTheReason) {
+    const struct {
+        std::string name;
+        const char* reason;
+    } kNames[] = {
+        // Legal for its own file, but not once its item's files add their extensions.
+        {std::string(251, 'n'), "may hold 240 at most"},
+        {" ", "starts or ends with a space"},
+        {" robot", "starts or ends with a space"},
+        {"CON", "keep it for a device"},
+        {"com1.old", "keep it for a device"},
+        {"robot\u202Ejbo", "turns the direction of the text"},
+        {"robot\x01", "a control character"},
+    };
+    for (const auto& [name, reason] : kNames) {
+        SCOPED_TRACE(name);
+        Import(pb::OBJ_Prop, Picked(name + ".obj", platform::test::ObjTriangle()));
+        AwaitOperations();
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr(reason)));
+    }
+    EXPECT_FALSE(fs::exists(Store("ObjProp")) && !fs::is_empty(Store("ObjProp")));
+
+    // Names as long as they may be, or merely like a device's, are kept.
+    for (const std::string& name : {std::string(240, 'n'), std::string("console")}) {
+        Import(pb::OBJ_Prop, Picked(name + ".obj", platform::test::ObjTriangle()));
+        AwaitOperations();
+        EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / name / (name + ".obj"))) << name;
+    }
 }
 
 TEST_F(ModelImport, AModelImportedAloneBringsTheFilesItNamesIntoTheStoreAndSaysWhichItCouldNot) {
@@ -510,6 +556,59 @@ TEST_F(ModelImport, BeginImportModelTellsTheHostWhichPicturesItsModelLacks) {
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("CatchedError")));
     TakeErrors();
+}
+
+TEST_F(ModelImport, AZippedFigureWhoseNamesAreInALegacyEncodingComesWithItsPictures) {
+    // Packers of either country leave such names unmarked; the figure names its picture in Unicode.
+    const std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 50, 100, (char)200};
+    const struct {
+        const char* archive;
+        const char* word;
+        platform::TextEncoding encoding;
+    } kArchives[] = {
+        {"miku.zip", "初音", platform::TextEncoding::CodePage932},
+        {"mo.zip", "模型", platform::TextEncoding::Gb18030},
+    };
+    for (const auto& [name, word, encoding] : kArchives) {
+        SCOPED_TRACE(name);
+        const std::string stem = fs::path(name).stem().string(), picture = std::string(word) + "01.tga";
+        PmxModel figure = HumanoidPmx();
+        figure.textures = {picture};
+        figure.materials.at(0).texture = 0;
+        const Bytes pmx = WritePmx(figure);
+        // Written under a plain name of as many bytes, then given the legacy one, which no flag marks as UTF-8.
+        const Bytes legacy = platform::EncodeText(word, encoding);
+        const std::string placeholder(legacy.size(), 'Q');
+        platform::ZipWriter writer;
+        writer.AddFile(stem + "/" + stem + ".pmx", std::string_view(AsText(pmx)));
+        writer.AddFile(stem + "/" + placeholder + "01.tga", std::string_view(tga));
+        const Bytes plain = writer.Finish();
+        const fs::path archive =
+            Picked(name, ReplaceAll(AsText(plain), placeholder + "01.tga", std::string(AsText(legacy)) + "01.tga"));
+
+        received.clear();
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "j"}})", archive.string())));
+        EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+        EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("CatchedError"))) << "a picture was missing";
+        EXPECT_TRUE(fs::is_regular_file(KuvoLab::MMDModel::MMD_PATH() / stem / stem / picture));
+    }
+}
+
+TEST_F(ModelImport, AnArchiveEntryWhoseNameIsTooLongForTheDiskIsLeftOutAndSaidSo) {
+    const Bytes pmx = WritePmx(HumanoidPmx());
+    std::string deep;
+    while (deep.size() < 6000) deep += std::string(199, 'd') + "/";
+    const fs::path archive = PickedZip("long.zip", {{"long/long.pmx", std::string(AsText(pmx))},
+                                                    {"long/" + std::string(300, 'n') + ".txt", "a note"},
+                                                    {"long/" + deep + "deep.txt", "a note"}});
+    received.clear();
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "l"}})", archive.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const auto told = Await<pb::CatchedError>();
+    EXPECT_EQ(told.errcode(), ModelImportCom::kKeptWithoutFilesError);
+    EXPECT_THAT(told.errmsg(), testing::HasSubstr("its name of 304 bytes is longer than a file's name may be"));
+    EXPECT_THAT(told.errmsg(), testing::MatchesRegex(".*its path of [0-9]+ bytes is longer than the disk allows.*"));
+    EXPECT_TRUE(fs::is_regular_file(KuvoLab::MMDModel::MMD_PATH() / "long" / "long" / "long.pmx"));
 }
 
 TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
