@@ -624,15 +624,23 @@ TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
         {pb::FBX_Prop, "dance.fbx", motion, "dance.fbx holds no mesh to draw"},
         {pb::Vriod_Actor, "junk.vrm", "glTF junk", "junk.vrm could not be read: "},
     };
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
     for (const auto& [kind, file, content, reason] : kRefused) {
         SCOPED_TRACE(file);
         received.clear();
+        tips.clear();
         Import(kind, Picked(file, content));
         AwaitOperations();
         const auto told = Await<pb::CatchedError>();
         EXPECT_EQ(told.errcode(), ModelImportCom::kRefusedError);
         EXPECT_THAT(told.errmsg(), testing::HasSubstr(reason));
         EXPECT_FALSE(told.errmsg().ends_with(": ")) << told.errmsg();
+        // The screen names the file and says the cause and what to do in a person's words.
+        EXPECT_THAT(tips, testing::Contains(testing::StartsWith(fmt::format("“{}”无法读取：", file))));
+        if (file == "dance.fbx") {
+            EXPECT_THAT(tips, testing::Contains(testing::HasSubstr("文件里只有动作")));
+        }
         EXPECT_THAT(ReceivedMethods(), testing::Contains("LoadAssetError"));
         const std::string item = fs::path(file).stem();
         EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(kind), testing::IsEmpty()) << item;
