@@ -34,7 +34,8 @@ constexpr char kScriptHelp[] =
   {"pick": "me.jpg"}                       answer the file picker's next question with that file
 
 In texts, $LIBRARY is the starter library and $DATA the data folder. Without --data, a script that writes to
-$DATA has its temporary data folder kept, and the program names it at the end. Each command from the engine is one
+$DATA has its temporary data folder kept, and the program names it at the end. The driver's compiled shaders are
+kept for every data folder in $XDG_CACHE_HOME/kuvo3 (or ~/.cache/kuvo3). Each command from the engine is one
 line of JSON on standard output; with --editor, so is each command that the editor queues, as "queued". Logs, and
 the progress of a recording or an import, go to standard error. The exit status is 2 for a bad step (a tap that
 finds no button, several, or one that is covered) and 1 for one that failed.)";

@@ -32,6 +32,7 @@
 #include "platform/device/dialog_file_picker.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
+#include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/scene/scene_object.h"
@@ -198,6 +199,18 @@ std::string FreeStem(const fs::path& folder) {
     for (int number = 1;; ++number) {
         std::string stem = number == 1 ? fmt::format("Kuvo3 {}", stamp) : fmt::format("Kuvo3 {} ({})", stamp, number);
         if (!fs::exists(folder / (stem + ".png"))) return stem;
+    }
+}
+
+/// Whether the picture in that file shows nothing but one colour, its background or none at all; false for one that
+/// cannot be read, which the export has already judged.
+bool IsBlank(const fs::path& file) {
+    try {
+        const Image picture = LoadImage(file);
+        return std::ranges::all_of(picture.pixels, [&](const Color32& pixel) { return pixel == picture.pixels[0]; });
+    } catch (const std::exception& failure) {
+        LogError("Cannot read back {}: {}", file.string(), failure.what());
+        return false;
     }
 }
 
@@ -615,6 +628,12 @@ void DesktopHost::OnPassesWritten(bool written, const std::string& refusal) {
     const auto count = std::ranges::count_if(files_, [](const fs::path& file) { return fs::exists(file); });
     if (written && count == static_cast<long>(files_.size())) {
         Log("Wrote {} pictures to {}", count, folder_.string());
+        // A page with nothing on it comes out as its background alone, or wholly transparent, which a viewer shows as
+        // nothing at all: the person is told why.
+        if (IsBlank(files_[0])) {
+            Log("The page is empty: {} shows one colour alone", files_[0].string());
+            return Tell(fmt::format("已保存 {} 张图片到 {}；页面是空的，图片上只有底色", count, folder_.string()));
+        }
         return Tell(fmt::format("已保存 {} 张图片到 {}", count, folder_.string()));
     }
     LogError("The export wrote {} of {} pictures to {}: {}", count, files_.size(), folder_.string(),
