@@ -88,7 +88,7 @@ TEST_F(PosingInTheView, HerRingCarriesHerOverTheFloorFromTheFirstPress) {
     RunFrames(2);
     EXPECT_LT(Distance(figure->GetTransform().Position(), after), 1e-3f);
 
-    // The gizmo that her ring left on her whole is no part of her being edited: one tap on the empty floor lets her go.
+    // One tap on the empty floor takes the gizmo off her and lets her go.
     MouseDrag(kEmptyFloor, {});
     RunSeconds(0.5);
     EXPECT_FALSE(World::Com<ModelSublineCom>()->targetObj);
