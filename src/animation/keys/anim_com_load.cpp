@@ -358,10 +358,7 @@ NodeMap AnimCom::MakeNodes(const pb::KuvoAnim& anim, const DecodePlan& plan, std
             LogError("动画存档读取报错{}\n{}", failure.what(), record.relatepath());
         }
     }
-    if (model.animEndFrame < endFrame) {
-        model.animEndFrame = endFrame;
-        model.animStopFrame = model.animEndFrame;
-    }
+    CoverFrame(endFrame);
     Log("{}加载存档完毕", GetName());
     return result;
 }
