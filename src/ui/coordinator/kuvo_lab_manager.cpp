@@ -168,6 +168,12 @@ void KuvoLabManager::ShowOpenUI() {
     screen->Show();
 }
 
+void KuvoLabManager::AfterViewing() {
+    OnShowLeftBar(true);
+    RebuildRowsFromSelection();
+    ShowOpenUI();
+}
+
 Ref<Transform> KuvoLabManager::UiLayer() const { return EditorLayer(KVUILayer::UI); }
 
 void KuvoLabManager::BindEvent() {

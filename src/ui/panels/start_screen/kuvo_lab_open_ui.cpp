@@ -552,6 +552,8 @@ void KuvoLabOpenUI::SendLoadPreposing(const std::string& filePath, const std::st
     enter.set_pid(id);
     enter.set_path(filePath);
     ProtocalTools::QueueProtocal(pb::Command::AppreciatePreposingOperation, enter);
+    // The screen gives way to what it opened; the mode's "退出" brings it back.
+    Hide();
     GlobalTimeCom::RunOnce(std::string("KuvoLabOpenUI_SendLoadPreposing"), 50, [] {
         EventManager::Post(UIEvent::MAIN_UI_UPDATE_TOP_SHOW);
         EventManager::Post(UIEvent::MAIN_UI_UPDATE_BOTTOM_SHOW);

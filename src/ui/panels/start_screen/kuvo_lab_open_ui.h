@@ -22,7 +22,8 @@ class ButtonGroup;
 
 /// The start screen: the official staging templates of the content library in seven categories, opened to view;
 /// importing a model from the device and opening the imported ones to view; and a new illustration in one of five
-/// page shapes, which resets the scene into a new work and hides the screen.
+/// page shapes, which resets the scene into a new work. Each way in hides the screen; leaving the view of a template
+/// or a model shows it again.
 ///
 /// Made once by the coordinator; each show rebuilds its three areas from the templates known, the imported models and
 /// the screen's size. Where the screen is too low for the areas at their places, they stand one under the other in a
