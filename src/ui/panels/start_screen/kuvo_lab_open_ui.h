@@ -78,6 +78,8 @@ public:
     /// Reads the library's reply: the categories and their templates, then asks for each template's icon.
     void OnPreposingType(const std::string& reply);
     void OnOfficialBtnClick(bool isOn, const std::any& path);
+    /// Fetches the template at the library path `fullPath` and the assets that it stands on, then views it.
+    void OpenTemplate(const std::string& fullPath);
     void OnImportAssetBtnClick(bool isOn, const std::any& text);
     void OnImportBtnClciked(bool isOn, const std::any& text);
     void OnNewPlanBtnClick(bool isOn, const std::any& text);
