@@ -11,6 +11,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/model_event.h"
+#include "core/undo/oper_stack_com.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
@@ -169,6 +170,8 @@ void KuvoLabManager::ShowOpenUI() {
 }
 
 void KuvoLabManager::AfterViewing() {
+    // What was viewed stands in the scene, but it is nobody's work: the next way in replaces it without a question.
+    if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->MarkSaved();
     OnShowLeftBar(true);
     RebuildRowsFromSelection();
     ShowOpenUI();
