@@ -1,5 +1,6 @@
 #include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/events/event_manager.h"
@@ -12,6 +13,7 @@
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
+#include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
 
@@ -66,6 +68,12 @@ void UnsavedWorkPrompt::Ask(const std::string& action, std::function<void()> rep
     if (!answers_) {
         const std::vector<ButtonParams> records{Answer("保存"), Answer("不保存"), Answer("取消")};
         answers_ = ButtonGroup::Create(&answerArea->GetTransform(), records, 0);
+        // The answers stand together in the middle, under the question.
+        RectTransform& row = answers_->GetRect();
+        row.SetAnchors({0.5f, 0.5f});
+        row.SetPivot({0.5f, 0.5f});
+        row.SetSizeDelta({answers_->totalLength, std::max(answers_->groupHeight, Style::kCell)});
+        row.SetAnchoredPosition({0, 0});
     }
     EventManager::Tips(fmt::format("{}之前：保存、不保存，还是取消？", action));
 }
