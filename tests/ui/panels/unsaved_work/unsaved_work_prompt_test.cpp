@@ -7,7 +7,9 @@
 
 #include "core/events/main_event.h"
 #include "core/undo/oper_stack_com.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "messages/ordered_map.h"
+#include "platform/input/input.h"
 #include "scene/archive/archive_com.h"
 #include "scene/props/archive_prop.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
@@ -103,13 +105,24 @@ TEST_F(UnsavedWork, ASavedOrUndoneWorkGoesWithoutAQuestionAndASelectionIsNoChang
     RunFrames(3);
     EXPECT_FALSE(World::Com<OperStackCom>()->HasUnsavedChanges());
 
-    // A deletion is a change, and a save takes it in.
+    // A deletion is a change. An autosave, which nothing on screen names, leaves it unsaved; Ctrl+S, which says where
+    // it wrote, takes it in.
     Tap("删除");
     Tap("删除自己");
     RunFrames(3);
     EXPECT_EQ(Boxes(), 0u);
     EXPECT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
-    ASSERT_TRUE(Store().SaveArchive(Store().GetCurrentArchiveName()));
+    KuvoLab::Kuvo3TestCom::Get()->AutoSaveKuvoScene();
+    RunFrames(3);
+    EXPECT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
+    Input::FeedKey(Key::LeftControl, true);
+    RunFrames();
+    Input::FeedKey(Key::S, true);
+    RunFrames();
+    Input::FeedKey(Key::S, false);
+    Input::FeedKey(Key::LeftControl, false);
+    RunFrames(3);
+    EXPECT_THAT(messages, testing::Contains(testing::StartsWith("已保存本地场景：")));
     NewIllustration();
     EXPECT_FALSE(Asking());
     EXPECT_EQ(resets, 1);
