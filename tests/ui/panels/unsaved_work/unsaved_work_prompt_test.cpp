@@ -87,6 +87,13 @@ TEST_F(UnsavedWork, ANewIllustrationAsksFirstAndEachAnswerDoesWhatItSays) {
     const pb::KuvoLabArtWork kept = ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(Store().PathOf(second)).value();
     const pb::KuvoScene& saved = MapAt(MapAt(MapAt(kept.archives(), "1").layers(), "1").scenes(), "1");
     EXPECT_THAT(saved.nodes(), testing::Contains(testing::Property(&pb::ArchiveNode::type, pb::Prop)));
+
+    // The saved work opened again is as its file: nothing to ask about, though its box was made anew.
+    ASSERT_TRUE(Store().ActiveArtWork(second));
+    ASSERT_TRUE(Store().LoadArchive("1"));
+    RunUntil([] { return Boxes() == 1 && !World::Com<ArchiveCom>()->IsLoading(); }, "the saved work");
+    RunFrames(10);
+    EXPECT_FALSE(World::Com<OperStackCom>()->HasUnsavedChanges());
     TakeErrors();
 }
 
