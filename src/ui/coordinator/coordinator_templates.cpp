@@ -21,6 +21,7 @@
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/panels/tool_panel/tool_panel.h"
 #include "ui/panels/transform_box/box_panel.h"
+#include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/curve/curve_templates.h"
 #include "ui/timeline/time_line_templates.h"
@@ -82,6 +83,7 @@ Ref<BaseManager> MakeCoordinator(SceneObject& client) { return client.AddCompone
 void RegisterCoordinator() {
     RegisterMenuBarTemplate();
     RegisterStartScreenTemplate();
+    RegisterUnsavedWorkPromptTemplate();
     RegisterOverViewTemplate();
     RegisterChannelBoxTemplates();
     RegisterTransformBoxTemplates();

@@ -89,6 +89,9 @@ public:
     static Ref<KuvoLabOpenUI>& openUI();
     /// Makes the start screen once, and shows it.
     static void ShowOpenUI();
+    /// Back from viewing a template or an imported model: the start screen that it was opened from, over the rows and
+    /// the left bar of the present selection. What was viewed counts as nothing unsaved.
+    void AfterViewing();
 
     void BindEvent() override;
 
