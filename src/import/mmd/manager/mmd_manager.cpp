@@ -23,6 +23,7 @@
 #include "import/vmd/vmd_reader.h"
 #include "messages/Resources.pb.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/base/scoped.h"
 #include "platform/base/text.h"
 #include "platform/device/device.h"
 #include "platform/humanoid/animator.h"
@@ -220,21 +221,23 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     }
     if (!isArchive) return ImportLooseModel(picked, *folder);
     Log("解压目标目录{} 文件名:{}", folder->string(), name);
+    // Unpacked apart and named only once it is whole, as a loose model is copied.
+    const fs::path building = folder->parent_path() / (std::string(MMDModel::kBuildingPrefix) + name);
+    std::error_code ignored;
+    fs::remove_all(building, ignored);
+    const ScopeExit removeBuilding([&] { fs::remove_all(building, ignored); });
     std::string failure;
     std::vector<std::string> leftOut;
-    const bool unpacked = Unpack(picked, *folder, failure, leftOut);
+    const bool unpacked = Unpack(picked, building, failure, leftOut);
     Log("正在解压{}", picked.string());
     if (!unpacked)
         return Tell(fmt::format("The archive {} could not be unpacked: {}", picked.filename().string(), failure));
     ModelImportCom::TellUntaken(picked.filename().string(), leftOut);
 
-    const std::vector<fs::path> models = MMDModel::ModelFilesIn(*folder);
+    const std::vector<fs::path> models = MMDModel::ModelFilesIn(building);
     for (const fs::path& model : models) Log("查找到pmx{}", model.string());
-    if (models.empty()) {
-        std::error_code ignored;
-        fs::remove_all(*folder, ignored);
+    if (models.empty())
         return Tell(fmt::format("The archive {} holds no PMX or PMD model", picked.filename().string()));
-    }
     for (const fs::path& model : models) {
         try {
             ModelImportCom::TellUntaken(model.filename().string(), UntakenMmdModelTextures(model));
@@ -244,12 +247,10 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
         }
     }
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
-    if (!named) {
-        const fs::path renamed = folder->parent_path() / models.front().stem();
-        if (fs::exists(renamed)) return Tell(fmt::format("Folder {} exists already", renamed.string()));
-        fs::rename(*folder, renamed);
-        Log("Folder renamed to: {}", renamed.string());
-    }
+    const fs::path target = named ? *folder : folder->parent_path() / models.front().stem();
+    if (fs::exists(target)) return Tell(fmt::format("{} is in the list already", target.filename().string()));
+    fs::rename(building, target);
+    if (!named) Log("Folder renamed to: {}", target.string());
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
 
