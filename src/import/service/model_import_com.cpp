@@ -4,6 +4,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "import/mmd/manager/mmd_cache_model.h"
+#include "import/service/import_words.h"
 #include "messages/Operation.pb.h"
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
@@ -48,12 +49,14 @@ std::pair<std::string, std::filesystem::path> SubjectOf(const pb::ImportAssetOpe
 }  // namespace
 
 void ModelImportCom::AnswerFailure(const std::string& name, const std::filesystem::path& file,
-                                   const std::string& reason) {
+                                   const std::string& reason, const std::string& inWords) {
     pb::CatchedError why;
     why.set_errcode(kRefusedError);
     why.set_errmsg(reason);
     ProtocalTools::SendProtocal(pb::Command::CatchedError, why);
-    EventManager::Post(UIEvent::SHOW_TIPS, reason);
+    const std::string onScreen = inWords.empty() ? RefusalOnScreen(file, reason) : inWords;
+    if (onScreen != reason) Log("{}", onScreen);
+    EventManager::Post(UIEvent::SHOW_TIPS, onScreen);
     pb::LoadAssetError error;
     error.set_assetid(name);
     error.set_assetpath(file.string());
@@ -94,9 +97,13 @@ Routine ModelImportCom::RunOperations() {
         if (succeeded) continue;
         const auto [name, file] = SubjectOf(request, StoreOf(request.opertarget()));
         const bool isImport = request.opertype() == pb::ImportAssetOperation::Import;
-        lastNote = !fault_.empty() ? fault_
-                                   : fmt::format("{} could not be {}", file.string(), isImport ? "imported" : "loaded");
-        AnswerFailure(name, file, lastNote);
+        const std::string reason =
+            !fault_.empty() ? fault_
+                            : fmt::format("{} could not be {}", file.string(), isImport ? "imported" : "loaded");
+        // The page that tells the outcome says it as the screen's tip does.
+        const std::string inWords = RefusalInWords(isImport ? std::filesystem::path(request.path()) : file, reason);
+        lastNote = inWords.empty() ? reason : inWords;
+        AnswerFailure(name, file, reason, inWords);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,7 +73,9 @@ public:
 
     /// Tells the host that an operation on the store failed: a `CatchedError` with the reason, then `LoadAssetError`
     /// with the item's name and its file. The screen shows the reason.
-    static void AnswerFailure(const std::string& name, const std::filesystem::path& file, const std::string& reason);
+    /// The screen says it in a person's words: `inWords`, or else those of the reason's cause where it has some.
+    static void AnswerFailure(const std::string& name, const std::filesystem::path& file, const std::string& reason,
+                              const std::string& inWords = {});
     /// Tells the host and the screen, when `untaken` is not empty, that the file was kept without those files.
     void AnswerUntaken(const std::string& file, const std::vector<std::string>& untaken);
     /// The same for a model that came without some of the files it names by any way in, the host's direct load and
@@ -201,6 +204,10 @@ private:
     std::filesystem::path unpackedFolder;
     /// What the running load's model names but could not be read, said once the model stands in the scene.
     std::vector<std::string> untaken_;
+    /// The motions of the running load's model that were cut at their end (its `cutMotions`), said with the rest.
+    std::shared_ptr<const platform::ModelData> cutMotions_;
+    /// The file that the running load was asked for, as the host named it.
+    std::string loadingPath_;
 };
 
 }  // namespace Kuvo3

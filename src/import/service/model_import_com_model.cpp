@@ -8,6 +8,7 @@
 #include "import/mmd/manager/mmd_model_files.h"
 #include "import/models/pmx_model_loader.h"
 #include "import/service/arrival_size.h"
+#include "import/service/import_words.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "messages/import_asset_names.h"
@@ -34,13 +35,15 @@ void SendDone(pb::ImportModelDone::DoneMessage message, const std::string& mark)
 }
 
 /// Tells the host and the screen why a model was refused: the answer itself has no room for a reason. It comes just
-/// before the `WrongModel` answer.
-void SendFault(const std::string& reason) {
+/// before the `WrongModel` answer. The host hears the reader's own reason; the screen says it in a person's words.
+void SendFault(const std::filesystem::path& file, const std::string& reason) {
     pb::CatchedError error;
     error.set_errcode(ModelImportCom::kRefusedError);
     error.set_errmsg(reason);
     ProtocalTools::SendProtocal(pb::Command::CatchedError, error);
-    EventManager::Post(UIEvent::SHOW_TIPS, reason);
+    const std::string onScreen = RefusalOnScreen(file, reason);
+    if (onScreen != reason) Log("{}", onScreen);
+    EventManager::Post(UIEvent::SHOW_TIPS, onScreen);
 }
 
 }  // namespace
@@ -214,7 +217,9 @@ bool IsArchive(const std::filesystem::path& file) {
 
 void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withMapper) {
     isLoading = true;
+    loadingPath_ = zippedOrPlain;
     untaken_.clear();
+    cutMotions_.reset();
     if (HoldsNul(zippedOrPlain)) {
         return OnModelLoadError(fmt::format("The path {} holds a NUL character", ShownPath(zippedOrPlain)));
     }
@@ -261,8 +266,12 @@ void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
                                                    if (self) self->OnModelLoadProgress(progress);
                                                },
                                            .unread =
-                                               [self](const std::vector<std::string>& unread) {
-                                                   if (self) self->untaken_ = unread;
+                                               [self](const platform::ModelData& model) {
+                                                   if (!self) return;
+                                                   self->untaken_ = model.unread;
+                                                   auto cut = std::make_shared<platform::ModelData>();
+                                                   cut->cutMotions = model.cutMotions;
+                                                   self->cutMotions_ = std::move(cut);
                                                },
                                            .model =
                                                [self](Ref<SceneObject> root) {
@@ -329,10 +338,13 @@ void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::stri
         if (root) root->Destroy();
         insideCb = {};
         LogError("An error occurred while loading your Model: {}", failure.what());
-        SendFault(failure.what());
+        SendFault(path, failure.what());
         return OnModelLoadDone(pb::ImportModelDone::WrongModel, mark);
     }
-    if (prop) TellUntaken(std::filesystem::path(path).filename().string(), std::exchange(untaken_, {}));
+    if (prop) {
+        TellUntaken(std::filesystem::path(path).filename().string(), std::exchange(untaken_, {}));
+        if (const auto cut = std::exchange(cutMotions_, {})) TellCutMotions(path, *cut);
+    }
     if (prop && insideCb) {
         try {
             std::exchange(insideCb, {})(*prop);
@@ -378,7 +390,7 @@ int ModelImportCom::ShowLoadedModel(SceneObject& root) {
 void ModelImportCom::OnModelLoadError(const std::string& fault) {
     LogError("An error occurred while loading your Model: {}", fault);
     insideCb = {};
-    SendFault(fault);
+    SendFault(loadingPath_, fault);
     OnModelLoadDone(pb::ImportModelDone::WrongModel, assetMark);
 }
 

@@ -5,6 +5,7 @@
 #include "core/bus/protocal_tools.h"
 #include "import/mmd/manager/mmd_model_files.h"
 #include "import/mmd/reader/model_reader.h"
+#include "import/service/import_words.h"
 #include "import/service/model_import_com.h"
 #include "messages/import_asset_names.h"
 #include "platform/base/scoped.h"
@@ -287,6 +288,8 @@ bool ModelImportCom::ReadZippedModel(pb::ImportAssetType type, const fs::path& f
     platform::ModelData model;
     if (!ReadModelToKeep(type, file, shown, model)) return false;
     unread = std::move(model.unread);
+    if (const std::string said = TellCutMotions(file, model); !said.empty())
+        lastNote = lastNote.empty() ? said : lastNote + "；" + said;
     return true;
 }
 
@@ -304,6 +307,8 @@ std::optional<std::string> ModelImportCom::ImportModelFile(pb::ImportAssetType t
         fs::copy_file(side, WithFolderCreated(*target));
     }
     AnswerUntaken(file.filename().string(), model.unread);
+    if (const std::string said = TellCutMotions(file, model); !said.empty())
+        lastNote = lastNote.empty() ? said : lastNote + "；" + said;
     return "导入成功，文件名为:" + file.filename().string();
 }
 

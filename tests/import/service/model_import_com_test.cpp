@@ -12,8 +12,10 @@
 #include "core/events/model_size_events.h"
 #include "core/events/ui_event.h"
 #include "import/mmd/manager/mmd_cache_model.h"
+#include "import/vmd/cut_motion_notice.h"
 #include "import_test.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/humanoid/animator.h"
 #include "platform/io/zip.h"
 #include "platform/model_import/fbx_files.h"
 #include "platform/model_import/model_files.h"
@@ -622,15 +624,23 @@ TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
         {pb::FBX_Prop, "dance.fbx", motion, "dance.fbx holds no mesh to draw"},
         {pb::Vriod_Actor, "junk.vrm", "glTF junk", "junk.vrm could not be read: "},
     };
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
     for (const auto& [kind, file, content, reason] : kRefused) {
         SCOPED_TRACE(file);
         received.clear();
+        tips.clear();
         Import(kind, Picked(file, content));
         AwaitOperations();
         const auto told = Await<pb::CatchedError>();
         EXPECT_EQ(told.errcode(), ModelImportCom::kRefusedError);
         EXPECT_THAT(told.errmsg(), testing::HasSubstr(reason));
         EXPECT_FALSE(told.errmsg().ends_with(": ")) << told.errmsg();
+        // The screen names the file and says the cause and what to do in a person's words.
+        EXPECT_THAT(tips, testing::Contains(testing::StartsWith(fmt::format("“{}”无法读取：", file))));
+        if (file == "dance.fbx") {
+            EXPECT_THAT(tips, testing::Contains(testing::HasSubstr("文件里只有动作")));
+        }
         EXPECT_THAT(ReceivedMethods(), testing::Contains("LoadAssetError"));
         const std::string item = fs::path(file).stem();
         EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(kind), testing::IsEmpty()) << item;
@@ -743,17 +753,44 @@ TEST_F(ModelImport, ACameraMotionMakesANewCameraAndOtherMotionsDoNot) {
     EXPECT_EQ(Ask<pb::GetProjectInfo>().camera(), before + 1);
 }
 
-TEST_F(ModelImport, AHumanoidKindWithoutAHumanoidSkeletonAddsNothing) {
-    Import(pb::CC_Actor, Picked("box.fbx", ReadFileText("/usr/share/assimp/models/FBX/box.fbx")));
-    Load(pb::CC_Actor, "box");
-    std::vector<std::string> errors;
-    RunUntil([&] {
-        for (std::string& error : TakeErrors()) errors.push_back(std::move(error));
-        return !errors.empty();
-    });
-    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("no humanoid")));
-    EXPECT_EQ(Actors(), 0);
-    EXPECT_EQ(Props(), 0);
+/// A skeleton of standard proportions whose bones are named as the bone table `table` names them first.
+std::string FigureNamedBy(std::string_view table) {
+    const platform::HumanoidMapper names = platform::HumanoidMapper::Load(table);
+    return platform::test::FbxMotion(platform::test::FbxHumanoid([&](const std::string& bone) {
+                                         return names.Candidates(*FindHumanBone(bone)).front();
+                                     }),
+                                     {});
+}
+
+TEST_F(ModelImport, AHumanoidKindWithoutAHumanoidSkeletonAddsNothingAndSaysWhatTheModelIs) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
+    const struct {
+        pb::ImportAssetType kind;
+        std::string file, content, said;
+    } kRefused[] = {
+        {pb::CC_Actor, "box.fbx", ReadFileText("/usr/share/assimp/models/FBX/box.fbx"),
+         "“box.fbx”不能作为CC角色：找不到CC角色的骨骼“CC_Base_Pelvis”"},
+        {pb::CC_Actor, "hero.fbx", FigureNamedBy("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper"),
+         "角色里没有这一类；请把它作为道具导入，骨骼可以逐根摆姿势"},
+        {pb::CC_Actor, "doll.fbx", FigureNamedBy("Mappers/Avatar/DazByNameHumanoidAvatarMapper"),
+         "它的骨骼是Daz角色的，请选择“Daz”重新导入"},
+        {pb::Daz_Actor, "actor.fbx", FigureNamedBy("Mappers/Avatar/iCloneByNameHumanoidAvatarMapper"),
+         "“actor.fbx”不能作为Daz角色：找不到Daz角色的骨骼"},
+    };
+    for (const auto& [kind, file, content, said] : kRefused) {
+        SCOPED_TRACE(file);
+        tips.clear();
+        received.clear();
+        Import(kind, Picked(file, content));
+        Load(kind, fs::path(file).stem().string());
+        RunUntil([&] { return std::ranges::count(ReceivedMethods(), "LoadAssetError") > 0; }, "the refusal");
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("no humanoid")));
+        EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr(file + " has no humanoid skeleton"));
+        EXPECT_THAT(tips, testing::Contains(testing::HasSubstr(said)));
+        EXPECT_EQ(Actors(), 0);
+        EXPECT_EQ(Props(), 0);
+    }
 }
 
 TEST_F(ModelImport, AnAvatarThatCannotBeReadAddsNothing) {
@@ -971,24 +1008,73 @@ TEST_F(ModelImport, AnAvatarLoadedAsAPropIsDrawnThenAndWhenTheSceneIsOpenedAgain
 }
 
 TEST_F(ModelImport, AFileOfMotionsAloneIsAWrongModelAndAddsNothing) {
-    // Bones and a take, as motion sites export a dance.
-    const fs::path motion =
-        Picked("wave.fbx", platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}, {"Spine", 0, 0, 10, 0}},
-                                                     {{1, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1));
-    const size_t objectsBefore = SceneObject::FindAll<Transform>().size();
-    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "w"}})", motion.string())));
-    const auto done = Await<pb::ImportModelDone>();
-    EXPECT_EQ(done.message(), pb::ImportModelDone::WrongModel);
-    EXPECT_EQ(done.assetmark(), "w");
-    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no mesh to draw")));
-    ASSERT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
-    const auto fault = Await<pb::CatchedError>();
-    EXPECT_EQ(fault.errcode(), 2);
-    EXPECT_THAT(fault.errmsg(), testing::HasSubstr("wave.fbx holds no mesh to draw"));
-    EXPECT_EQ(Props(), 0);
-    RunFrames();
-    EXPECT_EQ(SceneObject::FindAll<Transform>().size(), objectsBefore);
-    EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
+    // Bones and a take, as motion sites export a dance; and a motion capture, which the library would draw as pyramids.
+    const std::pair<std::string, std::string> kMotions[] = {
+        {"wave.fbx", platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}, {"Spine", 0, 0, 10, 0}},
+                                               {{1, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1)},
+        {"wave.bvh", platform::test::BvhWave()},
+    };
+    for (const auto& [file, content] : kMotions) {
+        SCOPED_TRACE(file);
+        tips.clear();
+        received.clear();
+        const fs::path motion = Picked(file, content);
+        const size_t objectsBefore = SceneObject::FindAll<Transform>().size();
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "w"}})", motion.string())));
+        const auto done = Await<pb::ImportModelDone>();
+        EXPECT_EQ(done.message(), pb::ImportModelDone::WrongModel);
+        EXPECT_EQ(done.assetmark(), "w");
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no mesh to draw")));
+        ASSERT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
+        const auto fault = Await<pb::CatchedError>();
+        EXPECT_EQ(fault.errcode(), 2);
+        EXPECT_THAT(fault.errmsg(), testing::HasSubstr(file + " holds no mesh to draw"));
+        // The screen says it as a person would.
+        EXPECT_THAT(tips, ElementsAre(fmt::format(
+                              "“{}”无法读取：文件里只有动作，没有可以显示的模型。请把它作为动画导入", file)));
+        EXPECT_EQ(Props(), 0);
+        RunFrames();
+        EXPECT_EQ(SceneObject::FindAll<Transform>().size(), objectsBefore);
+        EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+    }
+}
+
+TEST_F(ModelImport, AModelWhoseMotionRunsAFramePastItsEndComesWithTheMotionCutAndSaysSo) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
+    const fs::path walker = Picked("walk.b3d", platform::test::B3dKeyPastTheEnd());
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "w"}})", walker.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const auto told = Await<pb::CatchedError>();
+    EXPECT_EQ(told.errcode(), kCutMotionError);
+    EXPECT_THAT(told.errmsg(), testing::HasSubstr("walk.b3d: the motion \"Take 001\" had keys 1 frame past its end"));
+    EXPECT_THAT(tips, testing::Contains("“walk.b3d”的动作“Take 001”多了一帧，已截去"));
+    EXPECT_EQ(Props(), 1);
+    TakeErrors();
+}
+
+TEST_F(ModelImport, ARiggedCharacterThatNoFigureKindTakesComesInAsAPropWithItsHumanoidBones) {
+    // A skeleton named as a rigging service names it, with a triangle on its hips to be seen by.
+    std::string hero = FigureNamedBy("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
+    hero.insert(hero.find("}\nConnections:"),
+                "\tGeometry: 2000, \"Geometry::tri\", \"Mesh\" {\n\t\tVertices: *9 {\n\t\t\ta: 0,0,0,10,0,0,0,10,0\n"
+                "\t\t}\n\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n\t}\n"
+                "\tModel: 1900, \"Model::body\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n");
+    hero.insert(hero.rfind('}'), "\tC: \"OO\",1900,1000\n\tC: \"OO\",2000,1900\n");
+    const fs::path file = Picked("hero.fbx", hero);
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "h"}})", file.string())));
+    ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const std::vector<Ref<ArchiveProp>> props = SceneObject::FindAll<ArchiveProp>();
+    ASSERT_EQ(props.size(), 1u);
+    // Its bones are mapped by their names, for constraints to find them.
+    const Ref<platform::Animator> animator = props[0]->GetComponentInChildren<platform::Animator>();
+    ASSERT_TRUE(animator);
+    ASSERT_TRUE(animator->IsHuman());
+    EXPECT_EQ(animator->GetBone(HumanBone::Hips)->GetName(), "mixamorig:Hips");
+    EXPECT_EQ(animator->GetBone(HumanBone::LeftHand)->GetName(), "mixamorig:LeftHand");
+    TakeErrors();
 }
 
 TEST_F(ModelImport, AModelFarLargerOrSmallerThanAFigureIsOfferedAScaleByEitherRoute) {
