@@ -62,6 +62,16 @@ struct ChannelRow {
     std::span<const ANIM_CHANEL> parts;    ///< The channels that a colour keys, in the order of its values.
     std::string_view bound = "Transform";  ///< The kind of component that the channel's curves are filed under.
 
+private:
+    // Defined before the setters that call it: a constant expression may only call what is already defined.
+    template <class T>
+    constexpr ChannelRow With(T ChannelRow::*field, T value) const {
+        ChannelRow row = *this;
+        row.*field = value;
+        return row;
+    }
+
+public:
     constexpr ChannelRow Labelled(std::string_view text) const { return With(&ChannelRow::label, text); }
     constexpr ChannelRow Keyed(KeyStep step, AnimTangentMode how) const {
         ChannelRow row = *this;
@@ -74,14 +84,6 @@ struct ChannelRow {
     constexpr ChannelRow OfLight(LightFloat field) const { return With(&ChannelRow::light, field); }
     constexpr ChannelRow Parts(std::span<const ANIM_CHANEL> keyed) const { return With(&ChannelRow::parts, keyed); }
     constexpr ChannelRow BoundTo(std::string_view kind) const { return With(&ChannelRow::bound, kind); }
-
-private:
-    template <class T>
-    constexpr ChannelRow With(T ChannelRow::*field, T value) const {
-        ChannelRow row = *this;
-        row.*field = value;
-        return row;
-    }
 };
 
 /// One row for each channel, in the order of their numbers.

@@ -42,9 +42,6 @@ struct PanelPlace {
     Vec2 anchor, pivot, position, size;
 };
 
-// The timeline lies above the bottom rows.
-constexpr PanelPlace kBottomPanel{{0.5f, 0}, {0.5f, 0}, {0, 420}, {1080, 420}};
-
 /// The frame of a floating panel with its title, carrying `Panel` on its root.
 template <class Panel>
 void BuildFloatingPanel(SceneObject& root, std::string_view title, const PanelPlace& place) {

@@ -32,7 +32,7 @@ class OverView;
 class SaveLoadView;
 class StatisticsView;
 class TimeLine;
-class MenuPages;
+struct MenuPages;
 
 /// The editor's coordinator, on the client object: it owns the floating panels and the menu pages, shows and hides
 /// panels on request and remembers which were asked to be open, switches the whole interface or only its floating

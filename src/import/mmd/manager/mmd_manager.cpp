@@ -23,6 +23,7 @@
 #include "import/vmd/vmd_reader.h"
 #include "messages/Resources.pb.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/base/scoped.h"
 #include "platform/base/text.h"
 #include "platform/device/device.h"
 #include "platform/humanoid/animator.h"
@@ -227,21 +228,23 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     }
     if (!isArchive) return ImportLooseModel(picked, *folder);
     Log("解压目标目录{} 文件名:{}", folder->string(), name);
+    // Unpacked apart and named only once it is whole, as a loose model is copied.
+    const fs::path building = folder->parent_path() / (std::string(MMDModel::kBuildingPrefix) + name);
+    std::error_code ignored;
+    fs::remove_all(building, ignored);
+    const ScopeExit removeBuilding([&] { fs::remove_all(building, ignored); });
     std::string failure;
     std::vector<std::string> leftOut;
-    const bool unpacked = Unpack(picked, *folder, failure, leftOut);
+    const bool unpacked = Unpack(picked, building, failure, leftOut);
     Log("正在解压{}", picked.string());
     if (!unpacked)
         return Tell(fmt::format("The archive {} could not be unpacked: {}", picked.filename().string(), failure));
     ModelImportCom::TellUntaken(picked.filename().string(), leftOut);
 
-    const std::vector<fs::path> models = MMDModel::ModelFilesIn(*folder);
+    const std::vector<fs::path> models = MMDModel::ModelFilesIn(building);
     for (const fs::path& model : models) Log("查找到pmx{}", model.string());
-    if (models.empty()) {
-        std::error_code ignored;
-        fs::remove_all(*folder, ignored);
+    if (models.empty())
         return Tell(fmt::format("The archive {} holds no PMX or PMD model", picked.filename().string()));
-    }
     std::vector<std::pair<std::string, std::vector<std::string>>> untaken;
     for (const fs::path& model : models) {
         try {
@@ -251,16 +254,13 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
             LogWarning("The pictures of {} could not be listed: {}", model.string(), failure.what());
         }
     }
-    fs::path kept = *folder;
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
-    if (!named) {
-        kept = folder->parent_path() / models.front().stem();
-        if (fs::exists(kept)) return Tell(fmt::format("Folder {} exists already", kept.string()));
-        fs::rename(*folder, kept);
-        Log("Folder renamed to: {}", kept.string());
-    }
+    const fs::path target = named ? *folder : folder->parent_path() / models.front().stem();
+    if (fs::exists(target)) return Tell(fmt::format("{} is in the list already", target.filename().string()));
+    fs::rename(building, target);
+    if (!named) Log("Folder renamed to: {}", target.string());
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
-    if (const std::optional<fs::path> listed = MMDModel::ModelFileOf(kept))
+    if (const std::optional<fs::path> listed = MMDModel::ModelFileOf(target))
         SayImported(listed->stem().string(), MMDModel::MMD_PATH());
     // What a model came without is said last, so that it stays on screen.
     for (const auto& [model, pictures] : untaken) ModelImportCom::TellUntaken(model, pictures);
