@@ -51,7 +51,7 @@ writes the picture and its seven guide pictures as PNG files into Kuvo3 in the p
 the one the user's folder settings name, or ~/Pictures); 选择文件夹 chooses another.
 
 The terminal gets the errors; the whole log goes into kuvo3.log in the data folder, and so do the commands, unless
-standard output is a pipe or a file or --verbose is given.)";
+--verbose is given, or a script is played and standard output is a pipe or a file, as for a program that reads them.)";
 
 /// The data home of the desktop, where a user's own files of an application are kept.
 std::filesystem::path PersistentDataFolder() {
@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
         } catch (const std::exception& failure) {
             std::cerr << "kuvo3: " << failure.what() << '\n';
         }
-        editOptions.logsCommands = !editOptions.verbose && isatty(STDOUT_FILENO) == 1;
+        // A person at the window reads the terminal, and a program that plays a script reads the commands.
+        editOptions.logsCommands = !editOptions.verbose && (script.empty() || isatty(STDOUT_FILENO) == 1);
         return Run(editOptions, script);
     }
     return Run(options, script);

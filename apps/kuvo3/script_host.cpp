@@ -195,7 +195,7 @@ void ScriptHost::SaveScreenshot(const std::filesystem::path& path) {
     Image picture(Screen::Get().size.x, Screen::Get().size.y);
     Require(kuvo3_read_screen(Engine(), &picture.pixels[0].r, picture.pixels.size() * sizeof(Color32)));
     for (Color32& pixel : picture.pixels) pixel.a = 255;  // Nothing shows through a screen.
-    SavePng(WithFolderCreated(std::filesystem::absolute(path)), picture);
+    SavePng(WithFolderCreated(std::filesystem::absolute(path)), picture, platform::Readers::AsUmask);
 }
 
 void ScriptHost::RunUntilWindowCloses() {

@@ -1,7 +1,11 @@
+#include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/timeline/time_line_com.h"
+#include "core/bus/native_bridge.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "kuvo3/kuvo3.h"
 #include "platform/base/bytes.h"
@@ -72,6 +76,36 @@ TEST_F(CInterface, ASecondEngineInheritsNothingFromTheFirst) {
     EXPECT_FALSE(Input::IsHeld(Key::Z));
     EXPECT_EQ(Input::PointerPosition(), (Vec2{3, 2}));
     EXPECT_FALSE(TimeLineCom::isPlaying()) << "the first engine's timeline was playing when it ended";
+}
+
+/// What the process holds in RAM now, as the system counts it.
+int64_t ResidentNow() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(CInterface, AHostThatSendsFasterThanFramesRunIsRefusedUntilAFrameAndTheMemoryComesBack) {
+    pb::Command command;
+    command.set_main(pb::Command::Unknow);
+    command.mutable_details()->set_value(std::string(10'000, 'k'));
+    const std::string bytes = command.SerializeAsString();
+    const auto send = [&] { return kuvo3_send(engine, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()); };
+    ASSERT_TRUE(kuvo3_run_frame(engine, 0.01));
+    const int64_t before = ResidentNow();
+
+    const size_t fits = NativeBridge::kQueueLimit / bytes.size();
+    size_t taken = 0;
+    while (taken <= fits && send()) ++taken;
+    EXPECT_EQ(taken, fits);
+    EXPECT_THAT(kuvo3_last_error(), HasSubstr("run a frame"));
+    EXPECT_EQ(NativeBridge::GetCMDCount(), static_cast<int>(fits)) << "a refused command was queued";
+
+    ASSERT_TRUE(kuvo3_run_frame(engine, 0.01));
+    EXPECT_EQ(NativeBridge::GetCMDCount(), 0);
+    EXPECT_LT(ResidentNow() - before, int64_t{48} << 20) << "the burst's memory stayed with the process";
+    EXPECT_TRUE(send()) << kuvo3_last_error();
 }
 
 // The driver's shaders are compiled once per user: kept where the desktop keeps caches, for every data folder, named

@@ -130,6 +130,16 @@ bool IsAbandoned(const fs::path& file) {
     return started && *started > written + seconds(2) && *started < system_clock::now() + minutes(1);
 }
 
+/// The process's umask. Reading it through `umask` means setting it for a moment, which another thread's new file
+/// could meet, so it is read where the system shows it.
+mode_t UserUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Umask:")) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+    }
+    return 022;
+}
+
 /// The first write into a folder clears it of what dead writers left there.
 void SweepOnce(const fs::path& folder) {
     static std::mutex lock;
@@ -203,7 +213,7 @@ std::string ReadTextFile(const fs::path& path) {
     return text;
 }
 
-FileWriter::FileWriter(fs::path path) : path_(std::move(path)) {
+FileWriter::FileWriter(fs::path path, Readers readers) : path_(std::move(path)) {
     RefuseNul("write", path_);
     std::tie(file_, temporary_) = CreateTemporary(path_);
     ScopeExit discarding([this] {
@@ -215,6 +225,8 @@ FileWriter::FileWriter(fs::path path) : path_(std::move(path)) {
         // A rename would replace a device or a pipe as readily as a file.
         if (!S_ISREG(earlier.st_mode)) throw Error("Cannot write {}: it is not a file", path_.string());
         fchmod(file_, earlier.st_mode & 0777);
+    } else if (readers == Readers::AsUmask) {
+        fchmod(file_, 0666 & ~UserUmask());
     }
     discarding.Dismiss();
 }
@@ -242,13 +254,15 @@ void FileWriter::Commit() {
     close(std::exchange(file_, -1));
 }
 
-void WriteFile(const fs::path& path, ByteView content) {
-    FileWriter writer(path);
+void WriteFile(const fs::path& path, ByteView content, Readers readers) {
+    FileWriter writer(path, readers);
     writer.Write(content);
     writer.Commit();
 }
 
-void WriteFile(const fs::path& path, std::string_view content) { WriteFile(path, AsBytes(content)); }
+void WriteFile(const fs::path& path, std::string_view content, Readers readers) {
+    WriteFile(path, AsBytes(content), readers);
+}
 
 void FailNextWrite(std::string pathPart) {
     const std::scoped_lock guard(doomedLock);

@@ -17,10 +17,15 @@ Bytes ReadFile(const std::filesystem::path& path);
 /// The file's text as it stands, less a UTF-8 byte order mark.
 std::string ReadTextFile(const std::filesystem::path& path);
 
+/// Who may read a file that is new. The program keeps what it writes to its owner; a picture that a person or a host
+/// asks for, to share or to take elsewhere, may be read by whomever the user's umask lets in. A file that is replaced
+/// keeps who may read it, either way.
+enum class Readers { Owner, AsUmask };
+
 /// Writes beside the target and renames, so that a failure or a power cut leaves the earlier file whole.
 /// The folder must exist.
-void WriteFile(const std::filesystem::path& path, ByteView content);
-void WriteFile(const std::filesystem::path& path, std::string_view content);
+void WriteFile(const std::filesystem::path& path, ByteView content, Readers readers = Readers::Owner);
+void WriteFile(const std::filesystem::path& path, std::string_view content, Readers readers = Readers::Owner);
 
 /// For tests: the next `WriteFile` to a path that contains `pathPart` fails halfway, as on a full disk.
 void FailNextWrite(std::string pathPart = {});

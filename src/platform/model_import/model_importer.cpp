@@ -166,7 +166,7 @@ void ModelImporter::LoadAsync(const std::filesystem::path& file, ModelImportOpti
                 return fail(std::current_exception());
             }
             if (shared->progress) shared->progress(1);
-            if (shared->unread && !model->unread.empty()) shared->unread(model->unread);
+            if (shared->unread && (!model->unread.empty() || !model->cutMotions.empty())) shared->unread(*model);
             if (shared->model) shared->model(root);
             PostToMainThread([shared, root] {
                 if (shared->materials) shared->materials(root);

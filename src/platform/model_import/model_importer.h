@@ -47,9 +47,9 @@ public:
 
     struct Callbacks {
         std::function<void(float progress)> progress;  ///< From 0 to 1.
-        /// What the file names or holds that could not be read (`ModelData::unread`), just before the model, when
-        /// there is any.
-        std::function<void(const std::vector<std::string>& unread)> unread;
+        /// What the file names or holds that could not be read (`ModelData::unread`) and the motions that were cut
+        /// (`ModelData::cutMotions`), just before the model, when there is any.
+        std::function<void(const ModelData& model)> unread;
         std::function<void(Ref<SceneObject> root)> model;
         std::function<void(Ref<SceneObject> root)> materials;
         std::function<void(std::exception_ptr failure)> error;

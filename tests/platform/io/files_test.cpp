@@ -3,10 +3,12 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/base/log_file.h"
+#include "platform/base/scoped.h"
 #include "platform/io/abandoned_writes.h"
 #include "platform/io/private_folders.h"
 #include "support/fails_with.h"
@@ -127,6 +129,26 @@ TEST_F(Files, NewFilesAndFoldersAreTheOwnersAlone) {
     SetLogFile(log.string());
     SetLogFile({});
     EXPECT_EQ(fs::status(log).permissions(), kOwnFile);
+}
+
+TEST_F(Files, APictureToShareIsReadAsTheUmaskLetsWhateverIsWrittenElse) {
+    constexpr auto kOwnFile = fs::perms::owner_read | fs::perms::owner_write;
+    constexpr auto kShared = kOwnFile | fs::perms::group_read | fs::perms::others_read;
+    const mode_t earlier = umask(022);
+    const ScopeExit restore([earlier] { umask(earlier); });
+    WriteFile(folder / "shared.png", "x", Readers::AsUmask);
+    WriteFile(folder / "kept", "x");
+    EXPECT_EQ(fs::status(folder / "shared.png").permissions(), kShared);
+    EXPECT_EQ(fs::status(folder / "kept").permissions(), kOwnFile);
+
+    umask(077);
+    WriteFile(folder / "closed.png", "x", Readers::AsUmask);
+    EXPECT_EQ(fs::status(folder / "closed.png").permissions(), kOwnFile);
+    // A file written again keeps who may read it, whoever asks.
+    WriteFile(folder / "shared.png", "y", Readers::AsUmask);
+    WriteFile(folder / "kept", "y", Readers::AsUmask);
+    EXPECT_EQ(fs::status(folder / "shared.png").permissions(), kShared);
+    EXPECT_EQ(fs::status(folder / "kept").permissions(), kOwnFile);
 }
 
 TEST_F(Files, TheTemporariesOfWritersThatAreGoneAreRemovedAndNoOthers) {
