@@ -115,12 +115,14 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
     }
     const std::string path = asset.filePath, fileName = asset.fileName;
     const AssetType type = asset.asset_type;
+    // Kept apart from the options, which the load takes.
+    const platform::HumanoidMapper mapper = options.mapper.value_or(platform::HumanoidMapper());
     platform::ModelImporter::LoadAsync(
         path, std::move(options),
         {
             .progress = [fileName](float p) { Log("正在加载模型{}  {}%", fileName, p * 100); },
             .model =
-                [isHuman, type, path, cb, failed, mapper = options.mapper](Ref<SceneObject> root) {
+                [isHuman, type, path, cb, failed, mapper](Ref<SceneObject> root) {
                     const auto fail = [&failed](const std::string& reason, const std::string& inWords = {}) {
                         LogError("{}{}", reason, inWords.empty() ? "" : " (" + inWords + ")");
                         if (failed) failed(reason, inWords);
@@ -161,7 +163,7 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
                                                   type == AssetType::cc             ? "CC"
                                                   : type == AssetType::daz_fullbody ? "Daz"
                                                                                     : "人形",
-                                                  mapper.value_or(platform::HumanoidMapper()), names);
+                                                  mapper, names);
                     }
                     const Ref<GoEntity> entity = AfterLoadingHumanFBX(*root, path);
                     if (!entity) return fail(path + " has no humanoid skeleton", inWords);

@@ -15,6 +15,7 @@
 #include "import/vmd/cut_motion_notice.h"
 #include "import_test.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/humanoid/animator.h"
 #include "platform/io/zip.h"
 #include "platform/model_import/fbx_files.h"
 #include "platform/model_import/model_files.h"
@@ -615,6 +616,9 @@ TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
     Picked("tri.bin", platform::test::TriangleBuffer());
     const std::string motion =
         platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}}, {{0, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1);
+    // One bit flipped in a name: the reader's reason quotes a byte that is no UTF-8, which no host could read.
+    std::string flipped = platform::test::VrmHumanoid();
+    flipped[flipped.find("\"hips\"") + 1] ^= '\x80';
     const struct {
         pb::ImportAssetType kind;
         std::string file, content, reason;
@@ -622,16 +626,25 @@ TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
         {pb::GLB_Prop, "cut.glb", glb.substr(0, glb.size() / 2), "cut.glb could not be read: "},
         {pb::FBX_Prop, "dance.fbx", motion, "dance.fbx holds no mesh to draw"},
         {pb::Vriod_Actor, "junk.vrm", "glTF junk", "junk.vrm could not be read: "},
+        {pb::Vriod_Actor, "flipped.vrm", flipped, "flipped.vrm could not be read: "},
     };
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
     for (const auto& [kind, file, content, reason] : kRefused) {
         SCOPED_TRACE(file);
         received.clear();
+        tips.clear();
         Import(kind, Picked(file, content));
         AwaitOperations();
         const auto told = Await<pb::CatchedError>();
         EXPECT_EQ(told.errcode(), ModelImportCom::kRefusedError);
         EXPECT_THAT(told.errmsg(), testing::HasSubstr(reason));
         EXPECT_FALSE(told.errmsg().ends_with(": ")) << told.errmsg();
+        // The screen names the file and says the cause and what to do in a person's words.
+        EXPECT_THAT(tips, testing::Contains(testing::StartsWith(fmt::format("“{}”无法读取：", file))));
+        if (file == "dance.fbx") {
+            EXPECT_THAT(tips, testing::Contains(testing::HasSubstr("文件里只有动作")));
+        }
         EXPECT_THAT(ReceivedMethods(), testing::Contains("LoadAssetError"));
         const std::string item = fs::path(file).stem();
         EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(kind), testing::IsEmpty()) << item;
@@ -1043,6 +1056,28 @@ TEST_F(ModelImport, AModelWhoseMotionRunsAFramePastItsEndComesWithTheMotionCutAn
     EXPECT_THAT(told.errmsg(), testing::HasSubstr("walk.b3d: the motion \"Take 001\" had keys 1 frame past its end"));
     EXPECT_THAT(tips, testing::Contains("“walk.b3d”的动作“Take 001”多了一帧，已截去"));
     EXPECT_EQ(Props(), 1);
+    TakeErrors();
+}
+
+TEST_F(ModelImport, ARiggedCharacterThatNoFigureKindTakesComesInAsAPropWithItsHumanoidBones) {
+    // A skeleton named as a rigging service names it, with a triangle on its hips to be seen by.
+    std::string hero = FigureNamedBy("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
+    hero.insert(hero.find("}\nConnections:"),
+                "\tGeometry: 2000, \"Geometry::tri\", \"Mesh\" {\n\t\tVertices: *9 {\n\t\t\ta: 0,0,0,10,0,0,0,10,0\n"
+                "\t\t}\n\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n\t}\n"
+                "\tModel: 1900, \"Model::body\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n");
+    hero.insert(hero.rfind('}'), "\tC: \"OO\",1900,1000\n\tC: \"OO\",2000,1900\n");
+    const fs::path file = Picked("hero.fbx", hero);
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "h"}})", file.string())));
+    ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const std::vector<Ref<ArchiveProp>> props = SceneObject::FindAll<ArchiveProp>();
+    ASSERT_EQ(props.size(), 1u);
+    // Its bones are mapped by their names, for constraints to find them.
+    const Ref<platform::Animator> animator = props[0]->GetComponentInChildren<platform::Animator>();
+    ASSERT_TRUE(animator);
+    ASSERT_TRUE(animator->IsHuman());
+    EXPECT_EQ(animator->GetBone(HumanBone::Hips)->GetName(), "mixamorig:Hips");
+    EXPECT_EQ(animator->GetBone(HumanBone::LeftHand)->GetName(), "mixamorig:LeftHand");
     TakeErrors();
 }
 
