@@ -4,6 +4,7 @@
 #include <array>
 
 #include "animation/keys/channel_steps.h"
+#include "common/utils/value_mapping.h"
 #include "messages/Common.pb.h"
 #include "platform/rendering/light.h"
 
@@ -247,9 +248,12 @@ constexpr struct {
 }  // namespace
 
 float ChannelRange::ValueAt(float position, bool directional) const {
-    const float top = Top(directional);
-    const float along = std::clamp(reversed ? 100 - position : position, 0.0f, 100.0f);
-    return min + (top - min) * along / 100;
+    return KuvoUtils::ToLerp(reversed ? kPositions - position : position, min, Top(directional));
+}
+
+float ChannelRange::PositionOf(float value, bool directional) const {
+    const auto along = static_cast<float>(KuvoUtils::ToOneHundredInt(value, min, Top(directional)));
+    return reversed ? kPositions - along : along;
 }
 
 std::span<const ChannelRow> ChannelRows() { return kRows; }
