@@ -77,6 +77,7 @@ struct ChannelRow {
     LightFloat light;
     std::span<const ANIM_CHANEL> parts;    ///< The channels that a colour keys, in the order of its values.
     std::string_view bound = "Transform";  ///< The kind of component that the channel's curves are filed under.
+    int constraint = -1;  ///< The `pb::ConstraintType` whose weight on the object's own archive it keys; -1 for none.
 
     constexpr ChannelRow Labelled(std::string_view text) const { return With(&ChannelRow::label, text); }
     constexpr ChannelRow Keyed(KeyStep step, AnimTangentMode how) const {
@@ -90,6 +91,7 @@ struct ChannelRow {
     constexpr ChannelRow OfLight(LightFloat field) const { return With(&ChannelRow::light, field); }
     constexpr ChannelRow Parts(std::span<const ANIM_CHANEL> keyed) const { return With(&ChannelRow::parts, keyed); }
     constexpr ChannelRow BoundTo(std::string_view kind) const { return With(&ChannelRow::bound, kind); }
+    constexpr ChannelRow Weighing(int constraintType) const { return With(&ChannelRow::constraint, constraintType); }
 
 private:
     template <class T>
