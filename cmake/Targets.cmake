@@ -40,6 +40,10 @@ function(kuvo3_add_tests folder)
     else()
         target_precompile_headers(${folder}_tests PRIVATE ${KUVO3_STANDARD_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
     endif()
+    # The program runs under the wrapper that gives it a home of its own, which CTest takes for an emulator.
+    if(own_home)
+        set_target_properties(${folder}_tests PROPERTIES CROSSCOMPILING_EMULATOR "${own_home}")
+    endif()
     gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
         PROPERTIES TIMEOUT ${timeout} LABELS ${folder})
 endfunction()

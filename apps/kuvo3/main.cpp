@@ -34,7 +34,8 @@ constexpr char kScriptHelp[] =
   {"pick": "me.jpg"}                       answer the file picker's next question with that file
 
 In texts, $LIBRARY is the starter library and $DATA the data folder. Without --data, a script that writes to
-$DATA has its temporary data folder kept, and the program names it at the end. Each command from the engine is one
+$DATA has its temporary data folder kept, and the program names it at the end. The driver's compiled shaders are
+kept for every data folder in $XDG_CACHE_HOME/kuvo3 (or ~/.cache/kuvo3). Each command from the engine is one
 line of JSON on standard output; with --editor, so is each command that the editor queues, as "queued". Logs, and
 the progress of a recording or an import, go to standard error. The exit status is 2 for a bad step (a tap that
 finds no button, several, or one that is covered) and 1 for one that failed.)";
@@ -50,7 +51,7 @@ writes the picture and its seven guide pictures as PNG files into Kuvo3 in the p
 the one the user's folder settings name, or ~/Pictures); 选择文件夹 chooses another.
 
 The terminal gets the errors; the whole log goes into kuvo3.log in the data folder, and so do the commands, unless
-standard output is a pipe or a file or --verbose is given.)";
+--verbose is given, or a script is played and standard output is a pipe or a file, as for a program that reads them.)";
 
 /// The data home of the desktop, where a user's own files of an application are kept.
 std::filesystem::path PersistentDataFolder() {
@@ -160,7 +161,8 @@ int main(int argc, char** argv) {
         } catch (const std::exception& failure) {
             std::cerr << "kuvo3: " << failure.what() << '\n';
         }
-        editOptions.logsCommands = !editOptions.verbose && isatty(STDOUT_FILENO) == 1;
+        // A person at the window reads the terminal, and a program that plays a script reads the commands.
+        editOptions.logsCommands = !editOptions.verbose && (script.empty() || isatty(STDOUT_FILENO) == 1);
         return Run(editOptions, script);
     }
     return Run(options, script);

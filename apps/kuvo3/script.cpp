@@ -173,7 +173,8 @@ Action ReadText(const Json& step) {
 
 Action ReadUi(const Json& step) {
     return [path = PathMember(step, "ui")](ScriptHost&) {
-        WriteFile(WithFolderCreated(std::filesystem::absolute(path)), UiProbe::SnapshotJson());
+        WriteFile(WithFolderCreated(std::filesystem::absolute(path)), UiProbe::SnapshotJson(),
+                  platform::Readers::AsUmask);
     };
 }
 

@@ -138,6 +138,10 @@ ScriptHost::ScriptHost(const HostOptions& options, std::ostream& out)
     // A person at the window steers the view in real time, often on a software rasteriser: while it moves it is drawn
     // cheaper, and in full once it stops. Runs on a stepped clock keep every picture at full quality.
     if (options.window) platform::Drafts().enabled = true;
+    // Without a window nobody sees the screen but through the script's screenshots: a frame draws only what a picture
+    // that is taken away needs, and a screenshot draws the rest first. A start to its first picture so draws the page
+    // once, not in every frame on the way.
+    if (!options.window) platform::Drafts().unwatched = true;
     // On a clock that the script steps, a run repeats exactly, down to the ids of the scenes that the editor opens.
     if (options.editor && !options.window) KuvoLab::Kuvo3TestCom::Get()->SeedArchiveIds(kRepeatableSeed);
     Await(pb::Command::InitComplete);
@@ -191,7 +195,7 @@ void ScriptHost::SaveScreenshot(const std::filesystem::path& path) {
     Image picture(Screen::Get().size.x, Screen::Get().size.y);
     Require(kuvo3_read_screen(Engine(), &picture.pixels[0].r, picture.pixels.size() * sizeof(Color32)));
     for (Color32& pixel : picture.pixels) pixel.a = 255;  // Nothing shows through a screen.
-    SavePng(WithFolderCreated(std::filesystem::absolute(path)), picture);
+    SavePng(WithFolderCreated(std::filesystem::absolute(path)), picture, platform::Readers::AsUmask);
 }
 
 void ScriptHost::RunUntilWindowCloses() {

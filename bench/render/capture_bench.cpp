@@ -91,12 +91,9 @@ private:
     std::vector<pb::Command::Method> sent_;
 };
 
-/// From launching the program to a page-sized PNG of one figure on disk, with the most memory that it held.
-void StartToFigurePng(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / fmt::format("kuvo3_first_png_{}", getpid());
-    fs::create_directories(folder);
-    const fs::path script = folder / "shot.jsonl", picture = folder / "shot.png";
-    WriteFile(script, fmt::format(R"({{"send": "LoadKuvoScene"}}
+/// The script of a start to its first picture: a page of 1080 by 1920 in the camera's view, one figure, its PNG.
+std::string FirstPictureScript(const fs::path& picture) {
+    return fmt::format(R"({{"send": "LoadKuvoScene"}}
 {{"await": "LoadKuvoSceneFinished"}}
 {{"send": "OpenPainting", "with": {{"pageSize": {{"width": 1080, "height": 1920}}, "type": "Normal"}}}}
 {{"await": "OpenComplete"}}
@@ -105,7 +102,15 @@ void StartToFigurePng(benchmark::State& state) {
 {{"send": "CapturePainting", "with": {{"shotType": "ShotcutPNG", "path": "{}"}}}}
 {{"await": "UpdateGrid3D"}}
 )",
-                                  picture.string()));
+                       picture.string());
+}
+
+/// From launching the program to a page-sized PNG of one figure on disk, with the most memory that it held.
+void StartToFigurePng(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / fmt::format("kuvo3_first_png_{}", getpid());
+    fs::create_directories(folder);
+    const fs::path script = folder / "shot.jsonl", picture = folder / "shot.png";
+    WriteFile(script, FirstPictureScript(picture));
     const auto program = Resources::InstallFolder() / "../../bin/kuvo3";
     const std::string command = fmt::format("'{}' run --quiet '{}' >/dev/null", program.string(), script.string());
     for (auto _ : state) {
@@ -119,6 +124,36 @@ void StartToFigurePng(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(StartToFigurePng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// From launching the program to the end of a run that writes the first picture, the PNG of one figure on a page of
+/// 1080 by 1920, with the user's cache of compiled shaders warm: a new temporary data folder for each run (0), as a
+/// script without --data or a test has it, or one data folder used again (1). An untimed run warms the cache first.
+/// `reference` is the share of the 1.72 s that the reference renderer took for the same picture from a fresh start.
+void StartToFirstPicture(benchmark::State& state) {
+    const bool usedFolder = state.range(0) == 1;
+    const fs::path folder = fs::temp_directory_path() / fmt::format("kuvo3_first_picture_{}", getpid());
+    fs::create_directories(folder);
+    const fs::path script = folder / "shot.jsonl", picture = folder / "shot.png";
+    WriteFile(script, FirstPictureScript(picture));
+    const auto program = Resources::InstallFolder() / "../../bin/kuvo3";
+    const std::string data = usedFolder ? fmt::format("--data '{}'", (folder / "data").string()) : "";
+    const std::string command = fmt::format("XDG_CACHE_HOME='{}' '{}' run --quiet {} '{}' >/dev/null",
+                                            (folder / "cache").string(), program.string(), data, script.string());
+    if (std::system(command.c_str()) != 0) state.SkipWithError("the warming run failed");
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0 || !fs::exists(picture)) state.SkipWithError("no picture was written");
+        state.PauseTiming();
+        fs::remove(picture);
+        state.ResumeTiming();
+    }
+    constexpr double kReferenceSeconds = 1.72;
+    // The rate of reference seconds over the timed seconds, inverted: each run's time as a share of the reference's.
+    state.counters["reference"] = benchmark::Counter(kReferenceSeconds * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetLabel(usedFolder ? "a used data folder" : "a new data folder each run");
+    fs::remove_all(folder);
+}
+BENCHMARK(StartToFirstPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void SevenGuidePictures(benchmark::State& state) {
     Host host;

@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "platform/geometry/primitives.h"
 #include "platform/image/codecs.h"
+#include "platform/io/files.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/runtime.h"
@@ -172,7 +173,7 @@ int main(int argc, char** argv) try {
     const Runtime runtime;
     // The engine's own components ride along unread: a picture needs only the meshes.
     PackageTypes::Get().keepsStandIns = true;
-    SavePng(argv[2], DrawSheet(Package(argv[1]), views));
+    SavePng(WithFolderCreated(argv[2]), DrawSheet(Package(argv[1]), views), platform::Readers::AsUmask);
 } catch (const std::exception& failure) {
     fmt::print(stderr, "{}\n", failure.what());
     return 1;

@@ -68,7 +68,9 @@ KUVO3_API kuvo3_engine* kuvo3_create(const kuvo3_settings* settings);
 /* No other thread may still be using the engine. NULL is ignored. */
 KUVO3_API bool kuvo3_destroy(kuvo3_engine* engine);
 
-/* Queues a serialized Command for the next frame. Fails for bytes that are no Command. Any thread. */
+/* Queues a serialized Command for the next frame. Fails for bytes that are no Command, and when the commands that no
+ * frame has run yet would pass 256 MiB with these bytes: run a frame, then send the command again (any single command
+ * is taken while the queue is empty). Any thread. */
 KUVO3_API bool kuvo3_send(kuvo3_engine* engine, const uint8_t* bytes, size_t size);
 
 /* Advances the engine's clock by `seconds`, runs the queued commands and draws. A command that fails is logged and

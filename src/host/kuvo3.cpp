@@ -3,6 +3,9 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/world/world.h"
@@ -16,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/io/abandoned_writes.h"
 #include "platform/io/private_folders.h"
+#include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 
@@ -87,12 +91,33 @@ Vec2Int ScreenSize(int width, int height) {
     return {width, height};
 }
 
-/// The driver keeps the shaders that it compiled with the rest of what the data folder keeps, never in the home, so
-/// that a temporary data folder takes them with it. The driver reads the place when the GL context is made.
-void KeepShaderCacheInDataFolder() {
-    const std::filesystem::path shaders = DataFolder() / "cache" / "shaders";
-    CreatePrivateFolders(shaders);
-    setenv("MESA_SHADER_CACHE_DIR", shaders.c_str(), /*overwrite=*/1);
+/// The driver keeps the shaders that it compiled in the user's cache, which every data folder shares, so that a run
+/// with a new data folder (a script's temporary one, a test's, a host's fresh one) finds them compiled. The cache is
+/// closed to other users, as the data folder is, and the driver guards its own files against processes that use them
+/// at once. Where there is no such cache, or it is not this user's alone, the data folder keeps them. The driver reads
+/// the place when the GL context is made.
+void KeepShaderCache() {
+    namespace fs = std::filesystem;
+    const fs::path user = UserCacheFolder();
+    if (!user.empty()) {
+        try {
+            CreatePrivateFolders(user / "shaders");
+            for (const fs::path& folder : {user, user / "shaders"}) {
+                struct stat status {};
+                if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
+                    throw Error("{} is not a folder of this user's", folder.string());
+                }
+                KeepToOwner(folder);
+            }
+            setenv("MESA_SHADER_CACHE_DIR", (user / "shaders").c_str(), /*overwrite=*/1);
+            return;
+        } catch (const std::exception& failure) {
+            LogWarning("Compiled shaders are kept in the data folder: {}", failure.what());
+        }
+    }
+    const fs::path own = DataFolder() / "cache" / "shaders";
+    CreatePrivateFolders(own);
+    setenv("MESA_SHADER_CACHE_DIR", own.c_str(), /*overwrite=*/1);
 }
 
 void Apply(const kuvo3_settings& settings) {
@@ -104,10 +129,10 @@ void Apply(const kuvo3_settings& settings) {
     if (settings.dpi > 0) screen.dpi = settings.dpi;
     if (settings.refresh_rate > 0) screen.refreshRate = settings.refresh_rate;
     if (settings.data_folder) SetDataFolder(settings.data_folder);
-    KeepShaderCacheInDataFolder();
     Gpu::SetEnabled(!settings.no_drawing);
     SetLogEnabled(true);
     SetLogEcho(settings.quiet ? LogEcho::Errors : LogEcho::Everything);
+    KeepShaderCache();
     // A run that was killed while it saved left its half-written file; saves into other folders clear theirs as
     // they first write there.
     if (settings.data_folder) {
@@ -177,6 +202,7 @@ double kuvo3_frame_interval(kuvo3_engine* engine) {
 
 bool kuvo3_read_screen(kuvo3_engine* engine, uint8_t* rgba, size_t size) {
     return Exclusively(engine, [=] {
+        Pipeline::Get().DrawHeldPictures();
         const Image picture = Gpu::ScreenTarget()->Read();
         const size_t needed = picture.pixels.size() * sizeof(Color32);
         if (size != needed) throw Error("The screen has {} bytes, not {}", needed, size);

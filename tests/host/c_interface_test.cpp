@@ -1,13 +1,18 @@
+#include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/timeline/time_line_com.h"
+#include "core/bus/native_bridge.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "kuvo3/kuvo3.h"
 #include "platform/base/bytes.h"
 #include "platform/device/folders.h"
 #include "platform/input/input.h"
 #include "support/engine_test.h"
+#include "support/scoped_environment.h"
 
 namespace Kuvo3 {
 namespace {
@@ -73,30 +78,103 @@ TEST_F(CInterface, ASecondEngineInheritsNothingFromTheFirst) {
     EXPECT_FALSE(TimeLineCom::isPlaying()) << "the first engine's timeline was playing when it ended";
 }
 
-// The driver's shader cache follows the engine's data folder, named or temporary, whatever an earlier run set.
-TEST(CInterfaceData, TheShaderCacheIsKeptInTheDataFolder) {
+/// What the process holds in RAM now, as the system counts it.
+int64_t ResidentNow() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST_F(CInterface, AHostThatSendsFasterThanFramesRunIsRefusedUntilAFrameAndTheMemoryComesBack) {
+    pb::Command command;
+    command.set_main(pb::Command::Unknow);
+    command.mutable_details()->set_value(std::string(10'000, 'k'));
+    const std::string bytes = command.SerializeAsString();
+    const auto send = [&] { return kuvo3_send(engine, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()); };
+    ASSERT_TRUE(kuvo3_run_frame(engine, 0.01));
+    const int64_t before = ResidentNow();
+
+    const size_t fits = NativeBridge::kQueueLimit / bytes.size();
+    size_t taken = 0;
+    while (taken <= fits && send()) ++taken;
+    EXPECT_EQ(taken, fits);
+    EXPECT_THAT(kuvo3_last_error(), HasSubstr("run a frame"));
+    EXPECT_EQ(NativeBridge::GetCMDCount(), static_cast<int>(fits)) << "a refused command was queued";
+
+    ASSERT_TRUE(kuvo3_run_frame(engine, 0.01));
+    EXPECT_EQ(NativeBridge::GetCMDCount(), 0);
+    EXPECT_LT(ResidentNow() - before, int64_t{48} << 20) << "the burst's memory stayed with the process";
+    EXPECT_TRUE(send()) << kuvo3_last_error();
+}
+
+// The driver's shaders are compiled once per user: kept where the desktop keeps caches, for every data folder, named
+// or temporary, whatever an earlier engine of the process set, and closed to others. Without such a place, or where it
+// is another's to open, the data folder keeps them.
+TEST(CInterfaceData, CompiledShadersAreKeptInTheUsersCacheElseInTheDataFolder) {
     namespace fs = std::filesystem;
     const TemporaryFolder home;
-    const std::string named = (home / "data").string();
-    for (const char* dataFolder : {named.c_str(), static_cast<const char*>(nullptr)}) {
-        SCOPED_TRACE(dataFolder ? "named" : "temporary");
-        setenv("MESA_SHADER_CACHE_DIR", (home / "stale").c_str(), 1);
-        const kuvo3_settings settings{.width = 8,
-                                      .height = 4,
-                                      .data_folder = dataFolder,
-                                      .on_command = [](void*, const uint8_t*, size_t) {},
-                                      .no_drawing = true,
-                                      .quiet = true};
-        kuvo3_engine* const engine = kuvo3_create(&settings);
-        ASSERT_TRUE(engine) << kuvo3_last_error();
-        const fs::path cache = getenv("MESA_SHADER_CACHE_DIR");
-        EXPECT_EQ(cache, platform::DataFolder() / "cache" / "shaders");
-        if (dataFolder) {
-            EXPECT_EQ(cache, fs::path(named) / "cache" / "shaders");
+    const std::string named = (home / "data").string(), cacheHome = (home / "xdg").string(),
+                      userHome = (home / "me").string(), relative = "xdg";
+    const fs::path ownCache = "(the data folder's)";
+    const struct {
+        const char* what;
+        const char* xdgCacheHome;
+        const char* home;
+        fs::path expected;
+    } kCases[] = {
+        {"the desktop's cache home", cacheHome.c_str(), userHome.c_str(), home / "xdg" / "kuvo3" / "shaders"},
+        {"the home's cache", nullptr, userHome.c_str(), home / "me" / ".cache" / "kuvo3" / "shaders"},
+        {"a relative cache home, ignored", relative.c_str(), userHome.c_str(),
+         home / "me" / ".cache" / "kuvo3" / "shaders"},
+        {"no home", nullptr, nullptr, ownCache},
+    };
+    for (const auto& row : kCases) {
+        for (const char* dataFolder : {named.c_str(), static_cast<const char*>(nullptr)}) {
+            SCOPED_TRACE(fmt::format("{}, {} data folder", row.what, dataFolder ? "a named" : "a temporary"));
+            const ScopedEnvironment cache("XDG_CACHE_HOME", row.xdgCacheHome), user("HOME", row.home),
+                stale("MESA_SHADER_CACHE_DIR", (home / "stale").c_str());
+            const kuvo3_settings settings{.width = 8,
+                                          .height = 4,
+                                          .data_folder = dataFolder,
+                                          .on_command = [](void*, const uint8_t*, size_t) {},
+                                          .no_drawing = true,
+                                          .quiet = true};
+            kuvo3_engine* const engine = kuvo3_create(&settings);
+            ASSERT_TRUE(engine) << kuvo3_last_error();
+            const fs::path shaders = getenv("MESA_SHADER_CACHE_DIR");
+            const fs::path expected =
+                row.expected == ownCache ? platform::DataFolder() / "cache" / "shaders" : row.expected;
+            EXPECT_EQ(shaders, expected);
+            EXPECT_EQ(fs::status(shaders).permissions(), fs::perms::owner_all);
+            EXPECT_EQ(fs::status(shaders.parent_path()).permissions(), fs::perms::owner_all);
+            if (row.expected != ownCache) {
+                EXPECT_FALSE(fs::exists(fs::path(named) / "cache")) << "a named data folder needs no cache of its own";
+            }
+            EXPECT_TRUE(kuvo3_destroy(engine));
         }
-        EXPECT_EQ(fs::status(cache).permissions(), fs::perms::owner_all);
-        EXPECT_TRUE(kuvo3_destroy(engine));
     }
+
+    // A cache folder left open to others is closed; one that is a file, or a link to elsewhere, is not used.
+    const ScopedEnvironment cache("XDG_CACHE_HOME", cacheHome.c_str());
+    fs::permissions(home / "xdg" / "kuvo3", fs::perms::all);
+    kuvo3_settings settings{.width = 8,
+                            .height = 4,
+                            .data_folder = named.c_str(),
+                            .on_command = [](void*, const uint8_t*, size_t) {},
+                            .no_drawing = true,
+                            .quiet = true};
+    kuvo3_engine* engine = kuvo3_create(&settings);
+    ASSERT_TRUE(engine) << kuvo3_last_error();
+    EXPECT_EQ(fs::status(home / "xdg" / "kuvo3").permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(kuvo3_destroy(engine));
+    fs::remove_all(home / "xdg" / "kuvo3");
+    fs::create_directories(home / "elsewhere" / "shaders");
+    fs::create_directory_symlink(home / "elsewhere", home / "xdg" / "kuvo3");
+    engine = kuvo3_create(&settings);
+    ASSERT_TRUE(engine) << kuvo3_last_error();
+    EXPECT_EQ(fs::path(getenv("MESA_SHADER_CACHE_DIR")), fs::path(named) / "cache" / "shaders");
+    EXPECT_TRUE(kuvo3_destroy(engine));
 }
 
 // A host that does not ask for the editor must not be answered things it never asked, nor find files saved for it.

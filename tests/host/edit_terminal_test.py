@@ -1,7 +1,8 @@
 """Opens `kuvo3 edit` on a virtual display, as a person does from a terminal, and reads what the terminal shows.
 Argument: the program.
 
-The terminal gets the errors and the path of the log; the log gets the rest, unless --verbose is given."""
+The terminal gets the errors and the path of the log; the log gets the rest, unless --verbose is given or a script is
+played into a pipe."""
 
 import os
 import pathlib
@@ -92,6 +93,23 @@ class EditTerminal(unittest.TestCase):
         self.assertNotRegex(text, INFO)
         self.assertRegex((self.folder / "commands.jsonl").read_text(), r"\"method\": \"InitComplete\"")
         self.assertNotIn('"method": "InitComplete"', log.read_text())
+
+    def test_without_a_script_the_commands_go_only_into_the_log_whatever_standard_output_is(self):
+        data = self.folder / "person" / "data"
+        log = data / "kuvo3.log"
+        with open(self.folder / "out.txt", "w") as output:
+            process = subprocess.Popen([PROGRAM, "edit", "--screen", "1600x1000", "--dpi", "96", "--data", str(data)],
+                                       cwd=self.folder, env=self.environment, stdout=output,
+                                       stderr=subprocess.DEVNULL)
+            self.addCleanup(process.wait)
+            self.addCleanup(process.kill)
+            deadline = time.monotonic() + 90
+            while not (log.exists() and '"queued": ' in log.read_text()):
+                self.assertIsNone(process.poll(), "kuvo3 edit ended")
+                self.assertLess(time.monotonic(), deadline, "nothing was queued")
+                time.sleep(0.2)
+            process.terminate()
+        self.assertNotIn('"frame":', (self.folder / "out.txt").read_text())
 
     def test_verbose_shows_everything_on_the_terminal_too(self):
         text, log = self.edit("verbose", "--verbose")

@@ -10,6 +10,7 @@ import json
 import os
 import pathlib
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -28,6 +29,8 @@ VIEW = (200, 110, 1500, 845)
 # A point of the floor, right of the figures and clear of every panel.
 EMPTY_FLOOR = (1420, 780)
 GUIDES = ["depth", "normal", "region", "actor mask", "pose", "prop", "background"]
+# A window maximised on a screen of 1920x1200 under a window manager's title bar.
+MAXIMISED = (1920, 1181)
 
 
 def view_rows(path):
@@ -62,6 +65,27 @@ def cameras(window):
     return {node["name"]: (node["root"]["position"], node["root"]["rotation"], node["ext"]["node"]["lens"],
                            node["ext"]["node"]["area"])
             for node in tree["payload"]["root"]["nodes"] if node["type"] == "Camera"}
+
+
+def page_rect(window):
+    """Where the page's picture stands in the window, from its top left: x, y, width and height."""
+    render = [e for e in elements(window.look()) if e["name"] == "Render" and e["kind"] == "RawImage"]
+    assert len(render) == 1, "the page shows once"
+    x, y, width, height = render[0]["rect"]
+    return x, window.size[1] - y - height, width, height
+
+
+def on_page(at, page):
+    """A point as a share of the page's width and height."""
+    return (at[0] - page[0]) / page[2], (at[1] - page[1]) / page[3]
+
+
+def on_screen(share, page):
+    return page[0] + share[0] * page[2], page[1] + share[1] * page[3]
+
+
+def nearest(points, at):
+    return min(points, key=lambda p: (p[0] - at[0]) ** 2 + (p[1] - at[1]) ** 2)
 
 
 def near(points, at, reach):
@@ -144,6 +168,73 @@ class IllustrationWindow(unittest.TestCase):
         rows = self.settled(window, name)
         self.assertFalse(self.shows(window, card), "the library's row closes after the choice")
         return rows
+
+    def resize(self, window, size):
+        """Resizes the window as a window manager does when it is dragged or maximised, and waits until the page has
+        been fitted into it again."""
+        subprocess.run(["xdotool", "windowsize", window.window, str(size[0]), str(size[1])], env=self.environment,
+                       check=True, timeout=30)
+        window.size = size
+
+        def fitted(path):
+            page = page_rect(window)
+            assert page[2] > 0.85 * size[0] and page[0] + page[2] < size[0], f"the page stands at {page}"
+            return page
+
+        page = window.until("refitted.json", fitted)
+        self.settled(window, f"at {size[0]}x{size[1]}")
+        return page
+
+    def picked(self, window, at, name, label):
+        """Clicks there; the top row says what was picked, and Escape lets it go."""
+        window.click(at)
+        window.until(f"{name} picked.json", lambda path: self.assertTrue(self.shows(window, label), f"{name} picked"))
+        window.key("Escape")
+        window.until(f"{name} let go.json",
+                     lambda path: self.assertTrue(self.shows(window, "添加角色"), f"Escape lets {name} go"))
+
+    def test_after_the_window_is_maximised_and_made_smaller_again_a_click_picks_each_figure_and_the_chair(self):
+        self.environment["DISPLAY"] = start_display(self, 1920, 1200)
+        window = self.open("resized")
+        self.new_illustration(window)
+        empty = self.settled(window, "resized empty")
+
+        # Two figures and a chair, each let go of by a single click on the empty floor.
+        shown, things = empty, []
+        for kind, card, label in [("添加角色", "关节人偶", "替换角色"), ("添加角色", "CC基准女性", "替换角色"),
+                                  ("添加道具", "椅子", "替换道具")]:
+            window.click_label(kind)
+            window.click_label("已购")
+            window.click_label(card)
+            window.until(f"{card} arriving.png", lambda path: ring(view_rows(path)) if kind == "添加角色" else
+                         self.assertTrue(self.shows(window, label)))
+            self.settled(window, f"{card} arrived")
+            self.assertFalse(self.shows(window, card), "the library's row closes after the choice")
+            window.click(EMPTY_FLOOR)
+            window.until(f"{card} let go.json", lambda path: self.assertTrue(
+                self.shows(window, "添加角色"), f"one click on the floor lets the new {card} go"))
+            now = self.settled(window, f"with {card}")
+            drawn = changed(shown, now) - set().union(*(points for _, points, _ in things))
+            self.assertGreater(len(drawn), 150, f"{card} shows")
+            things.append((card, drawn, label))
+            shown = now
+
+        # A point of each, as a share of the page; the picture of each is followed at every size by its colour there.
+        page = page_rect(window)
+        targets = []
+        for card, points, label in things:
+            upper = [p for p in points if p[1] <= centre(points)[1]] if label == "替换角色" else points
+            at = nearest(points, centre(upper))
+            targets.append((card, on_page(at, page), shown[at[1]][at[0]], label))
+        for size in [MAXIMISED, SIZE, MAXIMISED, SIZE]:
+            page = self.resize(window, size)
+            rows = view_rows(window.after(f"at {size[0]} {len(targets)}.png"))
+            for card, share, colour, label in targets:
+                at = tuple(round(v) for v in on_screen(share, page))
+                self.assertLess(sum(abs(a - b) for a, b in zip(rows[at[1]][at[0]], colour)), 90,
+                                f"{card} shows at {at} at {size}")
+                self.picked(window, at, f"{card} at {size[0]}", label)
+        self.assertEqual(window.close(), 0)
 
     def test_an_illustration_is_posed_saved_reopened_in_its_view_and_exported_with_flat_regions(self):
         first = self.open("first")

@@ -45,8 +45,10 @@ class PhotoPoseScript(unittest.TestCase):
             self.skipTest(f"no networks in {MODELS}")
         self.folder = pathlib.Path(tempfile.mkdtemp())
         self.addCleanup(shutil.rmtree, self.folder)
-        (self.folder / "photos").mkdir()
-        shutil.copy(STANDING, self.folder / "photos/standing.png")
+        # The script names the render by its place in the checkout, from which the document runs it.
+        self.renders = self.folder / "tests/platform/tracking/renders"
+        self.renders.mkdir(parents=True)
+        shutil.copy(STANDING, self.renders / STANDING.name)
 
     def test_the_documented_script_poses_the_figure_and_repeats_exactly(self):
         script = documented_script()
@@ -54,7 +56,7 @@ class PhotoPoseScript(unittest.TestCase):
         for name in ["first", "second"]:
             folder = self.folder / name
             folder.mkdir()
-            (folder / "photos").symlink_to(self.folder / "photos")
+            (folder / "tests").symlink_to(self.folder / "tests")
             result = subprocess.run([PROGRAM, *OPTIONS, "-"], input=script, capture_output=True, text=True,
                                     cwd=folder, timeout=1800)
             self.assertEqual(result.returncode, 0, result.stderr[-3000:])

@@ -3,11 +3,14 @@
 import json
 import os
 import pathlib
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
+import zipfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 from motion_files import WAVE  # noqa: E402
@@ -99,19 +102,48 @@ class Program(unittest.TestCase):
                         self.assertEqual(result.stderr, "")
                     self.assertEqual(differences(runs), [], "the two runs differ")
 
-    def test_a_data_folder_keeps_the_drivers_shaders_and_is_its_owners_alone(self):
+    def test_shaders_are_compiled_once_per_user_whatever_the_data_folder(self):
+        """The driver's compiled shaders are kept in the user's cache, closed to others: a run with a new data folder,
+        named or temporary, compiles none, and two runs that start at once share the cache."""
+        script = '{"frames": 2}\n{"screenshot": "$DATA/a.png"}'
         with tempfile.TemporaryDirectory() as temporary:
-            data = pathlib.Path(temporary) / "new" / "data"
+            root = pathlib.Path(temporary)
             environment = {key: value for key, value in os.environ.items() if key != "MESA_SHADER_CACHE_DIR"}
-            result = subprocess.run([PROGRAM, "run", "--quiet", "--screen", "64x64", "--data", str(data), "-"],
-                                    input='{"frames": 2}\n{"screenshot": "$DATA/a.png"}', text=True,
-                                    capture_output=True, env={**environment, "XDG_CACHE_HOME": temporary})
-            self.assertEqual(result.returncode, 0, result.stderr)
-            self.assertTrue(any(path.is_file() for path in (data / "cache" / "shaders").rglob("*")))
-            self.assertEqual([path.name for path in pathlib.Path(temporary).iterdir()], ["new"])
-            for folder in (data.parent, data, data / "cache" / "shaders"):
+            environment["XDG_CACHE_HOME"] = str(root / "cache")
+            shaders = root / "cache" / "kuvo3" / "shaders"
+
+            def run(data=None):
+                folder = ["--data", str(data)] if data else []
+                return subprocess.Popen([PROGRAM, "run", "--quiet", "--screen", "64x64", *folder, "-"],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        text=True, env=environment, cwd=root)
+
+            def finish(process):
+                _, errors = process.communicate(script)
+                self.assertEqual(process.returncode, 0, errors)
+                self.assertEqual(errors, "")
+
+            def kept():
+                return {path: (path.stat().st_size, path.stat().st_mtime_ns) for path in shaders.rglob("*")
+                        if path.is_file()}
+
+            first, second = run(root / "a" / "data"), run(root / "b" / "data")
+            finish(first)
+            finish(second)
+            compiled = kept()
+            self.assertTrue(compiled, "the runs kept their shaders")
+            for folder in (shaders.parent, shaders, root / "a", root / "a" / "data"):
                 self.assertEqual(folder.stat().st_mode & 0o777, 0o700, folder)
-            self.assertEqual((data / "a.png").stat().st_mode & 0o777, 0o600)
+            # A picture that a script takes is read as the umask lets others, inside a folder that they cannot enter.
+            umask = os.umask(0)
+            os.umask(umask)
+            self.assertEqual(((root / "a" / "data" / "a.png").stat().st_mode & 0o777), 0o666 & ~umask)
+            self.assertFalse((root / "a" / "data" / "cache").exists(), "the data folder keeps no shaders of its own")
+
+            script = '{"frames": 2}\n{"screenshot": "a.png"}'
+            for data in (root / "c" / "data", None):
+                finish(run(data))
+                self.assertEqual(kept(), compiled, f"a run with a new data folder ({data}) compiled shaders again")
 
     def test_without_a_data_folder_what_a_script_writes_there_is_kept_and_named(self):
         shot = '{"screenshot": "$DATA/shots/a.png"}'
@@ -180,6 +212,34 @@ class Program(unittest.TestCase):
                 self.assertIn(b"localEulerAngles", (folder / "data/waving.scene").read_bytes())
             self.assertEqual(differences(runs), [])
 
+    def test_an_import_killed_while_it_unpacks_leaves_nothing_that_the_next_start_does_not_sweep(self):
+        with tempfile.TemporaryDirectory() as folder:
+            folder = pathlib.Path(folder)
+            archive = folder / "big.zip"
+            # Stored, so that it takes the unpacking long enough to be cut in the middle.
+            with zipfile.ZipFile(archive, "w", zipfile.ZIP_STORED) as packed:
+                packed.writestr("big/big.pmx", b"PMX " + bytes(100))
+                packed.writestr("big/big.bin", bytes(256 << 20))
+            cache = folder / "data/mmd/mmdCache"
+            step = {"send": "BeginImportModel", "with": {"path": str(archive), "assetMark": "k"}}
+            run = subprocess.Popen([PROGRAM, "run", "--data", str(folder / "data"), "-"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+            run.stdin.write(json.dumps(step) + '\n{"frames": 600}\n')
+            run.stdin.close()
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and run.poll() is None:
+                if any(path.is_file() and path.stat().st_size > 0 for path in cache.rglob("*")):
+                    break
+                time.sleep(0.002)
+            self.assertIsNone(run.poll(), "the import ended before it could be cut")
+            run.send_signal(signal.SIGKILL)
+            run.wait()
+            self.assertFalse((cache / "big").exists(), "the half-unpacked model is in the list")
+
+            result = kuvo3("run", "--data", str(folder / "data"), "-")
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(list(cache.iterdir()), [], "what the cut import wrote stays")
+
     def test_a_tap_that_finds_no_single_button_or_text_with_nowhere_to_go_exits_with_2_and_names_the_line(self):
         for step, fault in [
             ('{"text": "名字"}', "no input is being edited"),
@@ -209,11 +269,17 @@ class Program(unittest.TestCase):
     def test_the_starter_script_draws_the_picture_when_the_display_cannot_be_reached(self):
         environment = {key: value for key, value in os.environ.items() if key != "WAYLAND_DISPLAY"}
         environment["DISPLAY"] = ":987"  # No server listens there.
-        result = subprocess.run([str(EXAMPLES.parent / "scripts" / "run")], capture_output=True, text=True,
-                                env=environment, timeout=240)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("cannot be reached", result.stderr)
-        self.assertIn("first-scene.png", result.stdout)
+        with tempfile.TemporaryDirectory() as folder:
+            # A checkout of links to this one, so that the picture is drawn there and this one is left as it was.
+            root = pathlib.Path(folder)
+            for part in ("scripts", "examples", "build"):
+                (root / part).symlink_to(EXAMPLES.parent / part)
+            result = subprocess.run([str(root / "scripts" / "run")], capture_output=True, text=True,
+                                    env=environment, timeout=240)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("cannot be reached", result.stderr)
+            self.assertIn(f"{root}/out/first-scene.png", result.stdout)
+            self.assertTrue((root / "out" / "first-scene.png").is_file())
 
     def test_the_editor_without_a_display_says_so(self):
         with tempfile.TemporaryDirectory() as data:

@@ -5,7 +5,7 @@ Argument: the source folder, a git checkout. Its committed state is cloned; chan
 The clone sits in a temporary home folder, so that `~` in a command stays inside it, and has no display, so that
 `scripts/run` draws its picture. It builds once, for the first command, and the compiler cache makes that quick. Every
 command that the README prints is either run here or named below with the reason it is not, so a command added to the
-README without being tried fails this test.
+README without being tried fails this test. The command blocks of the documents in docs/ are run the same way.
 """
 
 import os
@@ -18,20 +18,17 @@ import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
-from png_pictures import read_png  # noqa: E402
+from png_pictures import strokes_unlike  # noqa: E402
 
 SOURCE = pathlib.Path(sys.argv[1])
 PICTURE = "docs/images/editor.png"
-# Another release of the GL driver rounds its blending and coverage a few levels apart over the whole picture; a
-# change in what the editor shows (a label, a row, a panel) moves whole strokes by far more than this.
-DRIVER_ROUNDING = 24
 
 # What each command that is run must leave, beside its exit status of 0: a file in the clone, and text in its output.
 RUN = {
     "scripts/run run --help": (None, '"screenshot"'),
     "scripts/run": ("out/first-scene.png", "The picture is at"),
     "scripts/run run --quiet --screen 1000x1000 examples/posing.jsonl": ("out/posing.png", ""),
-    "scripts/editor-picture": ("docs/images/editor.png", "The picture is at"),
+    "scripts/editor-picture": ("docs/images/editor.png", "docs/images/editor.png"),
     "scripts/run run --quiet --editor --screen 1600x1000 --dpi 96 examples/editor-taps.jsonl": ("out/editor-taps.png", ""),
     "scripts/install ~/opt/kuvo3": ("~/opt/kuvo3/include/kuvo3/kuvo3.h", "Kuvo3 is installed in"),
     # The C host, built against that installation alone.
@@ -46,6 +43,23 @@ NOT_RUN = {
     "javac": "the Java host is built and run from the same installation by the installed hosts' test",
     "java": "the Java host is built and run from the same installation by the installed hosts' test",
 }
+
+
+# The documents' command blocks are marked `sh`; a block without its language that starts like one hides a command.
+COMMAND_START = re.compile(r"^(scripts/|build/|\./|contact_sheet|make_library|kuvo3 )")
+
+
+def documents_commands(folder):
+    """Each command of the `sh` blocks of the documents in that folder, its continued lines joined, by document."""
+    commands, unmarked = [], []
+    for document in sorted(folder.glob("*.md")):
+        for language, block in re.findall(r"^```(\w*)\n(.*?)^```$", document.read_text(), re.MULTILINE | re.DOTALL):
+            lines = block.replace("\\\n", " ").splitlines()
+            if language == "sh":
+                commands += [(document.name, re.sub(r"\s+", " ", line).strip()) for line in lines if line.strip()]
+            elif not language and lines and COMMAND_START.match(lines[0]):
+                unmarked.append(f"{document.name}: {lines[0]}")
+    return commands, unmarked
 
 
 def readme_commands(text):
@@ -97,7 +111,8 @@ class ReadmeCommands(unittest.TestCase):
                 if made:
                     self.assertTrue(self.expand(made).is_file(), made)
         # What they write into the clone is ignored, and the README's picture of the editor comes out as committed, up
-        # to the driver's rounding: a change to what the editor shows is committed with the picture drawn again.
+        # to the driver's rounding, which scripts/editor-picture leaves the committed picture for: a change to what the
+        # editor shows is committed with the picture drawn again.
         self.assertEqual(self.strokes_unlike_the_committed_picture(), [],
                          f"{PICTURE} is stale: draw it again with scripts/editor-picture")
         changed = subprocess.run(["git", "status", "--porcelain"], cwd=self.clone, capture_output=True, text=True,
@@ -105,22 +120,31 @@ class ReadmeCommands(unittest.TestCase):
         self.assertEqual(changed, [], "left changed in the clone; a stale docs/images/editor.png is drawn again by "
                                       "scripts/editor-picture")
 
+    def test_the_documents_commands_run_as_written_after_the_readmes(self):
+        """After `scripts/run`, as the README starts, every command that a document shows runs in the clone, and what
+        it writes stays out of what git keeps."""
+        commands, unmarked = documents_commands(self.clone / "docs")
+        self.assertEqual(unmarked, [], "command blocks not marked sh, which this test would not run")
+        self.assertNotEqual(commands, [])
+        built = subprocess.run(["scripts/build", "kuvo3_program", "library"], cwd=self.clone, env=self.environment,
+                               capture_output=True, text=True, timeout=1200)
+        self.assertEqual(built.returncode, 0, built.stderr)
+        for document, command in commands:
+            with self.subTest(f"{document}: {command}"):
+                result = subprocess.run(["bash", "-c", command], cwd=self.clone, env=self.environment,
+                                        capture_output=True, text=True, timeout=1200)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        changed = subprocess.run(["git", "status", "--porcelain"], cwd=self.clone, capture_output=True, text=True,
+                                 check=True).stdout.splitlines()
+        self.assertEqual(changed, [], "left changed in the clone by the documents' commands")
+
     def strokes_unlike_the_committed_picture(self):
-        """The pixels of the picture drawn in the clone that differ from the committed one beyond the driver's rounding;
-        within it, the committed picture is put back."""
+        """The pixels of the picture drawn in the clone that differ from the committed one beyond the driver's
+        rounding."""
         committed = self.home / "committed.png"
         committed.write_bytes(subprocess.run(["git", "show", f"HEAD:{PICTURE}"], cwd=self.clone, capture_output=True,
                                              check=True).stdout)
-        drawn, kept = read_png(self.clone / PICTURE), read_png(committed)
-        if drawn[:2] != kept[:2]:
-            return [f"{drawn[0]}x{drawn[1]} where {kept[0]}x{kept[1]} is committed"]
-        unlike = [(x, y) for y, (new, old) in enumerate(zip(drawn[2], kept[2]))
-                  for x, (a, b) in enumerate(zip(new, old))
-                  if a != b and max(abs(i - j) for i, j in zip(a, b)) > DRIVER_ROUNDING]
-        if not unlike:
-            subprocess.run(["git", "checkout", "--", PICTURE], cwd=self.clone, check=True)
-        return unlike[:10]
-
+        return strokes_unlike(self.clone / PICTURE, committed)
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

@@ -42,3 +42,23 @@ def read_png(path):
         rows.append(bytes(line))
         previous = line
     return width, height, [[tuple(row[x:x + 3]) for x in range(0, stride, channels)] for row in rows]
+
+
+# Another release of the GL driver rounds its blending and coverage a few levels apart over the whole picture; a
+# change in what the editor shows (a label, a row, a panel) moves whole strokes by far more than this.
+DRIVER_ROUNDING = 24
+
+
+def strokes_unlike(drawn, kept, rounding=DRIVER_ROUNDING):
+    """Up to ten places where the picture drawn differs from the one kept by more than the driver's rounding, or its
+    size where the sizes differ; empty when they are alike."""
+    drawn, kept = read_png(drawn), read_png(kept)
+    if drawn[:2] != kept[:2]:
+        return [f"{drawn[0]}x{drawn[1]} where {kept[0]}x{kept[1]} is kept"]
+    unlike = []
+    for y, (new, old) in enumerate(zip(drawn[2], kept[2])):
+        unlike += [(x, y) for x, (a, b) in enumerate(zip(new, old))
+                   if a != b and max(abs(i - j) for i, j in zip(a, b)) > rounding]
+        if len(unlike) >= 10:
+            break
+    return unlike[:10]

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
                       top - tileHeight - static_cast<int>(kTextSize * 1.2f), tileWidth);
             }
             const std::string out = prefix + "-" + std::to_string(++sheetNumber) + ".png";
-            platform::SavePng(out, sheet);
+            platform::SavePng(out, sheet, platform::Readers::AsUmask);
             std::cout << out << '\n';
         }
     } catch (const std::exception& fault) {

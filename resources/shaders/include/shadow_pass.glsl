@@ -9,6 +9,7 @@
 void main() {
 #if !defined(NO_ALPHA_CLIP) || !defined(NO_BLENDING)
     vUv = Tile(aUv, _BaseMapTiling);
+    vColor = SrgbToLinear(aColor);
 #endif
     gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }

@@ -1,4 +1,5 @@
-// What all lit shaders share: a base colour, a normal map, emission, and the way from the vertices to them.
+// What all lit shaders share: a base colour, a normal map, emission, and the way from the vertices to them. The base
+// colour is the material's colour times its picture times the vertex colour, which is white where a mesh has none.
 #include "surface_state.glsl"
 
 @texture _BaseMap white
@@ -11,6 +12,7 @@
 varying vec3 vPosition;
 varying vec3 vNormal;
 varying vec2 vUv;
+varying vec4 vColor;
 #if !defined(NO_NORMAL_MAP) || defined(NEEDS_TANGENT)
 varying vec4 vTangent;
 #endif
@@ -20,6 +22,7 @@ void PlaceSurface() {
     vPosition = (uModel * vec4(aPosition, 1.0)).xyz;
     vNormal = normalize(uNormalMatrix * aNormal);
     vUv = Tile(aUv, _BaseMapTiling);
+    vColor = SrgbToLinear(aColor);
 #if !defined(NO_NORMAL_MAP) || defined(NEEDS_TANGENT)
     vTangent = vec4(normalize(mat3(uModel) * aTangent.xyz), aTangent.w * sign(determinant(mat3(uModel))));
 #endif
@@ -30,9 +33,9 @@ void PlaceSurface() {
 #ifdef FRAGMENT
 vec4 BaseColor() {
 #ifdef NO_BASE_MAP
-    return _BaseColor;
+    return _BaseColor * vColor;
 #else
-    return _BaseColor * texture(_BaseMap, vUv);
+    return _BaseColor * vColor * texture(_BaseMap, vUv);
 #endif
 }
 

@@ -105,7 +105,8 @@ Shared<Texture2D> CreateTex2DWithBase(const Shared<Texture>& rt) {
 void ClearBaseTexts() { EngineLocal<WhiteTextures>().matBaseTexs.clear(); }
 
 void TexOutput(const Shared<Texture>& tex, std::string_view /*name*/, const fs::path& path) {
-    if (!path.empty()) SavePng(path, AsBytes(tex)->Pixels());
+    // The path is one that a host named for a picture to take away.
+    if (!path.empty()) SavePng(path, AsBytes(tex)->Pixels(), platform::Readers::AsUmask);
 }
 
 Bytes LoadBytes(const fs::path& path) { return ReadFile(path); }

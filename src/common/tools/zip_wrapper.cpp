@@ -1,9 +1,11 @@
 #include "common/tools/zip_wrapper.h"
 
+#include <climits>
 #include <ctime>
 #include <istream>
 #include <optional>
 
+#include "import/mmd/manager/mmd_archive_names.h"
 #include "platform/io/file_writer.h"
 #include "platform/io/files.h"
 #include "platform/runtime/clock.h"
@@ -106,9 +108,16 @@ bool Unpack(const ZipReader& archive, const ZipEntry& entry, const fs::path& tar
         "UnzipFile", [&] { file->Commit(); }, why);
 }
 
-/// False when something cannot be written; throws when the archive cannot be read.
+/// The archive, with names not marked as UTF-8 read as its models ask, if it holds any.
+ZipReader Opened(ZipReader archive) {
+    ReadNamesAsItsModelsAsk(archive);
+    return archive;
+}
+
+/// False when something cannot be written; throws when the archive cannot be read. An entry that cannot be unpacked
+/// inside `folder` is left out, and said in `leftOut`.
 bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* callback, const UnpackLimits& limits,
-             std::string* why = nullptr) {
+             std::string* why = nullptr, std::vector<std::string>* leftOut = nullptr) {
     if (!Attempt(
             "UnzipFile", [&] { archive.CheckUnpacking(folder, limits); }, why))
         return false;
@@ -118,8 +127,13 @@ bool Extract(const ZipReader& archive, const fs::path& folder, UnzipCallback* ca
     UnpackMeter meter(archive, folder, limits);
     for (const ZipEntry& entry : archive.Entries()) {
         if (entry.name.empty() || (callback && !callback->OnPreUnzip(entry))) continue;
-        const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
-        if (!target) continue;
+        std::string unfit;
+        const std::optional<fs::path> target = EntryTarget(folder, entry.name, unfit);
+        if (!target) {
+            LogWarning("{} is left out of {}", unfit, archive.Name());
+            if (leftOut) leftOut->push_back(std::move(unfit));
+            continue;
+        }
         if (entry.IsFolder()) {
             if (!Attempt(
                     "UnzipFile", [&] { fs::create_directories(*target); }, why))
@@ -156,7 +170,8 @@ bool UnzipFile(const fs::path& filePathName, const fs::path& outputPath, const s
     if (filePathName.empty() || outputPath.empty()) return Finish(unzipCallback, false);
     bool isComplete = false;
     Attempt("UnzipFile", [&] {
-        isComplete = Extract(ZipReader(filePathName, {.password = password}), outputPath, unzipCallback, limits);
+        isComplete =
+            Extract(Opened(ZipReader(filePathName, {.password = password})), outputPath, unzipCallback, limits);
     });
     return Finish(unzipCallback, isComplete);
 }
@@ -164,7 +179,7 @@ bool UnzipFile(const fs::path& filePathName, const fs::path& outputPath, const s
 bool UnzipFile(Bytes fileBytes, const fs::path& outputPath, const std::string& password, UnzipCallback* unzipCallback,
                const UnpackLimits& limits) {
     if (fileBytes.empty() || outputPath.empty()) return Finish(unzipCallback, false);
-    const ZipReader archive(std::move(fileBytes), "the archive", {.password = password});
+    const ZipReader archive = Opened(ZipReader(std::move(fileBytes), "the archive", {.password = password}));
     return Finish(unzipCallback, Extract(archive, outputPath, unzipCallback, limits));
 }
 
@@ -174,8 +189,35 @@ bool UnzipFile(std::istream& inputStream, const fs::path& outputPath, const std:
                      limits);
 }
 
+std::optional<fs::path> EntryTarget(const fs::path& folder, std::string_view name, std::string& why) {
+    size_t longest = 0;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    const size_t path = fs::absolute(folder).native().size() + 1 + name.size();
+    if (longest <= NAME_MAX && path < PATH_MAX) {
+        if (std::optional<fs::path> target = TryConfinePath(folder, name)) return target;
+    }
+
+    // A name too long to show whole is cut where a character begins.
+    constexpr size_t kShown = 80;
+    size_t cut = std::min(name.size(), kShown);
+    while (cut < name.size() && cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    const std::string shown = fmt::format("{}{}", name.substr(0, cut), cut < name.size() ? "…" : "");
+    if (longest > NAME_MAX) {
+        why = fmt::format("the file \"{}\": its name of {} bytes is longer than a file's name may be", shown, longest);
+    } else if (path >= PATH_MAX) {
+        why = fmt::format("the file \"{}\": its path of {} bytes is longer than the disk allows", shown, path);
+    } else {
+        why = fmt::format("the file \"{}\": it leads out of the folder", shown);
+    }
+    return std::nullopt;
+}
+
 bool UnzipFileOrNothing(const fs::path& filePathName, const fs::path& outputPath, std::string* failure,
-                        const UnpackLimits& limits) {
+                        const UnpackLimits& limits, std::vector<std::string>* leftOut) {
     class Written final : public UnzipCallback {
     public:
         explicit Written(const fs::path& folder) : folder_(folder) {}
@@ -198,7 +240,8 @@ bool UnzipFileOrNothing(const fs::path& filePathName, const fs::path& outputPath
     Written written(outputPath);
     bool isComplete = false;
     Attempt(
-        "UnzipFile", [&] { isComplete = Extract(ZipReader(filePathName), outputPath, &written, limits, failure); },
+        "UnzipFile",
+        [&] { isComplete = Extract(Opened(ZipReader(filePathName)), outputPath, &written, limits, failure, leftOut); },
         failure);
     if (isComplete) return true;
     if (!existed) {

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/prelude.h"
 #include "platform/io/zip.h"
@@ -42,7 +44,8 @@ bool Zip(std::span<const std::filesystem::path> fileOrDirectoryArray, const std:
 bool Zip(const std::filesystem::path& inputPath, const std::filesystem::path& outputPathName,
          const std::string& password = {}, ZipCallback* zipCallback = nullptr);
 
-/// Names that are not marked as UTF-8 are read as GB18030. An entry that would land outside `outputPath` is skipped.
+/// Names that are not marked as UTF-8 are read in the encoding that the archive's MMD models ask for, else as GB18030.
+/// An entry that would land outside `outputPath`, or whose name is too long for the disk, is skipped and logged.
 /// Entries are written a chunk at a time, so that memory stays bounded whatever their size. An archive whose stated
 /// sizes would pass one of `limits` is refused before anything is written, and the limits hold again as the bytes
 /// arrive; what was unpacked before a failure stays, for the caller to remove.
@@ -56,8 +59,16 @@ bool UnzipFile(std::istream& inputStream, const std::filesystem::path& outputPat
                UnzipCallback* unzipCallback = nullptr, const platform::UnpackLimits& limits = {});
 
 /// As the first `UnzipFile` without a password or a callback, but a failure leaves nothing of the archive behind: the
-/// files that it wrote go, and so does the folder when this call made it. The reason of a failure goes to `failure`.
+/// files that it wrote go, and so does the folder when this call made it. The reason of a failure goes to `failure`,
+/// and one line for each entry that was left out to `leftOut` (see `EntryTarget`).
 bool UnzipFileOrNothing(const std::filesystem::path& filePathName, const std::filesystem::path& outputPath,
-                        std::string* failure = nullptr, const platform::UnpackLimits& limits = {});
+                        std::string* failure = nullptr, const platform::UnpackLimits& limits = {},
+                        std::vector<std::string>* leftOut = nullptr);
+
+/// Where an archive's entry of this name is unpacked inside `folder`. Nothing for one whose name leads out of the
+/// folder or is longer than the disk allows, which is left out; then `why` gets what the user is told of it: the name,
+/// cut when long, and the reason.
+std::optional<std::filesystem::path> EntryTarget(const std::filesystem::path& folder, std::string_view name,
+                                                 std::string& why);
 
 }  // namespace Kuvo3::ZipWrapper

@@ -3,6 +3,8 @@
 #include <deque>
 #include <mutex>
 
+#include <malloc.h>
+
 #include "core/bus/command_handler.h"
 #include "messages/unpack.h"
 #include "platform/base/engine_local.h"
@@ -14,10 +16,20 @@ constexpr pb::Command::Method checkList[] = {pb::Command::LoadAsset, pb::Command
                                              pb::Command::OpenPainting, pb::Command::PreposingOperation,
                                              pb::Command::SetQuality};
 
+struct Queued {
+    pb::Command command;
+    size_t bytes = 0;  ///< Of the command as it came.
+};
+
 // The only state that host threads touch.
 std::mutex queueLock;
-std::deque<pb::Command> cmdList;
+std::deque<Queued> cmdList;
+size_t queuedBytes = 0;
+size_t burstBytes = 0;  ///< Queued since the memory was last given back.
 std::function<void(const pb::Command&)> queueWatcher;
+
+/// After a burst of this many bytes has been run, the memory that held it is handed back to the system.
+constexpr size_t kBurstBytes = size_t{32} << 20;
 
 struct Host {
     NativeBridge::Receiver receiver, watcher;
@@ -29,15 +41,25 @@ void Enqueue(std::string_view bytes, bool fromHost) {
     std::function<void(const pb::Command&)> watcher;
     {
         const std::scoped_lock guard(queueLock);
+        // Only the host is held to the bound: the engine's own commands come from the frames that drain the queue.
+        if (fromHost && !cmdList.empty() &&
+            bytes.size() > NativeBridge::kQueueLimit - std::min(queuedBytes, NativeBridge::kQueueLimit)) {
+            throw Error(
+                "The command queue holds {} bytes that no frame has run yet, and {} more would pass its {}: run "
+                "a frame, then send it again",
+                queuedBytes, bytes.size(), NativeBridge::kQueueLimit);
+        }
         if (!fromHost) watcher = queueWatcher;
-        cmdList.push_back(command);
+        cmdList.push_back({command, bytes.size()});
+        queuedBytes += bytes.size();
+        burstBytes += bytes.size();
     }
     // Outside the lock, since a watcher may well queue something itself.
     if (watcher) watcher(command);
 }
 
-bool IsBarrier(const pb::Command& command) {
-    return std::ranges::find(checkList, command.main()) != std::end(checkList);
+bool IsBarrier(const Queued& queued) {
+    return std::ranges::find(checkList, queued.command.main()) != std::end(checkList);
 }
 
 }  // namespace
@@ -73,9 +95,26 @@ std::vector<pb::Command> NativeBridge::GetCommands() {
     const std::scoped_lock guard(queueLock);
     auto end = std::ranges::find_if(cmdList, IsBarrier);
     if (end != cmdList.end()) ++end;
-    std::vector<pb::Command> batch(std::move_iterator(cmdList.begin()), std::move_iterator(end));
+    std::vector<pb::Command> batch;
+    batch.reserve(end - cmdList.begin());
+    for (auto queued = cmdList.begin(); queued != end; ++queued) {
+        batch.push_back(std::move(queued->command));
+        queuedBytes -= queued->bytes;
+    }
     cmdList.erase(cmdList.begin(), end);
+    if (cmdList.empty()) cmdList.shrink_to_fit();
     return batch;
+}
+
+void NativeBridge::GiveBackAfterBurst() {
+    {
+        const std::scoped_lock guard(queueLock);
+        if (!cmdList.empty() || burstBytes < kBurstBytes) return;
+        burstBytes = 0;
+    }
+    // Thousands of small commands leave their memory scattered through the heap, where the allocator keeps it for
+    // the process however much of it is free.
+    malloc_trim(0);
 }
 
 void NativeBridge::m2e3d(std::string_view text) const { Log("m2e3d:{}", text); }
@@ -85,6 +124,7 @@ void NativeBridge::OnDestroy() {
     AtRuntimeEnd([] {
         const std::scoped_lock guard(queueLock);
         cmdList.clear();
+        queuedBytes = burstBytes = 0;
         queueWatcher = nullptr;
     });
 }

@@ -24,9 +24,15 @@ public:
     /// Names the function that takes the engine's outgoing commands, on the main thread.
     static void ConnectHost(Receiver receiver);
 
+    /// The bytes of the host's commands that the queue holds before a frame runs them. A host that sends faster than
+    /// frames run is refused past it, rather than growing the engine's memory without end; a single command is taken
+    /// whatever its size while the queue is empty.
+    static constexpr size_t kQueueLimit = size_t{256} << 20;
+
     /// Queues a command for a later frame. Any thread. Throws, and queues nothing, when the bytes are no `Command`.
     static void RecvProtocal(std::string_view bytes);
-    /// The same for a command that comes from the host, which the watcher of the queue does not see.
+    /// The same for a command that comes from the host, which the watcher of the queue does not see. Throws, too, when
+    /// the queue would pass `kQueueLimit`.
     static void RecvHostProtocal(std::string_view bytes);
 
     /// Sees each command that the engine queues for itself, the editor's among them, as it is queued and on the thread
@@ -44,6 +50,10 @@ public:
     /// Takes the queued commands up to and including the first barrier: a command whose work must have begun, or been
     /// drawn, before the ones behind it run.
     static std::vector<pb::Command> GetCommands();
+
+    /// Hands the memory that a large burst of commands held back to the system, once the queue is empty and the batch
+    /// that took them has run.
+    static void GiveBackAfterBurst();
 
     /// A text from the host, which is only logged.
     void m2e3d(std::string_view text) const;

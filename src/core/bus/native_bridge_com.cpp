@@ -23,14 +23,17 @@ void NativeBridgeCom::Drain() {
     // Between the old scene and the rebuilt one there is nothing to act on: a save would write an empty file.
     if (World::Com<SceneCom>()->IsLoading()) return;
 
-    const std::vector<pb::Command> batch = NativeBridge::GetCommands();
-    for (const pb::Command& command : batch) {
-        const auto event = events.find(command.main());
-        if (event != events.end()) event->second.Raise(Payload(command.details()));
+    {
+        const std::vector<pb::Command> batch = NativeBridge::GetCommands();
+        for (const pb::Command& command : batch) {
+            const auto event = events.find(command.main());
+            if (event != events.end()) event->second.Raise(Payload(command.details()));
+        }
+        // Showing or hiding the loading cover is not activity that the views have to wake up for.
+        const bool touchesCover = std::ranges::count(batch, pb::Command::LoadingCovert, &pb::Command::main) > 0;
+        if (!batch.empty() && !touchesCover) World::Com<InputCom>()->SetTickCounting();
     }
-    // Showing or hiding the loading cover is not activity that the views have to wake up for.
-    const bool touchesCover = std::ranges::count(batch, pb::Command::LoadingCovert, &pb::Command::main) > 0;
-    if (!batch.empty() && !touchesCover) World::Com<InputCom>()->SetTickCounting();
+    NativeBridge::GiveBackAfterBurst();
 }
 
 }  // namespace Kuvo3

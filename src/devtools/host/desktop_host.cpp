@@ -32,6 +32,7 @@
 #include "platform/device/dialog_file_picker.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
+#include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/runtime/clock.h"
 #include "platform/scene/scene_object.h"
@@ -52,6 +53,8 @@
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
 
@@ -199,6 +202,18 @@ std::string FreeStem(const fs::path& folder) {
     }
 }
 
+/// Whether the picture in that file shows nothing but one colour, its background or none at all; false for one that
+/// cannot be read, which the export has already judged.
+bool IsBlank(const fs::path& file) {
+    try {
+        const Image picture = LoadImage(file);
+        return std::ranges::all_of(picture.pixels, [&](const Color32& pixel) { return pixel == picture.pixels[0]; });
+    } catch (const std::exception& failure) {
+        LogError("Cannot read back {}: {}", file.string(), failure.what());
+        return false;
+    }
+}
+
 /// What the page's canvas makes of a size: itself, or for a shape the picture of that shape that the export gives;
 /// no side beyond what the graphics draw.
 Vec2Int PictureSizeOf(Vec2 canvas) {
@@ -290,6 +305,8 @@ void DesktopHost::Update() {
     StandClear();
     ShowOverThePage();
     if (CommandKeys::WasPressed(kExportKey)) Export();
+    LetGoOnEscape();
+    DrawAtTheSizeShown();
     if (!exporting_ || guidesAsked_) return;
     if (fs::exists(files_[0])) return AskForGuides();
     if (Clock::UnscaledTime() < pictureDeadline_) return;
@@ -523,6 +540,27 @@ void DesktopHost::DrawAtTheViewsSize() {
     }
 }
 
+void DesktopHost::DrawAtTheSizeShown() {
+    if (exporting_ || viewsSize_) return;
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    if (!layers || !layers->layers || !layers->IsViewModeCamera() || !painting || !painting->GetOpenPainting() ||
+        painting->IsDepthCut() || painting->IsManga()) {
+        return;
+    }
+    const Vec2 shown = layers->GetCurViewSize();
+    SetCameraPictureSize({ToInt(shown.x), ToInt(shown.y)});
+}
+
+void DesktopHost::LetGoOnEscape() {
+    if (!CommandKeys::WasPressed(Key::Escape)) return;
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    if (!selection || (selection->selectTranList.empty() && !Ring::Get().GetGoEntity<SelectedTarget>())) return;
+    pb::UnSelectObject everything;
+    everything.set_object(-1);
+    ProtocalTools::QueueProtocal(pb::Command::UnSelectObject, everything);
+}
+
 void DesktopHost::SetFolder(fs::path folder) {
     folder_ = std::move(folder);
     Say(fmt::format("图片保存到 {}", folder_.string()));
@@ -590,6 +628,12 @@ void DesktopHost::OnPassesWritten(bool written, const std::string& refusal) {
     const auto count = std::ranges::count_if(files_, [](const fs::path& file) { return fs::exists(file); });
     if (written && count == static_cast<long>(files_.size())) {
         Log("Wrote {} pictures to {}", count, folder_.string());
+        // A page with nothing on it comes out as its background alone, or wholly transparent, which a viewer shows as
+        // nothing at all: the person is told why.
+        if (IsBlank(files_[0])) {
+            Log("The page is empty: {} shows one colour alone", files_[0].string());
+            return Tell(fmt::format("已保存 {} 张图片到 {}；页面是空的，图片上只有底色", count, folder_.string()));
+        }
         return Tell(fmt::format("已保存 {} 张图片到 {}", count, folder_.string()));
     }
     LogError("The export wrote {} of {} pictures to {}: {}", count, files_.size(), folder_.string(),

@@ -92,6 +92,11 @@ private:
     /// again when it has ended, however it ended.
     void DrawAtThePagesSize();
     void DrawAtTheViewsSize();
+    /// A page of one picture is drawn at the size at which the view shows it, so that a window that has grown shows
+    /// it finer, and a point on the screen is the same point of the picture.
+    void DrawAtTheSizeShown();
+    /// Escape lets go of the selection, unless a field has the keyboard.
+    void LetGoOnEscape();
     /// Gives every figure and prop a region label of its own for the guides that are asked for next.
     void LabelEveryObject();
     void OnPassesWritten(bool written, const std::string& refusal);

@@ -7,6 +7,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "import/service/arrival_size.h"
+#include "import/service/import_words.h"
 #include "import/service/model_import_com.h"
 #include "platform/device/device.h"
 #include "platform/humanoid/animator.h"
@@ -100,7 +101,7 @@ void ImporterManager::LoadDazFBX(const Kuvo3::ImportAsset& asset) {
 }
 
 void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb,
-                              std::function<void(const std::string& reason)> failed) {
+                              Failed failed) {
     Log("$$$$ Import : {}", asset.filePath);
     platform::ModelImportOptions options;
     if (isHuman) {
@@ -114,15 +115,17 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
     }
     const std::string path = asset.filePath, fileName = asset.fileName;
     const AssetType type = asset.asset_type;
+    // Kept apart from the options, which the load takes.
+    const platform::HumanoidMapper mapper = options.mapper.value_or(platform::HumanoidMapper());
     platform::ModelImporter::LoadAsync(
         path, std::move(options),
         {
             .progress = [fileName](float p) { Log("正在加载模型{}  {}%", fileName, p * 100); },
             .model =
-                [isHuman, type, path, cb, failed](Ref<SceneObject> root) {
-                    const auto fail = [&failed](const std::string& reason) {
-                        LogError("{}", reason);
-                        if (failed) failed(reason);
+                [isHuman, type, path, cb, failed, mapper](Ref<SceneObject> root) {
+                    const auto fail = [&failed](const std::string& reason, const std::string& inWords = {}) {
+                        LogError("{}{}", reason, inWords.empty() ? "" : " (" + inWords + ")");
+                        if (failed) failed(reason, inWords);
                     };
                     if (!root) return fail(path + " gave no model");
                     // The model arrives frames after the request, so nothing else tells the host's outliner of it.
@@ -148,8 +151,22 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
                         if (cb) cb(entity);
                         return;
                     }
+                    // Said before the model goes: the names of its bones tell which kind it is, if any.
+                    std::string inWords;
+                    if (const Ref<Animator> animator = root->GetComponent<Animator>();
+                        !animator || !animator->IsHuman()) {
+                        std::vector<std::string> names;
+                        for (const Ref<Transform>& node : root->GetComponentsInChildren<Transform>(Inactive::Include)) {
+                            names.push_back(node->GetObject().name);
+                        }
+                        inWords = NoFigureInWords(path,
+                                                  type == AssetType::cc             ? "CC"
+                                                  : type == AssetType::daz_fullbody ? "Daz"
+                                                                                    : "人形",
+                                                  mapper, names);
+                    }
                     const Ref<GoEntity> entity = AfterLoadingHumanFBX(*root, path);
-                    if (!entity) return fail(path + " has no humanoid skeleton");
+                    if (!entity) return fail(path + " has no humanoid skeleton", inWords);
                     snapshot();
                     checkSize(entity);
                     if (type != AssetType::cc) return;
@@ -161,12 +178,12 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
             .error =
                 [fileName, failed](std::exception_ptr failure) {
                     LogError("加载模型{}失败 {}", fileName, platform::Described(failure));
-                    if (failed) failed(platform::Described(failure));
+                    if (failed) failed(platform::Described(failure), {});
                 },
         });
 }
 
-void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset, std::function<void(const std::string& reason)> failed) {
+void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset, Failed failed) {
     Log("加载vrm{}", asset.filePath);
     platform::ModelImportOptions options{.animation = platform::ModelImportOptions::Animation::Humanoid};
     platform::ModelImporter::LoadAsync(
@@ -175,7 +192,7 @@ void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset, std::function<voi
             .model =
                 [path = asset.filePath, failed](Ref<SceneObject> root) {
                     if (!root) {
-                        if (failed) failed(path + " gave no model");
+                        if (failed) failed(path + " gave no model", {});
                         return;
                     }
                     for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>(Inactive::Include)) {
@@ -187,13 +204,13 @@ void ImporterManager::LoadVRM(const Kuvo3::ImportAsset& asset, std::function<voi
                     if (AfterLoadingHumanFBX(*root, path)) {
                         World::Com<ArchiveCom>()->SceneSnapshot();
                     } else if (failed) {
-                        failed(path + " has no humanoid skeleton");
+                        failed(path + " has no humanoid skeleton", {});
                     }
                 },
             .error =
                 [path = asset.filePath, failed](std::exception_ptr failure) {
                     LogError("加载vrm{}失败 {}", path, platform::Described(failure));
-                    if (failed) failed(platform::Described(failure));
+                    if (failed) failed(platform::Described(failure), {});
                 },
         });
 }

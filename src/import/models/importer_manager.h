@@ -72,11 +72,16 @@ public:
     /// Puts a listed item into the scene by its kind; kinds that it cannot load are left alone.
     void OnLoadingAsset(const Kuvo3::ImportAsset& asset);
 
+    /// Why a load gave nothing: the reason, for the host and the log, and what the person is told, which is empty
+    /// where the reason's cause has words of its own.
+    using Failed = std::function<void(const std::string& reason, const std::string& inWords)>;
+
     /// A humanoid becomes an actor, with the bone table of its family; anything else becomes a prop that remembers
-    /// its file. `cb` gets the new prop; `failed` is called when the file gives no model, or no actor.
+    /// its file. `cb` gets the new prop; `failed` is called when the file gives no model, or no actor, which is told
+    /// by the bones that the table could not find and by the kind whose table would take the model.
     static void LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std::function<void(Ref<GoEntity>)> cb = {},
-                        std::function<void(const std::string& reason)> failed = {});
-    static void LoadVRM(const Kuvo3::ImportAsset& asset, std::function<void(const std::string& reason)> failed = {});
+                        Failed failed = {});
+    static void LoadVRM(const Kuvo3::ImportAsset& asset, Failed failed = {});
     /// Hands a clothing model to the worn-cloth components of the selected actors, or of the actor being edited when
     /// nothing is selected, over "SKIN_CLOTH". The first request of an asset loads it over the next frames, and all
     /// its targets get that one model, which is kept; later requests get copies of the kept model at once.

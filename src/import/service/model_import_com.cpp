@@ -4,7 +4,10 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "import/mmd/manager/mmd_cache_model.h"
+#include "import/service/import_words.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/text.h"
+#include "platform/device/folders.h"
 #include "platform/io/path_text.h"
 
 namespace Kuvo3 {
@@ -13,9 +16,13 @@ void ModelImportCom::OnCreate() {
     Listen(pb::Command::BeginImportModel, &ModelImportCom::OnBeginImportModel);
     Listen(pb::Command::ImportModelState, &ModelImportCom::OnGetImportModelState);
     Listen(pb::Command::ImportAssetOperation, &ModelImportCom::OnImportAssetOperation);
-    // A run that ended while it copied a loose MMD model left the folder half-built.
+    // A run that ended while it copied a loose MMD model, or unpacked an archive, left the folder half-built.
     if (const int removed = KuvoLab::MMDModel::RemoveUnfinishedImports()) {
         Log("Removed {} model folders that imports of ended runs left half-built", removed);
+    }
+    std::error_code ignored;
+    if (std::filesystem::remove_all(DataFolder() / "import" / ".staging", ignored) > 0) {
+        Log("Removed the items that imports of ended runs left half-built");
     }
     try {
         mixamoMapper = platform::HumanoidMapper::Load("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
@@ -42,12 +49,14 @@ std::pair<std::string, std::filesystem::path> SubjectOf(const pb::ImportAssetOpe
 }  // namespace
 
 void ModelImportCom::AnswerFailure(const std::string& name, const std::filesystem::path& file,
-                                   const std::string& reason) {
+                                   const std::string& reason, const std::string& inWords) {
     pb::CatchedError why;
     why.set_errcode(kRefusedError);
     why.set_errmsg(reason);
     ProtocalTools::SendProtocal(pb::Command::CatchedError, why);
-    EventManager::Post(UIEvent::SHOW_TIPS, reason);
+    const std::string onScreen = inWords.empty() ? RefusalOnScreen(file, reason) : inWords;
+    if (onScreen != reason) Log("{}", onScreen);
+    EventManager::Post(UIEvent::SHOW_TIPS, onScreen);
     pb::LoadAssetError error;
     error.set_assetid(name);
     error.set_assetpath(file.string());
@@ -88,9 +97,13 @@ Routine ModelImportCom::RunOperations() {
         if (succeeded) continue;
         const auto [name, file] = SubjectOf(request, StoreOf(request.opertarget()));
         const bool isImport = request.opertype() == pb::ImportAssetOperation::Import;
-        lastNote = !fault_.empty() ? fault_
-                                   : fmt::format("{} could not be {}", file.string(), isImport ? "imported" : "loaded");
-        AnswerFailure(name, file, lastNote);
+        const std::string reason =
+            !fault_.empty() ? fault_
+                            : fmt::format("{} could not be {}", file.string(), isImport ? "imported" : "loaded");
+        // The page that tells the outcome says it as the screen's tip does.
+        const std::string inWords = RefusalInWords(isImport ? std::filesystem::path(request.path()) : file, reason);
+        lastNote = inWords.empty() ? reason : inWords;
+        AnswerFailure(name, file, reason, inWords);
     }
 }
 
@@ -173,6 +186,52 @@ bool ModelImportCom::IsItemName(std::string_view name) {
     // Cut short at a NUL, "..\0x" would name the folder above.
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+namespace {
+
+/// The names that some file systems keep for devices, whatever follows them after a dot.
+bool IsDeviceName(std::string_view name) {
+    std::string stem = ToLower(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    constexpr std::string_view kDevices[] = {"con", "prn", "aux", "nul"};
+    if (std::ranges::find(kDevices, stem) != std::end(kDevices)) return true;
+    return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) && stem[3] >= '0' && stem[3] <= '9';
+}
+
+/// A control character, or a mark that changes the direction in which the text around it is shown, which would let a
+/// name pass for another: the embeddings, overrides and isolates, and the marks of either direction.
+std::optional<std::string_view> HiddenMarkIn(std::string_view name) {
+    constexpr std::string_view kMarks[] = {"\u200E", "\u200F", "\u061C", "\u202A", "\u202B", "\u202C",
+                                           "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069"};
+    for (const std::string_view mark : kMarks) {
+        if (name.find(mark) != std::string_view::npos) return "a mark that turns the direction of the text";
+    }
+    if (std::ranges::any_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+        return "a control character";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ModelImportCom::WhyNotNewItemName(std::string_view name) {
+    const std::string shown = platform::ShownPath(name);
+    if (!IsItemName(name)) return fmt::format("\"{}\" cannot name an item: it names no folder of its own", shown);
+    if (name.find_first_not_of(" \t") == std::string_view::npos || name.front() == ' ' || name.back() == ' ') {
+        return fmt::format("\"{}\" cannot name an item: it starts or ends with a space", shown);
+    }
+    if (IsDeviceName(name)) return fmt::format("\"{}\" cannot name an item: some systems keep it for a device", shown);
+    if (const std::optional<std::string_view> mark = HiddenMarkIn(name)) {
+        return fmt::format("\"{}\" cannot name an item: it holds {}", shown, *mark);
+    }
+    if (name.size() > kItemNameLimit) {
+        return fmt::format(
+            "The name of {} bytes cannot name an item: it may hold {} at most, to leave room for its "
+            "file's extension",
+            name.size(), kItemNameLimit);
+    }
+    return std::nullopt;
 }
 
 }  // namespace Kuvo3

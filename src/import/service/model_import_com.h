@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,15 @@ public:
     static bool IsMainFile(pb::ImportAssetType type, std::string_view item, const std::filesystem::path& file);
     /// Whether `name` may name an item: not empty, ".", "..", nor holding a folder separator.
     static bool IsItemName(std::string_view name);
+    /// The bytes that the name of a new item may hold, so that its main file's name, with the extension and a copy's
+    /// number, still fits the 255 bytes that a file system allows.
+    static constexpr size_t kItemNameLimit = 240;
+    /// Why `name` cannot name a new item, which the user sees; nothing when it can. Beside what `IsItemName` refuses:
+    /// a name that is blank or starts or ends with white space, one that some systems keep for a device ("CON", "NUL",
+    /// "COM1" and the like, in any case and with any extension), one that holds a control character or a mark that
+    /// turns the direction of the text, which would show it as another name, and one longer than `kItemNameLimit`.
+    /// Items already kept under such a name are still found, loaded and deleted by it.
+    static std::optional<std::string> WhyNotNewItemName(std::string_view name);
 
     /// Copies or converts the file into the store. Done when it returns; the outcome is one line of the log. An
     /// earlier item of the same name is replaced only when the new one is complete. False when nothing was stored.
@@ -63,7 +73,9 @@ public:
 
     /// Tells the host that an operation on the store failed: a `CatchedError` with the reason, then `LoadAssetError`
     /// with the item's name and its file. The screen shows the reason.
-    static void AnswerFailure(const std::string& name, const std::filesystem::path& file, const std::string& reason);
+    /// The screen says it in a person's words: `inWords`, or else those of the reason's cause where it has some.
+    static void AnswerFailure(const std::string& name, const std::filesystem::path& file, const std::string& reason,
+                              const std::string& inWords = {});
     /// Tells the host and the screen, when `untaken` is not empty, that the file was kept without those files.
     void AnswerUntaken(const std::string& file, const std::vector<std::string>& untaken);
     /// The same for a model that came without some of the files it names by any way in, the host's direct load and
@@ -192,6 +204,10 @@ private:
     std::filesystem::path unpackedFolder;
     /// What the running load's model names but could not be read, said once the model stands in the scene.
     std::vector<std::string> untaken_;
+    /// The motions of the running load's model that were cut at their end (its `cutMotions`), said with the rest.
+    std::shared_ptr<const platform::ModelData> cutMotions_;
+    /// The file that the running load was asked for, as the host named it.
+    std::string loadingPath_;
 };
 
 }  // namespace Kuvo3

@@ -37,8 +37,10 @@ std::optional<fs::path> FindMainFile(pb::ImportAssetType type, const fs::path& f
 float TimelineSeconds() { return static_cast<float>(AnimModel::Instance().TimeLine_Frame) / 24; }
 
 /// The host hears of an item that arrives as nothing, frames after its load was asked for, and why.
-std::function<void(const std::string&)> AnswerFailureOf(const fs::path& file) {
-    return [file](const std::string& reason) { ModelImportCom::AnswerFailure(file.stem().string(), file, reason); };
+ImporterManager::Failed AnswerFailureOf(const fs::path& file) {
+    return [file](const std::string& reason, const std::string& inWords) {
+        ModelImportCom::AnswerFailure(file.stem().string(), file, reason, inWords);
+    };
 }
 
 /// The local address under which a sound file is requested.
@@ -77,7 +79,7 @@ platform::Routine LoadAudioClipCor(fs::path file, int trackIndex) {
     std::string fault;
     platform::Routine adding = AddSoundCor(file, trackIndex, fault);
     co_await adding;
-    if (!fault.empty()) AnswerFailureOf(file)(fault);
+    if (!fault.empty()) AnswerFailureOf(file)(fault, {});
 }
 
 platform::Routine LoadAudioClipCor(fs::path file, std::function<void(Shared<platform::AudioClip>)> cb) {
@@ -98,7 +100,7 @@ platform::Routine LoadMmdModelCor(fs::path file) {
     const MMDNode node{.modelPath = file.string()};
     std::string fault;
     co_await MMDManager::LoadPMD(node, &entity, &fault);
-    if (!entity) co_return AnswerFailureOf(file)(fault.empty() ? file.string() + " could not be loaded" : fault);
+    if (!entity) co_return AnswerFailureOf(file)(fault.empty() ? file.string() + " could not be loaded" : fault, {});
     if (const Ref<ArchiveProp> prop = entity->GetObject().GetComponent<ArchiveProp>()) {
         prop->importPath = file.string();
         prop->isImported = true;

@@ -8,11 +8,13 @@
 #include "import/mmd/manager/mmd_model_files.h"
 #include "import/models/pmx_model_loader.h"
 #include "import/service/arrival_size.h"
+#include "import/service/import_words.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "messages/import_asset_names.h"
 #include "platform/base/scoped.h"
 #include "platform/device/folders.h"
+#include "platform/io/files.h"
 #include "platform/io/path_text.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/renderer.h"
@@ -33,13 +35,15 @@ void SendDone(pb::ImportModelDone::DoneMessage message, const std::string& mark)
 }
 
 /// Tells the host and the screen why a model was refused: the answer itself has no room for a reason. It comes just
-/// before the `WrongModel` answer.
-void SendFault(const std::string& reason) {
+/// before the `WrongModel` answer. The host hears the reader's own reason; the screen says it in a person's words.
+void SendFault(const std::filesystem::path& file, const std::string& reason) {
     pb::CatchedError error;
     error.set_errcode(ModelImportCom::kRefusedError);
     error.set_errmsg(reason);
     ProtocalTools::SendProtocal(pb::Command::CatchedError, error);
-    EventManager::Post(UIEvent::SHOW_TIPS, reason);
+    const std::string onScreen = RefusalOnScreen(file, reason);
+    if (onScreen != reason) Log("{}", onScreen);
+    EventManager::Post(UIEvent::SHOW_TIPS, onScreen);
 }
 
 }  // namespace
@@ -74,62 +78,133 @@ std::optional<pb::ImportAssetType> StoredKindOf(const std::filesystem::path& fil
     return kind == std::ranges::end(kKinds) ? std::nullopt : std::optional(kind->second);
 }
 
-/// Moves an unpacked model of another kind than MMD into the item of its kind in `stores`, named as importing the
-/// archive there would name it (after the model file; a glTF document after the archive), or "<name>_2" and on when
-/// that item is there already, since saved scenes may load it from there. There the import page lists it and can
-/// delete it. The model's new path; the one it had when no store kind takes its format.
-std::filesystem::path KeepInStore(std::filesystem::path& folder, const std::filesystem::path& model,
-                                  const std::string& archiveName, const std::filesystem::path& stores) {
+namespace fs = std::filesystem;
+
+/// The file in a model's folder that names the archive that it was unpacked from, and the model within, so that
+/// importing the same archive again loads what is there rather than keeping another copy.
+constexpr std::string_view kArchiveRecord = ".archive";
+
+/// What tells one archive from another without reading it all: its size, and the names, sizes and checksums of its
+/// entries. Empty for an archive that cannot be opened, which unpacking then refuses with the reason.
+std::string FingerprintOf(const fs::path& archive) {
+    try {
+        const platform::ZipReader reader(archive);
+        std::string listed = std::to_string(reader.PackedSize());
+        for (const platform::ZipEntry& entry : reader.Entries()) {
+            listed += fmt::format("\n{}\t{}\t{:08x}", entry.name, entry.size, entry.crc);
+        }
+        return platform::ToHex(platform::Md5(AsBytes(listed)));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+/// An archive unpacked, and the model file that is loaded from it.
+struct Unpacked {
+    fs::path folder, model;
+    bool reused = false;               ///< Unpacked by an earlier import, whose folder stays whatever this load does.
+    std::vector<std::string> leftOut;  ///< The entries that could not be unpacked, and why.
+};
+
+/// The folder that an earlier import unpacked the archive of this fingerprint into, in the cache or in an item of a
+/// store, if its model is still there.
+std::optional<Unpacked> EarlierUnpacked(const std::string& fingerprint, const fs::path& cache, const fs::path& stores) {
+    if (fingerprint.empty()) return std::nullopt;
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (const fs::directory_entry& folder : fs::directory_iterator(cache, error)) folders.push_back(folder.path());
+    for (const fs::directory_entry& kind : fs::directory_iterator(stores, error)) {
+        if (kind.path().filename().string().starts_with('.')) continue;
+        for (const fs::directory_entry& item : fs::directory_iterator(kind.path(), error))
+            folders.push_back(item.path());
+    }
+    for (const fs::path& folder : folders) {
+        if (!fs::is_regular_file(folder / kArchiveRecord, error)) continue;
+        std::string record;
+        try {
+            record = ReadTextFile(folder / kArchiveRecord);
+        } catch (const std::exception&) {
+            continue;
+        }
+        const size_t line = record.find('\n');
+        if (line == std::string::npos || record.substr(0, line) != fingerprint) continue;
+        const std::optional<fs::path> model = TryConfinePath(folder, record.substr(line + 1));
+        if (model && fs::is_regular_file(*model, error)) return Unpacked{folder, *model, true};
+    }
+    return std::nullopt;
+}
+
+/// The first of "<name>", "<name>_2" and on that is free in `parent`.
+fs::path FreeFolder(const fs::path& parent, const std::string& name) {
+    fs::path folder = parent / name;
+    for (int copy = 2; fs::exists(folder); ++copy) folder = parent / fmt::format("{}_{}", name, copy);
+    return folder;
+}
+
+/// Names an unpacked model of another kind than MMD as its item in `stores` will be, the item of its kind, where the
+/// import page lists it and can delete it: after the model file (a glTF document after the archive), or "<name>_2"
+/// and on when that item is there already, since saved scenes may load it from there. The model is renamed where it
+/// lies, so that what it names beside itself is still where it says. The item's folder, and the model's new path; no
+/// folder when no store kind takes its format.
+std::pair<fs::path, fs::path> NameInStore(const fs::path& model, const std::string& archiveName,
+                                          const fs::path& stores) {
     const std::optional<pb::ImportAssetType> kind = StoredKindOf(model);
     const std::string name = kind == pb::GLTF_Prop ? archiveName : model.stem().string();
-    if (!kind || !ModelImportCom::IsItemName(name)) return model;
-    const std::filesystem::path store = stores / std::string(ImportAssetName(*kind));
-    std::string item = name;
-    for (int copy = 2; std::filesystem::exists(store / item); ++copy) item = fmt::format("{}_{}", name, copy);
-    const std::filesystem::path within = model.lexically_relative(folder);
-    std::filesystem::create_directories(store);
-    std::filesystem::rename(folder, store / item);
-    folder = store / item;
-    // Renamed where it lies, so that what it names beside itself is still where it says.
-    const std::filesystem::path moved = folder / within;
-    const std::filesystem::path kept =
-        moved.parent_path() / (item + "." + std::string(ModelImportCom::GetExtension(*kind, false)));
-    std::filesystem::rename(moved, kept);
-    return kept;
+    if (!kind || ModelImportCom::WhyNotNewItemName(name)) return {{}, model};
+    const fs::path item = FreeFolder(stores / std::string(ImportAssetName(*kind)), name);
+    const fs::path kept = model.parent_path() /
+                          (item.filename().string() + "." + std::string(ModelImportCom::GetExtension(*kind, false)));
+    fs::rename(model, kept);
+    return {item, kept};
 }
 
 /// Unpacks a zipped model into a folder of its own in `cache`, the device's cache of unpacked models, as the editor's
 /// imports keep them, and names its model file: the MMD figure that the cache's list shows for the folder (the first
 /// one named like the archive, else the first in name order, in a copy's folder as in the first), else the first file
-/// of another kind that a model is loaded from loose, which is kept in the store of its kind (`KeepInStore`). A model
-/// kept before under the same name stays, since saved scenes may load it from there. Throws, leaving nothing behind,
-/// when the archive holds no model. Plain data, for a worker.
-std::pair<std::filesystem::path, std::filesystem::path> UnpackModel(const std::filesystem::path& archive,
-                                                                    const std::filesystem::path& cache,
-                                                                    const std::filesystem::path& stores) {
+/// of another kind that a model is loaded from loose, which is kept in the store of its kind (`NameInStore`). An
+/// archive unpacked before is not unpacked again: its folder is reused. Another one under the same name goes beside
+/// the model kept before, since saved scenes may load that from there. The archive is unpacked apart, under
+/// `MMDModel::kBuildingPrefix`, and moved into place whole, so a run that ends halfway leaves only what the next start
+/// sweeps. Throws, leaving nothing behind, when the archive holds no model. Plain data, for a worker.
+Unpacked UnpackModel(const fs::path& archive, const fs::path& cache, const fs::path& stores) {
     const std::string name = archive.stem().string();
-    if (!ModelImportCom::IsItemName(name)) throw Error("The archive {} names no folder of its own", archive.string());
-    std::filesystem::path folder = cache / name;
-    for (int copy = 2; std::filesystem::exists(folder); ++copy) folder = cache / fmt::format("{}_{}", name, copy);
-    bool isKept = false;
-    const ScopeExit removeUnlessKept([&] {
-        std::error_code ignored;
-        if (!isKept) std::filesystem::remove_all(folder, ignored);
-    });
-    if (std::string failure; !ZipWrapper::UnzipFileOrNothing(archive, folder, &failure)) {
+    if (const std::optional<std::string> why = ModelImportCom::WhyNotNewItemName(name)) {
+        throw Error("The archive {} cannot be imported: {}", archive.string(), *why);
+    }
+    const std::string fingerprint = FingerprintOf(archive);
+    if (std::optional<Unpacked> earlier = EarlierUnpacked(fingerprint, cache, stores)) {
+        Log("{} was unpacked before, into {}", archive.string(), earlier->folder.string());
+        return *earlier;
+    }
+
+    const fs::path staging = cache / (std::string(KuvoLab::MMDModel::kBuildingPrefix) + name);
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    const ScopeExit removeStaging([&] { fs::remove_all(staging, ignored); });
+    std::vector<std::string> leftOut;
+    if (std::string failure; !ZipWrapper::UnzipFileOrNothing(archive, staging, &failure, {}, &leftOut)) {
         throw Error("The archive {} could not be unpacked: {}", archive.string(), failure);
     }
-    std::optional<std::filesystem::path> model = KuvoLab::MMDModel::ModelFileOf(folder);
-    if (!model) {
-        std::vector<std::filesystem::path> others;
-        for (const std::filesystem::directory_entry& entry : std::filesystem::recursive_directory_iterator(folder)) {
+
+    fs::path folder, model;
+    if (!KuvoLab::MMDModel::ModelFilesIn(staging).empty()) {
+        folder = FreeFolder(cache, name);
+        // The figure is chosen as the list will choose it, by the name of the folder that it lands in.
+        model = *KuvoLab::MMDModel::ModelFileOf(staging, folder.filename().string());
+    } else {
+        std::vector<fs::path> others;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(staging)) {
             if (entry.is_regular_file() && platform::ModelImporter::Reads(entry.path())) others.push_back(entry.path());
         }
         if (others.empty()) throw Error("The archive {} holds no model", archive.string());
-        model = KeepInStore(folder, std::ranges::min(others), name, stores);
+        std::tie(folder, model) = NameInStore(std::ranges::min(others), name, stores);
+        if (folder.empty()) folder = FreeFolder(cache, name);
     }
-    isKept = true;
-    return {folder, *model};
+    const fs::path within = model.lexically_relative(staging);
+    if (!fingerprint.empty()) WriteFile(staging / kArchiveRecord, fingerprint + "\n" + within.generic_string());
+    fs::create_directories(folder.parent_path());
+    fs::rename(staging, folder);
+    return {folder, folder / within, false, std::move(leftOut)};
 }
 
 bool IsArchive(const std::filesystem::path& file) {
@@ -142,7 +217,9 @@ bool IsArchive(const std::filesystem::path& file) {
 
 void ModelImportCom::StartModelLoad(const std::string& zippedOrPlain, bool withMapper) {
     isLoading = true;
+    loadingPath_ = zippedOrPlain;
     untaken_.clear();
+    cutMotions_.reset();
     if (HoldsNul(zippedOrPlain)) {
         return OnModelLoadError(fmt::format("The path {} holds a NUL character", ShownPath(zippedOrPlain)));
     }
@@ -157,13 +234,15 @@ platform::Routine ModelImportCom::UnpackAndLoad(std::string archive, bool withMa
     // An archive of textures takes long enough to unpack that the view would stand still meanwhile.
     auto unpacking = OnWorker([archive = std::filesystem::path(archive), cache = KuvoLab::MMDModel::MMD_PATH(),
                                stores = DataFolder() / "import"] { return UnpackModel(archive, cache, stores); });
-    std::filesystem::path model;
+    Unpacked unpacked;
     try {
-        std::tie(unpackedFolder, model) = co_await unpacking;
+        unpacked = co_await unpacking;
     } catch (const std::exception& failure) {
         co_return OnModelLoadError(failure.what());
     }
-    LoadFile(model.string(), withMapper);
+    if (!unpacked.reused) unpackedFolder = unpacked.folder;
+    TellUntaken(std::filesystem::path(archive).filename().string(), unpacked.leftOut);
+    LoadFile(unpacked.model.string(), withMapper);
 }
 
 void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
@@ -187,8 +266,12 @@ void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
                                                    if (self) self->OnModelLoadProgress(progress);
                                                },
                                            .unread =
-                                               [self](const std::vector<std::string>& unread) {
-                                                   if (self) self->untaken_ = unread;
+                                               [self](const platform::ModelData& model) {
+                                                   if (!self) return;
+                                                   self->untaken_ = model.unread;
+                                                   auto cut = std::make_shared<platform::ModelData>();
+                                                   cut->cutMotions = model.cutMotions;
+                                                   self->cutMotions_ = std::move(cut);
                                                },
                                            .model =
                                                [self](Ref<SceneObject> root) {
@@ -255,10 +338,13 @@ void ModelImportCom::OnModelMaterialsLoad(Ref<SceneObject> root, const std::stri
         if (root) root->Destroy();
         insideCb = {};
         LogError("An error occurred while loading your Model: {}", failure.what());
-        SendFault(failure.what());
+        SendFault(path, failure.what());
         return OnModelLoadDone(pb::ImportModelDone::WrongModel, mark);
     }
-    if (prop) TellUntaken(std::filesystem::path(path).filename().string(), std::exchange(untaken_, {}));
+    if (prop) {
+        TellUntaken(std::filesystem::path(path).filename().string(), std::exchange(untaken_, {}));
+        if (const auto cut = std::exchange(cutMotions_, {})) TellCutMotions(path, *cut);
+    }
     if (prop && insideCb) {
         try {
             std::exchange(insideCb, {})(*prop);
@@ -304,7 +390,7 @@ int ModelImportCom::ShowLoadedModel(SceneObject& root) {
 void ModelImportCom::OnModelLoadError(const std::string& fault) {
     LogError("An error occurred while loading your Model: {}", fault);
     insideCb = {};
-    SendFault(fault);
+    SendFault(loadingPath_, fault);
     OnModelLoadDone(pb::ImportModelDone::WrongModel, assetMark);
 }
 

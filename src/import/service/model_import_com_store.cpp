@@ -5,6 +5,7 @@
 #include "core/bus/protocal_tools.h"
 #include "import/mmd/manager/mmd_model_files.h"
 #include "import/mmd/reader/model_reader.h"
+#include "import/service/import_words.h"
 #include "import/service/model_import_com.h"
 #include "messages/import_asset_names.h"
 #include "platform/base/scoped.h"
@@ -143,7 +144,7 @@ std::optional<std::string> ModelImportCom::CheckImport(pb::ImportAssetType type,
         return refuse(fmt::format("导入失败: items of kind {} cannot be imported", static_cast<int>(type)));
     if (!fs::is_regular_file(path)) return refuse(fmt::format("导入失败: there is no file {}", path));
     std::string name = NameOf(path);
-    if (!IsItemName(name)) return refuse(fmt::format("导入失败: \"{}\" cannot name an item", name));
+    if (const std::optional<std::string> why = WhyNotNewItemName(name)) return refuse("导入失败: " + *why);
     return name;
 }
 
@@ -179,7 +180,8 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         if (IsBodyMotion(type) || IsCameraMotion(type)) return refuse("选择了错误的文件类型");
         Log("解压目标目录{} 文件名:{}", (StoreOf(type) / name).string(), name);
         std::string failure;
-        const bool unpacked = ZipWrapper::UnzipFileOrNothing(file, staging, &failure);
+        std::vector<std::string> leftOut;
+        const bool unpacked = ZipWrapper::UnzipFileOrNothing(file, staging, &failure, {}, &leftOut);
         Log("正在解压{}", path);
         if (!unpacked)
             return refuse(fmt::format("导入失败: the archive {} could not be unpacked: {}", fileName, failure));
@@ -191,6 +193,7 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         std::vector<std::string> untaken;
         const std::string shown = fileName + "/" + first.lexically_relative(staging).generic_string();
         if (!ReadZippedModel(type, first, shown, untaken)) return std::nullopt;
+        untaken.insert(untaken.end(), leftOut.begin(), leftOut.end());
         AnswerUntaken(first.filename().string(), untaken);
         if (first.stem().string() == name) {
             TakeStoredExtension(first, type);
@@ -202,7 +205,7 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
             return "导入成功，文件名为:" + name;
         }
         const std::string renamed = first.stem().string();
-        if (!IsItemName(renamed)) return refuse("导入失败: the model's name cannot name an item");
+        if (const std::optional<std::string> why = WhyNotNewItemName(renamed)) return refuse("导入失败: " + *why);
         TakeStoredExtension(first, type);
         itemName = renamed;
         Log("Folder renamed to: {}", (StoreOf(type) / renamed).string());
@@ -285,6 +288,8 @@ bool ModelImportCom::ReadZippedModel(pb::ImportAssetType type, const fs::path& f
     platform::ModelData model;
     if (!ReadModelToKeep(type, file, shown, model)) return false;
     unread = std::move(model.unread);
+    if (const std::string said = TellCutMotions(file, model); !said.empty())
+        lastNote = lastNote.empty() ? said : lastNote + "；" + said;
     return true;
 }
 
@@ -302,6 +307,8 @@ std::optional<std::string> ModelImportCom::ImportModelFile(pb::ImportAssetType t
         fs::copy_file(side, WithFolderCreated(*target));
     }
     AnswerUntaken(file.filename().string(), model.unread);
+    if (const std::string said = TellCutMotions(file, model); !said.empty())
+        lastNote = lastNote.empty() ? said : lastNote + "；" + said;
     return "导入成功，文件名为:" + file.filename().string();
 }
 
@@ -337,6 +344,7 @@ void ModelImportCom::DeleteAsset(pb::ImportAssetType type, const std::string& na
 bool ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName) {
     if (!IsItemName(name) || !IsItemName(newName))
         return Refuse(fmt::format("\"{}\" and \"{}\" must both name items", name, newName));
+    if (const std::optional<std::string> why = WhyNotNewItemName(newName)) return Refuse(*why);
     if (IsBodyMotion(type) || IsCameraMotion(type)) {
         const fs::path source = StoreOf(type) / name / (name + ".bytes");
         if (!fs::is_regular_file(source)) return Refuse(fmt::format("There is no imported motion {}", source.string()));

@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-constexpr float kLeapMetres = 0.4f, kLeapDegrees = 60;
+// A pose that moves further in one step than a figure does is a jump (a seek of the timeline, a figure set down
+// elsewhere), which carries the strands; a body that jumped while its hair trailed would land on the far side of it.
+constexpr float kLeapMetres = 0.1f, kLeapDegrees = 25;
 constexpr float kShortestBone = 1e-4f;
 constexpr float kMinDamping = 0.01f;  // Without any, nothing would ever come to rest.
 constexpr int kCollisionPasses = 4;

@@ -44,6 +44,17 @@ void SetDataFolder(const fs::path& folder) {
     EngineLocal<Folders>().data = Tidy(folder);
 }
 
+fs::path UserCacheFolder() {
+    // A relative place is ignored, as a desktop ignores it: it would follow the working folder from run to run.
+    const auto absolute = [](const char* name) -> fs::path {
+        const char* value = std::getenv(name);
+        return value && *value == '/' ? fs::path(value) : fs::path();
+    };
+    if (fs::path cache = absolute("XDG_CACHE_HOME"); !cache.empty()) return Tidy(cache / "kuvo3");
+    if (fs::path home = absolute("HOME"); !home.empty()) return Tidy(home / ".cache" / "kuvo3");
+    return {};
+}
+
 fs::path StreamingAssetsFolder() { return Resources::InstallFolder() / "resources/streaming"; }
 
 }  // namespace platform

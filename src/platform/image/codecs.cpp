@@ -101,6 +101,8 @@ Image LoadImage(const std::filesystem::path& path, int longestSide) {
     return DecodeImage(ReadFile(path), path.string(), longestSide);
 }
 
-void SavePng(const std::filesystem::path& path, const Image& image) { WriteFile(path, EncodePng(image)); }
+void SavePng(const std::filesystem::path& path, const Image& image, Readers readers) {
+    WriteFile(path, EncodePng(image), readers);
+}
 
 }  // namespace platform

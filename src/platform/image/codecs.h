@@ -7,6 +7,7 @@
 
 #include "platform/base/bytes.h"
 #include "platform/image/image.h"
+#include "platform/io/files.h"
 
 // Picture files. They hold the top row first and an `Image` the bottom row, and this is the one place that flips.
 // Any thread may call these. A damaged file throws an `Error` that names `source` and the fault.
@@ -48,6 +49,6 @@ Bytes EncodePng(const Image& image);
 Bytes EncodeJpeg(const Image& image, int quality = 75);
 
 /// Writes the file as `WriteFile` does.
-void SavePng(const std::filesystem::path& path, const Image& image);
+void SavePng(const std::filesystem::path& path, const Image& image, Readers readers = Readers::Owner);
 
 }  // namespace platform

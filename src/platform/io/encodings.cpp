@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 const char* NameOf(TextEncoding encoding) {
-    constexpr std::array kNames = {"UTF-8", "UTF-16LE", "CP932", "GB18030"};
+    constexpr std::array kNames = {"UTF-8", "UTF-16LE", "CP932", "GB18030", "CP437"};
     return At(kNames, static_cast<int>(encoding));
 }
 

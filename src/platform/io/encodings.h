@@ -8,7 +8,7 @@
 
 namespace platform {
 
-enum class TextEncoding { Utf8, Utf16Le, CodePage932, Gb18030 };
+enum class TextEncoding { Utf8, Utf16Le, CodePage932, Gb18030, CodePage437 };
 
 /// The text as valid UTF-8. What does not decode becomes "?" in code page 932 (Shift-JIS) and U+FFFD in the others.
 /// NUL characters are kept.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/base/bytes.h"
+#include "platform/io/files.h"
 
 namespace platform {
 
@@ -12,7 +13,7 @@ namespace platform {
 /// must exist. One thread at a time; a failure throws an `Error` that names the path and the fault.
 class FileWriter {
 public:
-    explicit FileWriter(std::filesystem::path path);
+    explicit FileWriter(std::filesystem::path path, Readers readers = Readers::Owner);
     ~FileWriter();
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;

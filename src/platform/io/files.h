@@ -12,15 +12,30 @@
 
 namespace platform {
 
-Bytes ReadFile(const std::filesystem::path& path);
+/// The largest file that is read whole unless its kind says otherwise. A file is read at once into memory, so each kind
+/// has a size past which it is refused before any of it is read: a 4 GiB file named by mistake or by an attacker would
+/// otherwise take 4 GiB of memory, or minutes, before it was found to be of no use.
+inline constexpr uint64_t kLargestFile = uint64_t{1} << 30;
+
+/// The whole file. Throws, before reading, for one larger than `largest` bytes.
+Bytes ReadFile(const std::filesystem::path& path, uint64_t largest = kLargestFile);
 
 /// The file's text as it stands, less a UTF-8 byte order mark.
-std::string ReadTextFile(const std::filesystem::path& path);
+std::string ReadTextFile(const std::filesystem::path& path, uint64_t largest = kLargestFile);
+
+/// Throws for a file larger than `largest` bytes, for readers that open files themselves. Says nothing of one that
+/// cannot be seen: opening it will.
+void RefuseLargerThan(const std::filesystem::path& path, uint64_t largest);
+
+/// Who may read a file that is new. The program keeps what it writes to its owner; a picture that a person or a host
+/// asks for, to share or to take elsewhere, may be read by whomever the user's umask lets in. A file that is replaced
+/// keeps who may read it, either way.
+enum class Readers { Owner, AsUmask };
 
 /// Writes beside the target and renames, so that a failure or a power cut leaves the earlier file whole.
 /// The folder must exist.
-void WriteFile(const std::filesystem::path& path, ByteView content);
-void WriteFile(const std::filesystem::path& path, std::string_view content);
+void WriteFile(const std::filesystem::path& path, ByteView content, Readers readers = Readers::Owner);
+void WriteFile(const std::filesystem::path& path, std::string_view content, Readers readers = Readers::Owner);
 
 /// For tests: the next `WriteFile` to a path that contains `pathPart` fails halfway, as on a full disk.
 void FailNextWrite(std::string pathPart = {});

@@ -27,14 +27,18 @@ zip_t* OpenSource(const Source& source, int flags, ZipError& error) {
     return archive;
 }
 
-std::string EntryName(zip_t* archive, uint64_t index, TextEncoding legacy) {
+/// The entry's name as UTF-8, and whether it is a legacy one, read in `legacy`.
+std::pair<std::string, bool> EntryName(zip_t* archive, uint64_t index, TextEncoding legacy) {
     const char* stored = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
     const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
     if (!stored || !strict) return {};
     const std::string_view name = stored;
+    // Plain ASCII reads the same in every encoding.
+    if (std::ranges::all_of(AsBytes(name), [](uint8_t c) { return c < 0x80; })) return {std::string(name), false};
     // Some packers write UTF-8 without marking it. Legacy names can pass for two-byte UTF-8, but hardly for longer.
     const bool isUtf8 = name == strict || std::ranges::any_of(AsBytes(name), [](uint8_t c) { return c >= 0xE0; });
-    return isUtf8 && IsValidUtf8(name) ? std::string(name) : DecodeText(AsBytes(name), legacy);
+    if (isUtf8 && IsValidUtf8(name)) return {std::string(name), false};
+    return {DecodeText(AsBytes(name), legacy), true};
 }
 
 /// What an archive that is refused is not: unpacked, or opened when its entries are to be read into memory.
@@ -73,9 +77,8 @@ uint64_t CheckStated(const ZipReader& archive, const UnpackLimits& limits, Use u
     return total;
 }
 
-/// Throws when `coming` more bytes in `folder` would leave the disk with less than the spare space.
-void CheckSpace(std::string_view source, const std::filesystem::path& folder, uint64_t coming,
-                const UnpackLimits& limits) {
+/// Throws when `coming` more bytes in `folder` would leave the disk with less than `spare` bytes.
+void CheckSpace(std::string_view source, const std::filesystem::path& folder, uint64_t coming, uint64_t spare) {
     // The space is that of the nearest folder that exists.
     std::filesystem::path existing = std::filesystem::absolute(folder);
     std::error_code failure;
@@ -84,9 +87,9 @@ void CheckSpace(std::string_view source, const std::filesystem::path& folder, ui
         existing = existing.parent_path();
     }
     const std::filesystem::space_info space = std::filesystem::space(existing, failure);
-    if (!failure && space.available < coming + limits.spareSpace) {
+    if (!failure && (space.available < coming || space.available - coming < spare)) {
         throw Refusal(source, fmt::format("its {} bytes would leave less than {} bytes free on the disk of {}", coming,
-                                          limits.spareSpace, existing.string()));
+                                          spare, existing.string()));
     }
 }
 
@@ -101,6 +104,11 @@ Bytes ReadSource(zip_source_t* source) {
 }
 
 }  // namespace
+
+uint64_t SpareRoom(uint64_t bytes, const UnpackLimits& limits) {
+    const uint64_t share = bytes / std::max<uint64_t>(limits.spareShare, 1);
+    return share > UINT64_MAX - limits.spareFloor ? UINT64_MAX : limits.spareFloor + share;
+}
 
 ZipReader::ZipReader(const std::filesystem::path& path, ZipReadOptions options)
     : source_(path.string()), options_(std::move(options)), archive_(nullptr, zip_discard) {
@@ -137,12 +145,20 @@ void ZipReader::Open(const std::filesystem::path* path) {
         if (zip_stat_index(archive_.get(), index, 0, &status) != 0) {
             throw Error("Cannot open {}: {}", source_, zip_strerror(archive_.get()));
         }
-        entries_.push_back({EntryName(archive_.get(), index, options_.legacyNames), status.size, status.mtime, index});
+        auto [name, isLegacy] = EntryName(archive_.get(), index, options_.legacyNames);
+        if (isLegacy) legacy_.emplace_back(entries_.size(), zip_get_name(archive_.get(), index, ZIP_FL_ENC_RAW));
+        entries_.push_back({std::move(name), status.size, status.mtime, index, status.crc});
     }
 }
 
+void ZipReader::ReadLegacyNamesAs(TextEncoding encoding) {
+    options_.legacyNames = encoding;
+    for (const auto& [entry, stored] : legacy_) entries_[entry].name = DecodeText(AsBytes(stored), encoding);
+}
+
 void ZipReader::CheckUnpacking(const std::filesystem::path& folder, const UnpackLimits& limits) const {
-    CheckSpace(source_, folder, CheckStated(*this, limits, Use::Unpacked), limits);
+    const uint64_t total = CheckStated(*this, limits, Use::Unpacked);
+    CheckSpace(source_, folder, total, SpareRoom(total, limits));
 }
 
 void ZipReader::CheckReading(const UnpackLimits& limits) const { CheckStated(*this, limits, Use::Opened); }
@@ -222,7 +238,7 @@ void UnpackMeter::Count(uint64_t bytes) {
     // The disk is asked again after every few mebibytes, for room for the rest of what the archive states.
     constexpr uint64_t kSpaceStep = uint64_t{16} << 20;
     if (spaceCheckedAt_ == 0 || total - spaceCheckedAt_ >= kSpaceStep) {
-        CheckSpace(source_, folder_, stated_ - std::min(stated_, written_), limits_);
+        CheckSpace(source_, folder_, stated_ - std::min(stated_, written_), SpareRoom(stated_, limits_));
         spaceCheckedAt_ = total;
     }
     written_ = total;

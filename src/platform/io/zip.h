@@ -18,9 +18,15 @@ struct ZipEntry {
     uint64_t size = 0;
     int64_t time = 0;  ///< Seconds since 1970.
     uint64_t index = 0;
+    uint32_t crc = 0;  ///< The checksum of the content, as the archive states it.
 
     bool IsFolder() const { return name.ends_with('/') || name.ends_with('\\'); }
 };
+
+/// The encodings that a name not marked as UTF-8 may be in, in the order in which they are tried: the one of Japanese
+/// tools, the one of Chinese tools, and the format's own original one.
+inline constexpr TextEncoding kLegacyNameEncodings[] = {TextEncoding::CodePage932, TextEncoding::Gb18030,
+                                                        TextEncoding::CodePage437};
 
 struct ZipReadOptions {
     std::string password;
@@ -36,8 +42,14 @@ struct UnpackLimits {
     uint64_t ratio = 100;  ///< Of that total to the archive's size, once the total is past `ratioFrom`.
     uint64_t ratioFrom = uint64_t{64} << 20;
     uint64_t entries = 100'000;
-    uint64_t spareSpace = uint64_t{256} << 20;  ///< Left free on the disk once the archive is unpacked.
+    /// What the disk keeps free once the archive is unpacked: this floor and a share of what is unpacked, so that a
+    /// small archive still comes in on a disk that is nearly full, and a large one leaves room for the system.
+    uint64_t spareFloor = uint64_t{4} << 20;
+    uint64_t spareShare = 4;  ///< The share is this part of the unpacked size: a quarter.
 };
+
+/// The room that unpacking `bytes` more leaves free on the disk under `limits`.
+uint64_t SpareRoom(uint64_t bytes, const UnpackLimits& limits);
 
 class UnpackMeter;
 
@@ -51,6 +63,12 @@ public:
 
     /// In the archive's order.
     const std::vector<ZipEntry>& Entries() const { return entries_; }
+
+    /// Whether some names are not marked as UTF-8 and do not read as it, so that their encoding is a guess.
+    bool HasLegacyNames() const { return !legacy_.empty(); }
+    /// Reads those names again in `encoding`, which the options' `legacyNames` named until now.
+    void ReadLegacyNamesAs(TextEncoding encoding);
+    TextEncoding LegacyNames() const { return options_.legacyNames; }
 
     /// What errors call the archive.
     const std::string& Name() const { return source_; }
@@ -90,6 +108,7 @@ private:
     Bytes memory_;
     std::unique_ptr<::zip, void (*)(::zip*)> archive_;
     std::vector<ZipEntry> entries_;
+    std::vector<std::pair<size_t, std::string>> legacy_;  ///< The entries whose names are legacy, with their bytes.
     uint64_t packedSize_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include <array>
+#include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <assimp/IOStream.hpp>
@@ -26,6 +28,9 @@ public:
     FolderIo(std::filesystem::path file, std::vector<std::filesystem::path>& opened, std::vector<std::string>& missing)
         : file_(std::move(file)), folder_(file_.parent_path()), opened_(opened), missing_(missing) {}
 
+    /// The model file reads as `text` in place of what it holds, for a file mended before the library sees it.
+    void ReadModelAs(std::string text) { modelText_ = std::move(text); }
+
     bool Exists(const char* name) const override {
         const bool found = Resolve(name).has_value();
         if (!found && std::ranges::find(missing_, name) == missing_.end()) missing_.emplace_back(name);
@@ -37,6 +42,7 @@ public:
         if (std::string_view(mode).find_first_of("wa+") != std::string_view::npos) return nullptr;
         const auto path = Resolve(name);
         if (!path) return nullptr;
+        if (*path == file_ && modelText_) return new TextStream(*modelText_);
         std::FILE* const opened = std::fopen(path->c_str(), "rb");
         if (opened && *path != file_ && std::ranges::find(opened_, *path) == opened_.end()) opened_.push_back(*path);
         return opened ? new FileStream(opened) : nullptr;
@@ -68,6 +74,32 @@ private:
         std::FILE* file_;
     };
 
+    class TextStream final : public Assimp::IOStream {
+    public:
+        explicit TextStream(std::string_view text) : text_(text) {}
+        size_t Read(void* buffer, size_t size, size_t count) override {
+            if (size == 0) return 0;
+            count = std::min(count, (text_.size() - at_) / size);
+            std::memcpy(buffer, text_.data() + at_, size * count);
+            at_ += size * count;
+            return count;
+        }
+        size_t Write(const void*, size_t, size_t) override { return 0; }
+        aiReturn Seek(size_t offset, aiOrigin origin) override {
+            const size_t base = origin == aiOrigin_SET ? 0 : origin == aiOrigin_CUR ? at_ : text_.size();
+            if (base + offset > text_.size()) return aiReturn_FAILURE;
+            at_ = base + offset;
+            return aiReturn_SUCCESS;
+        }
+        size_t Tell() const override { return at_; }
+        size_t FileSize() const override { return text_.size(); }
+        void Flush() override {}
+
+    private:
+        std::string_view text_;
+        size_t at_ = 0;
+    };
+
     std::optional<std::filesystem::path> Resolve(std::string_view name) const {
         if (name == file_.string()) return file_;
         std::string_view relative = name;
@@ -83,7 +115,31 @@ private:
     std::filesystem::path file_, folder_;
     std::vector<std::filesystem::path>& opened_;
     std::vector<std::string>& missing_;
+    std::optional<std::string> modelText_;
 };
+
+std::string LowerExtension(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension;
+}
+
+/// The name of a clip: the motion's own, else its place among the file's motions.
+std::string ClipName(const aiAnimation& animation, unsigned index) {
+    return animation.mName.length ? animation.mName.C_Str() : fmt::format("Take {:03}", index + 1);
+}
+
+/// Whether the only meshes are the pyramids that the library makes of the skeleton of a file that holds none, such as
+/// a motion capture: it gives them a material of this name.
+bool DrawsOnlyItsBones(const aiScene& scene) {
+    if (scene.mNumMeshes == 0) return false;
+    for (unsigned i = 0; i < scene.mNumMeshes; ++i) {
+        const unsigned material = scene.mMeshes[i]->mMaterialIndex;
+        if (material >= scene.mNumMaterials || scene.mMaterials[material]->GetName() != aiString("SkeletonMaterial"))
+            return false;
+    }
+    return true;
+}
 
 Mat4 ToMat4(const aiMatrix4x4& m) {
     // The library's matrices are stored row by row.
@@ -98,8 +154,7 @@ Mat4 ToMat4(const aiMatrix4x4& m) {
 
 /// FBX files say how long their unit is, in centimetres; the others are taken to be in metres.
 float MetresPerUnit(const aiScene& scene, const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string extension = LowerExtension(file);
     if (extension != ".fbx") return 1;
     // Files store it as a float or a double, and a lookup of the other type finds nothing.
     float centimetres = 1;
@@ -124,8 +179,7 @@ Mat4 UpTurn(const aiScene& scene, const std::filesystem::path& file) {
         return unit;
     };
     std::optional<Vec3> up = axis("UpAxis", "UpAxisSign"), right = axis("CoordAxis", "CoordAxisSign");
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string extension = LowerExtension(file);
     if (!up && extension == ".blend") up = Vec3{0, 0, 1}, right = Vec3{1, 0, 0};
     if (!up || !right || Dot(*up, *right) != 0) return Mat4{};
     // The front follows from the other two, so that the turn never mirrors.
@@ -142,7 +196,12 @@ Mat4 UpTurn(const aiScene& scene, const std::filesystem::path& file) {
 class AssimpReader {
 public:
     AssimpReader(const aiScene& scene, const std::filesystem::path& file)
-        : scene_(scene), file_(file), conversion_(MetresPerUnit(scene, file)), upTurn_(UpTurn(scene, file)) {}
+        : scene_(scene),
+          file_(file),
+          conversion_(MetresPerUnit(scene, file)),
+          upTurn_(UpTurn(scene, file)),
+          colourIsLinear_(LowerExtension(file) == ".fbx"),
+          drawsOnlyItsBones_(DrawsOnlyItsBones(scene)) {}
 
     ModelData Read(std::string rootName) {
         data_.nodes.push_back({.name = std::move(rootName)});
@@ -183,6 +242,9 @@ private:
             if (material.Get(AI_MATKEY_BASE_COLOR, colour) == AI_SUCCESS ||
                 material.Get(AI_MATKEY_COLOR_DIFFUSE, colour) == AI_SUCCESS) {
                 data.baseColor = {colour.r, colour.g, colour.b, 1};
+                // The tools that write FBX files keep their colours linear, as glTF does, so that one figure written
+                // in both formats reads alike.
+                if (colourIsLinear_) data.baseColor = data.baseColor.ToSrgb();
             }
             float opacity = 1;
             if (material.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && opacity < 1 && opacity >= 0) {
@@ -226,14 +288,14 @@ private:
             slot = static_cast<int>(data_.textures.size());
             data_.textures.push_back(std::move(texture));
         } catch (const std::exception& failure) {
-            LogWarning("{}: the picture \"{}\" could not be read: {}", file_.string(), name, failure.what());
-            data_.unread.push_back(fmt::format("the picture \"{}\": {}", name, failure.what()));
+            data_.LackPicture(file_, name, failure.what());
         }
         return slot;
     }
 
     /// A node's meshes become one mesh, with a part for each, so that one renderer draws them.
     void AddMeshes(int node, const aiNode& stored) {
+        if (drawsOnlyItsBones_) return;
         auto mesh = MakeShared<Mesh>();
         mesh->name = data_.nodes[node].name;
         ModelData::MeshData data;
@@ -334,7 +396,7 @@ private:
     /// One clip per motion of the file. Keys are linear between the instants that the file keys.
     void ReadAnimation(const aiAnimation& animation, unsigned index) {
         auto clip = MakeShared<AnimationClip>();
-        clip->name = animation.mName.length ? animation.mName.C_Str() : fmt::format("Take {:03}", index + 1);
+        clip->name = ClipName(animation, index);
         // Files that do not say how fast their ticks go count 25 a second.
         const double ticksPerSecond =
             animation.mTicksPerSecond > 0 && std::isfinite(animation.mTicksPerSecond) ? animation.mTicksPerSecond : 25;
@@ -394,13 +456,15 @@ private:
     std::map<std::string, int> nodeOf_;
     std::map<std::string, std::optional<int>> textureOf_;
     std::vector<std::pair<int, const aiNode*>> pendingMeshes_;
+    bool colourIsLinear_;
+    /// The file holds no mesh of its own, and the library has drawn its skeleton in its place.
+    bool drawsOnlyItsBones_;
 };
 
 /// A text OFF file begins with its counts of corners and faces, for which the library makes room before it reads any.
 /// A file that claims more of them than its bytes could hold would only take the machine's memory, so it is refused.
 void RefuseImpossibleCounts(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string extension = LowerExtension(file);
     if (extension != ".off") return;
     std::ifstream stream(file);
     std::string keyword;
@@ -419,6 +483,73 @@ void RefuseImpossibleCounts(const std::filesystem::path& file) {
     }
 }
 
+/// Cuts off the keys that lie past the end of their motion, which some exporters write one frame too many and which the
+/// library's check refuses. The motions that lost keys, with how many frames each lost.
+std::vector<ModelData::CutMotion> CutKeysPastTheEnd(aiScene& scene) {
+    std::vector<ModelData::CutMotion> cut;
+    for (unsigned a = 0; a < scene.mNumAnimations; ++a) {
+        aiAnimation& animation = *scene.mAnimations[a];
+        if (!(animation.mDuration >= 0)) continue;
+        std::set<double> pastTheEnd;
+        const auto cutKeys = [&](auto* keys, unsigned& count) {
+            unsigned kept = 0;
+            for (unsigned k = 0; k < count; ++k) {
+                if (keys[k].mTime > animation.mDuration) {
+                    pastTheEnd.insert(keys[k].mTime);
+                } else {
+                    keys[kept++] = keys[k];
+                }
+            }
+            // A curve keeps one key, at the end, when all lay past it.
+            if (kept == 0 && count > 0) keys[0].mTime = animation.mDuration, kept = 1;
+            count = kept;
+        };
+        for (unsigned c = 0; c < animation.mNumChannels; ++c) {
+            aiNodeAnim& channel = *animation.mChannels[c];
+            cutKeys(channel.mPositionKeys, channel.mNumPositionKeys);
+            cutKeys(channel.mRotationKeys, channel.mNumRotationKeys);
+            cutKeys(channel.mScalingKeys, channel.mNumScalingKeys);
+        }
+        if (!pastTheEnd.empty()) cut.push_back({ClipName(animation, a), static_cast<int>(pastTheEnd.size())});
+    }
+    return cut;
+}
+
+/// A Collada document whose morphs the library cannot resolve, with each morph left out and whatever used it pointed at
+/// the mesh that it shapes. The names of the morphs left out; none, leaving the text alone, when it has none.
+std::vector<std::string> LeaveOutMorphs(std::string& text) {
+    const auto attribute = [](std::string_view tag, std::string_view name) -> std::string {
+        const size_t at = tag.find(fmt::format(" {}=\"", name));
+        if (at == std::string_view::npos) return {};
+        const size_t from = at + name.size() + 3, to = tag.find('"', from);
+        return to == std::string_view::npos ? std::string() : std::string(tag.substr(from, to - from));
+    };
+    std::vector<std::pair<std::string, std::string>> shapedMesh;  // Each morph's id and its mesh's.
+    for (size_t from = text.find("<controller"); from != std::string::npos; from = text.find("<controller", from)) {
+        const size_t end = text.find("</controller>", from);
+        if (end == std::string::npos) break;
+        const size_t morph = text.find("<morph", from);
+        if (morph == std::string::npos || morph > end) {
+            from = end;
+            continue;
+        }
+        const std::string id = attribute(std::string_view(text).substr(from, text.find('>', from) - from), "id");
+        std::string mesh = attribute(std::string_view(text).substr(morph, text.find('>', morph) - morph), "source");
+        if (mesh.starts_with('#')) mesh.erase(0, 1);
+        text.erase(from, end + std::string_view("</controller>").size() - from);
+        if (!id.empty()) shapedMesh.emplace_back(id, mesh);
+    }
+    for (const auto& [morph, mesh] : shapedMesh) {
+        const std::string used = fmt::format("\"#{}\"", morph), instead = fmt::format("\"#{}\"", mesh);
+        for (size_t at = text.find(used); at != std::string::npos; at = text.find(used, at + instead.size())) {
+            text.replace(at, used.size(), instead);
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& [morph, mesh] : shapedMesh) names.push_back(morph);
+    return names;
+}
+
 }  // namespace
 
 bool AssimpReads(const std::string& extension) {
@@ -430,16 +561,37 @@ ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName
     Assimp::Importer importer;
     std::vector<std::filesystem::path> opened;
     std::vector<std::string> missing;
-    importer.SetIOHandler(new FolderIo(file, opened, missing));
+    auto* const io = new FolderIo(file, opened, missing);
+    importer.SetIOHandler(io);
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     // Pivots and pre-rotations are folded into each object and each key, so that a motion moves the named bones
     // themselves rather than helper objects between them.
     importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
-    const aiScene* const scene =
-        importer.ReadFile(file.string(), aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                                             aiProcess_SortByPType | aiProcess_ValidateDataStructure);
+    constexpr unsigned kSteps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType;
+    const aiScene* scene = importer.ReadFile(file.string(), kSteps);
+    // The library stops at the first Collada morph, whose reference it cannot resolve; without its morphs the model
+    // is whole, only without those shapes.
+    std::vector<std::string> morphsLeftOut;
+    if (!scene && LowerExtension(file) == ".dae" &&
+        std::string_view(importer.GetErrorString()).find("Unable to resolve library reference") != std::string::npos) {
+        std::string text = ReadTextFile(file);
+        morphsLeftOut = LeaveOutMorphs(text);
+        if (!morphsLeftOut.empty()) {
+            LogWarning("{}: the library cannot resolve its morphs ({}), which are left out", file.string(),
+                       importer.GetErrorString());
+            io->ReadModelAs(std::move(text));
+            opened.clear(), missing.clear();
+            scene = importer.ReadFile(file.string(), kSteps);
+        }
+    }
+    std::vector<ModelData::CutMotion> cutMotions;
+    if (scene) {
+        cutMotions = CutKeysPastTheEnd(*const_cast<aiScene*>(scene));
+        scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure);
+    }
     // The library marks a file without meshes incomplete; a motion or a bare skeleton is still whole.
-    if (!scene || !scene->mRootNode || ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mNumMeshes > 0)) {
+    if (!scene || !scene->mRootNode ||
+        ((scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) && scene->mNumMeshes > 0 && !DrawsOnlyItsBones(*scene))) {
         // The library leaves its reason empty for some damaged files, and a refusal must still say why.
         std::string reason(Trim(importer.GetErrorString()));
         if (reason.empty()) {
@@ -450,6 +602,11 @@ ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName
         throw Error("{} could not be read: {}", file.string(), reason);
     }
     ModelData model = AssimpReader(*scene, file).Read(std::move(rootName));
+    model.cutMotions = std::move(cutMotions);
+    for (const std::string& morph : morphsLeftOut) {
+        model.unread.push_back(
+            fmt::format("the morph \"{}\": its shapes cannot be read here, so it was left out", morph));
+    }
     // The material library comes first, as the model names it before its pictures.
     model.sideFiles.insert(model.sideFiles.begin(), opened.begin(), opened.end());
     const std::string base = file.parent_path().string() + "/";

@@ -389,8 +389,7 @@ private:
                 texture->name = image.name.empty() ? image.uri : image.name;
                 images.push_back(std::move(texture));
             } catch (const std::exception& failure) {
-                LogWarning("{}: a picture could not be read: {}", file_, failure.what());
-                data_.unread.push_back(fmt::format("the picture \"{}\": {}", named, failure.what()));
+                data_.LackPicture(file_, named, failure.what());
                 images.push_back(nullptr);
             }
         }
@@ -599,7 +598,8 @@ private:
         Require(values.size() == count * (components == 3 ? 3 : 4), "has vertex lists of different lengths");
         for (size_t i = 0; i < count; ++i) {
             const float* c = &values[i * (components == 3 ? 3 : 4)];
-            mesh.colors.push_back({c[0], c[1], c[2], components == 3 ? 1.0f : c[3]});
+            // The file's colours are linear; a mesh keeps them encoded, as the engine's colours are.
+            mesh.colors.push_back(Color{c[0], c[1], c[2], components == 3 ? 1.0f : c[3]}.ToSrgb());
         }
     }
 

@@ -259,12 +259,14 @@ private:
                 std::ranges::replace(relative, '\\', '/');
                 const auto path = FindFileIgnoringCase(file_.parent_path(), relative);
                 if (!path) throw Error("there is no file \"{}\" beside the model", name);
+                if (std::ranges::find(data_.sideFiles, *path) == data_.sideFiles.end())
+                    data_.sideFiles.push_back(*path);
                 auto texture = MakeShared<Texture2D>(LoadTexturePicture(*path));
                 texture->name = name;
                 material.texture = static_cast<int>(data_.textures.size());
                 data_.textures.push_back(std::move(texture));
             } catch (const std::exception& failure) {
-                LogWarning("{}: the picture \"{}\" could not be read: {}", file_.string(), name, failure.what());
+                data_.LackPicture(file_, name, failure.what());
             }
         }
         const int index = static_cast<int>(data_.materials.size());

@@ -1,6 +1,13 @@
 #include "platform/model_import/model_data.h"
 
+#include "platform/base/log.h"
+
 namespace platform {
+
+void ModelData::LackPicture(const std::filesystem::path& file, std::string_view picture, std::string_view why) {
+    LogWarning("{}: the picture \"{}\" could not be read: {}", file.string(), picture, why);
+    unread.push_back(fmt::format("the picture \"{}\": {}", picture, why));
+}
 
 SpaceConversion::SpaceConversion(float metresPerUnit, Mirror mirror)
     : axes_(mirror == Mirror::X ? Vec3{-1, 1, 1} : Vec3{1, 1, -1}), scale_(metresPerUnit) {}

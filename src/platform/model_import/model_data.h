@@ -70,6 +70,16 @@ struct ModelData {
     /// What the file names beside itself or holds that could not be found or read, one line each with the reason.
     /// The model is whole without them, only plainer.
     std::vector<std::string> unread;
+    /// A motion whose keys ran past its end, by so many frames, which were cut off there.
+    struct CutMotion {
+        std::string motion;
+        int frames = 0;
+    };
+    std::vector<CutMotion> cutMotions;
+
+    /// Files a picture that `file` names or holds and that could not be read: in `unread`, and in the log. Every reader
+    /// says it so, for the routes in to pass on to the host and the screen.
+    void LackPicture(const std::filesystem::path& file, std::string_view picture, std::string_view why);
 };
 
 /// Turns the coordinates of a model file into the engine's: left-handed, y up, +z forward, metres. Files are

@@ -3,6 +3,7 @@
 #include "platform/animation/clip_player.h"
 #include "platform/base/log.h"
 #include "platform/humanoid/animator.h"
+#include "platform/io/files.h"
 #include "platform/io/path_text.h"
 #include "platform/model_import/imported_materials.h"
 #include "platform/model_import/model_readers.h"
@@ -64,6 +65,7 @@ ModelData ModelImporter::Read(const std::filesystem::path& file) {
     if (HoldsNul(file.native()))
         throw Error("Cannot read {}: the path holds a NUL character", ShownPath(file.native()));
     if (!std::filesystem::is_regular_file(file)) throw Error("There is no model file {}", file.string());
+    RefuseLargerThan(file, kLargestFile);
     const std::string extension = LowerExtension(file);
     // The general library's reader of MMD models crashes on a cut file; those models have a builder of their own.
     if (extension == ".pmx" || extension == ".pmd")
@@ -166,7 +168,7 @@ void ModelImporter::LoadAsync(const std::filesystem::path& file, ModelImportOpti
                 return fail(std::current_exception());
             }
             if (shared->progress) shared->progress(1);
-            if (shared->unread && !model->unread.empty()) shared->unread(model->unread);
+            if (shared->unread && (!model->unread.empty() || !model->cutMotions.empty())) shared->unread(*model);
             if (shared->model) shared->model(root);
             PostToMainThread([shared, root] {
                 if (shared->materials) shared->materials(root);

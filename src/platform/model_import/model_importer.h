@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -31,7 +32,10 @@ struct ModelImportOptions {
 /// Textures and buffers that a file names are looked for beside it, never outside its folder.
 class ModelImporter {
 public:
-    /// The file as plain data. Any thread; throws when it cannot be read.
+    /// The largest model file that is read, 1 GiB. Reading one takes several times its size in memory.
+    static constexpr uint64_t kLargestFile = uint64_t{1} << 30;
+
+    /// The file as plain data. Any thread; throws when it cannot be read or is larger than `kLargestFile`.
     static ModelData Read(const std::filesystem::path& file);
     /// Whether `Read` has a reader for the file, by its extension in any case: MMD models have none here. Any thread.
     static bool Reads(const std::filesystem::path& file);
@@ -47,9 +51,9 @@ public:
 
     struct Callbacks {
         std::function<void(float progress)> progress;  ///< From 0 to 1.
-        /// What the file names or holds that could not be read (`ModelData::unread`), just before the model, when
-        /// there is any.
-        std::function<void(const std::vector<std::string>& unread)> unread;
+        /// What the file names or holds that could not be read (`ModelData::unread`) and the motions that were cut
+        /// (`ModelData::cutMotions`), just before the model, when there is any.
+        std::function<void(const ModelData& model)> unread;
         std::function<void(Ref<SceneObject> root)> model;
         std::function<void(Ref<SceneObject> root)> materials;
         std::function<void(std::exception_ptr failure)> error;

@@ -26,6 +26,11 @@ struct DraftSettings {
     /// While above 0, every picture is drawn in full and a draft on show is drawn again at once: a picture is being
     /// taken away over several frames.
     int held = 0;
+    /// Nobody looks at the screen but when the host reads it, as in a script without a window. A picture that changes
+    /// is then not drawn: the camera's target keeps its older one, as an unseen camera's does, until a picture is taken
+    /// away (`held`, `FinishDraft`) or the host reads the screen (`Pipeline::DrawHeldPictures`), which draws it in full
+    /// first. What is read is what every frame drawing would have shown.
+    bool unwatched = false;
     /// Set while a person drags over the screen: the first change of a view it moves is drafted too, and so is one
     /// after a frame in which the finger rested; a draft is finished only once the drag has ended.
     bool gesture = false;

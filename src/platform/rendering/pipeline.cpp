@@ -73,6 +73,15 @@ void Pipeline::DrawCameras() {
     }
 }
 
+void Pipeline::DrawHeldPictures() {
+    if (!Drafts().unwatched || std::ranges::none_of(views_, [](const auto& view) { return view->stale; })) return;
+    const ScopedValue watched(Drafts().unwatched, false);
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        const Ref<Camera> camera = cameras_[i];
+        if (camera && camera->IsRunning()) Guarded([&] { Run(*camera, std::span(cameras_).first(i), false); });
+    }
+}
+
 void Pipeline::Render(Camera& camera) { Run(camera, {}, true); }
 
 Pipeline::View& Pipeline::ViewOf(Camera& camera) {
@@ -101,6 +110,12 @@ void Pipeline::Refresh(View& view, std::span<const Ref<Camera>> earlier, bool al
     const bool unseen = std::ranges::find(drafts.unseen, view.camera) != drafts.unseen.end();
     // A camera that comes into sight with an older picture shows the one of now at once, in full.
     const bool uncovered = view.stale && !unseen;
+    // While nobody watches, a changed picture waits to be read, and nothing settles.
+    if (!always && drafts.unwatched && drafts.held == 0) {
+        view.skipped = true;
+        if (!same) Hold(view, target, fingerprint);
+        return;
+    }
     const bool settling =
         view.draft && drafts.held == 0 && (drafts.gesture || now - view.changedAt < drafts.settleSeconds);
     view.skipped = !always && same && !uncovered && (!view.draft || settling);

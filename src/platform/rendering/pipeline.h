@@ -69,6 +69,11 @@ public:
     /// The frame's drawing. The runtime calls it.
     void DrawCameras();
 
+    /// Draws now, in the order of the frame, every camera whose target holds an older picture while nobody watches the
+    /// screen (`DraftSettings::unwatched`), so that the screen and their targets show this frame. The host calls it
+    /// before it reads the screen.
+    void DrawHeldPictures();
+
     /// See `Camera::Render`.
     void Render(Camera& camera);
 

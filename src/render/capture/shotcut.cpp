@@ -396,7 +396,16 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
 
 Routine Shotcut::ShootPng(Ref<Camera> camera) {
     const CameraPost post(camera, true);
-    co_await NextFrame();
+    {
+        // Only the next frame's picture is taken. Where nobody watches the screen the views need not draw this one;
+        // in a window they go on drawing in full, so that no draft shows between two full pictures.
+        const bool unwatched = Drafts().unwatched;
+        if (unwatched) --Drafts().held;
+        const ScopeExit hold([unwatched] {
+            if (unwatched) ++Drafts().held;
+        });
+        co_await NextFrame();
+    }
     const ScopeExit unrequested([this] { isNeedShotCutPng = false; });
     GetShotCutRT();
     isNeedShotCutPng = true;

@@ -206,6 +206,7 @@ void SetCameraPictureSize(Vec2Int size) {
 void LayerCom::SetOffset(const Rect& fit, bool focus) {
     const PaintingCom& painting = *World::Com<PaintingCom>();
     if (!painting.GetOpenPainting()) return;
+    offsetFollowsPicture_ = !painting.IsManga();
     if (!painting.IsManga()) {
         _offsetRect = {fit.x, fit.y, 1, fit.height};
         return;
@@ -216,6 +217,17 @@ void LayerCom::SetOffset(const Rect& fit, bool focus) {
     const bool isPanelAlone = focus || !(scale.x > 0);
     _offsetRect = isPanelAlone ? Rect{fit.x, fit.y, 1, 0} : Rect{corner.x, corner.y, 1 / scale.x, 0};
     Log("{} ==> {}", ToText(fit), ToText(_offsetRect));
+}
+
+Rect LayerCom::OffsetRect() const {
+    Rect offset = _offsetRect;
+    // The camera may draw the page finer or coarser than the view shows it: at the size of the window in which the
+    // page was opened, after the window has grown, or at the page's own size for a picture out.
+    const Ref<Camera> camera = cameraMain();
+    if (offsetFollowsPicture_ && camera && viewRect_.height >= 1) {
+        offset.width = static_cast<float>(camera->PixelSize().y) / viewRect_.height;
+    }
+    return offset;
 }
 
 // The tweens are the service's own, so that the host gets its answer even when a scene load takes the overlay away.

@@ -71,8 +71,9 @@ public:
     bool IsViewModeDefault() const { return curViewMode == pb::SetViewMode::Default; }
     Vec2 GetCurViewSize() const;
     /// In the view mode `Camera`, a screen point p is (p - (x, y)) * width in the camera's picture: the width is a
-    /// factor. All zero until a view mode has been set with a page open.
-    const Rect& OffsetRect() const { return _offsetRect; }
+    /// factor. All zero until a view mode has been set with a page open. On a page of one picture the factor is that
+    /// of the camera's picture to the view it fills, so a touch finds what it shows at any size of the window.
+    Rect OffsetRect() const;
 
     /// Shows the texture as the 3D render.
     void SetMainCameraRT(Shared<Texture> rt);
@@ -205,6 +206,8 @@ private:
     Rect _offsetRect;
     Rect viewRect_;       // As the host last asked for it.
     Vec2Int screenSize_;  // What the free view was last fitted to.
+    /// The page is one picture, shown whole in the view.
+    bool offsetFollowsPicture_ = false;
     std::string miniVCameraID = "c_0";
     Ref<Transform> miniVCamTrans;
     Ref<ArchiveCamera> miniVCam;

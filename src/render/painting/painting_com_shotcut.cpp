@@ -16,7 +16,7 @@ void PaintingCom::ShotMainRTAfterPost() {
     bool isWritten = true;
     if (composite && !cp.path().empty()) {
         try {
-            SavePng(cp.path(), composite->Read());
+            SavePng(cp.path(), composite->Read(), platform::Readers::AsUmask);
         } catch (const std::exception& failure) {
             LogError("The picture cannot be written to {}: {}", cp.path(), failure.what());
             Shotcut::AnswerFailure(failure.what());

@@ -182,26 +182,32 @@ private:
 class GuardedHttpServer::Connection final : public httplib::Stream {
 public:
     Connection(const GuardedHttpServer& server, socket_t socket, Clock::time_point accepted)
-        : server_(server), socket_(socket), accepted_(accepted) {}
+        : server_(server), socket_(socket), accepted_(accepted), deadline_(accepted + kArrivalLimit) {}
 
     /// Lets the body of `length` bytes follow the head.
-    void AllowBody(size_t length) { budget_ = kHeadLimit + length; }
+    void AllowBody(size_t length) {
+        budget_ = kHeadLimit + length;
+        isInBody_ = true;
+    }
 
-    bool is_readable() const override { return Await(POLLIN, accepted_ + kArrivalLimit); }
-    bool is_writable() const override { return Await(POLLOUT, accepted_ + kExchangeLimit); }
+    bool is_readable() const override { return Await(POLLIN, deadline_); }
+    bool is_writable() const override { return Await(POLLOUT, deadline_ + (kExchangeLimit - kArrivalLimit)); }
 
     ssize_t read(char* ptr, size_t size) override {
         if (next_ < filled_) return Take(ptr, size);
         if (received_ >= budget_ || !is_readable()) return -1;
-        // The head is read a byte at a time, so small reads go through a buffer.
-        const bool isSmall = size < sizeof(buffer_);
-        const size_t wanted = std::min(budget_ - received_, isSmall ? sizeof(buffer_) : size);
+        // The head is read a byte at a time and the body in small pieces, so both go through a buffer, which takes
+        // what the socket holds in one call.
+        const bool isSmall = size < buffer_.size();
+        const size_t wanted = std::min(budget_ - received_, isSmall ? buffer_.size() : size);
         ssize_t count = 0;
         do {
-            count = recv(socket_, isSmall ? buffer_ : ptr, wanted, 0);
+            count = recv(socket_, isSmall ? buffer_.data() : ptr, wanted, 0);
         } while (count < 0 && errno == EINTR);
         if (count <= 0) return count;
         received_ += count;
+        // A body that keeps arriving may take longer than the head's time; one that stops for as long is cut.
+        if (isInBody_) deadline_ = std::max(deadline_, Clock::now() + kStallLimit);
         if (!isSmall) return count;
         next_ = 0;
         filled_ = count;
@@ -228,7 +234,7 @@ public:
 private:
     ssize_t Take(char* ptr, size_t size) {
         const size_t count = std::min(size, filled_ - next_);
-        std::copy_n(buffer_ + next_, count, ptr);
+        std::copy_n(buffer_.data() + next_, count, ptr);
         next_ += count;
         return static_cast<ssize_t>(count);
     }
@@ -253,9 +259,11 @@ private:
     const GuardedHttpServer& server_;
     const socket_t socket_;
     const Clock::time_point accepted_;
+    Clock::time_point deadline_;  ///< Of the next byte.
+    bool isInBody_ = false;
     size_t budget_ = kHeadLimit;
     size_t received_ = 0;
-    char buffer_[4096];
+    std::vector<char> buffer_ = std::vector<char>(kReadBuffer);
     size_t next_ = 0, filled_ = 0;
 };
 
@@ -298,6 +306,8 @@ int GuardedHttpServer::Admit(const httplib::Request& request) const {
     const bool takesBody = request.method == "POST" && route != bodyLimits_.end();
     const std::string stated = request.get_header_value("Content-Length");
     if (request.has_header("Transfer-Encoding") || stated.empty()) return takesBody ? 411 : 404;
+    // Two lengths leave it open where the body ends, and so where another request would begin.
+    if (request.get_header_value_count("Content-Length") > 1) return 400;
 
     size_t length = 0;
     const auto [end, fault] = std::from_chars(stated.data(), stated.data() + stated.size(), length);

@@ -13,6 +13,7 @@
 #include "platform/io/json.h"
 #include "scene/library/guarded_http_server.h"
 #include "scene/library/lab_assets_tools.h"
+#include "scene/library/uploaded_save.h"
 
 namespace Kuvo3 {
 namespace {
@@ -31,6 +32,8 @@ constexpr std::string_view kUploadApi = "test-api/uploadSD";
 // The documents in the store.
 constexpr std::string_view kNames = "names.json", kItemConfig = "item_config.json", kTypes = "staging_types.json";
 constexpr std::string_view kResourceList = "res.json";
+// Where uploads are written until they are whole.
+constexpr std::string_view kIncoming = "saves/.incoming";
 
 std::string Digest(ByteView bytes) { return fmt::format("{:02x}", fmt::join(Md5(bytes), "")); }
 
@@ -111,6 +114,9 @@ struct Catalogue {
 class LibraryServer::Service {
 public:
     Service(const fs::path& library, const fs::path& store) : library_(library), store_(store) {
+        // What a server that ended halfway through an upload left of it.
+        std::error_code ignored;
+        fs::remove_all(store / kIncoming, ignored);
         // Packages are for the main thread, so all that is read from them is read now.
         if (fs::is_directory(library)) catalogue_.AddFolder(library, {});
         // The library's own staging templates stand until a client edits the table.
@@ -142,7 +148,7 @@ private:
     /// A handler that throws is answered with the status 400 and the reason.
     void Post(std::string_view api, std::function<Json(const Request&)> handler) {
         const std::string path = fmt::format("{}/{}", root_, api);
-        http_.AcceptBodies(path, api == kUploadApi ? kUploadLimit : kFormLimit);
+        http_.AcceptBodies(path, kFormLimit);
         http_.Post(path, [this, handler](const Request& request, Response& response) {
             try {
                 const std::lock_guard oneAtATime(mutex_);
@@ -243,10 +249,54 @@ private:
         return SavesOf(request) / (Digest(AsBytes(Field(request, "name"))) + ".json");
     }
 
+    static fs::path SaveOf(std::string_view uid, std::string_view name) {
+        return fs::path("saves") / Digest(AsBytes(uid)) / (Digest(AsBytes(name)) + ".json");
+    }
+
     void RouteSaves() {
-        Post(kUploadApi, [this](const Request& in) {
-            return Write(SaveOf(in),
-                         {{"uid", Field(in, "uid")}, {"name", Field(in, "name")}, {"data", Field(in, "data")}});
+        // A save may be as large as the upload limit, so it goes to the disk as it arrives, never whole into memory.
+        const std::string upload = fmt::format("{}/{}", root_, kUploadApi);
+        http_.AcceptBodies(upload, kUploadLimit);
+        http_.Post(upload, [this](const Request& request, Response& response, const httplib::ContentReader& reader) {
+            std::string failure;
+            try {
+                fs::create_directories(store_ / kIncoming);
+                UploadedSave save(store_ / kIncoming);
+                // What the reader's callbacks throw is kept for the answer: the library would take it for a lost
+                // connection.
+                const auto taking = [&failure](auto step) {
+                    try {
+                        step();
+                        return true;
+                    } catch (const std::exception& fault) {
+                        failure = fault.what();
+                        return false;
+                    }
+                };
+                bool isWhole = false;
+                if (request.is_multipart_form_data()) {
+                    isWhole = reader(
+                        [&](const httplib::MultipartFormData& part) { return taking([&] { save.Begin(part.name); }); },
+                        [&](const char* data, size_t length) { return taking([&] {
+                                                                   save.Take({data, length});
+                                                               }); });
+                } else {
+                    FormStream form(save);
+                    isWhole = reader([&](const char* data, size_t length) {
+                                  return taking([&] { form.Take({data, length}); });
+                              }) &&
+                              taking([&] { form.Finish(); });
+                }
+                if (!isWhole) throw Error("{}", failure.empty() ? "The upload did not arrive whole" : failure);
+                save.Finish([this](std::string_view uid, std::string_view name) {
+                    const std::lock_guard oneAtATime(mutex_);
+                    return store_ / SaveOf(uid, name);
+                });
+                response.set_content(ToText("ok"), "application/json");
+            } catch (const std::exception& fault) {
+                response.status = 400;
+                response.set_content(fault.what(), "text/plain");
+            }
         });
         Post("test-api/downloadSD", [this](const Request& in) { return ReadJsonFile(store_ / SaveOf(in)); });
         Post("test-api/downloadAllSD", [this](const Request& in) { return AllSaves(store_ / SavesOf(in)); });

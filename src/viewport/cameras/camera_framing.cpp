@@ -101,12 +101,29 @@ List GetBoxSelectList(Show::ShowType sType, int index) {
     }
 }
 
-void UpdateBoxSelect(Show::ShowType sType, std::string cName, int index) {
+namespace {
+
+void Frame(Show::ShowType sType, std::string cName, const List& list) {
     if (cName.empty()) cName = World::Com<CameraCom>()->curVCameraId;
-    const List list = GetBoxSelectList(sType, index);
     Ring::Get().Execute<ArchiveCamera, VirtualCamera>([&](ArchiveCamera& camera, VirtualCamera& framing) {
         if (camera.GetName() == cName && !camera.isTargetCamera()) framing.UpdateCameraBoxSelect(sType, list);
     });
 }
+
+}  // namespace
+
+void UpdateBoxSelect(Show::ShowType sType, std::string cName, int index) {
+    Frame(sType, std::move(cName), GetBoxSelectList(sType, index));
+}
+
+List WhatIsDrawn() {
+    if (!World::Com<ObjSelectCom>()->selectTranList.empty()) return Selection();
+    List list;
+    AddKind<ArchiveProp>(list, ObjType::Prop, pb::SwitchDisplay::Prop);
+    AddKind<ArchiveActor>(list, ObjType::Actor, pb::SwitchDisplay::Actor);
+    return list.empty() ? Everything() : list;
+}
+
+void FrameWhatIsDrawn() { Frame(Show::All, "", WhatIsDrawn()); }
 
 }  // namespace Kuvo3::CameraFraming

@@ -17,4 +17,12 @@ std::vector<Ref<Transform>> GetBoxSelectList(pb::UpdateBoxShow::ShowType sType, 
 /// camera frames nothing.
 void UpdateBoxSelect(pb::UpdateBoxShow::ShowType sType, std::string cName, int index);
 
+/// The selection, or with nothing selected what the page's picture shows of the scene: the figures and props that
+/// may be selected and are shown, or everything when there are none. Lights and cameras draw nothing of their own,
+/// and a sun above the scene would leave the figures small in the middle of the view.
+std::vector<Ref<Transform>> WhatIsDrawn();
+
+/// Has the current camera frame `WhatIsDrawn`.
+void FrameWhatIsDrawn();
+
 }  // namespace Kuvo3::CameraFraming

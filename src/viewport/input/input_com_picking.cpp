@@ -187,11 +187,12 @@ void InputCom::OnClickNullObj() {
     if (const Ref<GoEntity> primary = PrimaryEntity()) {
         const Ref<ArchiveBase> archive = primary->GetComponent<ArchiveBase>();
         const bool isActor = archive && archive->nodeType == pb::Actor;
-        if (!isActor || !Gizmo().targetObj) {
+        // The gizmo on the actor herself, as a new figure comes, is no part of her being edited: she goes at once.
+        const bool holdsAPart = isActor && Gizmo().targetObj && !Gizmo().IsTargetObj(&archive->GetTransform());
+        if (!holdsAPart) {
             UnSelectTargetObject(true);
         } else {
-            // A bone or handle of the actor was being edited, or her ring chosen: fall back to the whole actor, whom
-            // the next tap lets go. With the gizmo left on her root no tap on empty space would ever let her go.
+            // A bone or handle of the actor was being edited: fall back to the whole actor, whom the next tap lets go.
             Gizmo().SetTarget(nullptr, {}, true, false);
             BoneOverlay().ClearCurSelectBone();
             selection.ClearSelectEntitys();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/input/input.h"
@@ -56,6 +58,8 @@ void ObjSelectCom::OnLassoStart() {
         band->SetAnchoredPosition(p);
         band->SetSizeDelta({0, 0});
     }
+    // A finger held still starts the rectangle without a word otherwise: say what the drag that follows does.
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("框选：拖出方框，松开时选中框里的物体"));
     SendLassoOperation(pb::OnLassoOperation::Start);
 }
 
@@ -90,6 +94,9 @@ void ObjSelectCom::OnLassoEnd() {
     }
 
     startLasso = false;
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, selectTranList.empty()
+                                                       ? std::string("框选：框里没有可选的物体")
+                                                       : fmt::format("框选：选中 {} 个物体", selectTranList.size()));
     // The one history step of the rectangle comes at the end.
     EndGroupSelection(/*recordUnselect=*/false);
     World::Com<InputCom>()->AddSelectHistory(oldSelects);

@@ -20,6 +20,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/cameras/camera_framing.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
@@ -170,6 +171,9 @@ void ShortcutKeyCom::TogglePivotAdjustment() {
 }
 
 void ShortcutKeyCom::FrameSelection() {
+    // With nothing selected the key frames what the picture shows, where a host's framing of everything also takes
+    // in the lights.
+    if (World::Com<ObjSelectCom>()->selectTranList.empty()) return CameraFraming::FrameWhatIsDrawn();
     pb::UpdateBoxShow request;
     request.set_stype(pb::UpdateBoxShow::Auto);
     ProtocalTools::QueueProtocal(pb::Command::UpdateBoxShow, request);

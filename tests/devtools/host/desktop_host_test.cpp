@@ -7,12 +7,15 @@
 #include <optional>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/resources/res_com.h"
 #include "core/world/ring.h"
 #include "devtools/host/ui_probe.h"
+#include "platform/base/scoped.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/event_system.h"
 #include "platform/canvas/rect_transform.h"
@@ -552,6 +555,9 @@ size_t Colours(const fs::path& file) {
 }
 
 TEST_F(DesktopPictures, F12AndTheButtonWriteThePictureAndItsSevenGuidesAsPngFilesWhereTheScreenSays) {
+    // Pictures to share are read as the user's umask lets others read them.
+    const mode_t umaskBefore = umask(022);
+    const ScopeExit restoreUmask([umaskBefore] { umask(umaskBefore); });
     AddFigure();
     // A chair beside her, for the guide of the props.
     pb::AddProp chair;
@@ -575,6 +581,8 @@ TEST_F(DesktopPictures, F12AndTheButtonWriteThePictureAndItsSevenGuidesAsPngFile
         EXPECT_EQ(file.parent_path(), folder);
         EXPECT_EQ(file.extension(), ".png");
         ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
         const Image picture = LoadImage(file);
         EXPECT_GT(picture.width, 1000);
         // The figure or the chair stands out of every picture but that of the background pictures, of which the scene
@@ -605,6 +613,24 @@ TEST_F(DesktopPictures, F12AndTheButtonWriteThePictureAndItsSevenGuidesAsPngFile
     size_t written = 0;
     for (const auto& entry : fs::directory_iterator(folder)) written += entry.path().extension() == ".png";
     EXPECT_EQ(written, 16u);
+}
+
+TEST_F(DesktopPictures, AnExportOfAnEmptyPageSaysThatThePageIsEmpty) {
+    Input::FeedKey(Key::F12, true);
+    RunFrames(1);
+    Input::FeedKey(Key::F12, false);
+    ASSERT_TRUE(host->IsExporting());
+    RunUntil([&] { return !host->IsExporting(); }, "the export");
+    ASSERT_EQ(host->Files().size(), 8u);
+    EXPECT_EQ(Colours(host->Files()[0]), 1u);
+    EXPECT_THAT(host->Message(), HasSubstr("页面是空的"));
+
+    AddFigure();
+    Input::FeedKey(Key::F12, true);
+    RunFrames(1);
+    Input::FeedKey(Key::F12, false);
+    RunUntil([&] { return !host->IsExporting(); }, "the export of the page with a figure");
+    EXPECT_THAT(host->Message(), testing::Not(HasSubstr("页面是空的")));
 }
 
 /// The colours of a picture and how many pixels have each.

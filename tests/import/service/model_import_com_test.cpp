@@ -12,8 +12,10 @@
 #include "core/events/model_size_events.h"
 #include "core/events/ui_event.h"
 #include "import/mmd/manager/mmd_cache_model.h"
+#include "import/vmd/cut_motion_notice.h"
 #include "import_test.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/humanoid/animator.h"
 #include "platform/io/zip.h"
 #include "platform/model_import/fbx_files.h"
 #include "platform/model_import/model_files.h"
@@ -152,7 +154,15 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWitho
     SaveAndReopenScene();
     EXPECT_EQ(Props(), 1);
 
+    // The same archive again loads what it unpacked before, rather than keeping another copy.
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "x"}})", archive.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath), model);
+    EXPECT_THAT(Names(KuvoLab::MMDModel::MMD_PATH()), ElementsAre("figure"));
+
     // Another archive of the same name is kept beside the first, which the saved scene still loads.
+    PickedZip("figure.zip",
+              {{"figure/readme.txt", "read me again"}, {"figure/figure.pmx", std::string(pmx.begin(), pmx.end())}});
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "y"}})", archive.string())));
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
     EXPECT_TRUE(fs::is_regular_file(model)) << "the figure unpacked before is still there";
@@ -170,7 +180,7 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWitho
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", empty.string())));
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::WrongModel);
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no model")));
-    EXPECT_EQ(Props(), 2);
+    EXPECT_EQ(Props(), 3);
     EXPECT_FALSE(fs::exists(model.parent_path().parent_path().parent_path() / "notes"))
         << "a refused archive leaves nothing";
 }
@@ -255,8 +265,9 @@ TEST_F(ModelImport, AZippedFigureIsTheOneThatTheListOfUnpackedFiguresShows) {
     const std::tuple<const char*, std::vector<std::string>, const char*, const char*> kArchives[] = {
         // Named like the archive, though another comes first by name.
         {"pack.zip", {"a.pmx", "pack/pack.pmx"}, "pack", "pack/pack.pmx"},
-        // Again: a copy beside the first, of the same figure, though none is named like the copy's folder.
-        {"pack.zip", {"a.pmx", "pack/pack.pmx"}, "pack_2", "pack/pack.pmx"},
+        // Another archive of that name: a copy beside the first, of the same figure, though none is named like the
+        // copy's folder.
+        {"pack.zip", {"a.pmx", "pack/pack.pmx", "readme.txt"}, "pack_2", "pack/pack.pmx"},
         // Named like none: the first by name.
         {"duo.zip", {"c.pmx", "b/z.pmx"}, "duo", "b/z.pmx"},
     };
@@ -327,11 +338,17 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedModelOfAnyKindThatItTakesLoose) 
     EXPECT_FALSE(fs::exists(Store("ObjProp") / "body"));
     EXPECT_FALSE(fs::exists(Store("GltfProp") / "shape"));
 
-    // A second archive of the same model keeps the first, which the saved scene loads, and takes the next name.
+    // Imported again, the archive loads the item that it made; another archive of the same model keeps the first,
+    // which the saved scene loads, and takes the next name.
     const fs::path again = PickedZip("robot.zip", std::get<2>(kArchives[0]));
-    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", again.string())));
-    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
-    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "n"}})", again.string())));
+    for (const char* mark : {"m", "n"}) {
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "{}"}})", again.string(), mark)));
+        EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+        EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath),
+                  Store("ObjProp") / "body" / "robot" / "body.obj");
+    }
+    PickedZip("robot.zip", {{"robot/notes.txt", "read me again"}, {"robot/body.obj", ObjTriangle()}});
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "o"}})", again.string())));
     EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
     EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath),
               Store("ObjProp") / "body_2" / "robot" / "body_2.obj");
@@ -380,7 +397,8 @@ TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dataFolder.Path())) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("evil")) << entry.path();
     }
-    EXPECT_TRUE(received.empty());
+    // And the host hears that it was left out.
+    EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr("\"../evil\": it leads out of the folder"));
 
     // Neither a broken archive of the same name nor a delete without a name removes it.
     platform::test::Write(picked / "body.zip", "not an archive");
@@ -423,6 +441,36 @@ TEST_F(ModelImport, ASingleFileIsStoredUnderItsNameWithTheStoredExtension) {
     const auto tree = Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details());
     EXPECT_NE(tree.DebugString().find("Robot"), std::string::npos) << tree.DebugString();
     EXPECT_EQ(Props(), before + 1);
+}
+
+TEST_F(ModelImport, ANameThatCannotNameAnItemIsRefusedWithTheReason) {
+    const struct {
+        std::string name;
+        const char* reason;
+    } kNames[] = {
+        // Legal for its own file, but not once its item's files add their extensions.
+        {std::string(251, 'n'), "may hold 240 at most"},
+        {" ", "starts or ends with a space"},
+        {" robot", "starts or ends with a space"},
+        {"CON", "keep it for a device"},
+        {"com1.old", "keep it for a device"},
+        {"robot\u202Ejbo", "turns the direction of the text"},
+        {"robot\x01", "a control character"},
+    };
+    for (const auto& [name, reason] : kNames) {
+        SCOPED_TRACE(name);
+        Import(pb::OBJ_Prop, Picked(name + ".obj", platform::test::ObjTriangle()));
+        AwaitOperations();
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr(reason)));
+    }
+    EXPECT_FALSE(fs::exists(Store("ObjProp")) && !fs::is_empty(Store("ObjProp")));
+
+    // Names as long as they may be, or merely like a device's, are kept.
+    for (const std::string& name : {std::string(240, 'n'), std::string("console")}) {
+        Import(pb::OBJ_Prop, Picked(name + ".obj", platform::test::ObjTriangle()));
+        AwaitOperations();
+        EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / name / (name + ".obj"))) << name;
+    }
 }
 
 TEST_F(ModelImport, AModelImportedAloneBringsTheFilesItNamesIntoTheStoreAndSaysWhichItCouldNot) {
@@ -510,11 +558,67 @@ TEST_F(ModelImport, BeginImportModelTellsTheHostWhichPicturesItsModelLacks) {
     TakeErrors();
 }
 
+TEST_F(ModelImport, AZippedFigureWhoseNamesAreInALegacyEncodingComesWithItsPictures) {
+    // Packers of either country leave such names unmarked; the figure names its picture in Unicode.
+    const std::string tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 50, 100, (char)200};
+    const struct {
+        const char* archive;
+        const char* word;
+        platform::TextEncoding encoding;
+    } kArchives[] = {
+        {"miku.zip", "初音", platform::TextEncoding::CodePage932},
+        {"mo.zip", "模型", platform::TextEncoding::Gb18030},
+    };
+    for (const auto& [name, word, encoding] : kArchives) {
+        SCOPED_TRACE(name);
+        const std::string stem = fs::path(name).stem().string(), picture = std::string(word) + "01.tga";
+        PmxModel figure = HumanoidPmx();
+        figure.textures = {picture};
+        figure.materials.at(0).texture = 0;
+        const Bytes pmx = WritePmx(figure);
+        // Written under a plain name of as many bytes, then given the legacy one, which no flag marks as UTF-8.
+        const Bytes legacy = platform::EncodeText(word, encoding);
+        const std::string placeholder(legacy.size(), 'Q');
+        platform::ZipWriter writer;
+        writer.AddFile(stem + "/" + stem + ".pmx", std::string_view(AsText(pmx)));
+        writer.AddFile(stem + "/" + placeholder + "01.tga", std::string_view(tga));
+        const Bytes plain = writer.Finish();
+        const fs::path archive =
+            Picked(name, ReplaceAll(AsText(plain), placeholder + "01.tga", std::string(AsText(legacy)) + "01.tga"));
+
+        received.clear();
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "j"}})", archive.string())));
+        EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+        EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("CatchedError"))) << "a picture was missing";
+        EXPECT_TRUE(fs::is_regular_file(KuvoLab::MMDModel::MMD_PATH() / stem / stem / picture));
+    }
+}
+
+TEST_F(ModelImport, AnArchiveEntryWhoseNameIsTooLongForTheDiskIsLeftOutAndSaidSo) {
+    const Bytes pmx = WritePmx(HumanoidPmx());
+    std::string deep;
+    while (deep.size() < 6000) deep += std::string(199, 'd') + "/";
+    const fs::path archive = PickedZip("long.zip", {{"long/long.pmx", std::string(AsText(pmx))},
+                                                    {"long/" + std::string(300, 'n') + ".txt", "a note"},
+                                                    {"long/" + deep + "deep.txt", "a note"}});
+    received.clear();
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "l"}})", archive.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const auto told = Await<pb::CatchedError>();
+    EXPECT_EQ(told.errcode(), ModelImportCom::kKeptWithoutFilesError);
+    EXPECT_THAT(told.errmsg(), testing::HasSubstr("its name of 304 bytes is longer than a file's name may be"));
+    EXPECT_THAT(told.errmsg(), testing::MatchesRegex(".*its path of [0-9]+ bytes is longer than the disk allows.*"));
+    EXPECT_TRUE(fs::is_regular_file(KuvoLab::MMDModel::MMD_PATH() / "long" / "long" / "long.pmx"));
+}
+
 TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
     const std::string glb = platform::test::Glb(platform::test::GltfTriangle("tri.bin"), "");
     Picked("tri.bin", platform::test::TriangleBuffer());
     const std::string motion =
         platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}}, {{0, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1);
+    // One bit flipped in a name: the reader's reason quotes a byte that is no UTF-8, which no host could read.
+    std::string flipped = platform::test::VrmHumanoid();
+    flipped[flipped.find("\"hips\"") + 1] ^= '\x80';
     const struct {
         pb::ImportAssetType kind;
         std::string file, content, reason;
@@ -522,16 +626,25 @@ TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
         {pb::GLB_Prop, "cut.glb", glb.substr(0, glb.size() / 2), "cut.glb could not be read: "},
         {pb::FBX_Prop, "dance.fbx", motion, "dance.fbx holds no mesh to draw"},
         {pb::Vriod_Actor, "junk.vrm", "glTF junk", "junk.vrm could not be read: "},
+        {pb::Vriod_Actor, "flipped.vrm", flipped, "flipped.vrm could not be read: "},
     };
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
     for (const auto& [kind, file, content, reason] : kRefused) {
         SCOPED_TRACE(file);
         received.clear();
+        tips.clear();
         Import(kind, Picked(file, content));
         AwaitOperations();
         const auto told = Await<pb::CatchedError>();
         EXPECT_EQ(told.errcode(), ModelImportCom::kRefusedError);
         EXPECT_THAT(told.errmsg(), testing::HasSubstr(reason));
         EXPECT_FALSE(told.errmsg().ends_with(": ")) << told.errmsg();
+        // The screen names the file and says the cause and what to do in a person's words.
+        EXPECT_THAT(tips, testing::Contains(testing::StartsWith(fmt::format("“{}”无法读取：", file))));
+        if (file == "dance.fbx") {
+            EXPECT_THAT(tips, testing::Contains(testing::HasSubstr("文件里只有动作")));
+        }
         EXPECT_THAT(ReceivedMethods(), testing::Contains("LoadAssetError"));
         const std::string item = fs::path(file).stem();
         EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(kind), testing::IsEmpty()) << item;
@@ -644,17 +757,44 @@ TEST_F(ModelImport, ACameraMotionMakesANewCameraAndOtherMotionsDoNot) {
     EXPECT_EQ(Ask<pb::GetProjectInfo>().camera(), before + 1);
 }
 
-TEST_F(ModelImport, AHumanoidKindWithoutAHumanoidSkeletonAddsNothing) {
-    Import(pb::CC_Actor, Picked("box.fbx", ReadFileText("/usr/share/assimp/models/FBX/box.fbx")));
-    Load(pb::CC_Actor, "box");
-    std::vector<std::string> errors;
-    RunUntil([&] {
-        for (std::string& error : TakeErrors()) errors.push_back(std::move(error));
-        return !errors.empty();
-    });
-    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("no humanoid")));
-    EXPECT_EQ(Actors(), 0);
-    EXPECT_EQ(Props(), 0);
+/// A skeleton of standard proportions whose bones are named as the bone table `table` names them first.
+std::string FigureNamedBy(std::string_view table) {
+    const platform::HumanoidMapper names = platform::HumanoidMapper::Load(table);
+    return platform::test::FbxMotion(platform::test::FbxHumanoid([&](const std::string& bone) {
+                                         return names.Candidates(*FindHumanBone(bone)).front();
+                                     }),
+                                     {});
+}
+
+TEST_F(ModelImport, AHumanoidKindWithoutAHumanoidSkeletonAddsNothingAndSaysWhatTheModelIs) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
+    const struct {
+        pb::ImportAssetType kind;
+        std::string file, content, said;
+    } kRefused[] = {
+        {pb::CC_Actor, "box.fbx", ReadFileText("/usr/share/assimp/models/FBX/box.fbx"),
+         "“box.fbx”不能作为CC角色：找不到CC角色的骨骼“CC_Base_Pelvis”"},
+        {pb::CC_Actor, "hero.fbx", FigureNamedBy("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper"),
+         "角色里没有这一类；请把它作为道具导入，骨骼可以逐根摆姿势"},
+        {pb::CC_Actor, "doll.fbx", FigureNamedBy("Mappers/Avatar/DazByNameHumanoidAvatarMapper"),
+         "它的骨骼是Daz角色的，请选择“Daz”重新导入"},
+        {pb::Daz_Actor, "actor.fbx", FigureNamedBy("Mappers/Avatar/iCloneByNameHumanoidAvatarMapper"),
+         "“actor.fbx”不能作为Daz角色：找不到Daz角色的骨骼"},
+    };
+    for (const auto& [kind, file, content, said] : kRefused) {
+        SCOPED_TRACE(file);
+        tips.clear();
+        received.clear();
+        Import(kind, Picked(file, content));
+        Load(kind, fs::path(file).stem().string());
+        RunUntil([&] { return std::ranges::count(ReceivedMethods(), "LoadAssetError") > 0; }, "the refusal");
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("no humanoid")));
+        EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr(file + " has no humanoid skeleton"));
+        EXPECT_THAT(tips, testing::Contains(testing::HasSubstr(said)));
+        EXPECT_EQ(Actors(), 0);
+        EXPECT_EQ(Props(), 0);
+    }
 }
 
 TEST_F(ModelImport, AnAvatarThatCannotBeReadAddsNothing) {
@@ -872,24 +1012,73 @@ TEST_F(ModelImport, AnAvatarLoadedAsAPropIsDrawnThenAndWhenTheSceneIsOpenedAgain
 }
 
 TEST_F(ModelImport, AFileOfMotionsAloneIsAWrongModelAndAddsNothing) {
-    // Bones and a take, as motion sites export a dance.
-    const fs::path motion =
-        Picked("wave.fbx", platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}, {"Spine", 0, 0, 10, 0}},
-                                                     {{1, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1));
-    const size_t objectsBefore = SceneObject::FindAll<Transform>().size();
-    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "w"}})", motion.string())));
-    const auto done = Await<pb::ImportModelDone>();
-    EXPECT_EQ(done.message(), pb::ImportModelDone::WrongModel);
-    EXPECT_EQ(done.assetmark(), "w");
-    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no mesh to draw")));
-    ASSERT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
-    const auto fault = Await<pb::CatchedError>();
-    EXPECT_EQ(fault.errcode(), 2);
-    EXPECT_THAT(fault.errmsg(), testing::HasSubstr("wave.fbx holds no mesh to draw"));
-    EXPECT_EQ(Props(), 0);
-    RunFrames();
-    EXPECT_EQ(SceneObject::FindAll<Transform>().size(), objectsBefore);
-    EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
+    // Bones and a take, as motion sites export a dance; and a motion capture, which the library would draw as pyramids.
+    const std::pair<std::string, std::string> kMotions[] = {
+        {"wave.fbx", platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}, {"Spine", 0, 0, 10, 0}},
+                                               {{1, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1)},
+        {"wave.bvh", platform::test::BvhWave()},
+    };
+    for (const auto& [file, content] : kMotions) {
+        SCOPED_TRACE(file);
+        tips.clear();
+        received.clear();
+        const fs::path motion = Picked(file, content);
+        const size_t objectsBefore = SceneObject::FindAll<Transform>().size();
+        Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "w"}})", motion.string())));
+        const auto done = Await<pb::ImportModelDone>();
+        EXPECT_EQ(done.message(), pb::ImportModelDone::WrongModel);
+        EXPECT_EQ(done.assetmark(), "w");
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("holds no mesh to draw")));
+        ASSERT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
+        const auto fault = Await<pb::CatchedError>();
+        EXPECT_EQ(fault.errcode(), 2);
+        EXPECT_THAT(fault.errmsg(), testing::HasSubstr(file + " holds no mesh to draw"));
+        // The screen says it as a person would.
+        EXPECT_THAT(tips, ElementsAre(fmt::format(
+                              "“{}”无法读取：文件里只有动作，没有可以显示的模型。请把它作为动画导入", file)));
+        EXPECT_EQ(Props(), 0);
+        RunFrames();
+        EXPECT_EQ(SceneObject::FindAll<Transform>().size(), objectsBefore);
+        EXPECT_FALSE(Ask<pb::ImportModelState>().isimporting());
+    }
+}
+
+TEST_F(ModelImport, AModelWhoseMotionRunsAFramePastItsEndComesWithTheMotionCutAndSaysSo) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
+    const fs::path walker = Picked("walk.b3d", platform::test::B3dKeyPastTheEnd());
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "w"}})", walker.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const auto told = Await<pb::CatchedError>();
+    EXPECT_EQ(told.errcode(), kCutMotionError);
+    EXPECT_THAT(told.errmsg(), testing::HasSubstr("walk.b3d: the motion \"Take 001\" had keys 1 frame past its end"));
+    EXPECT_THAT(tips, testing::Contains("“walk.b3d”的动作“Take 001”多了一帧，已截去"));
+    EXPECT_EQ(Props(), 1);
+    TakeErrors();
+}
+
+TEST_F(ModelImport, ARiggedCharacterThatNoFigureKindTakesComesInAsAPropWithItsHumanoidBones) {
+    // A skeleton named as a rigging service names it, with a triangle on its hips to be seen by.
+    std::string hero = FigureNamedBy("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper");
+    hero.insert(hero.find("}\nConnections:"),
+                "\tGeometry: 2000, \"Geometry::tri\", \"Mesh\" {\n\t\tVertices: *9 {\n\t\t\ta: 0,0,0,10,0,0,0,10,0\n"
+                "\t\t}\n\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n\t}\n"
+                "\tModel: 1900, \"Model::body\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n");
+    hero.insert(hero.rfind('}'), "\tC: \"OO\",1900,1000\n\tC: \"OO\",2000,1900\n");
+    const fs::path file = Picked("hero.fbx", hero);
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "h"}})", file.string())));
+    ASSERT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const std::vector<Ref<ArchiveProp>> props = SceneObject::FindAll<ArchiveProp>();
+    ASSERT_EQ(props.size(), 1u);
+    // Its bones are mapped by their names, for constraints to find them.
+    const Ref<platform::Animator> animator = props[0]->GetComponentInChildren<platform::Animator>();
+    ASSERT_TRUE(animator);
+    ASSERT_TRUE(animator->IsHuman());
+    EXPECT_EQ(animator->GetBone(HumanBone::Hips)->GetName(), "mixamorig:Hips");
+    EXPECT_EQ(animator->GetBone(HumanBone::LeftHand)->GetName(), "mixamorig:LeftHand");
+    TakeErrors();
 }
 
 TEST_F(ModelImport, AModelFarLargerOrSmallerThanAFigureIsOfferedAScaleByEitherRoute) {

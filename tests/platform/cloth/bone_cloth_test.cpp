@@ -72,6 +72,23 @@ TEST_F(ClothTest, StaysOutsideAColliderThatMovesIn) {
     EXPECT_TRUE(cloth.IsAtRest());
 }
 
+TEST_F(ClothTest, AJumpOfItsBodyCarriesItRatherThanDraggingTheBodyThroughIt) {
+    // Hair hangs behind a hip that moves with the body, as a figure's does when the timeline jumps to another frame.
+    Grow({0, -0.1f, 0});
+    const auto hip = SceneObject::Create("hip", body)->AddComponent<ClothCollider>();
+    hip->start = {-1, -0.25f, 0.15f};
+    hip->end = {1, -0.25f, 0.15f};
+    hip->radius = 0.1f;
+    cloth.colliders = {hip};
+    RunFrames(200);
+    body.Translate({0, 0, -0.2f}, Space::World);
+    for (int frame = 0; frame < 200; ++frame) {
+        RunFrames();
+        for (const auto& bone : bones) ASSERT_LT(bone->Position().z - body.Position().z, 0.05f) << frame;
+    }
+    EXPECT_THAT(Tip(), IsNear(Vec3{0, -0.4f, 0}, 0.01f));
+}
+
 TEST_F(ClothTest, LeansWithTheWindsThatReachIt) {
     Grow({0, -0.1f, 0});
     RunFrames(100);

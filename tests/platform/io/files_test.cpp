@@ -3,10 +3,13 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/base/log_file.h"
+#include "platform/base/scoped.h"
 #include "platform/io/abandoned_writes.h"
 #include "platform/io/private_folders.h"
 #include "support/fails_with.h"
@@ -30,6 +33,22 @@ TEST_F(Files, WriteReplacesTheWholeFileAndKeepsItsPermissions) {
     EXPECT_EQ(ReadFile(folder / "a").size(), 8u);
     EXPECT_EQ(ReadTextFile(folder / "a"), "short");
     EXPECT_EQ(fs::status(folder / "a").permissions(), fs::perms::owner_all);
+}
+
+TEST_F(Files, AFileLargerThanItsKindAllowsIsRefusedBeforeItIsRead) {
+    { std::ofstream sparse(folder / "huge"); }
+    fs::resize_file(folder / "huge", uint64_t{4} << 30);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_THAT([&] { ReadFile(folder / "huge"); }, FailsWith("huge", "it holds 4096.0 MB", "at most 1024.0 MB"));
+    EXPECT_THAT([&] { ReadTextFile(folder / "huge", 1000); }, FailsWith("huge", "at most 1000 bytes"));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 << 10) << "kB more at the peak";
+
+    fs::resize_file(folder / "huge", 1000);
+    EXPECT_EQ(ReadTextFile(folder / "huge", 1000).size(), 1000u);
+    EXPECT_THAT([&] { RefuseLargerThan(folder / "huge", 999); }, FailsWith("huge", "at most 999 bytes"));
 }
 
 TEST_F(Files, FailedWriteKeepsTheEarlierFileAndLeavesNothingBehind) {
@@ -127,6 +146,26 @@ TEST_F(Files, NewFilesAndFoldersAreTheOwnersAlone) {
     SetLogFile(log.string());
     SetLogFile({});
     EXPECT_EQ(fs::status(log).permissions(), kOwnFile);
+}
+
+TEST_F(Files, APictureToShareIsReadAsTheUmaskLetsWhateverIsWrittenElse) {
+    constexpr auto kOwnFile = fs::perms::owner_read | fs::perms::owner_write;
+    constexpr auto kShared = kOwnFile | fs::perms::group_read | fs::perms::others_read;
+    const mode_t earlier = umask(022);
+    const ScopeExit restore([earlier] { umask(earlier); });
+    WriteFile(folder / "shared.png", "x", Readers::AsUmask);
+    WriteFile(folder / "kept", "x");
+    EXPECT_EQ(fs::status(folder / "shared.png").permissions(), kShared);
+    EXPECT_EQ(fs::status(folder / "kept").permissions(), kOwnFile);
+
+    umask(077);
+    WriteFile(folder / "closed.png", "x", Readers::AsUmask);
+    EXPECT_EQ(fs::status(folder / "closed.png").permissions(), kOwnFile);
+    // A file written again keeps who may read it, whoever asks.
+    WriteFile(folder / "shared.png", "y", Readers::AsUmask);
+    WriteFile(folder / "kept", "y", Readers::AsUmask);
+    EXPECT_EQ(fs::status(folder / "shared.png").permissions(), kShared);
+    EXPECT_EQ(fs::status(folder / "kept").permissions(), kOwnFile);
 }
 
 TEST_F(Files, TheTemporariesOfWritersThatAreGoneAreRemovedAndNoOthers) {

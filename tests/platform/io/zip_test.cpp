@@ -101,7 +101,7 @@ TEST(Zip, IsNotUnpackedPastItsBounds) {
         {{.totalSize = 300'000}, "would unpack to more than 300000 bytes"},
         {{.entries = 1}, "it holds 2 entries, more than 1"},
         {{.ratio = 50, .ratioFrom = 100'000}, "would unpack to 401000, more than 50 times as many"},
-        {{.spareSpace = uint64_t{1} << 62}, "bytes free on the disk of"},
+        {{.spareFloor = uint64_t{1} << 62}, "bytes free on the disk of"},
     };
     for (const auto& [limits, fault] : cases) {
         EXPECT_THAT([&] { archive.CheckUnpacking(folder / "out", limits); },
@@ -113,6 +113,24 @@ TEST(Zip, IsNotUnpackedPastItsBounds) {
     EXPECT_THAT([&] { archive.CheckReading(cases[2].limits); }, FailsWith("bomb.zip is not opened", cases[2].fault));
     EXPECT_NO_THROW(archive.CheckReading(cases[3].limits));
     EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+}
+
+TEST(Zip, KeepsRoomOnTheDiskInProportionToWhatItUnpacks) {
+    // A small archive comes in on a nearly full disk; a large one leaves a quarter of its size free.
+    EXPECT_LT(190'000 + SpareRoom(190'000, {}), uint64_t{11} << 20);
+    EXPECT_EQ(SpareRoom(uint64_t{4} << 30, {}), (uint64_t{1} << 30) + (uint64_t{4} << 20));
+    EXPECT_EQ(SpareRoom(UINT64_MAX, {.spareShare = 1}), UINT64_MAX);
+
+    ZipWriter writer;
+    writer.AddFile("zeros", Bytes(400'000, 0));
+    const ZipReader archive(writer.Finish(), "small.zip");
+    const TemporaryFolder folder;
+    const uint64_t free = std::filesystem::space(folder.Path()).available;
+    // Other writers share the disk, so each side keeps 64 MiB from the edge.
+    constexpr uint64_t kDrift = uint64_t{64} << 20;
+    EXPECT_NO_THROW(archive.CheckUnpacking(folder / "out", {.spareFloor = free - 500'000 - kDrift}));
+    EXPECT_THAT([&] { archive.CheckUnpacking(folder / "out", {.spareFloor = free - 500'000 + kDrift}); },
+                FailsWith("small.zip is not unpacked", "bytes free on the disk of"));
 }
 
 TEST(Zip, HoldsItsLimitsAsTheBytesArrive) {
@@ -128,7 +146,7 @@ TEST(Zip, HoldsItsLimitsAsTheBytesArrive) {
     } cases[] = {
         {{.totalSize = 300'000}, 3, "would unpack to more than 300000 bytes"},
         {{.ratio = 1, .ratioFrom = 200'000}, 2, "would unpack to 300000, more than 1 times as many"},
-        {{.spareSpace = uint64_t{1} << 62}, 0, "bytes free on the disk of"},
+        {{.spareFloor = uint64_t{1} << 62}, 0, "bytes free on the disk of"},
     };
     for (const auto& [limits, counted, fault] : cases) {
         UnpackMeter meter(archive, folder / "out", limits);

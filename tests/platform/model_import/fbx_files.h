@@ -86,6 +86,26 @@ inline std::string FbxTriangle(bool shown) {
         shown ? 1 : 0);
 }
 
+/// The triangle of `FbxTriangle`, shown, with a material whose diffuse colour is `r`, `g`, `b`.
+inline std::string FbxColouredTriangle(float r, float g, float b) {
+    return fmt::format(
+        "; FBX 7.4.0 project file\n"
+        "FBXHeaderExtension:  {{\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 7400\n}}\n"
+        "Objects:  {{\n"
+        "\tGeometry: 2000, \"Geometry::tri\", \"Mesh\" {{\n\t\tVertices: *9 {{\n\t\t\ta: 0,0,0,1,0,0,0,1,0\n\t\t}}\n"
+        "\t\tPolygonVertexIndex: *3 {{\n\t\t\ta: 0,1,-3\n\t\t}}\n"
+        "\t\tLayerElementMaterial: 0 {{\n\t\t\tVersion: 101\n\t\t\tName: \"\"\n"
+        "\t\t\tMappingInformationType: \"AllSame\"\n\t\t\tReferenceInformationType: \"IndexToDirect\"\n"
+        "\t\t\tMaterials: *1 {{\n\t\t\t\ta: 0\n\t\t\t}}\n\t\t}}\n"
+        "\t\tLayer: 0 {{\n\t\t\tVersion: 100\n\t\t\tLayerElement:  {{\n\t\t\t\tType: \"LayerElementMaterial\"\n"
+        "\t\t\t\tTypedIndex: 0\n\t\t\t}}\n\t\t}}\n\t}}\n"
+        "\tModel: 1000, \"Model::tri\", \"Mesh\" {{\n\t\tVersion: 232\n\t}}\n"
+        "\tMaterial: 3000, \"Material::skin\", \"\" {{\n\t\tVersion: 102\n\t\tShadingModel: \"lambert\"\n"
+        "\t\tProperties70:  {{\n\t\t\tP: \"DiffuseColor\", \"Color\", \"\", \"A\",{},{},{}\n\t\t}}\n\t}}\n"
+        "}}\nConnections:  {{\n\tC: \"OO\",1000,0\n\tC: \"OO\",2000,1000\n\tC: \"OO\",3000,1000\n}}\n",
+        r, g, b);
+}
+
 /// The triangle of `FbxTriangle`, shown, in a file that stands z up with its front towards -y, as many tools write:
 /// the triangle lies on the ground, its corner (0, 1, 0) behind the others. Its unit is the metre.
 inline std::string FbxTriangleZUp() {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/image/codecs.h"
@@ -34,6 +35,93 @@ inline std::string GltfTriangle(const std::string& bufferUri) {
         "bufferViews": [{"buffer": 0, "byteLength": 36}],
         "buffers": [{"byteLength": 36, "uri": ")" +
            bufferUri + R"("}]})";
+}
+
+/// A motion capture of two joints, 10 units apart, as such files are written: a skeleton and its frames, no mesh.
+inline std::string BvhWave() {
+    return "HIERARCHY\nROOT Hips\n{\n  OFFSET 0 0 0\n"
+           "  CHANNELS 6 Xposition Yposition Zposition Zrotation Xrotation Yrotation\n"
+           "  JOINT Chest\n  {\n    OFFSET 0 10 0\n    CHANNELS 3 Zrotation Xrotation Yrotation\n"
+           "    End Site\n    {\n      OFFSET 0 10 0\n    }\n  }\n}\n"
+           "MOTION\nFrames: 2\nFrame Time: 0.033333\n0 90 0 0 0 0 0 0 0\n0 90 0 0 0 0 0 30 0\n";
+}
+
+/// A B3D figure of one triangle on a root, and an arm whose motion of two frames keys frames 1, 2 and 3: its last key
+/// lies a frame past the motion's end, as some exporters write it.
+inline std::string B3dKeyPastTheEnd() {
+    const auto chunk = [](std::string_view tag, const std::string& data) {
+        std::string bytes(tag);
+        const int32_t size = static_cast<int32_t>(data.size());
+        bytes.append(reinterpret_cast<const char*>(&size), 4);
+        return bytes + data;
+    };
+    const auto put = [](auto... values) {
+        std::string bytes;
+        ((bytes.append(reinterpret_cast<const char*>(&values), sizeof(values))), ...);
+        return bytes;
+    };
+    const auto node = [&](std::string_view name, float y, const std::string& body) {
+        return chunk("NODE",
+                     std::string(name) + '\0' + put(0.0f, y, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f) + body);
+    };
+    const std::string vertices =
+        chunk("VRTS", put(int32_t{0}, int32_t{0}, int32_t{0}, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f));
+    const std::string triangles = chunk("TRIS", put(int32_t{-1}, int32_t{0}, int32_t{1}, int32_t{2}));
+    std::string keys = put(int32_t{1});
+    for (const int32_t frame : {1, 2, 3}) keys += put(frame, 0.0f, 0.1f * frame, 0.0f);
+    const std::string arm = node("arm", 1, chunk("BONE", put(int32_t{2}, 1.0f)) + chunk("KEYS", keys));
+    const std::string root = node("root", 0,
+                                  chunk("MESH", put(int32_t{-1}) + vertices + triangles) +
+                                      chunk("ANIM", put(int32_t{0}, int32_t{2}, 10.0f)) + arm);
+    return chunk("BB3D", put(int32_t{1}) + root);
+}
+
+/// A Collada document of a plain triangle, "body", and a face triangle "base" skinned to the joint "head" through a
+/// morph, "face-morph", that gives it the shape "smile": a morph under a skin.
+inline std::string ColladaMorphUnderSkin() {
+    const auto geometry = [](std::string_view id, std::string_view corners) {
+        return fmt::format(
+            R"(<geometry id="{0}" name="{0}"><mesh><source id="{0}-p"><float_array id="{0}-a" count="9">{1}</float_array>
+<technique_common><accessor source="#{0}-a" count="3" stride="3"><param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/></accessor></technique_common></source>
+<vertices id="{0}-v"><input semantic="POSITION" source="#{0}-p"/></vertices>
+<triangles count="1"><input semantic="VERTEX" source="#{0}-v" offset="0"/><p>0 1 2</p></triangles></mesh></geometry>)",
+            id, corners);
+    };
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+<asset><unit name="meter" meter="1"/><up_axis>Y_UP</up_axis></asset>
+<library_geometries>)" +
+           geometry("base", "0 0 0 1 0 0 0 1 0") + geometry("smile", "0 0 0 1 0.5 0 0 1 0") +
+           geometry("body", "0 0 1 1 0 1 0 1 1") + R"(</library_geometries>
+<library_controllers>
+<controller id="face-morph" name="face-morph"><morph source="#base" method="NORMALIZED">
+<source id="face-morph-targets"><IDREF_array id="face-morph-targets-array" count="1">smile</IDREF_array>
+<technique_common><accessor source="#face-morph-targets-array" count="1" stride="1"><param name="IDREF" type="IDREF"/></accessor></technique_common></source>
+<source id="face-morph-weights"><float_array id="face-morph-weights-array" count="1">0</float_array>
+<technique_common><accessor source="#face-morph-weights-array" count="1" stride="1"><param name="MORPH_WEIGHT" type="float"/></accessor></technique_common></source>
+<targets><input semantic="MORPH_TARGET" source="#face-morph-targets"/><input semantic="MORPH_WEIGHT" source="#face-morph-weights"/></targets>
+</morph></controller>
+<controller id="face-skin" name="face-skin"><skin source="#face-morph">
+<bind_shape_matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bind_shape_matrix>
+<source id="face-skin-joints"><Name_array id="face-skin-joints-array" count="1">head</Name_array>
+<technique_common><accessor source="#face-skin-joints-array" count="1" stride="1"><param name="JOINT" type="name"/></accessor></technique_common></source>
+<source id="face-skin-binds"><float_array id="face-skin-binds-array" count="16">1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</float_array>
+<technique_common><accessor source="#face-skin-binds-array" count="1" stride="16"><param name="TRANSFORM" type="float4x4"/></accessor></technique_common></source>
+<source id="face-skin-weights"><float_array id="face-skin-weights-array" count="1">1</float_array>
+<technique_common><accessor source="#face-skin-weights-array" count="1" stride="1"><param name="WEIGHT" type="float"/></accessor></technique_common></source>
+<joints><input semantic="JOINT" source="#face-skin-joints"/><input semantic="INV_BIND_MATRIX" source="#face-skin-binds"/></joints>
+<vertex_weights count="3"><input semantic="JOINT" source="#face-skin-joints" offset="0"/><input semantic="WEIGHT" source="#face-skin-weights" offset="1"/>
+<vcount>1 1 1</vcount><v>0 0 0 0 0 0</v></vertex_weights>
+</skin></controller>
+</library_controllers>
+<library_visual_scenes><visual_scene id="scene">
+<node id="body" name="body"><instance_geometry url="#body"/></node>
+<node id="head" sid="head" name="head" type="JOINT"/>
+<node id="face" name="face"><instance_controller url="#face-skin"><skeleton>#head</skeleton></instance_controller></node>
+</visual_scene></library_visual_scenes>
+<scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
 }
 
 /// A GLB container around a JSON document and a binary chunk.

@@ -1,17 +1,20 @@
 #include "platform/model_import/model_importer.h"
 
 #include <cstring>
+#include <fstream>
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
 #include "platform/model_import/fbx_files.h"
 #include "platform/model_import/imported_materials.h"
+#include "platform/model_import/iqm_files.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/renderer.h"
 #include "support/fails_with.h"
@@ -285,6 +288,54 @@ TEST_F(ModelImporterTest, GltfColourFactorsAreLinearAndEmissionShinesAsBrightAsI
     EXPECT_FALSE(made[2]->HasKeyword("_EMISSION"));
 }
 
+TEST_F(ModelImporterTest, OneColourReadsAlikeThroughFbxAndGltf) {
+    // A body's diffuse colour as a rigging service writes it, and the same figure exported to glTF.
+    test::Write(folder / "body.fbx", test::FbxColouredTriangle(0.837f, 0.302f, 0.264f));
+    std::string gltf = test::GltfTriangle("tri.bin");
+    gltf.insert(gltf.rfind('}'),
+                R"(, "materials": [{"pbrMetallicRoughness": {"baseColorFactor": [0.837, 0.302, 0.264, 1]}}])");
+    gltf.replace(gltf.find(R"({"POSITION": 0})"), 15, R"({"POSITION": 0}, "material": 0)");
+    test::Write(folder / "body.gltf", gltf);
+    test::Write(folder / "tri.bin", test::TriangleBuffer());
+    const ModelData fbx = ModelImporter::Read(folder / "body.fbx"), other = ModelImporter::Read(folder / "body.gltf");
+    ASSERT_EQ(fbx.materials.size(), 1u);
+    ASSERT_EQ(other.materials.size(), 1u);
+    const Color a = fbx.materials[0].baseColor, b = other.materials[0].baseColor;
+    EXPECT_NEAR(a.r, b.r, 1e-4f);
+    EXPECT_NEAR(a.g, b.g, 1e-4f);
+    EXPECT_NEAR(a.b, b.b, 1e-4f);
+    // Coral as a picker shows it, not the darker red that the values give taken as they stand.
+    EXPECT_NEAR(a.g, LinearToSrgb(0.302f), 1e-4f);
+}
+
+TEST_F(ModelImporterTest, SmallFaultsOfRealFilesAreMendedAndNamed) {
+    // One key a frame past the end of its motion is cut off there, and the motion is named.
+    test::Write(folder / "walk.b3d", test::B3dKeyPastTheEnd());
+    const ModelData walker = ModelImporter::Read(folder / "walk.b3d");
+    EXPECT_EQ(walker.meshes.size(), 1u);
+    ASSERT_EQ(walker.clips.size(), 1u);
+    EXPECT_LE(walker.clips[0]->Length(), 0.2f + 1e-4f);
+    ASSERT_EQ(walker.cutMotions.size(), 1u);
+    EXPECT_EQ(walker.cutMotions[0].motion, walker.clips[0]->name);
+    EXPECT_EQ(walker.cutMotions[0].frames, 1);
+
+    // A morph that the library cannot resolve under a skin is left out, and named; the meshes come.
+    test::Write(folder / "face.dae", test::ColladaMorphUnderSkin());
+    const ModelData face = ModelImporter::Read(folder / "face.dae");
+    EXPECT_EQ(face.meshes.size(), 2u);
+    EXPECT_THAT(face.unread, ElementsAre(testing::HasSubstr("the morph \"face-morph\"")));
+    EXPECT_THAT(face.cutMotions, testing::IsEmpty());
+}
+
+TEST_F(ModelImporterTest, AMotionCaptureBringsItsMotionAndNoMesh) {
+    // The library draws the skeleton of a file without meshes as pyramids; those are no model of the file's.
+    test::Write(folder / "wave.bvh", test::BvhWave());
+    const ModelData wave = ModelImporter::Read(folder / "wave.bvh");
+    EXPECT_THAT(wave.meshes, testing::IsEmpty());
+    EXPECT_EQ(wave.clips.size(), 1u);
+    EXPECT_GE(wave.nodes.size(), 3u);
+}
+
 TEST_F(ModelImporterTest, AFileThatSaysItStandsOnZIsTurnedToStandOnY) {
     test::Write(folder / "flat.fbx", test::FbxTriangleZUp());
     const Ref<SceneObject> root = ModelImporter::Load(folder / "flat.fbx");
@@ -408,6 +459,15 @@ TEST_F(ModelImporterTest, ReadersNameTheFilesBesideTheModelThatTheyTookAndThoseT
     const ModelData fromGltf = ModelImporter::Read(model / "tri.gltf");
     EXPECT_THAT(fromGltf.sideFiles, ElementsAre(model / "tri.bin", model / "pic.png"));
     EXPECT_THAT(fromGltf.unread, ElementsAre(testing::HasSubstr("the picture \"lost.png\"")));
+
+    // An Inter-Quake model names its material's picture, "skin.png", which is missing at first.
+    test::Write(model / "wave.iqm", test::IqmWave());
+    EXPECT_THAT(ModelImporter::Read(model / "wave.iqm").unread,
+                ElementsAre(testing::HasSubstr("the picture \"skin.png\": there is no file")));
+    SavePng(model / "skin.png", Image(1, 1, Color32{1, 2, 3, 255}));
+    const ModelData iqm = ModelImporter::Read(model / "wave.iqm");
+    EXPECT_THAT(iqm.sideFiles, ElementsAre(model / "skin.png"));
+    EXPECT_THAT(iqm.unread, testing::IsEmpty());
 }
 
 TEST_F(ModelImporterTest, AGltfFileThatCannotBeReadSaysWhy) {
@@ -568,6 +628,20 @@ TEST_F(ModelImporterTest, UnreadableFilesThrow) {
     for (const char* file : {"huge.gltf", "unbacked.gltf", "broken.gltf", "broken.glb", "broken.obj", "missing.fbx"}) {
         EXPECT_THROW(ModelImporter::Read(folder / file), std::exception) << file;
     }
+}
+
+TEST_F(ModelImporterTest, AModelFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    // Sparse: they take no room on the disk, and reading one would take 4 GiB of memory or minutes.
+    for (const char* name : {"big.glb", "big.vrm", "big.gltf", "big.fbx", "big.obj", "big.iqm"}) {
+        { std::ofstream file(folder / name); }
+        fs::resize_file(folder / name, (uint64_t{4} << 30) + 1);
+        EXPECT_THAT([&] { ModelImporter::Read(folder / name); }, FailsWith(name, "at most 1024.0 MB")) << name;
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "kB more at the peak";
 }
 
 TEST_F(ModelImporterTest, AVrmAvatarIsAHiddenHumanoidWithItsOwnBones) {

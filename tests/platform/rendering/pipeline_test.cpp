@@ -357,6 +357,43 @@ TEST_F(Cameras, AnUnseenViewDrawsNothingWhileItMovesAndThenItsStillPictureInFull
     EXPECT_EQ(Picture(), full);
 }
 
+// A script without a window: nobody sees a picture until one is taken away or the screen is read, and then it is the
+// one that drawing every frame would have shown.
+TEST_F(Cameras, WhileNobodyWatchesAPictureIsDrawnOnlyWhenItIsTakenAwayOrTheScreenIsRead) {
+    Pipeline& pipeline = Pipeline::Get();
+    AddShape(MakeSphereMesh(2), MakeMaterial("Kuvo/Unlit", kRed));
+    const auto drawnAt = [&](float x) {
+        camera->GetTransform().SetPosition({x, 0, -5});
+        return Picture();
+    };
+    const Image aside = drawnAt(0.5f), full = drawnAt(0);
+
+    const ScopedValue unwatched(Drafts().unwatched, true);
+    const int64_t before = pipeline.PicturesDrawn();
+    for (int step = 1; step <= 5; ++step) {
+        camera->GetTransform().SetPosition({0.1f * float(step), 0, -5});
+        RunFrames();
+    }
+    RunFrames(30);
+    EXPECT_EQ(pipeline.PicturesDrawn(), before) << "nothing is drawn, nor settles, while nobody looks";
+    EXPECT_EQ(camera->target->Read(), full) << "the target keeps its last picture";
+    pipeline.DrawHeldPictures();
+    EXPECT_EQ(pipeline.PicturesDrawn() - before, 1);
+    EXPECT_EQ(camera->target->Read(), aside) << "a read of the screen draws this frame's picture first, in full";
+    pipeline.DrawHeldPictures();
+    EXPECT_EQ(pipeline.PicturesDrawn() - before, 1) << "and only what changed";
+
+    camera->GetTransform().SetPosition({0, 0, -5});
+    RunFrames();
+    EXPECT_EQ(camera->target->Read(), aside);
+    FinishDraft(*camera);
+    EXPECT_EQ(camera->target->Read(), full) << "a picture taken away is drawn first";
+    {
+        const HeldDrafts capture;
+        EXPECT_EQ(drawnAt(0.5f), aside) << "while a picture is taken away over frames, every frame draws";
+    }
+}
+
 TEST_F(Cameras, CamerasThatShareATargetStackWithoutLeavingTraces) {
     camera->backgroundColor = kBlue;
     camera->cullingMask = 0;

@@ -3,6 +3,7 @@
 #include "platform/device/screen.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/pipeline.h"
+#include "render/layers/camera_picture_size.h"
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
 #include "scene/behaviours/test_2d_animator.h"
@@ -196,6 +197,11 @@ TEST_F(Layers, ScreenPointsAreMappedIntoThePageOrItsPanel) {
     OpenPage(R"({"pageSize": {"width": 800, "height": 400}})");
     Send<pb::SetViewMode>(kCameraMode);
     EXPECT_EQ(view.OffsetRect(), (Rect{20, 100, 1, 200}));
+    // A picture drawn finer than the view shows it, as after the window has shrunk, or coarser, after it has grown.
+    for (const auto& [picture, factor] : {std::pair{Vec2Int{800, 400}, 2.0f}, std::pair{Vec2Int{300, 150}, 0.75f}}) {
+        SetCameraPictureSize(picture);
+        EXPECT_EQ(view.OffsetRect(), (Rect{20, 100, factor, 200})) << picture.x;
+    }
 
     OpenPage(R"({"type": "Manga", "pageSize": {"width": 800, "height": 400}})");
     World::Com<PaintingCom>()->curGridRect = {100, 40, 300, 200};

@@ -3,12 +3,14 @@
 
 #include "scene/library/library_server.h"
 
+#include <fstream>
 #include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/io/files.h"
 #include "scene/library/guarded_http_server.h"
 #include "support/raw_http_client.h"
 #include "support/runtime_test.h"
@@ -16,6 +18,7 @@
 namespace Kuvo3 {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -74,6 +77,8 @@ TEST_F(LibraryServerAbuse, ABodyIsRefusedBeforeItIsReadUnlessItsRouteTakesIt) {
         {post(upload, ""), 411},
         {post(upload, "Content-Length: 10\r\nContent-Encoding: gzip\r\n"), 415},
         {post(upload, "Content-Length: ten\r\n"), 400},
+        {post(upload, "Content-Length: 10\r\nContent-Length: 12\r\n"), 400},
+        {post(form, "Content-Length: 0\r\nContent-Length: 500\r\n"), 400},
         {post(upload, "Content-Length: 200000000\r\nExpect: 100-continue\r\n"), 100},
         {post(form, "Content-Length: 20000000\r\nExpect: 100-continue\r\n"), 413},
     };
@@ -145,6 +150,89 @@ TEST_F(LibraryServerAbuse, ARequestThatTricklesInIsCutWhenItsTimeIsUp) {
     EXPECT_FALSE(isOpen);
     EXPECT_GT(Clock::now() - start, GuardedHttpServer::kArrivalLimit - 1s);
     EXPECT_LT(Clock::now() - start, GuardedHttpServer::kArrivalLimit + 2s);
+}
+
+/// The most that the process has held in RAM since `ResetPeakResident`, in bytes.
+int64_t PeakResident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6)) << 10;
+    }
+    return 0;
+}
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+/// An upload of a save as the engine's client sends a large one: a form in parts, its data last.
+struct SaveUpload {
+    static constexpr std::string_view kBoundary = "kuvo3-upload-boundary";
+
+    std::string Head(const std::string& root, size_t dataSize) const {
+        return fmt::format(
+            "POST {}/test-api/uploadSD HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; "
+            "boundary={}\r\nContent-Length: {}\r\n\r\n{}",
+            root, kBoundary, before.size() + dataSize + after.size(), before);
+    }
+
+    std::string before = fmt::format(
+        "--{0}\r\nContent-Disposition: form-data; name=\"uid\"\r\n\r\nuser_big\r\n--{0}\r\nContent-Disposition: "
+        "form-data; name=\"name\"\r\n\r\nbig\r\n--{0}\r\nContent-Disposition: form-data; name=\"data\"\r\n\r\n",
+        kBoundary);
+    std::string after = fmt::format("\r\n--{}--\r\n", kBoundary);
+};
+
+// The largest save that the limit allows, sent at a pace that takes it past the time a request has to arrive, as on a
+// slow or a loaded device: it is kept whole, and the server's memory stays within a few of its buffers.
+TEST_F(LibraryServerAbuse, TheLargestUploadArrivesPastTheArrivalTimeWithinASmallMemory) {
+    constexpr size_t kData = 250'000'000, kPiece = 1 << 20;
+    const SaveUpload upload;
+    const std::string piece(kPiece, 'A');
+    RawHttpClient client(ports.at(0));
+    ResetPeakResident();
+    const int64_t before = PeakResident();
+    const Clock::time_point start = Clock::now();
+    const Clock::duration pace = GuardedHttpServer::kArrivalLimit + 2s;
+    ASSERT_TRUE(client.Send(upload.Head(root, kData)));
+    for (size_t sent = 0; sent < kData; sent += kPiece) {
+        ASSERT_TRUE(client.Send(std::string_view(piece).substr(0, std::min(kPiece, kData - sent)))) << sent;
+        std::this_thread::sleep_until(start + pace * (sent + kPiece) / kData);
+    }
+    ASSERT_TRUE(client.Send(upload.after));
+    EXPECT_EQ(client.Status(30s), 200);
+    EXPECT_GT(Clock::now() - start, GuardedHttpServer::kArrivalLimit);
+    EXPECT_LT(PeakResident() - before, int64_t{24} << 20) << "the upload was held in memory";
+
+    std::vector<fs::path> saves;
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "store" / "saves")) {
+        if (entry.is_regular_file()) saves.push_back(entry.path());
+    }
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(fs::file_size(saves[0]), kData + std::string_view(R"({"data":"","name":"big","uid":"user_big"})").size());
+    const std::string_view tail = R"(AAAA","name":"big","uid":"user_big"})";
+    std::ifstream saved(saves[0], std::ios::binary);
+    saved.seekg(-static_cast<std::streamoff>(tail.size()), std::ios::end);
+    std::string end(tail.size(), '\0');
+    saved.read(end.data(), static_cast<std::streamsize>(end.size()));
+    EXPECT_EQ(end, tail);
+}
+
+TEST_F(LibraryServerAbuse, AnUploadThatStopsIsCutAfterItsStallAndLeavesNoSave) {
+    const SaveUpload upload;
+    RawHttpClient client(ports.at(0));
+    ASSERT_TRUE(client.Send(upload.Head(root, 100'000'000)));
+    // Moving for longer than a request has to arrive, then stopping.
+    const Clock::time_point start = Clock::now();
+    while (Clock::now() - start < GuardedHttpServer::kArrivalLimit + 1s) {
+        ASSERT_TRUE(client.Send(std::string(64 << 10, 'A')));
+        std::this_thread::sleep_for(200ms);
+    }
+    const Clock::time_point stopped = Clock::now();
+    EXPECT_TRUE(
+        client.Ends(std::chrono::duration_cast<std::chrono::milliseconds>(GuardedHttpServer::kStallLimit + 3s)));
+    EXPECT_GT(Clock::now() - stopped, GuardedHttpServer::kStallLimit - 1s);
+    for (const auto& entry : fs::recursive_directory_iterator(folder / "store")) {
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+    }
 }
 
 }  // namespace

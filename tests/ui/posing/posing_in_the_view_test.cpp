@@ -88,15 +88,10 @@ TEST_F(PosingInTheView, HerRingCarriesHerOverTheFloorFromTheFirstPress) {
     RunFrames(2);
     EXPECT_LT(Distance(figure->GetTransform().Position(), after), 1e-3f);
 
-    // A tap on the empty floor takes the gizmo off her, and the next one lets her go.
-    const auto tapTheFloor = [this] {
-        MouseDrag(kEmptyFloor, {});
-        RunSeconds(0.5);
-    };
-    tapTheFloor();
+    // One tap on the empty floor takes the gizmo off her and lets her go.
+    MouseDrag(kEmptyFloor, {});
+    RunSeconds(0.5);
     EXPECT_FALSE(World::Com<ModelSublineCom>()->targetObj);
-    EXPECT_TRUE(Ring::Get().GetGoEntity<SelectedTarget>());
-    tapTheFloor();
     EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
 }
 

@@ -86,6 +86,23 @@ TEST_F(CameraFramingLists, TheSelectionOneObjectOrTheFiguresAreFramedOnRequest) 
     }
 }
 
+TEST_F(CameraFramingLists, WhatIsDrawnIsTheSelectionOrTheFiguresAndPropsShownOrElseEverything) {
+    static const auto drawn = [] {
+        std::vector<const Transform*> framed;
+        for (const Ref<Transform>& transform : CameraFraming::WhatIsDrawn()) framed.push_back(transform.Get());
+        return framed;
+    };
+    EXPECT_THAT(drawn(), ElementsAre(Of(boxes[0]), Of(boxes[1]), Of(figure))) << "neither the locator nor the sun";
+    Select(*locator);
+    EXPECT_THAT(drawn(), ElementsAre(Of(locator)));
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 256})");  // Actors only.
+    EXPECT_THAT(drawn(), ElementsAre(Of(figure)));
+    figure->SetArchiveActive(false);
+    EXPECT_THAT(drawn(), ElementsAre(Of(locator))) << "with nothing drawn, everything shown";
+}
+
 TEST_F(CameraFramingLists, TheNamedFreeCameraFramesAndATargetCameraDoesNot) {
     const Ref<ArchiveCamera> first = CameraCom::FindCamera(1);
     pb::UpdateBoxShow request;

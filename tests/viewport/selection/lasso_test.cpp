@@ -1,3 +1,5 @@
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "selection_test.h"
 
@@ -68,6 +70,33 @@ TEST_F(Lasso, ARectangleSelectsThePivotsInsideItAndInFrontOfTheCamera) {
     EXPECT_THAT(Selected(), IsEmpty());
     Send<pb::OperHistory>(R"({"operType": "Next"})");
     EXPECT_THAT(Selected(), ElementsAre(ahead->index)) << "Undo brings back one object in this mode too";
+}
+
+TEST_F(Lasso, AFingerHeldStillThenDraggedDrawsTheRectangleAndSaysWhatItDoes) {
+    SetMode("Single");
+    std::vector<std::string> told;
+    const auto listener = [&told](const std::string& text) { told.push_back(text); };
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, this, listener);
+    const Vec2 from = centre + Vec2{60, -50};
+    Input::FeedTouch(0, TouchPhase::Began, from);
+    RunSeconds(1.1);  // The finger is held still, and reported as resting each frame.
+    Input::FeedTouch(0, TouchPhase::Moved, centre + Vec2{-60, 50});
+    RunFrames();
+    EXPECT_TRUE(band.GetObject().IsActive());
+    EXPECT_EQ(band.SizeDelta(), (Vec2{120, 100}));
+    ASSERT_THAT(told, ElementsAre("框选：拖出方框，松开时选中框里的物体"));
+    Release();
+    EXPECT_THAT(Selected(), ElementsAre(ahead->index));
+    EXPECT_EQ(told.back(), "框选：选中 1 个物体");
+
+    // An empty rectangle says so.
+    Input::FeedTouch(0, TouchPhase::Began, {30, 900});
+    RunSeconds(1.1);
+    Input::FeedTouch(0, TouchPhase::Moved, {70, 930});
+    RunFrames();
+    Release();
+    EventManager::RemoveEventListener(UIEvent::IMMEDIATE_COMMAND, this, listener);
+    EXPECT_EQ(told.back(), "框选：框里没有可选的物体");
 }
 
 TEST_F(Lasso, AnEmptyRectangleDeselectsEverythingInOneStep) {

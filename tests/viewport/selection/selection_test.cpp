@@ -9,6 +9,7 @@
 #include "scene/scene_models/scene_child.h"
 #include "viewport/bounds/bound_box.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -235,6 +236,30 @@ TEST_F(Selecting, TakingTheOnlyActorAwayClearsTheTagWithoutTellingTheHost) {
     EXPECT_FALSE(actor->GetComponent<SelectedTarget>());
     EXPECT_THAT(Selected(), IsEmpty());
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("UnSelectObject")));
+}
+
+TEST_F(Selecting, ATapOnEmptySpaceLetsAnActorGoAtOnceButFirstLetsGoOfAPartOfHerBeingEdited) {
+    const Ref<GoEntity> actor =
+        World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"));
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    const auto select = [&](Ref<Transform> onGizmo) {
+        input.SelectTargetObject(actor, true, false, false);
+        gizmo.SetTarget(onGizmo, {}, true, false);
+        RunFrames();
+    };
+    // The gizmo on her whole, as she comes from the library.
+    select(&actor->GetTransform());
+    TapEmptySpace();
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_FALSE(actor->GetComponent<SelectedTarget>());
+
+    // A bone of hers on the gizmo: the first tap leaves her whole selected, the second lets her go.
+    select(&actor->GetTransform().Child(0));
+    TapEmptySpace();
+    EXPECT_THAT(Selected(), ElementsAre(actor->id));
+    EXPECT_FALSE(gizmo.targetObj);
+    TapEmptySpace();
+    EXPECT_THAT(Selected(), IsEmpty());
 }
 
 TEST_F(Selecting, APartOfASceneModelIsSelectedOnItsOwnUnlessItStandsForTheWhole) {

@@ -54,10 +54,13 @@ std::vector<fs::path> MMDModel::ModelFilesIn(const fs::path& folder) {
 }
 
 std::optional<fs::path> MMDModel::ModelFileOf(const fs::path& folder) {
+    return ModelFileOf(folder, folder.filename().string());
+}
+
+std::optional<fs::path> MMDModel::ModelFileOf(const fs::path& folder, std::string_view name) {
     const std::vector<fs::path> files = ModelFilesIn(folder);
     if (files.empty()) return std::nullopt;
-    const std::string name = folder.filename().string();
-    for (const std::string_view wanted : {std::string_view(name), WithoutCopyNumber(name)}) {
+    for (const std::string_view wanted : {name, WithoutCopyNumber(name)}) {
         const auto named =
             std::ranges::find_if(files, [&](const fs::path& file) { return file.stem().string() == wanted; });
         if (named != files.end()) return *named;

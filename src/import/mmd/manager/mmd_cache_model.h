@@ -30,6 +30,8 @@ public:
     /// folder of a copy ("<name>_2" and on), the first named like the figure it copies, else its first. Every route
     /// that unpacks a model into the cache builds this one, and the list shows it.
     static std::optional<std::filesystem::path> ModelFileOf(const std::filesystem::path& folder);
+    /// The same for what `folder` holds, as a folder of the cache named `name` would stand for it.
+    static std::optional<std::filesystem::path> ModelFileOf(const std::filesystem::path& folder, std::string_view name);
 
     /// The start of the name of a model folder that an import is still building, and is named only once it is whole.
     static constexpr std::string_view kBuildingPrefix = ".importing-";

@@ -4,12 +4,14 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "common/tools/zip_wrapper.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/go_entity.h"
 #include "core/world/world.h"
+#include "import/mmd/manager/mmd_archive_names.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/mmd_model_files.h"
 #include "import/mmd/manager/toon_character_controller.h"
@@ -58,19 +60,22 @@ void Tell(const std::string& text) {
 /// Unpacks every entry inside `folder`; an entry whose name leads out of it is left out. False when the archive
 /// cannot be read or is too large to unpack, with the reason in `failure`; then nothing that it brought stays, nor the
 /// folder unless it was there.
-bool Unpack(const fs::path& archive, const fs::path& folder, std::string& failure) {
+bool Unpack(const fs::path& archive, const fs::path& folder, std::string& failure, std::vector<std::string>& leftOut) {
     std::error_code ignored;
     const bool existed = fs::exists(folder, ignored);
     std::vector<fs::path> written;
     try {
-        const ZipReader reader(archive);
+        ZipReader reader(archive);
+        ReadNamesAsItsModelsAsk(reader);
         reader.CheckUnpacking(folder);
         UnpackMeter meter(reader, folder);
         fs::create_directories(folder);
         for (const ZipEntry& entry : reader.Entries()) {
-            const std::optional<fs::path> target = TryConfinePath(folder, entry.name);
+            std::string why;
+            const std::optional<fs::path> target = ZipWrapper::EntryTarget(folder, entry.name, why);
             if (!target) {
-                LogWarning("Archive entry \"{}\" leads out of {} and is left out", entry.name, folder.string());
+                LogWarning("{} is left out of {}", why, archive.string());
+                leftOut.push_back(std::move(why));
                 continue;
             }
             if (entry.IsFolder()) {
@@ -216,10 +221,12 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     if (!isArchive) return ImportLooseModel(picked, *folder);
     Log("解压目标目录{} 文件名:{}", folder->string(), name);
     std::string failure;
-    const bool unpacked = Unpack(picked, *folder, failure);
+    std::vector<std::string> leftOut;
+    const bool unpacked = Unpack(picked, *folder, failure, leftOut);
     Log("正在解压{}", picked.string());
     if (!unpacked)
         return Tell(fmt::format("The archive {} could not be unpacked: {}", picked.filename().string(), failure));
+    ModelImportCom::TellUntaken(picked.filename().string(), leftOut);
 
     const std::vector<fs::path> models = MMDModel::ModelFilesIn(*folder);
     for (const fs::path& model : models) Log("查找到pmx{}", model.string());

@@ -27,6 +27,12 @@ namespace {
 
 constexpr std::string_view kSelfTimer = "OnSubBtnClick";
 
+/// The hands that a both-hands pose may be put on, as their buttons name them.
+constexpr std::pair<pb::PlayPose::PoseType, const char*> kHandLabels[] = {
+    {pb::PlayPose::RightHand, "右手"},   {pb::PlayPose::LeftHand, "左手"},   {pb::PlayPose::BothHands, "双手"},
+    {pb::PlayPose::RightPalm, "右手掌"}, {pb::PlayPose::LeftPalm, "左手掌"},
+};
+
 }  // namespace
 
 BMActorGestureInfo::BMActorGestureInfo() {
@@ -210,16 +216,13 @@ void BMActorGestureInfo::OnByoSubMenuBtnClick(bool on, const std::any& parameter
         });
     } else if (label == "使用至") {
         Remove(baseRow + 4);
-        Refresh(
-            baseRow + 4,
-            std::vector<ButtonParams>{
-                Button("右手", SingleButton, UnSelected, byoMixedBtnEvtKey, static_cast<int>(pb::PlayPose::RightHand)),
-                Button("左手", SingleButton, UnSelected, byoMixedBtnEvtKey, static_cast<int>(pb::PlayPose::LeftHand)),
-                Button("双手", SingleButton, UnSelected, byoMixedBtnEvtKey, static_cast<int>(pb::PlayPose::BothHands)),
-                Button("右手掌", SingleButton, UnSelected, byoMixedBtnEvtKey,
-                       static_cast<int>(pb::PlayPose::RightPalm)),
-                Button("左手掌", SingleButton, UnSelected, byoMixedBtnEvtKey,
-                       static_cast<int>(pb::PlayPose::LeftPalm))});
+        Refresh(baseRow + 4, [] {
+            std::vector<ButtonParams> row;
+            for (const auto& [type, label] : kHandLabels) {
+                row.push_back(Button(label, SingleButton, UnSelected, byoMixedBtnEvtKey, static_cast<int>(type)));
+            }
+            return row;
+        }());
     }
 }
 
@@ -230,7 +233,8 @@ void BMActorGestureInfo::OnByoMixedHandMenuBtnClick(bool on, const std::any& typ
         return;
     }
     const auto chosen = static_cast<pb::PlayPose::PoseType>(Number(type));
-    TappedFeedback(pb::PlayPose::PoseType_Name(chosen));
+    const auto named = std::ranges::find(kHandLabels, chosen, &std::pair<pb::PlayPose::PoseType, const char*>::first);
+    TappedFeedback(named != std::end(kHandLabels) ? named->second : pb::PlayPose::PoseType_Name(chosen));
     PlayPose(chosen);
 }
 

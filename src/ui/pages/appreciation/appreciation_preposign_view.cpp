@@ -176,11 +176,11 @@ std::vector<ButtonParams> AppreciationPreposignView::ShotButtons(FrameType type)
 
 // ---- Clicks
 
-void AppreciationPreposignView::OnTopBtnClick(bool on, const std::any& parameter) {
+void AppreciationPreposignView::OnTopBtnClick(bool, const std::any& parameter) {
     const Ref<PreposingCom> presets = Presets();
     if (!presets || !presets->curPre) return;
     const std::string label = PageRows::Text(parameter);
-    PageRows::TappedFeedback(label + (on ? "True" : "False"));
+    PageRows::TappedFeedback(label);
     using Page = AppreciationPreposignView;
     static constexpr PageRows::LabelRoute<Page> kRoutes[] = {
         {"播放动画",
@@ -297,7 +297,8 @@ void AppreciationPreposignView::OnBottomSubBtnClick(bool on, const std::any& par
     if (!on) return;
     const auto* type = std::any_cast<FrameType>(&parameter);
     if (!type) return;
-    PageRows::TappedFeedback(pb::DIYFrame::FrameType_Name(*type));
+    const auto named = std::ranges::find(ftNameDic(), *type, &std::pair<FrameType, std::string>::first);
+    PageRows::TappedFeedback(named != ftNameDic().end() ? named->second : pb::DIYFrame::FrameType_Name(*type));
     std::vector<ButtonParams> shots = ShotButtons(*type);
     if (!shots.empty()) EventManager::Post(UIEvent::MAIN_UI_REFRESH_ROW_BOTTOM, 2, std::any(std::move(shots)));
 }

@@ -14,6 +14,20 @@ using enum ButtonState;
 using LensType = pb::CameraLensDistortion::LensType;
 constexpr Effect kLens = pb::EditCameraPostEffects::CameraLensDistortion;
 
+/// The lens type as its button names it.
+const char* LensLabel(int type) {
+    static constexpr std::pair<LensType, const char*> kLabels[] = {
+        {pb::CameraLensDistortion::Standard, "标准"},
+        {pb::CameraLensDistortion::WaiAngle, "广角"},
+        {pb::CameraLensDistortion::Fish, "鱼眼"},
+        {pb::CameraLensDistortion::Fullshot, "全景"},
+    };
+    for (const auto& [lens, label] : kLabels) {
+        if (lens == type) return label;
+    }
+    return "镜头";
+}
+
 /// The record of a lens type; an empty one for a type the camera lacks.
 pb::CameraShot ShotOf(ArchiveCamera& camera, int type) {
     for (const auto& entry : camera.cameraNode().shot()) {
@@ -47,11 +61,12 @@ void BMCameraShotInfo::OnRootBtnClick(bool on, const std::any& label) {
     const auto type = [&](const char* text, int number) {
         return Toggle(text, lens->ltype() == number, subEvtKey, number, ButtonType::ExtendToggle);
     };
-    std::vector<ButtonParams> row{type("标准", pb::CameraLensDistortion::Standard),
-                                  type("广角", pb::CameraLensDistortion::WaiAngle),
-                                  type("鱼眼", pb::CameraLensDistortion::Fish)};
+    std::vector<ButtonParams> row{
+        type(LensLabel(pb::CameraLensDistortion::Standard), pb::CameraLensDistortion::Standard),
+        type(LensLabel(pb::CameraLensDistortion::WaiAngle), pb::CameraLensDistortion::WaiAngle),
+        type(LensLabel(pb::CameraLensDistortion::Fish), pb::CameraLensDistortion::Fish)};
     // The panorama is shown, but cannot be chosen.
-    row.push_back(Button("全景", ButtonType::ExtendToggle, Disable, subEvtKey,
+    row.push_back(Button(LensLabel(pb::CameraLensDistortion::Fullshot), ButtonType::ExtendToggle, Disable, subEvtKey,
                          static_cast<int>(pb::CameraLensDistortion::Fullshot)));
     row.push_back(keys.CreateKeyBtn("镜头"));
     RefreshRow(3, Combines{Widget(row, 3)});
@@ -63,7 +78,7 @@ void BMCameraShotInfo::OnLensBtnClick(bool on, const std::any& parameter) {
     const Ref<ArchiveCamera> camera = Current();
     const int* type = std::any_cast<int>(&parameter);
     if (!camera || !type) return;
-    TappedFeedback(pb::CameraLensDistortion::LensType_Name(static_cast<LensType>(*type)));
+    TappedFeedback(LensLabel(*type));
 
     const pb::CameraShot shot = ShotOf(*camera, *type);
     std::optional<pb::CameraLensDistortion> lens = ReadEffect<pb::CameraLensDistortion>(kLens);

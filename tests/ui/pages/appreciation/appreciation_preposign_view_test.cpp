@@ -107,7 +107,9 @@ TEST_P(Appreciation, ShotsPlayFromTheTopRowAndFromTheShotRow) {
     RunSeconds(0.2);
     Tap("1_1");
     EXPECT_EQ(LastQueued<pb::PreposingOperation>().fname(), "1_1");
-    EXPECT_THAT(tips, testing::Contains("点击底部关系菜单：下一分镜True"));
+    // The line names what was tapped in the buttons' own words.
+    EXPECT_THAT(tips, testing::Contains("点击底部关系菜单：下一分镜"));
+    EXPECT_THAT(tips, testing::Contains("点击底部关系菜单：静态分镜"));
 
     Tap("退出");
     EXPECT_EQ(LastQueued<pb::AppreciatePreposingOperation>().opertype(), pb::AppreciatePreposingOperation::Quit);

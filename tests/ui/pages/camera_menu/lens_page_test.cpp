@@ -1,4 +1,5 @@
 #include "ui/pages/camera_menu/camera_page_test.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
 
 namespace Kuvo3 {
 namespace {
@@ -36,6 +37,14 @@ TEST_F(LensPage, EachLensBringsBackItsOwnFieldOfViewAndStrength) {
     RunFrames(2);
     EXPECT_THAT(Labels(4), ElementsAre("视野", "20", "Key"));
     EXPECT_NEAR(camera->FieldOfView(), 35, 0.5);
+}
+
+TEST_F(LensPage, TheMessageLineNamesTheLensAsItsButtonDoes) {
+    for (const std::string lens : {"广角", "鱼眼", "标准"}) {
+        Tap(lens);
+        RunFrames(2);
+        EXPECT_EQ(Manager()->feedback->commandField->GetText(), "点击底部关系菜单：" + lens);
+    }
 }
 
 }  // namespace
