@@ -407,6 +407,9 @@ public:
     std::pair<std::string, Ref<Transform>> GetTargetTransByPath(const std::string& path) const;
 
 private:
+    /// What loading or adding nodes ends with: the loaded transforms posed at the timeline's frame when `playNow`,
+    /// and their inspector angles taken afresh.
+    void FinishLoading(const std::vector<Ref<Transform>>& loaded, bool playNow);
     /// How the records of a stored animation meet this object, worked out on the main thread: `targets` holds what
     /// only the main thread may touch, and `keys` the plain data from which any thread works the keys out, one entry
     /// for each target.
