@@ -36,12 +36,13 @@ bool TurnOutOfBall(Vec3 head, float length, Vec3& direction, Vec3 centre, float 
     return true;
 }
 
-/// Whether the bone passes through an obstacle, its margin included.
-bool Crosses(Vec3 head, Vec3 tail, std::span<const StrandObstacle> obstacles, float margin) {
+/// Whether the bone passes through an obstacle itself, short of its margin: a bone that lies on a body, as hair lies on
+/// the back, does not.
+bool Crosses(Vec3 head, Vec3 tail, std::span<const StrandObstacle> obstacles) {
     for (const StrandObstacle& obstacle : obstacles) {
         for (const float share : {0.25f, 0.5f, 0.75f, 1.0f}) {
             const Vec3 point = Lerp(head, tail, share);
-            if (LengthSquared(point - NearestOnAxis(obstacle, point)) < Square(obstacle.radius + margin)) return true;
+            if (LengthSquared(point - NearestOnAxis(obstacle, point)) < Square(obstacle.radius)) return true;
         }
     }
     return false;
@@ -89,7 +90,7 @@ void Swing(StrandBone& bone, const Pose& unbent, float pull, const StrandSetting
     // A body that jumped with its pose may have landed on the strand that the jump carried along, where pushing it out
     // would choose a side by chance, and often the wrong one (hair that hung behind the legs ends up in front of the
     // hips). The pose knows which side the bone belongs on: it starts again from there.
-    if (std::exchange(bone.leapt, false) && Crosses(head, head + direction * length, obstacles, settings.radius)) {
+    if (std::exchange(bone.leapt, false) && Crosses(head, head + direction * length, obstacles)) {
         bone.tail = bone.posed * bone.reach;
         velocity = kZero;
         direction = Normalize(bone.tail - head);
