@@ -15,10 +15,10 @@
 namespace Kuvo3 {
 namespace {
 
-/// An engine that draws nothing, with a scene of props and lights.
+/// An engine that draws nothing, with a scene of props, lights and empty groups.
 class FurnishedScene {
 public:
-    FurnishedScene(int64_t props, int64_t lights) {
+    FurnishedScene(int64_t props, int64_t lights, int64_t groups = 0) {
         SetLogEcho(LogEcho::Nothing);
         Gpu::SetEnabled(false);
         NativeBridge::ConnectHost([this](std::string_view bytes) { isLoaded_ |= bytes == loadFinished_; });
@@ -28,6 +28,7 @@ public:
         assets.LoadAsset("pro_chair", Resources::InstallFolder() / "library/pro/pro_chair.kvb");
         for (int i = 0; i < props; ++i) assets.AddProp("pro_chair");
         for (int i = 0; i < lights; ++i) assets.AddLight(pb::Point);
+        for (int i = 0; i < groups; ++i) assets.AddGroup();
     }
 
     void Save() { World::Com<ArchiveCom>()->SaveScene(file); }
@@ -63,6 +64,15 @@ void LoadScene(benchmark::State& state) {
     state.SetLabel("target 500 ms for 200 objects, and linear but for the interim messages");
 }
 BENCHMARK(LoadScene)->Args({100, 100})->Args({200, 0})->Args({2000, 0})->Unit(benchmark::kMillisecond);
+
+// Each group that a load made once sent the host the whole tree built so far.
+void LoadSceneOfGroups(benchmark::State& state) {
+    FurnishedScene scene(0, 0, state.range(0));
+    scene.Save();
+    for (auto _ : state) scene.Load(scene.file);
+    state.SetLabel("one snapshot, and linear");
+}
+BENCHMARK(LoadSceneOfGroups)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void CopyLight(benchmark::State& state) {
     const FurnishedScene scene(100, 100);

@@ -1,17 +1,47 @@
 #include "core/bus/protocal_tools.h"
 
+#include <climits>
+
+#include <google/protobuf/io/coded_stream.h>
+
 #include "core/bus/native_bridge.h"
+#include "core/bus/valid_text.h"
 #include "messages/ordered_map.h"
 #include "platform/io/files.h"
 #include "platform/io/path_text.h"
 
 namespace Kuvo3::ProtocalTools {
+namespace {
+
+/// How deep the messages of a file may nest. Scenes nest a message for each object attached to another, and files
+/// made before attaching was bounded can be deeper than a reader lets messages nest by default.
+constexpr int kDeepestInFile = 400;
+
+void ParseFile(std::string_view bytes, google::protobuf::Message& message) {
+    google::protobuf::io::CodedInputStream stream(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                  static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)));
+    stream.SetRecursionLimit(kDeepestInFile);
+    if (!std::in_range<int>(bytes.size()) || !message.ParseFromCodedStream(&stream) ||
+        !stream.ConsumedEntireMessage()) {
+        message.Clear();
+        throw MessageError("The " + std::to_string(bytes.size()) + " bytes are not a valid " + message.GetTypeName() +
+                           ": they are cut short, malformed, nested too deep or hold text that is not UTF-8");
+    }
+    NormalizeMaps(message);
+}
+
+}  // namespace
 
 std::string PackCmd(pb::Command::Method method, const google::protobuf::Message& message) {
     pb::Command command;
     command.set_main(method);
     command.mutable_details()->PackFrom(message);
-    return command.SerializeAsString();
+    std::string bytes = command.SerializeAsString();
+    // Texts come from files, servers and libraries' messages that quote them; one bad byte and no host could read it.
+    if (MakeTextValid(bytes, *pb::Command::descriptor())) {
+        LogWarning("A {} quoted bytes that are not UTF-8, which are replaced", pb::Command::Method_Name(method));
+    }
+    return bytes;
 }
 
 std::string PackCmd(pb::Command::Method method) {
@@ -47,7 +77,9 @@ bool WriteMsgToFile(const std::filesystem::path& path, const google::protobuf::M
         std::string bytes;
         if (!message.SerializeToString(&bytes)) throw Error("{} is too large to be stored", path.string());
         // Text that is not UTF-8 is written without complaint but never read again, so it must not replace a good file.
-        if (!NewMessage(*message.GetDescriptor())->ParseFromString(bytes)) {
+        try {
+            ParseFile(bytes, *NewMessage(*message.GetDescriptor()));
+        } catch (const MessageError&) {
             throw Error("{} was not written, because it could not be read back", path.string());
         }
         WriteFile(path, bytes);
@@ -70,7 +102,7 @@ bool ReadMsgFromFile(const std::filesystem::path& path, google::protobuf::Messag
         return false;
     }
     try {
-        ParseInto(AsText(ReadFile(path)), message);
+        ParseFile(AsText(ReadFile(path, kLargestMessageFile)), message);
         return true;
     } catch (const std::exception& failure) {
         LogError("{}: {}", path.string(), failure.what());

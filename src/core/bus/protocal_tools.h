@@ -20,7 +20,7 @@ namespace Kuvo3::ProtocalTools {
 
 // ---- Commands
 
-/// The bytes of a `Command`, with or without a payload.
+/// The bytes of a `Command`, with or without a payload. Bytes of its texts that are not valid UTF-8 are replaced.
 std::string PackCmd(pb::Command::Method method, const google::protobuf::Message& message);
 std::string PackCmd(pb::Command::Method method);
 
@@ -39,7 +39,12 @@ Any Pack(const google::protobuf::Message& message);
 /// Replaces the file as a whole; its folder must exist. A failure is logged and leaves the earlier file as it was.
 [[nodiscard]] bool WriteMsgToFile(const std::filesystem::path& path, const google::protobuf::Message& message);
 
-/// False, with an error in the log, for a file that is missing, unreadable or no such message.
+/// The largest message file that is read: scenes, object templates and the other records that the engine keeps. The
+/// largest scenes met hold a few megabytes, and each is read whole into memory.
+inline constexpr uint64_t kLargestMessageFile = uint64_t{256} << 20;
+
+/// False, with an error in the log, for a file that is missing, unreadable, larger than `kLargestMessageFile` or no
+/// such message.
 [[nodiscard]] bool ReadMsgFromFile(const std::filesystem::path& path, google::protobuf::Message& message);
 
 template <class T>

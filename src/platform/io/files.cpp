@@ -39,8 +39,18 @@ void RefuseNul(std::string_view verb, const fs::path& path) {
 
 constexpr std::string_view kTemporaryPrefix = ".writing-";
 
+std::string InMegabytes(uint64_t bytes) {
+    return bytes < (uint64_t{1} << 20) ? fmt::format("{} bytes", bytes)
+                                       : fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1 << 20));
+}
+
+[[noreturn]] void FailTooLarge(const fs::path& path, uint64_t size, uint64_t largest) {
+    throw Error("Cannot read {}: it holds {}, and such a file may hold at most {}", path.string(), InMegabytes(size),
+                InMegabytes(largest));
+}
+
 template <class Buffer>
-Buffer ReadWhole(const fs::path& path) {
+Buffer ReadWhole(const fs::path& path, uint64_t largest) {
     RefuseNul("read", path);
     // Without O_NONBLOCK, opening a pipe would wait for a writer.
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -50,6 +60,7 @@ Buffer ReadWhole(const fs::path& path) {
     struct stat status;
     if (fstat(file, &status) != 0) Fail("read", path);
     if (!S_ISREG(status.st_mode)) throw Error("Cannot read {}: it is not a file", path.string());
+    if (static_cast<uint64_t>(status.st_size) > largest) FailTooLarge(path, status.st_size, largest);
 
     Buffer content(status.st_size, 0);
     size_t filled = 0;
@@ -204,11 +215,11 @@ std::chrono::system_clock::time_point ToTime(statx_timestamp stamp) {
 
 }  // namespace
 
-Bytes ReadFile(const fs::path& path) { return ReadWhole<Bytes>(path); }
+Bytes ReadFile(const fs::path& path, uint64_t largest) { return ReadWhole<Bytes>(path, largest); }
 
-std::string ReadTextFile(const fs::path& path) {
+std::string ReadTextFile(const fs::path& path, uint64_t largest) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::string text = ReadWhole<std::string>(path);
+    std::string text = ReadWhole<std::string>(path, largest);
     if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
     return text;
 }
@@ -267,6 +278,13 @@ void WriteFile(const fs::path& path, std::string_view content, Readers readers) 
 void FailNextWrite(std::string pathPart) {
     const std::scoped_lock guard(doomedLock);
     doomedPathPart = std::move(pathPart);
+}
+
+void RefuseLargerThan(const fs::path& path, uint64_t largest) {
+    RefuseNul("read", path);
+    std::error_code unseen;
+    const uint64_t size = fs::file_size(path, unseen);
+    if (!unseen && size > largest) FailTooLarge(path, size, largest);
 }
 
 fs::path WithFolderCreated(const fs::path& file) {

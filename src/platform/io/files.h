@@ -12,10 +12,20 @@
 
 namespace platform {
 
-Bytes ReadFile(const std::filesystem::path& path);
+/// The largest file that is read whole unless its kind says otherwise. A file is read at once into memory, so each kind
+/// has a size past which it is refused before any of it is read: a 4 GiB file named by mistake or by an attacker would
+/// otherwise take 4 GiB of memory, or minutes, before it was found to be of no use.
+inline constexpr uint64_t kLargestFile = uint64_t{1} << 30;
+
+/// The whole file. Throws, before reading, for one larger than `largest` bytes.
+Bytes ReadFile(const std::filesystem::path& path, uint64_t largest = kLargestFile);
 
 /// The file's text as it stands, less a UTF-8 byte order mark.
-std::string ReadTextFile(const std::filesystem::path& path);
+std::string ReadTextFile(const std::filesystem::path& path, uint64_t largest = kLargestFile);
+
+/// Throws for a file larger than `largest` bytes, for readers that open files themselves. Says nothing of one that
+/// cannot be seen: opening it will.
+void RefuseLargerThan(const std::filesystem::path& path, uint64_t largest);
 
 /// Who may read a file that is new. The program keeps what it writes to its owner; a picture that a person or a host
 /// asks for, to share or to take elsewhere, may be read by whomever the user's umask lets in. A file that is replaced

@@ -3,6 +3,7 @@
 #include "platform/animation/clip_player.h"
 #include "platform/base/log.h"
 #include "platform/humanoid/animator.h"
+#include "platform/io/files.h"
 #include "platform/io/path_text.h"
 #include "platform/model_import/imported_materials.h"
 #include "platform/model_import/model_readers.h"
@@ -64,6 +65,7 @@ ModelData ModelImporter::Read(const std::filesystem::path& file) {
     if (HoldsNul(file.native()))
         throw Error("Cannot read {}: the path holds a NUL character", ShownPath(file.native()));
     if (!std::filesystem::is_regular_file(file)) throw Error("There is no model file {}", file.string());
+    RefuseLargerThan(file, kLargestFile);
     const std::string extension = LowerExtension(file);
     // The general library's reader of MMD models crashes on a cut file; those models have a builder of their own.
     if (extension == ".pmx" || extension == ".pmd")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -31,7 +32,10 @@ struct ModelImportOptions {
 /// Textures and buffers that a file names are looked for beside it, never outside its folder.
 class ModelImporter {
 public:
-    /// The file as plain data. Any thread; throws when it cannot be read.
+    /// The largest model file that is read, 1 GiB. Reading one takes several times its size in memory.
+    static constexpr uint64_t kLargestFile = uint64_t{1} << 30;
+
+    /// The file as plain data. Any thread; throws when it cannot be read or is larger than `kLargestFile`.
     static ModelData Read(const std::filesystem::path& file);
     /// Whether `Read` has a reader for the file, by its extension in any case: MMD models have none here. Any thread.
     static bool Reads(const std::filesystem::path& file);

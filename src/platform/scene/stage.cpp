@@ -1,5 +1,7 @@
 #include "platform/scene/stage.h"
 
+#include <algorithm>
+
 #include "platform/base/engine_local.h"
 #include "platform/runtime/clock.h"
 
@@ -38,15 +40,24 @@ void Stage::DestroyPending() {
 }
 
 void Stage::DestroyScenes(const std::function<bool(int scene)>& isDoomed) {
+    const auto isDoomedRoot = [&isDoomed](const Transform* root) {
+        const SceneObject& object = root->GetObject();
+        return !object.dying_ && isDoomed(object.scene_);
+    };
     // A destruction hook may create an object in the dying scene, which then has to go as well.
     constexpr int kMaxRounds = 100;
-    bool found = true;
-    for (int round = 0; found && round < kMaxRounds; ++round) {
-        found = false;
-        for (const Ref<SceneObject>& root : Scenes::Roots()) {
-            if (!root || root->dying_ || root->transform_.Parent() || !isDoomed(root->scene_)) continue;
-            found = true;
-            root->DestroyNow();
+    for (int round = 0; round < kMaxRounds; ++round) {
+        std::vector<Ref<SceneObject>> victims;
+        for (const Transform* root : roots) {
+            if (isDoomedRoot(root)) victims.emplace_back(root->GetObject());
+        }
+        if (victims.empty()) return;
+        // The roots go in the order in which they were made, and each leaves this list as it goes: gathered at its
+        // end, last made first, each is found and taken out there, rather than closing up the whole list behind it.
+        const auto doomed = std::stable_partition(roots.begin(), roots.end(), std::not_fn(isDoomedRoot));
+        std::reverse(doomed, roots.end());
+        for (const Ref<SceneObject>& root : victims) {
+            if (root && !root->dying_ && !root->transform_.Parent()) root->DestroyNow();
         }
     }
 }

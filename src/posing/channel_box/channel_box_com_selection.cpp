@@ -319,7 +319,14 @@ private:
         if (!holder || &holder->GetTransform() == &tran) return;
         const Ref<ArchivePrefab> instance = tran.GetComponentInParent<ArchivePrefab>(Inactive::Include);
         Transform& moved = instance ? instance->GetTransform() : tran;
-        if (holder->GetTransform().IsChildOf(moved)) {
+        const bool isHolderInside = holder->GetTransform().IsChildOf(moved);
+        if (const Ref<ArchiveBase> archive = moved.GetComponent<ArchiveBase>();
+            archive && !(isHolderInside && instance)) {
+            // A holder inside what it is to hold goes to the top first.
+            ArchiveBase::RefuseNesting(isHolderInside ? nullptr : holder.Get(),
+                                       archive->NestingHeight() + (isHolderInside ? 1 : 0));
+        }
+        if (isHolderInside) {
             // An instance keeps its parts, while a plain object gives up the one that is to hold it.
             if (instance) return;
             Reparent(holder->GetTransform(), nullptr);

@@ -116,6 +116,19 @@ public:
     /// The objects directly under the root, constraints included, and then those in the container.
     std::vector<Ref<ArchiveBase>> AttachedObjects() const;
 
+    /// How deep objects may be attached and grouped, an object at the top of the scene being at level 1. Readers of
+    /// messages as JSON stop at 64 nested messages, which a snapshot passes with an object at level 63: a deeper scene
+    /// tree would never reach such a host. A scene file that is deeper loads and saves whole, and its tree lists what
+    /// lies deeper at this level.
+    static constexpr int kDeepestLevel = 62;
+    /// 1 at the top of the scene, one more for each object that holds it.
+    int NestingLevel() const;
+    /// The levels that the object takes with what is attached to it: 1 for one that holds nothing.
+    int NestingHeight() const;
+    /// Throws, giving the reason, when attaching something `height` levels high to `holder` (nothing: the top of the
+    /// scene) would pass `kDeepestLevel`.
+    static void RefuseNesting(const ArchiveBase* holder, int height);
+
     // ---- The transform panel
 
     bool IsLock() const { return tranInfo->islock(); }

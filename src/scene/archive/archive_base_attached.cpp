@@ -6,6 +6,7 @@
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/archive/archive_rebuild.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
 
@@ -116,6 +117,25 @@ Objects ArchiveBase::AttachedObjects() const {
     Objects objects = ObjectsUnder(GetTransform(), _childContainer);
     std::erase_if(objects, [](Ref<ArchiveBase> object) { return !object->IsInScene(); });
     return objects;
+}
+
+int ArchiveBase::NestingLevel() const {
+    int level = 1;
+    for (Ref<ArchiveBase> holder = HolderOf(*this); holder; holder = HolderOf(*holder)) ++level;
+    return level;
+}
+
+int ArchiveBase::NestingHeight() const {
+    int height = 0;
+    for (const Ref<ArchiveBase>& object : AttachedObjects()) height = std::max(height, object->NestingHeight());
+    return height + 1;
+}
+
+void ArchiveBase::RefuseNesting(const ArchiveBase* holder, int height) {
+    const int deepest = (holder ? holder->NestingLevel() : 0) + height;
+    if (deepest <= kDeepestLevel) return;
+    throw Error("Objects may be attached and grouped only {} levels deep, and this would take them {} deep",
+                kDeepestLevel, deepest);
 }
 
 void ArchiveBase::ArchiveAttached(pb::ArchiveNode& node, Ref<ArchiveBase> except) {

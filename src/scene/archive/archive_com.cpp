@@ -305,6 +305,16 @@ pb::KuvoScene ArchiveCom::CreateEmptyScene(const std::string& uuid) {
 }
 
 void ArchiveCom::LoadArchive(pb::KuvoScene scene) {
+    {
+        // The host hears of the new scene once, when it stands whole.
+        const ScopedValue holding(holdsSnapshots_, true);
+        RebuildDocument(scene);
+    }
+    kuvoSceneTmp = std::move(scene);
+    AnnounceLoaded();
+}
+
+void ArchiveCom::RebuildDocument(pb::KuvoScene& scene) {
     LogDocument(scene);
     hasScene_ = true;
     curArchiveUUID = scene.archiveuuid();
@@ -330,9 +340,6 @@ void ArchiveCom::LoadArchive(pb::KuvoScene scene) {
         Guarded([&] { World::Com<TimeLineCom>()->CreateTimeLineAssetByData(scene.timelineasset()); });
     }
     Guarded([&] { LoadContents(scene); });
-
-    kuvoSceneTmp = std::move(scene);
-    AnnounceLoaded();
 }
 
 void ArchiveCom::AnnounceLoaded() {

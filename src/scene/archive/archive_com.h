@@ -71,7 +71,8 @@ public:
 
     // ---- Queries
 
-    /// Sends the host the scene tree.
+    /// Sends the host the scene tree. While a load or a `CreateArchiveNode` runs, one snapshot is sent when it ends
+    /// instead: the host redraws its whole tree on each, so one per rebuilt object would grow with the square.
     void SceneSnapshot();
     /// A root without a type that holds the short nodes of all objects, nested as they are attached.
     pb::ArchiveNode SceneTree();
@@ -134,6 +135,8 @@ private:
     void OnSaveKuvoPose(const pb::SaveKuvoPose& request) { SaveItem(request); }
     void OnLoadKuvoPose(const pb::LoadKuvoPose& request);
 
+    /// All of `LoadArchive` but its announcement.
+    void RebuildDocument(pb::KuvoScene& scene);
     void AnnounceLoaded();
 
     /// Ends the wait of `ReadyPackages`, if one runs, and tells its caller.
@@ -143,6 +146,8 @@ private:
     std::function<void()> superseded_;  // Of the running wait.
     bool hasScene_ = false;             // A document has been loaded, or is about to be.
     bool isLoading_ = false;
+    bool holdsSnapshots_ = false;  // A load runs: it announces itself with the one snapshot.
+    bool isSnapshotDue_ = false;   // One was asked for while it could not be sent.
     int rebuildDepth_ = 0;
     std::vector<std::function<void()>> afterRebuild_;
 };

@@ -10,11 +10,15 @@ namespace {
 constexpr pb::NodeType kListedKinds[] = {pb::Actor, pb::Prop,  pb::Camera,     pb::Light,
                                          pb::Scene, pb::Group, pb::Constraint, pb::Quad};
 
-void AddToTree(ArchiveBase& object, pb::ArchiveNode& parent) {
+void AddToTree(ArchiveBase& object, pb::ArchiveNode& parent, int level) {
     pb::ArchiveNode& node = *parent.add_nodes();
     node = object.Snapshot();
     node.clear_nodes();  // Some kinds describe what they hold in their snapshot too.
-    for (const Ref<ArchiveBase>& attached : object.AttachedObjects()) AddToTree(*attached, node);
+    // What a scene file holds deeper than a host can read is listed at the deepest level that it can.
+    const bool isDeepest = level >= ArchiveBase::kDeepestLevel;
+    for (const Ref<ArchiveBase>& attached : object.AttachedObjects()) {
+        AddToTree(*attached, isDeepest ? parent : node, isDeepest ? level : level + 1);
+    }
 }
 
 }  // namespace
@@ -22,12 +26,17 @@ void AddToTree(ArchiveBase& object, pb::ArchiveNode& parent) {
 pb::ArchiveNode ArchiveCom::SceneTree() {
     pb::ArchiveNode root;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
-        if (!object->GetTransform().Parent()) AddToTree(*object, root);
+        if (!object->GetTransform().Parent()) AddToTree(*object, root, 1);
     }
     return root;
 }
 
 void ArchiveCom::SceneSnapshot() {
+    if (holdsSnapshots_ || rebuildDepth_ > 0) {
+        isSnapshotDue_ = true;
+        return;
+    }
+    isSnapshotDue_ = false;
     pb::SceneSnapshot snapshot;
     *snapshot.mutable_root() = SceneTree();
     ProtocalTools::SendProtocal(pb::Command::SceneSnapshot, snapshot);

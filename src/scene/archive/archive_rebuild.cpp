@@ -44,7 +44,7 @@ Ref<GoEntity> MakeScene(const pb::ArchiveNode& node) {
 Ref<GoEntity> MakeInstance(const pb::ArchiveNode& node) {
     const auto stored = Require<pb::PrefabExt>(node);
     const std::string path = ArchivePrefab::FindTemplateFile(stored.localpath());
-    if (ArchivePrefab::IsBeingLoaded(path)) throw Error("The object template {} contains itself", path);
+    ArchivePrefab::RefuseToOpen(path);
     const ArchivePrefab::DirtyDatas changes(stored.dirtydatas().begin(), stored.dirtydatas().end());
     return World::Com<AssetsCom>()->CreatePrefab(node.id(), path, changes, node.index());
 }
@@ -132,6 +132,7 @@ Ref<ArchiveBase> HolderOf(const ArchiveBase& object) {
 ArchiveCom::Rebuild::~Rebuild() {
     if (--archive_.rebuildDepth_ > 0) return;
     for (const auto& action : std::exchange(archive_.afterRebuild_, {})) Guarded(action);
+    if (archive_.isSnapshotDue_) Guarded([this] { archive_.SceneSnapshot(); });
 }
 
 void ArchiveCom::AfterRebuild(std::function<void()> action) {

@@ -4,6 +4,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
+#include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -66,6 +67,15 @@ Objects KeepingTargetsInTheirCameras(Objects members) {
     return members;
 }
 
+/// Throws when a group of these would nest objects too deep.
+void RefuseTooDeep(const Objects& members) {
+    const Ref<Transform> parent = SharedParent(members);
+    const Ref<ArchiveBase> holder = parent ? parent->GetComponentInParent<ArchiveBase>(Inactive::Include) : nullptr;
+    int height = 0;
+    for (const Ref<ArchiveBase>& member : members) height = std::max(height, member->NestingHeight());
+    ArchiveBase::RefuseNesting(holder && !holder.As<ArchiveArRoot>() ? holder.Get() : nullptr, height + 1);
+}
+
 /// Makes a group of the objects, under the nearest ancestor that they share.
 ArchiveGroup& MakeGroup(const Objects& members, int index = AssetsCom::kNewIndex) {
     ArchiveGroup& group = *World::Com<AssetsCom>()->AddGroup(index)->GetComponent<ArchiveGroup>();
@@ -92,6 +102,7 @@ void Dissolve(ArchiveGroup& group, History history) {
 
 ArchiveGroup& GroupEntries(const std::vector<Shared<ObjTranInfo>>& entries) {
     const Objects members = KeepingTargetsInTheirCameras(WholeObjectsOf(entries));
+    RefuseTooDeep(members);
     ArchiveGroup& group = MakeGroup(members);
     AddMembers(group, members);
     return group;

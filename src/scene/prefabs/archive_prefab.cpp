@@ -26,6 +26,7 @@ using Dirty = pb::PrefabDirtyData;
 /// The files whose content is being made, outermost first.
 struct OpenTemplates {
     std::vector<std::string> paths;
+    int opened = 0;  ///< Since the outermost began.
 };
 
 template <class Extension>
@@ -111,11 +112,24 @@ std::string ArchivePrefab::FindTemplateFile(const std::string& path) {
     return fs::exists(moved, unreachable) ? moved.string() : path;
 }
 
-bool ArchivePrefab::IsBeingLoaded(const std::string& path) {
-    return std::ranges::any_of(EngineLocal<OpenTemplates>().paths, [&path](const std::string& open) {
+void ArchivePrefab::RefuseToOpen(const std::string& path) {
+    const OpenTemplates& open = EngineLocal<OpenTemplates>();
+    if (open.paths.empty()) return;
+    if (std::ssize(open.paths) >= kDeepestTemplates) {
+        throw Error(
+            "The object template {} is left out: it lies within {} others, and templates may hold each other "
+            "only {} deep",
+            path, open.paths.size(), kDeepestTemplates);
+    }
+    if (open.opened >= kMostTemplatesOpened) {
+        throw Error("The object template {} is left out: {} holds more than {} templates in all", path,
+                    open.paths.front(), kMostTemplatesOpened);
+    }
+    const bool isOpen = std::ranges::any_of(open.paths, [&path](const std::string& each) {
         std::error_code missing;
-        return std::filesystem::equivalent(open, path, missing);
+        return std::filesystem::equivalent(each, path, missing);
     });
+    if (isOpen) throw Error("The object template {} contains itself", path);
 }
 
 void ArchivePrefab::LoadPrefab(const std::string& id, const std::string& stored, const DirtyDatas& dirtyDatas) {
@@ -140,9 +154,11 @@ void ArchivePrefab::LoadPrefab(const std::string& id, const std::string& stored,
         Guarded([&] { ApplyChange(change, node, originIndex); });
     }
 
-    std::vector<std::string>& open = EngineLocal<OpenTemplates>().paths;
-    open.push_back(path);
-    const ScopeExit close([&open] { open.pop_back(); });
+    OpenTemplates& open = EngineLocal<OpenTemplates>();
+    if (open.paths.empty()) open.opened = 0;
+    ++open.opened;
+    open.paths.push_back(path);
+    const ScopeExit close([&open] { open.paths.pop_back(); });
     const Ref<GoEntity> entity = ArchiveScene::IsSceneItem(node)
                                      ? ArchiveScene::MakeItem(id, node)
                                      : World::Com<ArchiveCom>()->CreateArchiveNode(node, nullptr, this);

@@ -22,6 +22,12 @@ public:
     std::string filePath;
     std::vector<DirtyPart> dirtyParts;  ///< In the order in which they were first changed.
 
+    /// Templates placed inside templates: how deep they may hold each other, and how many one instance may open with
+    /// all that its content holds. Each makes its content on the stack, and each file read costs time, so a chain of
+    /// files or a template that holds many that hold many more could otherwise overflow the one or take hours.
+    static constexpr int kDeepestTemplates = 16;
+    static constexpr int kMostTemplatesOpened = 1000;
+
     ArchivePrefab() { nodeType = pb::Prefab; }
 
     /// Makes the content from the file, with the changed parts in place of the file's, and goes where the file has it.
@@ -36,8 +42,10 @@ public:
     /// folder may have moved since: an item's file that is gone from there is looked for at its place in the store of
     /// the current data folder ("self/KIND/NAME"). Any other path is as given.
     static std::string FindTemplateFile(const std::string& path);
-    /// Whether an instance is making its content from that file just now, so that another would never end.
-    static bool IsBeingLoaded(const std::string& path);
+    /// Throws, giving the reason, when an instance inside content that is being made may not make its own from that
+    /// file: one is making its content from that file already, so that another would never end, or it would pass one
+    /// of the bounds above.
+    static void RefuseToOpen(const std::string& path);
     /// Whether that member of a saved scene is no part of the content. It joins the user's scene once, when the item is
     /// placed, and scene files have a node of their own for it.
     static bool StaysOutside(const pb::ArchiveNode& member) {

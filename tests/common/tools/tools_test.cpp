@@ -244,6 +244,12 @@ TEST_F(Tools, FreedNumbersAreUsedAgain) {
     for (const int id : {0, 1, 2}) numbers.AddId(id, 0);
     numbers.RemoveId(1, 0);
     EXPECT_THAT((std::array{numbers.GetId(0), numbers.GetId(0), numbers.GetId(1)}), ElementsAre(1, 3, 0));
+    // Numbers handed out in a row, freed out of order and taken lowest first.
+    for (int i = 0; i < 3; ++i) numbers.GetId(2);
+    numbers.RemoveId(2, 2);
+    numbers.RemoveId(0, 2);
+    numbers.AddId(3, 2);
+    EXPECT_THAT((std::array{numbers.GetId(2), numbers.GetId(2), numbers.GetId(2)}), ElementsAre(0, 2, 4));
 }
 
 TEST_F(Tools, EscapesAndConfigurationsAreDecoded) {

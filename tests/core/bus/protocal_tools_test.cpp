@@ -34,6 +34,46 @@ TEST_F(MessageFiles, ThatAreMissingOrDamagedReadAsNothing) {
     EXPECT_THAT(TakeErrors(), ElementsAre("Cant Find " + (dataFolder / "missing").string(), HasSubstr("damaged")));
 }
 
+TEST(Commands, CarryTextThatIsNotUtf8WithItsBadBytesReplaced) {
+    pb::CatchedError error;
+    error.set_errmsg("bad \x83\x65 \xE8ips");
+    // In a node of a tree, and inside a message packed into the node.
+    pb::SceneSnapshot snapshot;
+    pb::ArchiveNode& node = *snapshot.mutable_root()->add_nodes();
+    node.set_name("\xFFname");
+    node.set_index(7);
+    pb::PrefabExt instance;
+    instance.set_localpath("/a/\xC3.bytes");
+    node.mutable_ext()->PackFrom(instance);
+
+    const auto arrived = [](pb::Command::Method method, const google::protobuf::Message& message) {
+        pb::Command command;
+        ParseInto(PackCmd(method, message), command);
+        EXPECT_EQ(command.main(), method);
+        return command;
+    };
+    EXPECT_EQ(Unpack<pb::CatchedError>(arrived(pb::Command::CatchedError, error).details()).errmsg(),
+              "bad \uFFFDe \uFFFDips");
+    const pb::ArchiveNode told =
+        Unpack<pb::SceneSnapshot>(arrived(pb::Command::SceneSnapshot, snapshot).details()).root().nodes(0);
+    EXPECT_EQ(told.name(), "\uFFFDname");
+    EXPECT_EQ(told.index(), 7);
+    EXPECT_EQ(Unpack<pb::PrefabExt>(told.ext()).localpath(), "/a/\uFFFD.bytes");
+
+    // Valid text travels as it is, byte for byte.
+    node.set_name("名前");
+    instance.set_localpath("/a/b.bytes");
+    node.mutable_ext()->PackFrom(instance);
+    error.set_errmsg("ok");
+    for (const google::protobuf::Message* message : {static_cast<const google::protobuf::Message*>(&snapshot),
+                                                     static_cast<const google::protobuf::Message*>(&error)}) {
+        pb::Command command;
+        command.set_main(pb::Command::SceneSnapshot);
+        command.mutable_details()->PackFrom(*message);
+        EXPECT_EQ(PackCmd(pb::Command::SceneSnapshot, *message), command.SerializeAsString());
+    }
+}
+
 using Conversions = RuntimeTest;
 
 TEST_F(Conversions, ATransformNeedsAllThreeOfItsValues) {

@@ -616,6 +616,9 @@ TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
     Picked("tri.bin", platform::test::TriangleBuffer());
     const std::string motion =
         platform::test::FbxMotion({{"Hips", -1, 0, 100, 0}}, {{0, 'R', 2, {{0, 0}, {1, 90}}}}, "Wave", 1);
+    // One bit flipped in a name: the reader's reason quotes a byte that is no UTF-8, which no host could read.
+    std::string flipped = platform::test::VrmHumanoid();
+    flipped[flipped.find("\"hips\"") + 1] ^= '\x80';
     const struct {
         pb::ImportAssetType kind;
         std::string file, content, reason;
@@ -623,6 +626,7 @@ TEST_F(ModelImport, AModelThatCannotBeDrawnIsRefusedAtItsImportWithTheReason) {
         {pb::GLB_Prop, "cut.glb", glb.substr(0, glb.size() / 2), "cut.glb could not be read: "},
         {pb::FBX_Prop, "dance.fbx", motion, "dance.fbx holds no mesh to draw"},
         {pb::Vriod_Actor, "junk.vrm", "glTF junk", "junk.vrm could not be read: "},
+        {pb::Vriod_Actor, "flipped.vrm", flipped, "flipped.vrm could not be read: "},
     };
     std::vector<std::string> tips;
     EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });

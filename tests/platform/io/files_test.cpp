@@ -3,6 +3,7 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,22 @@ TEST_F(Files, WriteReplacesTheWholeFileAndKeepsItsPermissions) {
     EXPECT_EQ(ReadFile(folder / "a").size(), 8u);
     EXPECT_EQ(ReadTextFile(folder / "a"), "short");
     EXPECT_EQ(fs::status(folder / "a").permissions(), fs::perms::owner_all);
+}
+
+TEST_F(Files, AFileLargerThanItsKindAllowsIsRefusedBeforeItIsRead) {
+    { std::ofstream sparse(folder / "huge"); }
+    fs::resize_file(folder / "huge", uint64_t{4} << 30);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_THAT([&] { ReadFile(folder / "huge"); }, FailsWith("huge", "it holds 4096.0 MB", "at most 1024.0 MB"));
+    EXPECT_THAT([&] { ReadTextFile(folder / "huge", 1000); }, FailsWith("huge", "at most 1000 bytes"));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 << 10) << "kB more at the peak";
+
+    fs::resize_file(folder / "huge", 1000);
+    EXPECT_EQ(ReadTextFile(folder / "huge", 1000).size(), 1000u);
+    EXPECT_THAT([&] { RefuseLargerThan(folder / "huge", 999); }, FailsWith("huge", "at most 999 bytes"));
 }
 
 TEST_F(Files, FailedWriteKeepsTheEarlierFileAndLeavesNothingBehind) {

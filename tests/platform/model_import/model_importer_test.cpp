@@ -1,12 +1,14 @@
 #include "platform/model_import/model_importer.h"
 
 #include <cstring>
+#include <fstream>
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
@@ -626,6 +628,20 @@ TEST_F(ModelImporterTest, UnreadableFilesThrow) {
     for (const char* file : {"huge.gltf", "unbacked.gltf", "broken.gltf", "broken.glb", "broken.obj", "missing.fbx"}) {
         EXPECT_THROW(ModelImporter::Read(folder / file), std::exception) << file;
     }
+}
+
+TEST_F(ModelImporterTest, AModelFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    // Sparse: they take no room on the disk, and reading one would take 4 GiB of memory or minutes.
+    for (const char* name : {"big.glb", "big.vrm", "big.gltf", "big.fbx", "big.obj", "big.iqm"}) {
+        { std::ofstream file(folder / name); }
+        fs::resize_file(folder / name, (uint64_t{4} << 30) + 1);
+        EXPECT_THAT([&] { ModelImporter::Read(folder / name); }, FailsWith(name, "at most 1024.0 MB")) << name;
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "kB more at the peak";
 }
 
 TEST_F(ModelImporterTest, AVrmAvatarIsAHiddenHumanoidWithItsOwnBones) {

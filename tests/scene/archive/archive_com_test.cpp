@@ -193,43 +193,64 @@ TEST_F(SceneFile, APathWithANulIsRefusedAndNamesNoOtherFile) {
 TEST_F(SceneFile, AFileThatIsNoSceneLeavesTheOpenOneAlone) {
     const auto box = AddProp();
     WriteFile(DataPath("damaged.scene"), "\xff\xff\xff");
-    for (const std::string& path : {DataPath("missing.scene"), DataPath("damaged.scene")}) {
+    // Sparse, so that it takes no room on the disk; read, it would take 4 GiB of memory.
+    WriteFile(DataPath("huge.scene"), "");
+    std::filesystem::resize_file(DataPath("huge.scene"), uint64_t{4} << 30);
+    const std::pair<std::string, std::string> kFiles[] = {
+        {DataPath("missing.scene"), "Cant Find"},
+        {DataPath("damaged.scene"), "are not a valid kuvo3.KuvoScene"},
+        {DataPath("huge.scene"), "it holds 4096.0 MB, and such a file may hold at most 256.0 MB"},
+    };
+    for (const auto& [path, reason] : kFiles) {
         Send(WithPath<pb::LoadKuvoScene>(path, R"({"archiveUUID": "other"})"));
         RunFrames(3);
         EXPECT_THAT(ReceivedMethods(), ElementsAre("LoadAssetError", "LoadKuvoSceneFinished", "SceneSnapshot"));
         EXPECT_EQ(Await<pb::LoadAssetError>().assetpath(), path);
-        EXPECT_THAT(TakeErrors(), SizeIs(1));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(reason)));
     }
     EXPECT_TRUE(box);
     EXPECT_EQ(Archive().curArchiveUUID, "new");
+
+    // An object template is such a file too.
+    Send(Msg<pb::LoadKuvoPose>(
+        fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "huge"}})", DataPath("huge.scene"))));
+    RunFrames(3);
+    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("at most 256.0 MB")));
 }
 
-TEST_F(SceneFile, ALoadEndsWithOneSnapshotOfTheWholeTree) {
+TEST_F(SceneFile, ALoadSendsOneSnapshotOfTheWholeTreeWhenItIsDone) {
     AddProp();
+    World::Com<AssetsCom>()->AddGroup();
     const std::string path = DataPath("a.scene");
-    SaveScene(path);
+    pb::KuvoScene scene = SaveScene(path);
+    // The host redraws its tree on each snapshot: one for each object that the load makes grows with the square.
+    constexpr int kGroups = 2000;
+    const pb::ArchiveNode group = *std::ranges::find(scene.nodes(), pb::Group, &pb::ArchiveNode::type);
+    for (int i = 1; i <= kGroups; ++i) {
+        pb::ArchiveNode& node = *scene.add_nodes();
+        node = group;
+        node.set_index(scene.baseindex() + i);
+    }
+    scene.set_baseindex(scene.baseindex() + kGroups);
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(path, scene));
+
     Send(WithPath<pb::LoadKuvoScene>(path));
     RunUntil([&] { return std::ranges::count(ReceivedMethods(), "LoadKuvoSceneFinished") == 1; }, "the load");
     RunFrames(3);
-
-    // The host mirrors the tree as the loader builds it, and takes the last snapshot as the scene.
     std::vector<int> sizes;
     bool isFinished = false;
-    int snapshotsAfter = 0;
     for (const pb::Command& command : received) {
         if (command.main() == pb::Command::LoadKuvoSceneFinished) {
             EXPECT_FALSE(command.has_details());
             isFinished = true;
         } else if (command.main() == pb::Command::SceneSnapshot) {
+            EXPECT_TRUE(isFinished) << "sent before the load was done";
             sizes.push_back(Unpack<pb::SceneSnapshot>(command.details()).root().nodes_size());
-            snapshotsAfter += isFinished;
         }
     }
-    EXPECT_EQ(snapshotsAfter, 1);
-    ASSERT_THAT(sizes, SizeIs(testing::Gt(1)));
-    EXPECT_TRUE(std::ranges::is_sorted(sizes));
-    EXPECT_EQ(sizes.back(), Snapshot().nodes_size());
-    EXPECT_EQ(sizes.back(), 5);  // Two cameras, the light, the ambient light and the prop.
+    // Two cameras, the light, the ambient light, the prop and the groups.
+    EXPECT_THAT(sizes, ElementsAre(5 + 1 + kGroups));
+    EXPECT_EQ(Snapshot().nodes_size(), 5 + 1 + kGroups);
 }
 
 /// Objects, triangles, props, lights, cameras and groups.

@@ -1,5 +1,8 @@
 #include "scene/groups/group_com.h"
 
+#include "core/bus/protocal_tools.h"
+#include "messages/json.h"
+#include "scene/archive/archive_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
 #include "scene/groups/archive_group.h"
@@ -229,6 +232,64 @@ TEST_F(Groups, CopiesOfWhatAMovedGroupHoldsStandWhereTheirSourcesDo) {
     EXPECT_THAT(WorldPlacement(Existing(copies.at(a))), IsPlacedAt(WorldPlacement(Existing(a))));
     const Ref<GoEntity> lamp = World::Com<LightCom>()->CopyLight(Existing<ArchiveLight>(light).lightIndex);
     EXPECT_THAT(WorldPlacement(*lamp), IsPlacedAt(WorldPlacement(Existing(light))));
+}
+
+/// Counts the objects of a scene tree, and its levels.
+void Measure(const pb::ArchiveNode& node, int level, int& objects, int& deepest) {
+    for (const pb::ArchiveNode& child : node.nodes()) {
+        ++objects;
+        deepest = std::max(deepest, level);
+        Measure(child, level + 1, objects, deepest);
+    }
+}
+
+TEST_F(Groups, NestOnlySoDeepAsAHostCanReadAndADeeperFileSavesAndOpensWhole) {
+    constexpr int kDeepest = ArchiveBase::kDeepestLevel;
+    int top = Group({Entry(b)});
+    for (int level = 3; level <= kDeepest; ++level) top = Group({Entry(top, ObjType::Group)});
+    EXPECT_EQ(Existing(b).NestingLevel(), kDeepest);
+    EXPECT_EQ(Group({Entry(top, ObjType::Group)}), top) << "the level below is refused";
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("only 62 levels deep, and this would take them 63 deep")));
+
+    // Every snapshot reaches a host that reads messages as scripts do.
+    const auto readable = [this] {
+        Send(pb::Command::SceneSnapshot);
+        const pb::Command told = Await(pb::Command::SceneSnapshot);
+        EXPECT_NO_THROW(ToJson(told));
+        return Unpack<pb::SceneSnapshot>(told.details()).root();
+    };
+    readable();
+
+    // A file from before the bound, 150 levels deep: the groups above wrap the top one.
+    pb::KuvoScene scene = World::Com<ArchiveCom>()->GetCurrentSceneInfo();
+    const auto outer = std::ranges::find(*scene.mutable_nodes(), top, &pb::ArchiveNode::index);
+    ASSERT_NE(outer, scene.mutable_nodes()->end());
+    constexpr int kWrapping = 150 - kDeepest;
+    for (int i = 0; i < kWrapping; ++i) {
+        pb::ArchiveNode wrapper = *outer;
+        wrapper.clear_nodes();
+        wrapper.set_index(scene.baseindex() + 1 + i);
+        wrapper.set_name(fmt::format("outer{}", i));
+        *wrapper.add_nodes() = std::move(*outer);
+        *outer = std::move(wrapper);
+    }
+    scene.set_baseindex(scene.baseindex() + kWrapping);
+    const std::string deep = DataPath("deep.scene");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(deep, scene));
+
+    LoadScene(deep);
+    ASSERT_TRUE(Find(b));
+    EXPECT_EQ(Existing(b).NestingLevel(), 150);
+    const int objects = static_cast<int>(Ring::Get().Collect<ArchiveBase>().size());
+    int listed = 0, levels = 0;
+    Measure(readable(), 1, listed, levels);
+    EXPECT_EQ(listed, objects) << "the tree lists every object";
+    EXPECT_EQ(levels, kDeepest);
+
+    SaveAndReload();
+    ASSERT_TRUE(Find(b));
+    EXPECT_EQ(Existing(b).NestingLevel(), 150);
+    EXPECT_EQ(static_cast<int>(Ring::Get().Collect<ArchiveBase>().size()), objects);
 }
 
 }  // namespace

@@ -200,6 +200,61 @@ TEST_F(Templates, OneThatContainsItselfIsPassedOver) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("contains itself")));
 }
 
+/// Template files of which each holds `width` instances of the next, `depth` files in all; the last holds a locator.
+/// Returns the first.
+std::string WriteTemplateChain(const std::string& folder, int depth, int width) {
+    std::string next;
+    for (int level = depth; level > 0; --level) {
+        pb::DIYNode item;
+        pb::ArchiveNode& node = *item.mutable_node();
+        if (next.empty()) {
+            node.set_type(pb::Locator);
+        } else {
+            node.set_type(pb::Group);
+            for (int i = 0; i < width; ++i) {
+                pb::ArchiveNode& inner = *node.add_nodes();
+                inner.set_type(pb::Prefab);
+                inner.set_id(fmt::format("t{}", level + 1));
+                pb::PrefabExt instance;
+                instance.set_localpath(next);
+                inner.mutable_ext()->PackFrom(instance);
+            }
+        }
+        next = fmt::format("{}/t{}.bytes", folder, level);
+        EXPECT_TRUE(ProtocalTools::WriteMsgToFile(next, item));
+    }
+    return next;
+}
+
+TEST_F(Templates, TemplatesHeldInTemplatesStopAtTheirBoundsWithTheReason) {
+    struct Case {
+        int depth, width;
+        const char* reason;
+        int instances;  // The one placed included.
+    };
+    constexpr int kDeepest = ArchivePrefab::kDeepestTemplates;
+    const Case cases[] = {
+        // A chain of distinct files far deeper than the bound: the content ends at the bound, with no overflow.
+        {300, 1, "templates may hold each other only 16 deep", kDeepest},
+        // Each holds two of the next: 2,047 files to open, well within the depth.
+        {11, 2, "holds more than 1000 templates in all", ArchivePrefab::kMostTemplatesOpened},
+    };
+    for (const Case& each : cases) {
+        NewScene(fmt::format("chain{}", each.depth));
+        const std::string first = WriteTemplateChain(DataPath(""), each.depth, each.width);
+        Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "t1"}})", first)));
+        EXPECT_EQ(Await<pb::LoadKuvoPose>().id(), "t1");
+        EXPECT_EQ(std::ssize(Ring::Get().Collect<ArchivePrefab>()), each.instances) << each.depth;
+        const std::vector<std::string> errors = TakeErrors();
+        ASSERT_THAT(errors, testing::Not(testing::IsEmpty())) << each.depth;
+        EXPECT_THAT(errors.front(), HasSubstr(each.reason));
+
+        SaveAndReload();
+        EXPECT_EQ(std::ssize(Ring::Get().Collect<ArchivePrefab>()), each.instances) << "saved as placed";
+        TakeErrors();
+    }
+}
+
 TEST_F(Templates, AFileWithGapsPlacesWhatItCan) {
     const pb::DIYNode whole = File();
     const std::function<void(pb::ArchiveNode&)> gaps[] = {
