@@ -13,11 +13,14 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 from collections import Counter
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 from editor_window import EditorWindow, PATIENCE, elements  # noqa: E402
+from mmd_files import figure  # noqa: E402
+from motion_files import vmd  # noqa: E402
 from png_pictures import read_png  # noqa: E402
 from virtual_display import start_display  # noqa: E402
 
@@ -65,6 +68,13 @@ def cameras(window):
     return {node["name"]: (node["root"]["position"], node["root"]["rotation"], node["ext"]["node"]["lens"],
                            node["ext"]["node"]["area"])
             for node in tree["payload"]["root"]["nodes"] if node["type"] == "Camera"}
+
+
+def figures(rows, step=2):
+    """The coloured pixels of the view right of the left bar: the figures, where the floor, the panels and the message
+    line are grey."""
+    return {(x, y) for y in range(VIEW[1], VIEW[3], step) for x in range(300, VIEW[2], step)
+            if max(rows[y][x][:3]) - min(rows[y][x][:3]) > 40}
 
 
 def page_rect(window):
@@ -238,6 +248,14 @@ class IllustrationWindow(unittest.TestCase):
 
     def test_an_illustration_is_posed_saved_reopened_in_its_view_and_exported_with_flat_regions(self):
         first = self.open("first")
+        # A template of the start screen is seen and used in the view-only mode, and 退出 leads back to the screen.
+        first.click_label("人偶与素体")
+        first.until("viewing.json", lambda path: self.assertTrue(self.shows(first, "创作模式"), "the view-only rows"))
+        self.assertFalse(self.shows(first, "16:9"), "the start screen gave way to the template")
+        first.click_label("分镜")
+        first.until("shots.json", lambda path: self.assertTrue(self.shows(first, "静态分镜"), "the shot types show"))
+        first.click_label("退出")
+        first.until("left.json", lambda path: self.assertTrue(self.shows(first, "16:9"), "the start screen is back"))
         self.new_illustration(first)
         empty = self.settled(first, "empty")
 
@@ -346,6 +364,99 @@ class IllustrationWindow(unittest.TestCase):
         same = sum(region[y][x] == normal[y][x] for x, y in figures)
         self.assertLess(same / len(figures), 0.05, "the region guide is not the normal guide")
         self.assertGreater(len(Counter(normal[y][x] for x, y in figures)), 50, "the normal guide shades the figures")
+        self.assertEqual(second.close(), 0)
+
+    def frame_texts(self, window):
+        """The timeline's current frame, its last frame and the play range's last frame, as the ruler shows them."""
+        texts = {e["name"]: e["label"] for e in elements(window.look()) if e["kind"] == "Text"}
+        return int(texts["curframeText"]), int(texts["leftTime2"]), int(texts["rightTime2"])
+
+    def mmd_page(self, window):
+        """Opens the MMD page, unless it shows already."""
+        if not self.shows(window, "导入"):
+            window.click_label("额外功能")
+            window.click_label("MMD")
+
+    def test_an_mmd_figure_comes_in_clear_and_chosen_dances_in_time_and_comes_back_with_its_dance(self):
+        files = self.folder / "files"
+        files.mkdir()
+        (files / "boxy.pmd").write_bytes(figure("boxy"))
+        # Ten seconds at the motion's 30 frames a second: the left arm rises by 90 degrees, steadily.
+        (files / "lift.vmd").write_bytes(vmd([("左腕", 0, 0), ("左腕", 300, 90)]))
+        first = self.open("first")
+        self.new_illustration(first)
+        empty = self.settled(first, "empty")
+        self.add_figure(first, "关节人偶", "mannequin")
+        self.let_go(first)
+        alone = self.settled(first, "mannequin alone")
+        mannequin = changed(empty, alone)
+
+        # Imported on the MMD page, the figure is said to be in its list; added from there, she stands clear of the
+        # mannequin and comes chosen.
+        self.mmd_page(first)
+        first.click_label("导入")
+        first.step(f'{{"pick": "{files / "boxy.pmd"}"}}')
+        first.click_label("角色")
+        first.until("imported.json", lambda path: self.assertIn(
+            "已导入“boxy”：在 额外功能 › MMD › 列表 › 角色 里", first.told()))
+        first.click_label("列表")
+        first.click_label("角色")
+        first.click_label("boxy")
+        first.click_label("添加角色")
+        first.until("chosen.json", lambda path: self.assertTrue(self.shows(first, "替换角色"), "she comes chosen"))
+        self.let_go(first)
+        both = self.settled(first, "both")
+        her = changed(alone, both)
+        self.assertGreater(len(her), 300, "the MMD figure shows")
+        self.assertLess(len(her & mannequin) / len(mannequin), 0.05, "she stands clear of the mannequin")
+
+        self.mmd_page(first)
+        first.step(f'{{"pick": "{files / "lift.vmd"}"}}')
+        first.click_label("导入")
+        first.click_label("动画")
+        first.click_label("列表")
+        first.click_label("动画")
+        first.click_label("lift.vmd")
+        first.click_label("添加动画")
+        # The play range reaches the end of the dance: 300 of its frames are 240 of the timeline's 24 a second.
+        first.click_label("时间线")
+        first.until("stretched.json", lambda path: self.assertEqual(self.frame_texts(first)[1:], (240, 240)))
+
+        # Played in the window, the dance keeps the clock however long a frame takes.
+        first.click_label("播放")
+        samples = []
+        deadline = time.monotonic() + 6
+        while time.monotonic() < deadline:
+            samples.append((time.monotonic(), self.frame_texts(first)[0]))
+        first.click_label("播放")
+        (t0, f0), (t1, f1) = samples[1], samples[-1]
+        self.assertAlmostEqual((f1 - f0) / (t1 - t0), 24, delta=4, msg=f"frames against seconds: {samples}")
+        first.click_label("关闭")
+        danced = self.settled(first, "danced")
+        self.assertGreater(len(changed(both, danced)), 50, "she danced")
+
+        first.click_label("保存读取")
+        first.click_label("存档_01")
+        first.click_label("保存")
+        first.until("saved.json", lambda path: [text for text in first.told()
+                                                if text.startswith("已保存：")] or self.fail("no save told"))
+        self.assertEqual(first.close(), 0)
+
+        # Started again, the work comes back as it was left, and her dance with it.
+        second = self.open("second")
+        second.click_label("保存读取")
+        second.click_label("存档_01")
+        second.click_label("读取")
+        second.click_label("关闭")
+        reopened = self.settled(second, "reopened")
+        was, now = figures(danced), figures(reopened)
+        self.assertLess(len(was ^ now) / len(was), 0.1, "the figures come back as they were left")
+        second.click_label("时间线")
+        self.assertEqual(self.frame_texts(second)[1:], (240, 240))
+        second.click_label("最前一帧")
+        second.click_label("关闭")
+        self.assertGreater(len(changed(reopened, self.settled(second, "at the start"))), 50,
+                           "her dance came back, and shows its start")
         self.assertEqual(second.close(), 0)
 
 

@@ -75,7 +75,10 @@ void KuvoActor::InitData(const Shared<KuvoAsset>& kuvoAsset) {
 
 void KuvoActor::InitPoseConfig() {
     const auto rows = GetConfig<ActorConfigInfo>("config");
-    if (rows && !rows->empty()) actorType = WithExactName<ActorType>(rows->front().actor_type).value_or(actorType);
+    if (rows && !rows->empty()) {
+        actorType = WithExactName<ActorType>(rows->front().actor_type).value_or(actorType);
+        displayName = rows->front().display_name;
+    }
 }
 
 Shared<FaceShapeMapping> KuvoActor::GetFaceShapeMapping() const {

@@ -41,10 +41,11 @@ class KuvoActor final : public Component {
 public:
     Shared<KuvoAsset> asset;  ///< Empty for an imported model.
     ActorType actorType = ActorType::Default;
+    std::string displayName;  ///< What the library calls the figure; empty for a package that names none.
     std::optional<pb::DiyActorParamPrefab> diyBaseInfo;  ///< The base parameters of a customisable actor.
 
     void InitData(const Shared<KuvoAsset>& kuvoAsset);
-    /// Takes `actorType` from the package's "config.json", where that names one.
+    /// Takes `actorType` and `displayName` from the package's "config.json", where that names them.
     void InitPoseConfig();
 
     /// See `KuvoAsset`. Nothing without a package.

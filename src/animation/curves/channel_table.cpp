@@ -4,6 +4,7 @@
 #include <array>
 
 #include "animation/keys/channel_steps.h"
+#include "common/utils/value_mapping.h"
 #include "messages/Common.pb.h"
 #include "platform/rendering/light.h"
 
@@ -29,13 +30,15 @@ constexpr ChannelRow LightSlider(ANIM_CHANEL chanel, std::string_view name, std:
         .BoundTo("Light");
 }
 
-/// A weight of one of the constraints on the object's own archive.
-constexpr ChannelRow Constraint(ANIM_CHANEL chanel, std::string_view name, std::string_view label) {
+/// The weight of one of the constraints on the object's own archive.
+constexpr ChannelRow Constraint(ANIM_CHANEL chanel, std::string_view name, std::string_view label,
+                                pb::ConstraintType type) {
     return Row(chanel, name)
         .Labelled(label)
         .Keyed(FirstValue, Mode::AUTO)
         .Read(ConstraintNow)
-        .Applied(ApplyConstraintKind);
+        .Applied(ApplyConstraintKind)
+        .Weighing(type);
 }
 
 constexpr ChannelRow Transformed(ANIM_CHANEL chanel, std::string_view name, std::string_view label, ApplyStep apply) {
@@ -120,21 +123,21 @@ constexpr ChannelRow kRows[] = {
         .Read(LightNow)
         .Applied(ApplyLightSetting),
     Row(light_shaow_map, "light_shaow_map").BoundTo("Light").Labelled("阴影纹理").Keyed(ShadowMap, Mode::AUTO),
-    Constraint(light_relative_absorb, "light_relative_absorb", "关系吸附"),
-    Constraint(light_relative_limit_rot, "light_relative_limit_rot", "约束旋转"),
-    Constraint(light_relative_limit_scale, "light_relative_limit_scale", "约束缩放"),
-    Constraint(light_relative_limit_pos, "light_relative_limit_pos", "约束位置"),
-    Constraint(light_relative_limit_parent, "light_relative_limit_parent", "约束父子"),
+    Constraint(light_relative_absorb, "light_relative_absorb", "关系吸附", pb::CstParent),
+    Constraint(light_relative_limit_rot, "light_relative_limit_rot", "约束旋转", pb::CstRot),
+    Constraint(light_relative_limit_scale, "light_relative_limit_scale", "约束缩放", pb::CstScale),
+    Constraint(light_relative_limit_pos, "light_relative_limit_pos", "约束位置", pb::CstPos),
+    Constraint(light_relative_limit_parent, "light_relative_limit_parent", "约束父子", pb::CstParent),
     Row(ambient_angle, "ambient_angle").Keyed(FirstValue, Mode::LINEAR).Read(AmbientNow).Applied(ApplyAmbient),
     Row(ambient_scale, "ambient_scale").Keyed(FirstValue, Mode::LINEAR).Read(AmbientNow).Applied(ApplyAmbient),
     Row(ambient_clolr_r, "ambient_clolr_r").Keyed(FirstValue, Mode::LINEAR).Read(AmbientNow).Applied(ApplyAmbient),
     Row(ambient_clolr_g, "ambient_clolr_g").Keyed(FirstValue, Mode::LINEAR).Read(AmbientNow).Applied(ApplyAmbient),
     Row(ambient_clolr_b, "ambient_clolr_b").Keyed(FirstValue, Mode::LINEAR).Read(AmbientNow).Applied(ApplyAmbient),
-    Constraint(cam_relative_absorb, "cam_relative_absorb", "关系吸附"),
-    Constraint(cam_relative_limit_rot, "cam_relative_limit_rot", "约束旋转"),
-    Constraint(cam_relative_limit_scale, "cam_relative_limit_scale", "约束缩放"),
-    Constraint(cam_relative_limit_pos, "cam_relative_limit_pos", "约束位置"),
-    Constraint(cam_relative_limit_parent, "cam_relative_limit_parent", "约束父子"),
+    Constraint(cam_relative_absorb, "cam_relative_absorb", "关系吸附", pb::CstParent),
+    Constraint(cam_relative_limit_rot, "cam_relative_limit_rot", "约束旋转", pb::CstRot),
+    Constraint(cam_relative_limit_scale, "cam_relative_limit_scale", "约束缩放", pb::CstScale),
+    Constraint(cam_relative_limit_pos, "cam_relative_limit_pos", "约束位置", pb::CstPos),
+    Constraint(cam_relative_limit_parent, "cam_relative_limit_parent", "约束父子", pb::CstParent),
     Row(relative_constraint_weight, "relative_constraint_weight")
         .Labelled("约束权重")
         .Keyed(ConstraintWeight, Mode::AUTO)
@@ -158,10 +161,10 @@ constexpr ChannelRow kRows[] = {
     Row(path_value, "path_value").Keyed(FirstValue, Mode::AUTO).Read(PathNow).Applied(ApplyPath),
     Row(path_weight, "path_weight").Keyed(FirstValue, Mode::AUTO).Read(PathNow).Applied(ApplyPath),
     Row(relative_absorb_weight0, "relative_absorb_weight0"),
-    Constraint(relative_limit_pos, "relative_limit_pos", "约束位置"),
-    Constraint(relative_limit_parent, "relative_limit_parent", "约束父子"),
-    Constraint(relative_limit_rot, "relative_limit_rot", "约束旋转"),
-    Constraint(relative_limit_scale, "relative_limit_scale", "约束缩放"),
+    Constraint(relative_limit_pos, "relative_limit_pos", "约束位置", pb::CstPos),
+    Constraint(relative_limit_parent, "relative_limit_parent", "约束父子", pb::CstParent),
+    Constraint(relative_limit_rot, "relative_limit_rot", "约束旋转", pb::CstRot),
+    Constraint(relative_limit_scale, "relative_limit_scale", "约束缩放", pb::CstScale),
     Side(hand_open, "hand_open", "握合度"),
     Side(hand_spread, "hand_spread", "开合度"),
     Side(hand_thumb, "hand_thumb", "拇指"),
@@ -247,12 +250,21 @@ constexpr struct {
 }  // namespace
 
 float ChannelRange::ValueAt(float position, bool directional) const {
-    const float top = Top(directional);
-    const float along = std::clamp(reversed ? 100 - position : position, 0.0f, 100.0f);
-    return min + (top - min) * along / 100;
+    return KuvoUtils::ToLerp(reversed ? kPositions - position : position, min, Top(directional));
+}
+
+float ChannelRange::PositionOf(float value, bool directional) const {
+    const auto along = static_cast<float>(KuvoUtils::ToOneHundredInt(value, min, Top(directional)));
+    return reversed ? kPositions - along : along;
 }
 
 std::span<const ChannelRow> ChannelRows() { return kRows; }
+
+std::optional<pb::ConstraintType> ChannelSteps::ConstraintOf(ANIM_CHANEL chanel) {
+    const int type = ChannelRowOf(chanel).constraint;
+    if (type < 0) return std::nullopt;
+    return static_cast<pb::ConstraintType>(type);
+}
 
 const ChannelRow& ChannelRowOf(ANIM_CHANEL chanel) {
     const auto index = static_cast<int32_t>(chanel);

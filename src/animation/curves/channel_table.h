@@ -28,17 +28,33 @@ using ReadStep = std::optional<float> (*)(Transform& target, ANIM_CHANEL chanel,
 /// Writes one sampled value of the channel to the node's object.
 using ApplyStep = void (*)(ChannelSteps::NodeApply&, const ChannelSteps::Sample&);
 
-/// How a slider position of 0 to 100 maps onto what the light takes.
+/// How a slider position of 0 to `kPositions` maps onto what the light takes. The light's record keeps positions.
 struct ChannelRange {
+    static constexpr float kPositions = 100;
+
     float min = 0, max = 0;
     float directionalMax = 0;  ///< The top of the range for a directional light; 0 when it is `max` there too.
     bool reversed = false;     ///< The slider runs the other way: 0 gives `max`.
 
     /// The top of the range for a light of that kind.
     constexpr float Top(bool directional) const { return directional && directionalMax != 0 ? directionalMax : max; }
-    /// The value that a keyed slider position gives; positions beyond 0 and 100 count as the ends.
-    float ValueAt(float position, bool directional) const;
+    /// The value that a slider position gives; positions beyond 0 and `kPositions` count as the ends.
+    float ValueAt(float position, bool directional = false) const;
+    /// The whole slider position nearest to a value, which `ValueAt` turns back into it; values beyond the range count
+    /// as its ends.
+    float PositionOf(float value, bool directional = false) const;
+    /// The same range running upward, whichever way its slider runs.
+    constexpr ChannelRange Upward() const {
+        ChannelRange upward = *this;
+        upward.reversed = false;
+        return upward;
+    }
 };
+
+// Two of the light's sliders that no channel plays as they run: the outer angle's slider starts at 0 where a keyed
+// angle plays from 1, and no key animates the size of the cookie.
+inline constexpr ChannelRange kOuterAngleSlider{0, 178};
+inline constexpr ChannelRange kCookieSizeSlider{0, 2};
 
 /// A light setting stored as one float of the light's record and shown as one float of the light.
 struct LightFloat {
@@ -61,7 +77,18 @@ struct ChannelRow {
     LightFloat light;
     std::span<const ANIM_CHANEL> parts;    ///< The channels that a colour keys, in the order of its values.
     std::string_view bound = "Transform";  ///< The kind of component that the channel's curves are filed under.
+    int constraint = -1;  ///< The `pb::ConstraintType` whose weight on the object's own archive it keys; -1 for none.
 
+private:
+    // Defined before the setters that call it: a constant expression may only call what is already defined.
+    template <class T>
+    constexpr ChannelRow With(T ChannelRow::*field, T value) const {
+        ChannelRow row = *this;
+        row.*field = value;
+        return row;
+    }
+
+public:
     constexpr ChannelRow Labelled(std::string_view text) const { return With(&ChannelRow::label, text); }
     constexpr ChannelRow Keyed(KeyStep step, AnimTangentMode how) const {
         ChannelRow row = *this;
@@ -74,14 +101,7 @@ struct ChannelRow {
     constexpr ChannelRow OfLight(LightFloat field) const { return With(&ChannelRow::light, field); }
     constexpr ChannelRow Parts(std::span<const ANIM_CHANEL> keyed) const { return With(&ChannelRow::parts, keyed); }
     constexpr ChannelRow BoundTo(std::string_view kind) const { return With(&ChannelRow::bound, kind); }
-
-private:
-    template <class T>
-    constexpr ChannelRow With(T ChannelRow::*field, T value) const {
-        ChannelRow row = *this;
-        row.*field = value;
-        return row;
-    }
+    constexpr ChannelRow Weighing(int constraintType) const { return With(&ChannelRow::constraint, constraintType); }
 };
 
 /// One row for each channel, in the order of their numbers.

@@ -61,6 +61,13 @@ void AnimCom::Seek(float frame) {
     EventManager::Post(AnimEvent::PLAY_FRAME, frame);
 }
 
+void AnimCom::CoverFrame(int lastFrame) {
+    AnimModel& model = AnimModel::Instance();
+    if (lastFrame <= model.animEndFrame) return;
+    model.animEndFrame = model.animStopFrame = lastFrame;
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+}
+
 void AnimCom::OnCreate() { Init(); }
 
 void AnimCom::OnEnable() { BindGlobalEvent(); }

@@ -110,6 +110,9 @@ public:
     static int CompareTransforms(Ref<Transform> t1, Ref<Transform> t2);
     /// Sets the frame that the timeline shows and poses every animated object there, as dragging the playhead does.
     static void Seek(float frame);
+    /// Makes the timeline reach `lastFrame`, for a motion that has just been put on something: when it ends earlier,
+    /// its end and the play range's end both move there. A timeline that reaches it already is left as it is.
+    static void CoverFrame(int lastFrame);
 
     /// Runs once, when the component is made; calling it again costs nothing.
     void Init();
@@ -404,6 +407,9 @@ public:
     std::pair<std::string, Ref<Transform>> GetTargetTransByPath(const std::string& path) const;
 
 private:
+    /// What loading or adding nodes ends with: the loaded transforms posed at the timeline's frame when `playNow`,
+    /// and their inspector angles taken afresh.
+    void FinishLoading(const std::vector<Ref<Transform>>& loaded, bool playNow);
     /// How the records of a stored animation meet this object, worked out on the main thread: `targets` holds what
     /// only the main thread may touch, and `keys` the plain data from which any thread works the keys out, one entry
     /// for each target.

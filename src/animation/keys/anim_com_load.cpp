@@ -358,10 +358,7 @@ NodeMap AnimCom::MakeNodes(const pb::KuvoAnim& anim, const DecodePlan& plan, std
             LogError("动画存档读取报错{}\n{}", failure.what(), record.relatepath());
         }
     }
-    if (model.animEndFrame < endFrame) {
-        model.animEndFrame = endFrame;
-        model.animStopFrame = model.animEndFrame;
-    }
+    CoverFrame(endFrame);
     Log("{}加载存档完毕", GetName());
     return result;
 }
@@ -540,15 +537,7 @@ void AnimCom::LoadNodes(NodeMap nodes, AnimType animType, bool playNow, bool dec
         if (stale) node.ResetNodeFrameList();
     }
     Log("data count : {}", loaded.size());
-    isLegacy = true;
-    if (playNow) {
-        OnStartDrag();
-        PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
-        OnEndDrag();
-    }
-    for (const Ref<Transform>& transform : loaded) {
-        if (transform) KuvoUtils::ResetInpectorEulers(*transform);
-    }
+    FinishLoading(loaded, playNow);
 }
 
 void AnimCom::AddAnim(NodeMap nodes, AnimType, bool playNow) {
@@ -583,12 +572,17 @@ void AnimCom::AddAnim(NodeMap nodes, AnimType, bool playNow) {
         }
     }
     ResetAllNodes();
+    FinishLoading(loaded, playNow);
+}
+
+void AnimCom::FinishLoading(const std::vector<Ref<Transform>>& loaded, bool playNow) {
     isLegacy = true;
     if (playNow) {
         OnStartDrag();
         PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
         OnEndDrag();
     }
+    // The inspector shows the angles that the keys left, not those it had before.
     for (const Ref<Transform>& transform : loaded) {
         if (transform) KuvoUtils::ResetInpectorEulers(*transform);
     }

@@ -202,26 +202,6 @@ void AnimCom::PlayWithFrame(float frame) {
 namespace {
 
 /// The kind of constraint that a channel's weight drives.
-constexpr std::optional<pb::ConstraintType> ConstraintOf(ANIM_CHANEL chanel) {
-    switch (chanel) {
-        case light_relative_absorb:
-        case light_relative_limit_parent:
-        case cam_relative_absorb:
-        case cam_relative_limit_parent:
-        case relative_limit_parent: return pb::CstParent;
-        case light_relative_limit_rot:
-        case cam_relative_limit_rot:
-        case relative_limit_rot: return pb::CstRot;
-        case light_relative_limit_scale:
-        case cam_relative_limit_scale:
-        case relative_limit_scale: return pb::CstScale;
-        case light_relative_limit_pos:
-        case cam_relative_limit_pos:
-        case relative_limit_pos: return pb::CstPos;
-        default: return std::nullopt;
-    }
-}
-
 /// The cell of a blend-shape curve: what follows the "&" of its key name.
 std::string ShapeCell(const std::string& keyName) {
     const std::vector<std::string> parts = Split(keyName, "&");

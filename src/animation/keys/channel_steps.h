@@ -4,11 +4,15 @@
 #include <string>
 
 #include "animation/curves/channel_table.h"
+#include "messages/Common.pb.h"
 
 /// The steps that the channel table names: how a panel's values become keys (the animation component's extra keys),
 /// what a channel reads now (the animation tools) and how a sampled value is applied (the sampling pass). Each takes
 /// the channel it serves, so that one step serves every row of its kind.
 namespace Kuvo3::ChannelSteps {
+
+/// The constraint whose weight a constraint channel keys, as its row says; none for any other channel.
+std::optional<pb::ConstraintType> ConstraintOf(ANIM_CHANEL chanel);
 
 // ---- Keying a panel's values
 

@@ -165,12 +165,10 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
         case Operation::Save: {
             pb::DIYFrame frame = GetSceneDIYFrame(true);
             frame.set_fname(std::string(kDefaultFrame));
-            if (curPre) {
-                if (curPre->pid() != request.pid()) ForgetCached(curPre->pid());
-                curPre->clear_frames();
-            } else {
-                curPre = MakeShared<pb::DIYPreposing>();
-            }
+            // A new preset of this one frame: nothing of the one current before carries over, its page shape neither.
+            // The one before stays as it was, in the cache too; what was cached under this id is written over.
+            preDic.erase(request.pid());
+            curPre = MakeShared<pb::DIYPreposing>();
             curPre->set_pid(request.pid());
             curPre->set_pname(request.optstr());
             *curPre->add_frames() = std::move(frame);
@@ -181,10 +179,8 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
             Shared<pb::DIYPreposing> preset = request.pid().empty() || request.path().empty()
                                                   ? MakeShared<pb::DIYPreposing>()
                                                   : GetPre(request.pid(), request.path());
-            if (!preset) {
-                curPre = nullptr;
-                return false;
-            }
+            // A preset that cannot be loaded changes nothing: the current one stays current.
+            if (!preset) return false;
             LoadPreposing(preset, request.fname());
             if (World::Com<AppreciationModeCom>()->isAppreciationPreMode ||
                 (preset->maskwidth() > 0 && preset->maskheight() > 0)) {

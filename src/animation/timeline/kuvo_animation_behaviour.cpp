@@ -358,7 +358,13 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
 std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineClip>> KuvoAnimationBehaviour::Spilt(
     float splitTime) {
     if (clipType != Ext::Kuvo || !(begin < splitTime && splitTime < end) || !animCom) return {};
-    const float d = GetRealTime(splitTime);
+    // A clip shows whole frames of its own keys, counted from its start. The cut falls on the frame shown at
+    // `splitTime`, so that the second half counts its frames from there: cut between two frames of a clip drawn out
+    // on the timeline, it would show every later pose a fraction of a frame off.
+    const int cut = RoundToInt(GetRealTime(splitTime) * kFps);
+    const float d = static_cast<float>(cut) / kFps;
+    const float at = begin + d * Speed();
+    if (!(begin < at && at < end)) return {};
     pb::AnimationClipExt ext;
     ext.set_clippath(clipPath);
     ext.set_playmode(playMode);
@@ -366,17 +372,18 @@ std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineCli
 
     pb::KuvoAnim first = animCom->BakeAnim(&node_dict);
     pb::KuvoAnim second = first;
+    const auto frameOf = [](const pb::KuvoKeyframe& key) { return RoundToInt(key.time() * kFps); };
     for (int n = 0; n < first.node_data_size(); ++n) {
         for (int c = 0; c < first.node_data(n).curve_size(); ++c) {
             auto* keysA = first.mutable_node_data(n)->mutable_curve(c)->mutable_framelist();
             auto* keysB = second.mutable_node_data(n)->mutable_curve(c)->mutable_framelist();
             for (int k = keysA->size(); k-- > 0;) {
-                if ((*keysA)[k].time() > d) keysA->DeleteSubrange(k, 1);
+                if (frameOf((*keysA)[k]) > cut) keysA->DeleteSubrange(k, 1);
             }
             for (int k = keysB->size(); k-- > 0;) {
-                if ((*keysB)[k].time() < d) keysB->DeleteSubrange(k, 1);
+                if (frameOf((*keysB)[k]) < cut) keysB->DeleteSubrange(k, 1);
             }
-            for (auto& key : *keysB) key.set_time(key.time() - d);
+            for (auto& key : *keysB) key.set_time(static_cast<float>(frameOf(key) - cut) / kFps);
         }
     }
     const float whole = originDuration;
@@ -394,7 +401,7 @@ std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineCli
         clip.mutable_clipdata()->PackFrom(content);
         return clip;
     };
-    return {half("_1", begin, splitTime, std::move(first)), half("_2", splitTime, end, std::move(second))};
+    return {half("_1", begin, at, std::move(first)), half("_2", at, end, std::move(second))};
 }
 
 void KuvoAnimationBehaviour::Resize() {

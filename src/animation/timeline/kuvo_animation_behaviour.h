@@ -47,7 +47,9 @@ public:
     void SetData(const pb::KuvoTimeLineClip& data, const std::string& key) override;
     /// `SetData` of a `Kuvo` clip that holds `motion`, which the clip takes as it is instead of decoding it.
     void SetDecodedData(const pb::KuvoTimeLineClip& data, DecodedMotion motion);
-    /// A `Kuvo` clip cut strictly inside its span, at the clip's own time there; none for anything else.
+    /// A `Kuvo` clip cut strictly inside its span, on the whole frame of its own keys that it shows at `splitTime`
+    /// (which, for a clip drawn out or squeezed on the timeline, moves the cut by less than a frame); none for
+    /// anything else, or where that frame is its first or its last.
     std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineClip>> Spilt(float splitTime) override;
     /// Fits the span to the keys; a clip without keys stays as it is.
     void Resize() override;

@@ -114,11 +114,9 @@ int TimeLineTrackNode::AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<Au
         default: return -1;
     }
 
-    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
     const float endFrames = clip->end * 24;
     if (std::isfinite(endFrames)) {
-        const int f = ToInt(std::trunc(endFrames));
-        if (f > model.animEndFrame) model.animEndFrame = model.animStopFrame = f;
+        AnimCom::CoverFrame(ToInt(std::trunc(endFrames)));
     }
     mixer_->inputs.push_back(std::move(clip));
     return port;

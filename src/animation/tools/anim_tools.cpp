@@ -39,32 +39,11 @@ std::string WithoutAll(std::string text, std::string_view part) {
     return text;
 }
 
-/// The constraint type that each of the fixed constraint-weight channels reads.
-std::optional<pb::ConstraintType> FixedConstraint(ANIM_CHANEL chanel) {
-    switch (chanel) {
-        case light_relative_limit_pos:
-        case cam_relative_limit_pos:
-        case relative_limit_pos: return pb::CstPos;
-        case light_relative_limit_rot:
-        case cam_relative_limit_rot:
-        case relative_limit_rot: return pb::CstRot;
-        case light_relative_limit_scale:
-        case cam_relative_limit_scale:
-        case relative_limit_scale: return pb::CstScale;
-        case light_relative_absorb:
-        case light_relative_limit_parent:
-        case cam_relative_absorb:
-        case cam_relative_limit_parent:
-        case relative_limit_parent: return pb::CstParent;
-        default: return std::nullopt;
-    }
-}
-
 std::optional<float> ConstraintWeight(Transform& target, ANIM_CHANEL chanel, const std::string& keyName) {
     const Ref<ArchiveBase> archive = target.GetComponent<ArchiveBase>();
     const Ref<ConstraintCom> constraints = ConstraintCom::Get();
     if (!archive || !constraints) return std::nullopt;
-    if (const auto type = FixedConstraint(chanel)) {
+    if (const auto type = ChannelSteps::ConstraintOf(chanel)) {
         return constraints->GetConstraintWeight(archive->index, *type, 0, "", pb::ArchiveBase);
     }
     // "relative_constraint_weight&type&index", optionally followed by "&bone&bindType".

@@ -141,6 +141,11 @@ void PreferenceSettingCom::StartWithMask(int mask) {
     LogSettings(Settings::SetData);
 }
 
+void PreferenceSettingCom::StartFixingAnimationDelay(bool value) {
+    Values().isFixAnimationDelay = value;
+    Load(kFixAnimationDelay);
+}
+
 void PreferenceSettingCom::SetIsLoadPosePro(bool value) { Store(kLoadPosePro, value); }
 void PreferenceSettingCom::SetIsAutoClip(bool value) { Store(kAutoClip, value); }
 void PreferenceSettingCom::SetIsFixAnimationDelay(bool value) { Store(kFixAnimationDelay, value); }

@@ -71,6 +71,8 @@ public:
     static void UpdateOffState();
     /// Takes a whole mask, as `EditCreateSettings` does, but as a host's own start values: no undo step records it.
     static void StartWithMask(int mask);
+    /// A host's own start value of the playback catch-up, which stands until the user sets the switch.
+    static void StartFixingAnimationDelay(bool value);
 
 private:
     void OnCreate() override;

@@ -24,6 +24,10 @@ public:
     bool CanRedo() const { return curIndex < index; }
     /// The commits that the ring holds, undone ones included.
     int Held() const { return index - oldestIndex + 1; }
+    /// The number of the newest applied commit, and of the oldest that the ring still holds; the first is below the
+    /// second when nothing is applied.
+    int Applied() const { return curIndex; }
+    int Oldest() const { return oldestIndex; }
 
     Shared<IOperCommit> GetOperCommit(int i) const { return At(operStack, Mapping(i)); }
     /// The commit that the next undo takes back; empty when there is none.

@@ -5,10 +5,13 @@
 #include "core/events/model_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/undo/commits.h"
+#include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "platform/base/scoped.h"
 #include "platform/input/input.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_base.h"
+#include "scene/archive/archive_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 
@@ -51,6 +54,41 @@ void OperStackCom::Reset() {
     cameraStacks.clear();
     // Left pending, it would enter the next scene's history and alter whichever object has the same id there.
     waitAddOpt = nullptr;
+    savedStep_ = nullptr;
+}
+
+namespace {
+
+/// A step that changes only what is selected, or the editing preferences, leaves the work as it was saved.
+bool ChangesTheWork(const IOperCommit& commit) {
+    const std::optional<pb::Command::Method> method = commit.Method();
+    return !method || (*method != pb::Command::SelectObject && *method != pb::Command::EditCreateSettings);
+}
+
+/// The history holds no step for an object added, and none for some deletions: the objects are counted instead.
+std::pair<int, size_t> SceneObjects() {
+    const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
+    return {archives ? archives->baseIndex : 0, Ring::Get().Collect<ArchiveBase>().size()};
+}
+
+}  // namespace
+
+bool OperStackCom::HasUnsavedChanges() const {
+    if (SceneObjects() != savedObjects_) return true;
+    if (waitAddOpt && ChangesTheWork(*waitAddOpt)) return true;
+    // Back from the newest applied step to the one that was saved, every step on the way leaves the work alone.
+    for (int i = stack.Applied(); i >= stack.Oldest(); --i) {
+        const Shared<IOperCommit> commit = stack.GetOperCommit(i);
+        if (commit == savedStep_) return false;
+        if (!commit || ChangesTheWork(*commit)) return true;
+    }
+    // Down to the history's start: the work is as saved when that is where it was saved and the ring lost nothing.
+    return savedStep_ || stack.Oldest() > 0;
+}
+
+void OperStackCom::MarkSaved() {
+    savedStep_ = stack.GetLastOperCommit();
+    savedObjects_ = SceneObjects();
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/undo/oper_stack_base.h"
@@ -55,8 +56,16 @@ public:
     /// The commits that all histories hold, for a report of what the process keeps.
     int HeldCommits() const;
 
-    /// Forgets all histories and the pending commit.
+    /// Forgets all histories and the pending commit. The scene as it then stands counts as saved.
     void Reset();
+
+    /// Whether the work has changed since it was last saved or loaded: an object added or deleted, or the scene's
+    /// history moved, by a step recorded or one still waiting for the pointer's release. Steps that change only the
+    /// selection or the editing preferences do not count, and undoing back to the step that was saved counts as no
+    /// change. Edits made while the host blocks the history are not seen.
+    bool HasUnsavedChanges() const;
+    /// The scene as it stands now is the saved work.
+    void MarkSaved();
 
 private:
     void OnCreate() override;
@@ -72,6 +81,10 @@ private:
     OperStackBase stack;
     std::map<std::string, Shared<OperStackBase>> cameraStacks;
     Shared<IOperCommit> waitAddOpt;
+    /// The step that was the newest applied one when the work was last saved; empty for the history's start.
+    Shared<IOperCommit> savedStep_;
+    /// The scene's objects when it was saved: the last entity index handed out, and how many there were.
+    std::pair<int, size_t> savedObjects_;
     bool isBlocking = false;
     bool isFinishingEdits_ = false;  // While the running edits record what they have done.
 };

@@ -47,7 +47,7 @@ void Kuvo3TestUICB::OnDisable() {
 void Kuvo3TestUICB::OpenDropDown(DropDown& drop) {
     const Ref<VerticalLayoutView> list = VerticalLayoutView::SetShow(BelowOf(*drop.button), true);
     if (!list) return;
-    list->SetStrArr(drop.options).SetAction([this, &drop](int picked) {
+    list->SetStrArr(drop.options).SetAction([&drop](int picked) {
         if (picked < 0 || static_cast<size_t>(picked) >= drop.options.size()) return;
         VerticalLayoutView::SetHide();
         drop.value = picked;

@@ -235,6 +235,9 @@ Ref<DesktopHost> DesktopHost::Start() {
     CreationPreferences& preferences = PreferenceSettingCom::Values();
     preferences.isAutoRank = true;
     preferences.autoRankValue = kRowSpacing;
+    // Its frames take as long as the drawing does, and a dance must still keep time with its song: playback skips
+    // the frames that it cannot draw in time.
+    PreferenceSettingCom::StartFixingAnimationDelay(true);
     const Ref<SceneObject> root = SceneObject::Create("DesktopHost");
     root->KeepAcrossSceneLoads();
     return root->AddComponent<DesktopHost>();

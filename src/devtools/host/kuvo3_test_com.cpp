@@ -10,6 +10,7 @@
 #include "core/events/main_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
+#include "core/undo/oper_stack_com.h"
 #include "devtools/debug/kuvo3_test_uicb.h"
 #include "devtools/debug/test_panel.h"
 #include "devtools/debug/test_scene_panel.h"
@@ -225,6 +226,10 @@ void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
     savesUnanswered_.erase(save);
     // Said only of a save that was written: the old notice came a second later, whatever the save had done.
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, done.errcode() == 0 ? told.written : told.failed);
+    // The local scene is a place that the user was told of; an autosave is not, and leaves the work unsaved.
+    if (done.errcode() == 0 && done.path() == scenePath.string()) {
+        if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->MarkSaved();
+    }
 }
 
 }  // namespace KuvoLab

@@ -98,6 +98,7 @@ void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameN
     animator_->SetEnabled(false);
     EnforceInitialPose(animator_.Get(), true);
     vmdReader_ = std::move(vmdReader);
+    motionFile_.clear();
 
     // The parts of the last motion hold its ghosts, so they all go before anything new is built.
     morphPlayer_.reset();
@@ -141,6 +142,7 @@ void TolvanePlayer::Play(const std::filesystem::path& filePath) {
     auto reader = std::make_shared<Kuvo3::VMDReader>(filePath);
     vmdReader_ = reader;
     Play(std::move(reader), 0);
+    motionFile_ = filePath;
 }
 
 void TolvanePlayer::Play(const std::filesystem::path& filePath, std::function<void()> endAction) {
@@ -161,11 +163,12 @@ void TolvanePlayer::Play(const std::filesystem::path& filePath, bool useParentOf
 Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath) {
     // The caller's routine may outlive this player, which can be deleted while the motion is read.
     const Ref<TolvanePlayer> self = *this;
-    auto reading = Kuvo3::VMDReader::ReadVMDAsync(std::move(filePath));
+    auto reading = Kuvo3::VMDReader::ReadVMDAsync(filePath);
     std::shared_ptr<Kuvo3::VMDReader> reader = co_await reading;
     if (!self) throw Error("The figure that the motion was read for is gone");
     vmdReader_ = reader;
     Play(std::move(reader), 0);
+    motionFile_ = std::move(filePath);
 }
 
 Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath, std::function<void()> endAction) {

@@ -61,6 +61,8 @@ public:
 
     /// Empty until a motion has been set up. Shared with whoever read it.
     const std::shared_ptr<Kuvo3::VMDReader>& GetVMDReader() const { return vmdReader_; }
+    /// The file of the motion that was set up, as it was named; empty for a motion given as a reader.
+    const std::filesystem::path& MotionFile() const { return motionFile_; }
     bool IsPlaying() const { return isPlaying_; }
     bool IsEnd() const { return isEnd_; }
     /// The current whole motion frame.
@@ -126,6 +128,7 @@ private:
 
     Ref<Animator> animator_;
     std::shared_ptr<Kuvo3::VMDReader> vmdReader_;
+    std::filesystem::path motionFile_;
     bool isPlaying_ = false;
     bool isEnd_ = false;
     int frameNumber_ = 0;

@@ -19,13 +19,25 @@ struct ClothSwitch {
 
 int DepthOf(const Transform& transform) { return transform.Parent() ? DepthOf(*transform.Parent()) + 1 : 0; }
 
-/// The children that go on down a chain. A child that only holds a collider for the bone, as figures often give
-/// their bones, is none of them.
+/// Whether the object is there only to hold colliders for its parent, as figures often give their bones. A bone that
+/// can be picked holds a collider too, beside what shows it, and that one goes on down its chain.
+bool OnlyHoldsColliders(const SceneObject& object) {
+    bool holds = false;
+    for (const Ref<Component>& component : object.GetComponents<Component>()) {
+        if (component.Get() == &object.GetTransform()) continue;
+        if (!dynamic_cast<const Collider*>(component.Get()) && !dynamic_cast<const ClothCollider*>(component.Get()))
+            return false;
+        holds = true;
+    }
+    return holds;
+}
+
+/// The children that go on down a chain. A child that only holds colliders for the bone is none of them.
 std::vector<Ref<Transform>> ChainChildren(Transform& bone) {
     std::vector<Ref<Transform>> children;
     for (int i = 0; i < bone.ChildCount(); ++i) {
         Transform& child = bone.Child(i);
-        if (child.ChildCount() == 0 && child.GetObject().GetComponent<Collider>()) continue;
+        if (child.ChildCount() == 0 && OnlyHoldsColliders(child.GetObject())) continue;
         children.emplace_back(child);
     }
     return children;
@@ -72,12 +84,13 @@ void SwingingBones::Build() {
     std::ranges::for_each(bones_, ResetStrandBone);
 }
 
-int SwingingBones::AddBone(Transform& bone, int parent) {
+int SwingingBones::AddBone(Transform& bone, int parent, Ref<Transform> tail) {
     Link& link = links_.emplace_back();
     link.bone = bone;
     link.parent = bone.Parent();
     link.posed = link.written = bone.LocalRotation();
-    const std::vector<Ref<Transform>> children = ChainChildren(bone);
+    const std::vector<Ref<Transform>> children =
+        tail && tail->Parent() == &bone ? std::vector<Ref<Transform>>{tail} : ChainChildren(bone);
     if (children.size() == 1) link.tail = children.front();
     // The last bone of a chain goes on as the one before it ended.
     if (children.empty()) link.tip = Inverse(link.posed) * bone.LocalPosition() * SafeReciprocal(bone.LocalScale());
@@ -200,7 +213,12 @@ void BoneCloth::AddTree(Transform& bone, int parent) {
 void SpringBone::CollectBones() {
     const Ref<Transform> parent = GetTransform().Parent();
     HangFrom(parent ? parent->GetComponent<SpringBone>() : nullptr);
-    AddBone(GetTransform(), -1);
+    AddBone(GetTransform(), -1, tail);
+}
+
+void SpringBone::Describe(Fields& fields) {
+    SwingingBones::Describe(fields);
+    fields("tail", tail);
 }
 
 void BoneCloth::Describe(Fields& fields) {

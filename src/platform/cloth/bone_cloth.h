@@ -32,8 +32,9 @@ public:
 protected:
     /// Calls `AddBone` for each bone, parents first.
     virtual void CollectBones() = 0;
-    /// `parent` is the result for the bone's parent, or -1 when that is not simulated here.
-    int AddBone(Transform& bone, int parent);
+    /// `parent` is the result for the bone's parent, or -1 when that is not simulated here. `tail`, a child of the
+    /// bone, is the one that it points at; without one, its one child that goes on down the chain.
+    int AddBone(Transform& bone, int parent, Ref<Transform> tail = nullptr);
     bool HasBone(Transform& bone) const;
     /// Makes one strand of these bones and the single bone of `above`, which must be their parent.
     void HangFrom(Ref<SwingingBones> above) { above_ = above; }
@@ -95,6 +96,13 @@ private:
 
 /// Swings the one bone that it is on. Those down a chain swing as one strand, each by its own settings.
 class SpringBone final : public SwingingBones {
+public:
+    /// The child that the bone points at, where its model says so; when empty, the bone's one child that goes on down
+    /// the chain, if it has one. Call `Rebuild` after changing it while the spring runs.
+    Ref<Transform> tail;
+
+    void Describe(Fields& fields) override;
+
 private:
     void CollectBones() override;
 };

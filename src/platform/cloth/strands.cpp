@@ -1,5 +1,7 @@
 #include "platform/cloth/strands.h"
 
+#include <utility>
+
 #include "platform/scene/fields.h"
 
 namespace platform {
@@ -32,6 +34,18 @@ bool TurnOutOfBall(Vec3 head, float length, Vec3& direction, Vec3 centre, float 
     if (aside == kZero) aside = AnyPerpendicular(inwards);
     direction = inwards * cosine + aside * std::sqrt(1 - Square(cosine));
     return true;
+}
+
+/// Whether the bone passes through an obstacle itself, short of its margin: a bone that lies on a body, as hair lies on
+/// the back, does not.
+bool Crosses(Vec3 head, Vec3 tail, std::span<const StrandObstacle> obstacles) {
+    for (const StrandObstacle& obstacle : obstacles) {
+        for (const float share : {0.25f, 0.5f, 0.75f, 1.0f}) {
+            const Vec3 point = Lerp(head, tail, share);
+            if (LengthSquared(point - NearestOnAxis(obstacle, point)) < Square(obstacle.radius)) return true;
+        }
+    }
+    return false;
 }
 
 Vec3 AvoidObstacles(Vec3 head, float length, Vec3 direction, std::span<const StrandObstacle> obstacles, float margin) {
@@ -69,9 +83,19 @@ void Swing(StrandBone& bone, const Pose& unbent, float pull, const StrandSetting
     const float length = Length(bone.reach);
     const Vec3 head = unbent.position;
     const Vec3 acceleration = (bone.balance * bone.reach - bone.tail) * std::min(pull / bone.strandLength, kMaxSpring);
-    const Vec3 velocity = bone.velocity * (1 - Clamp(settings.damping, kMinDamping, 1)) + acceleration * kStrandStep;
+    Vec3 velocity = bone.velocity * (1 - Clamp(settings.damping, kMinDamping, 1)) + acceleration * kStrandStep;
     Vec3 direction = Normalize((bone.tail + velocity * kStrandStep - head) / length);
     if (direction == kZero) direction = unbent.rotation * (bone.reach / length);
+
+    // A body that jumped with its pose may have landed on the strand that the jump carried along, where pushing it out
+    // would choose a side by chance, and often the wrong one (hair that hung behind the legs ends up in front of the
+    // hips). The pose knows which side the bone belongs on: it starts again from there.
+    if (std::exchange(bone.leapt, false) && Crosses(head, head + direction * length, obstacles)) {
+        bone.tail = bone.posed * bone.reach;
+        velocity = kZero;
+        direction = Normalize(bone.tail - head);
+        if (direction == kZero) direction = unbent.rotation * (bone.reach / length);
+    }
     direction = AvoidObstacles(head, length, direction, obstacles, settings.radius);
 
     // Being dragged or shoved may take speed away but gives none, or a limb that moves into the cloth would fling it.
@@ -86,6 +110,7 @@ void Swing(StrandBone& bone, const Pose& unbent, float pull, const StrandSetting
 void ResetStrandBone(StrandBone& bone) {
     bone.tail = bone.posed * bone.reach;
     bone.velocity = {};
+    bone.leapt = false;
     bone.simulated = bone.balance = bone.posed;
     bone.bend = {};
 }
@@ -96,6 +121,7 @@ void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach, float inert
         const Pose leap = posed * Inverse(bone.posed);
         bone.tail = leap * bone.tail;
         bone.velocity = leap.rotation * bone.velocity;
+        bone.leapt = true;
     } else {
         bone.tail += (posed * reach - bone.posed * bone.reach) * (1 - Clamp(inertia, 0.0f, 1.0f));
     }

@@ -42,6 +42,7 @@ struct StrandBone {
     Vec3 reach;       ///< From its head to its tail, in its own axes. Zero makes it ride stiffly on its parent.
 
     Vec3 tail, velocity;
+    bool leapt = false;  ///< Its pose jumped since the last step, and its tail was carried along.
 
     /// The results of a step: where the bone is, and how it is turned against its pose, in its own axes.
     Pose simulated;
@@ -55,7 +56,8 @@ struct StrandBone {
 void ResetStrandBone(StrandBone& bone);
 
 /// Gives the bone a new pose. Its tail comes along all but `inertia` of the way, and all of it for a leap that no body
-/// could make in a frame.
+/// could make in a frame. Where the leap has carried the bone into an obstacle, the next step puts its tail where its
+/// pose has it.
 void PoseStrandBone(StrandBone& bone, const Pose& posed, Vec3 reach, float inertia);
 
 /// What acts on the bones in one step.

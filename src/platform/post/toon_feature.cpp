@@ -117,8 +117,10 @@ bool UseOutline(ScreenPass& pass, const VolumeProfile& controls, const CameraFra
                                     ? controls.GetOrInitial<ToonCharacter>().outlineWidthMultiplier.Get()
                                     : 1.0f;
     // Characters are marked even when their lines match the environment's: the marks carry their shading normals,
-    // which tell a crease of the model from faces that only meet at an angle.
-    const auto marks = Mark(pass, frame, characterLayers, outlineWidths);
+    // which tell a crease of the model from faces that only meet at an angle. Marking draws every character a second
+    // time, which in a scene of several figures is most of a draft; a draft, which shows only while the view moves,
+    // finds all its lines from the depth as the environment's are found, and the still picture has the marks again.
+    const auto marks = frame.draft ? nullptr : Mark(pass, frame, characterLayers, outlineWidths);
     if (pass.Enable("MARKS"_name, marks != nullptr)) pass.Set("_Marks"_name, marks);
     pass.Enable("WIDE_LINES"_name, std::max(environment.pixels, character.pixels) > 2);
     pass.Set("_Lines"_name, Vec4{environment.pixels, environment.strength, character.pixels, character.strength});

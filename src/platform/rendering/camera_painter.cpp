@@ -72,8 +72,8 @@ void CameraPainter::Paint(const Pipeline& pipeline, Features features, const Sha
     SortVisibleItems(view, frustum);
     lighting_.Prepare(pipeline, camera, frustum, items_);
 
-    CameraFrame frame{camera, view,     projection,        ChooseCanvas(pipeline, features, target, divisor),
-                      {},     visible_, lighting_.Lights()};
+    CameraFrame frame{camera, view,     projection,         ChooseCanvas(pipeline, features, target, divisor),
+                      {},     visible_, lighting_.Lights(), divisor > 1};
     const Shared<RenderTarget> canvas = frame.color;  // It must keep its depth until the last stage.
     if (!emptyDepth_) emptyDepth_ = MakeShared<Texture2D>(Image(1, 1, {255, 255, 255, 255}), PixelFormat::Linear8);
     frame.depth = canvas != target ? canvas->DepthTexture() : emptyDepth_;

@@ -29,7 +29,7 @@ struct DraftSettings {
     /// Nobody looks at the screen but when the host reads it, as in a script without a window. A picture that changes
     /// is then not drawn: the camera's target keeps its older one, as an unseen camera's does, until a picture is taken
     /// away (`held`, `FinishDraft`) or the host reads the screen (`Pipeline::DrawHeldPictures`), which draws it in full
-    /// first. What is read is what every frame drawing would have shown.
+    /// first, so that what is read is the scene as it stands then.
     bool unwatched = false;
     /// Set while a person drags over the screen: the first change of a view it moves is drafted too, and so is one
     /// after a frame in which the finger rested; a draft is finished only once the drag has ended.

@@ -26,6 +26,9 @@ struct CameraFrame {
     std::span<const DrawItem> items;
     /// The lights that reach the view. A light's place here is its index in the shader include "lights.glsl".
     std::span<const Ref<Light>> lights;
+    /// A draft, drawn smaller while the view moves and drawn again in full once it stands (see "drafts.h"): a feature
+    /// may leave out what only a still picture needs.
+    bool draft = false;
 };
 
 /// A step that every camera takes while the feature is active.

@@ -11,6 +11,7 @@
 #include "actor/rig/ai/ai_bones.h"
 #include "actor/rig/ai/ai_label.h"
 #include "actor/rig/ai/ai_profiles.h"
+#include "actor/rig/ai/pose_sticks.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "common/ai/ai_prop.h"
 #include "common/ai/ai_utils.h"
@@ -28,6 +29,7 @@
 #include "platform/base/scoped.h"
 #include "platform/device/folders.h"
 #include "platform/graphics/material.h"
+#include "platform/humanoid/animator.h"
 #include "platform/io/files.h"
 #include "platform/physics/collider.h"
 #include "platform/post/toon_feature.h"
@@ -442,9 +444,9 @@ void AICom::PreActorMask(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
 
 void AICom::PrePose(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
     Ring& ring = Ring::Get();
-    ring.Execute<ArchiveActor>([](ArchiveActor& actor) {
+    ring.Execute<ArchiveActor>([this](ArchiveActor& actor) {
         const Ref<AIBones> bones = BoneModelOf(actor);
-        if (!bones) return;
+        if (!bones) return AddPoseSticks(actor);
         bones->SetAI();
         bones->SetBoneActive();
         ToLayer(actor, Layer::kAiBones);
@@ -457,7 +459,33 @@ void AICom::PrePose(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
     cp.set_path(msg.posepath());
 }
 
+void AICom::AddPoseSticks(ArchiveActor& actor) {
+    // The guide draws bones, not bodies.
+    ToLayer(actor, Layer::kActor);
+    if (!actor.GetObject().IsActiveInHierarchy()) return;
+    const Ref<Animator> skeleton = actor.GetComponentInChildren<Animator>();
+    if (!skeleton) return;
+    const Shared<Mesh> sticks = KuvoLab::PoseSticks(*skeleton);
+    if (!sticks) return;
+    // Beside the figure rather than in it, so that it is picked as no part of her.
+    const Ref<SceneObject> object = SceneObject::Create(actor.GetName() + " pose sticks");
+    object->SetLayer(Layer::kAiBones);
+    const Ref<MeshRenderer> renderer = object->AddComponent<MeshRenderer>();
+    renderer->mesh = sticks;
+    const auto material = MakeShared<Material>("Kuvo/AIBones");
+    material->SetMainColor(kWhite);
+    renderer->materials = {material};
+    poseSticks_.push_back(object);
+}
+
+void AICom::RemovePoseSticks() {
+    for (const Ref<SceneObject>& object : std::exchange(poseSticks_, {})) {
+        if (object) object->Destroy();
+    }
+}
+
 void AICom::PreProp(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
+    RemovePoseSticks();
     Ring& ring = Ring::Get();
     ring.Execute<ArchiveActor>([](ArchiveActor& actor) { ToLayer(actor, Layer::kActor); });
     ring.Execute<ArchiveProp>([this](ArchiveProp& prop) {
@@ -518,6 +546,7 @@ void AICom::SetFace(bool& isFaceDone, std::vector<int>& faceIndice) {
 // ---- Closing
 
 void AICom::AfterShoting() {
+    RemovePoseSticks();
     const std::unique_ptr<Kept> kept = std::move(kept_);
     if (!kept) return;
     Ring& ring = Ring::Get();

@@ -22,6 +22,7 @@ class AILabel;
 
 namespace Kuvo3 {
 
+class ArchiveActor;
 class ArchiveBase;
 class SceneLine;
 
@@ -100,6 +101,10 @@ private:
     std::vector<Color> PreRegion(pb::CapturePainting& cp, const pb::CreateAIPic& msg);
     void PreActorMask(pb::CapturePainting& cp, const pb::CreateAIPic& msg);
     void PrePose(pb::CapturePainting& cp, const pb::CreateAIPic& msg);
+    /// Stands a stick figure of the actor's skeleton, as it is posed, in the pose guide, for a figure that brings
+    /// none of its own; nothing for one without a humanoid skeleton.
+    void AddPoseSticks(ArchiveActor& actor);
+    void RemovePoseSticks();
     void PreProp(pb::CapturePainting& cp, const pb::CreateAIPic& msg);
     void PreBG(pb::CapturePainting& cp, const pb::CreateAIPic& msg);
     void SetSky(Color colour);
@@ -118,7 +123,8 @@ private:
 
     struct Kept;
     friend Kept;
-    std::unique_ptr<Kept> kept_;  // What a run changed, to be put back; empty outside a run.
+    std::unique_ptr<Kept> kept_;                // What a run changed, to be put back; empty outside a run.
+    std::vector<Ref<SceneObject>> poseSticks_;  // Only for the pose guide.
     RoutineHandle run_;
 };
 

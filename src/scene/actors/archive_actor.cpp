@@ -14,6 +14,9 @@
 #include "common/utils/rig_maintenance.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "import/mmd/manager/mmd_manager.h"
+#include "import/mmd/manager/mmd_node.h"
+#include "import/motion/tolvane_player.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/lip_sync.h"
 #include "platform/base/scoped.h"
@@ -152,6 +155,8 @@ pb::ArchiveNode ArchiveActor::Archive() {
     ext.set_materialid(materialId);
     if (matprofile) *ext.mutable_materialprofile() = *matprofile;
     if (diyData) *ext.mutable_diydatas() = *diyData;
+    if (const Ref<TolvanePlayer> player = MotionPlayer(); player && player->GetVMDReader())
+        ext.set_mmdmotion(player->MotionFile().string());
     SaveDriveValue(ext);
     *node.mutable_ext() = ProtocalTools::Pack(ext);
     return node;
@@ -183,6 +188,7 @@ void ArchiveActor::Unpack(const pb::ArchiveNode& node) {
     });
 
     InitOriginAnim();
+    if (ext) UnpackMotion(ext->mmdmotion());
     // The frame has the last word on the expression: its values are not rounded, and in a template instance newer.
     if (ext) LoadDriveValue(*ext, isSetDiyData);
     if (node.has_frame()) UnpackPose(node.frame());
@@ -209,6 +215,22 @@ void ArchiveActor::UnpackCustomisation(const pb::ArchiveNode& node, const pb::Ac
         editor.ReadActorDpp(*this, ext.diydatas(), pb::Default);
     }
     if (clothCom && !editor.isEditActor) clothCom->ResetHairBone();
+}
+
+Ref<TolvanePlayer> ArchiveActor::MotionPlayer() const {
+    return GetComponentInChildren<TolvanePlayer>(Inactive::Include);
+}
+
+// The motion is read on a worker, as when it was first put on the figure; the figure shows its saved pose meanwhile.
+void ArchiveActor::UnpackMotion(const std::string& file) {
+    const Ref<TolvanePlayer> player = MotionPlayer();
+    if (file.empty() || (player && player->GetVMDReader() && player->MotionFile() == file)) return;
+    const Ref<MMDComponent> figure = GetComponentInChildren<MMDComponent>(Inactive::Include);
+    if (!figure) return LogError("{} plays the motion {}, but is no MMD figure", GetName(), file);
+    if (!std::filesystem::is_regular_file(file)) {
+        return LogError("The motion {} of {} is not there any more; the figure keeps its pose", file, GetName());
+    }
+    StartRoutine(KuvoLab::MMDManager::PutMotionOn(figure->GetObject(), file));
 }
 
 void ArchiveActor::UnpackPose(const pb::Frame& frame) {

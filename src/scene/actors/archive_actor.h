@@ -24,6 +24,7 @@ namespace Kuvo3 {
 class ActorDiyMat;
 class ClothCom;
 class KuvoActor;
+class TolvanePlayer;
 struct FaceInfo;
 
 /// A figure that can be posed. Its model is the first child of its object, and carries the rig. Besides saving and
@@ -160,6 +161,9 @@ private:
     void UnpackSettings(const pb::ActorExt& ext);
     void UnpackCustomisation(const pb::ArchiveNode& node, const pb::ActorExt& ext);
     void UnpackPose(const pb::Frame& frame);
+    /// An MMD figure's motion, which plays with the timeline; the one it holds already is not read again.
+    void UnpackMotion(const std::string& file);
+    Ref<TolvanePlayer> MotionPlayer() const;
     void RefreshAfterUnpack();
 
     /// Changes the part's layer, and the same layer of the other eye.

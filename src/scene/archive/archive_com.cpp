@@ -15,6 +15,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/scene_file_events.h"
 #include "core/scenes/scene_com.h"
+#include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "messages/ordered_map.h"
@@ -343,6 +344,8 @@ void ArchiveCom::RebuildDocument(pb::KuvoScene& scene) {
 }
 
 void ArchiveCom::AnnounceLoaded() {
+    // A document just loaded is as its file: what the user does from here on is unsaved.
+    if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->MarkSaved();
     SendProtocal(pb::Command::LoadKuvoSceneFinished);
     SceneSnapshot();
 }

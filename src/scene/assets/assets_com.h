@@ -78,6 +78,10 @@ public:
     Ref<GoEntity> AddActorWithGameObject(SceneObject& model, const std::string& id, int index = kNewIndex,
                                          bool isMMD = false);
     Ref<GoEntity> AddPropWithGameobj(SceneObject& model, const std::string& id, int index = kNewIndex);
+    /// Places and presents an object that the user has just added by other means than the host's add commands, as
+    /// those would with the preferences: beside the others when new objects are ranked, then selected and framed; one
+    /// that is to follow the pointer waits until the user puts it down.
+    static void PlaceAsAdded(Ref<GoEntity> entity);
 
     /// A scene model without parts, for other objects to be placed in.
     Ref<GoEntity> CreateEmptyScene(const std::string& id, int index = kNewIndex);

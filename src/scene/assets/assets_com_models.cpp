@@ -93,18 +93,24 @@ void PresentPlaced(Ref<GoEntity> entity) {
     PresentNewObject(entity);
 }
 
-template <class Request>
-void Place(Ref<GoEntity> entity, const Request& request) {
+/// `under` is the point of the screen that the object was dropped on, if any.
+void Place(Ref<GoEntity> entity, bool isAutoRank, const pb::ScreenMessage* under, bool isActor) {
     Transform& root = entity->GetTransform();
     if (PreferenceSettingCom::Values().isAlignGrid) {
         return World::Com<InputCom>()->StartGrabObj(root, [entity] { PresentPlaced(entity); });
     }
-    if (request.isautorank()) {
+    if (isAutoRank) {
         root.SetPosition(KuvoUtils::GetPosByAutoRank(*entity));
-    } else if (request.has_screenmessage()) {
-        root.SetPosition(PositionUnder(request.screenmessage(), std::same_as<Request, pb::AddActor>));
+    } else if (under) {
+        root.SetPosition(PositionUnder(*under, isActor));
     }
     PresentPlaced(entity);
+}
+
+template <class Request>
+void Place(Ref<GoEntity> entity, const Request& request) {
+    Place(entity, request.isautorank(), request.has_screenmessage() ? &request.screenmessage() : nullptr,
+          std::same_as<Request, pb::AddActor>);
 }
 
 template <class Request>
@@ -119,6 +125,12 @@ void FinishAdding(Ref<GoEntity> entity, const Request& request) {
 }
 
 }  // namespace
+
+void AssetsCom::PlaceAsAdded(Ref<GoEntity> entity) {
+    if (!entity) return;
+    Place(entity, PreferenceSettingCom::Values().isAutoRank, nullptr,
+          static_cast<bool>(entity->GetComponent<ArchiveActor>()));
+}
 
 // ---- Actors
 

@@ -120,13 +120,31 @@ void VirtualCamera::UpdateCameraBoxSelect(pb::UpdateBoxShow::ShowType sType, Obj
     }
 }
 
-void VirtualCamera::Frame(const Bounds& box, float distanceScale) {
+void VirtualCamera::FrameClosely(Objects objects) {
+    if (objects.empty()) return;
+    const Bounds box = BoxAround(objects, GetTransform());
+    const Ref<Camera> view = archive().IsUseCamera() ? World::Com<LayerCom>()->mainCamera() : nullptr;
+    const float vertical = ToRadians(ViewFieldOfView());
+    const float aspect = view ? view->Aspect() : 1;
+    // The ball around the box, fitted into the narrower of the two angles of view: nothing is cut off, and a wide
+    // group in a tall view is seen whole.
+    const float half = std::min(vertical, 2 * std::atan(std::tan(vertical / 2) * aspect)) / 2;
+    FrameAt(box.Center(), 0.5f * Length(box.Size()) / std::max(std::sin(half), 0.01f));
+}
+
+float VirtualCamera::ViewFieldOfView() {
     ArchiveCamera& camera = archive();
-    const Vec3 centre = box.Center();
     // The camera in use is seen through the view's camera, and the box must fit the lens that the view has.
     const Ref<Camera> view = camera.IsUseCamera() ? World::Com<LayerCom>()->mainCamera() : nullptr;
-    const float fieldOfView = view && !view->orthographic ? view->fieldOfView : camera.FieldOfView();
-    const float distance = distanceScale * Length(box.Size()) / std::tan(ToRadians(fieldOfView) / 2);
+    return view && !view->orthographic ? view->fieldOfView : camera.FieldOfView();
+}
+
+void VirtualCamera::Frame(const Bounds& box, float distanceScale) {
+    FrameAt(box.Center(), distanceScale * Length(box.Size()) / std::tan(ToRadians(ViewFieldOfView()) / 2));
+}
+
+void VirtualCamera::FrameAt(Vec3 centre, float distance) {
+    ArchiveCamera& camera = archive();
     const std::function<void()> record = RecordMoveLater();
 
     if (!ignoreQua && camera.IsUseCamera()) return World::Com<InputCom>()->DoLookAt(centre, distance, record, true);

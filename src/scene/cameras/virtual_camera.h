@@ -37,6 +37,8 @@ public:
 
     /// Frames the objects, or the nearest face or hand among them, and records the move when it ends.
     void UpdateCameraBoxSelect(pb::UpdateBoxShow::ShowType sType, Objects boxSelectList);
+    /// Frames the objects so that they fill the view and show whole; records the move too.
+    void FrameClosely(Objects objects);
 
     /// The one that lies nearest to the line of sight. Objects without a rig are passed over, and when none is left
     /// the box is empty and at the origin.
@@ -46,6 +48,10 @@ public:
 
 private:
     void Frame(const Bounds& box, float distanceScale);
+    /// Brings the camera to `distance` from `centre`, looking at it.
+    void FrameAt(Vec3 centre, float distance);
+    /// In degrees, vertically: the view's, for the camera in use.
+    float ViewFieldOfView();
 };
 
 }  // namespace Kuvo3

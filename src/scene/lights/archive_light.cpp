@@ -1,7 +1,6 @@
 #include "scene/lights/archive_light.h"
 
 #include "animation/curves/channel_table.h"
-#include "common/utils/value_mapping.h"
 #include "core/bus/protocal_tools.h"
 #include "platform/assets/resources.h"
 #include "platform/base/engine_local.h"
@@ -20,42 +19,32 @@ namespace {
 
 using namespace ProtocalTools;
 
-/// The values at the two ends of a slider.
-struct Slider {
-    float min, max;
-
-    float ValueAt(float position) const { return KuvoUtils::ToLerp(position, min, max); }
-    float PositionOf(float value) const { return static_cast<float>(KuvoUtils::ToOneHundredInt(value, min, max)); }
-};
-
 /// The slider of a channel that keys animate, as the channel's row gives its range.
-Slider SliderOf(ANIM_CHANEL chanel, bool directional = false) {
+ChannelRange SliderOf(ANIM_CHANEL chanel) {
     const std::optional<ChannelRange>& range = ChannelRowOf(chanel).range;
     if (!range) throw Error("{} has no range", ChanelName(chanel));
-    return {range->min, range->Top(directional)};
+    return *range;
 }
 
-// The host's range slider is one of fall-off, and runs the other way: its row says so, and the callers turn it round.
-const Slider kRange = SliderOf(ANIM_CHANEL::light_range);
-// A keyed outer angle plays from 1 degree; the slider itself starts at 0.
-constexpr Slider kSpotAngle{0, 178};
-const Slider kInnerSpotAngle = SliderOf(ANIM_CHANEL::light_inner_angle);
-constexpr Slider kCookieSize{0, 2};
-const Slider kShadowStrength = SliderOf(ANIM_CHANEL::light_shadow_strength);
+// The range slider is one of fall-off, and runs the other way: its row says so.
+const ChannelRange kRange = SliderOf(ANIM_CHANEL::light_range);
+const ChannelRange kInnerSpotAngle = SliderOf(ANIM_CHANEL::light_inner_angle);
+const ChannelRange kShadowStrength = SliderOf(ANIM_CHANEL::light_shadow_strength);
+const ChannelRange kIntensity = SliderOf(ANIM_CHANEL::light_intensity);
 
 struct Kind {
     std::string_view namePrefix;
-    Slider intensity;
-    Slider hazeBrightness, hazeFalloff;
+    bool directional;
+    ChannelRange hazeBrightness, hazeFalloff;
     float startingFalloff;
 };
 
 /// Throws for a number that is no kind of light.
 const Kind& KindOf(pb::KVLightType type) {
-    static const Kind kKinds[] = {
-        {"spot_", SliderOf(ANIM_CHANEL::light_intensity), {0, 2.5f}, {0, 30}, 0},
-        {"dir_", SliderOf(ANIM_CHANEL::light_intensity, true), {}, {}, 80},
-        {"point_", SliderOf(ANIM_CHANEL::light_intensity), {0, 5}, {0, 100}, 80},
+    static constexpr Kind kKinds[] = {
+        {"spot_", false, {0, 2.5f}, {0, 30}, 0},
+        {"dir_", true, {}, {}, 80},
+        {"point_", false, {0, 5}, {0, 100}, 80},
     };
     if (!pb::KVLightType_IsValid(type)) throw Error("{} is no kind of light", static_cast<int>(type));
     return kKinds[type];
@@ -141,11 +130,11 @@ pb::LightNode ArchiveLight::GetLightData() const {
     node.set_ltype(GetKVLightType());
     node.set_active(light.IsEnabled());
     *node.mutable_color() = Color32ToColor256(light.color);
-    node.set_intensity(KindOf(GetKVLightType()).intensity.PositionOf(light.intensity));
-    node.set_range(100 - kRange.PositionOf(light.range));
-    node.set_spotangle(kSpotAngle.PositionOf(light.spotAngle));
+    node.set_intensity(kIntensity.PositionOf(light.intensity, KindOf(GetKVLightType()).directional));
+    node.set_range(kRange.PositionOf(light.range));
+    node.set_spotangle(kOuterAngleSlider.PositionOf(light.spotAngle));
     node.set_innerspotangle(kInnerSpotAngle.PositionOf(light.innerSpotAngle));
-    node.set_cookiesize(kCookieSize.PositionOf(light.cookieSize));
+    node.set_cookiesize(kCookieSizeSlider.PositionOf(light.cookieSize));
     node.set_shadows(static_cast<pb::LightNode::KVLightShadows>(light.shadows));
     node.set_shadowstrength(kShadowStrength.PositionOf(light.shadowStrength));
     node.set_cullingmask(static_cast<int>(light.cullingMask));
@@ -175,13 +164,13 @@ void ArchiveLight::ApplyNode() {
     Light& light = *thisLight;
     light.color = Color256ToColor(node.color());
     light.cullingMask = static_cast<LayerMask>(node.cullingmask());
-    light.intensity = KindOf(GetKVLightType()).intensity.ValueAt(node.intensity());
-    light.range = kRange.ValueAt(100 - node.range());
-    light.spotAngle = kSpotAngle.ValueAt(node.spotangle());
+    light.intensity = kIntensity.ValueAt(node.intensity(), KindOf(GetKVLightType()).directional);
+    light.range = kRange.ValueAt(node.range());
+    light.spotAngle = kOuterAngleSlider.ValueAt(node.spotangle());
     light.innerSpotAngle = kInnerSpotAngle.ValueAt(node.innerspotangle());
     light.shadows = static_cast<LightShadows>(node.shadows());
     light.shadowStrength = kShadowStrength.ValueAt(node.shadowstrength());
-    light.cookieSize = kCookieSize.ValueAt(node.cookiesize());
+    light.cookieSize = kCookieSizeSlider.ValueAt(node.cookiesize());
     light.cookie = node.coolieactive() && !node.cookiepath().empty() ? GetCookieTexture(node.cookiepath()) : nullptr;
     light.SetEnabled(node.active());
     if (isAlignView) UpdateAlignViewTags();
@@ -216,7 +205,7 @@ void ArchiveLight::OnReplace(pb::KVLightType lType) {
     UpdateLightType(lType);
     curNode().set_ltype(lType);
     // The same slider position is another intensity for another kind, and a reload would show that.
-    thisLight->intensity = KindOf(lType).intensity.ValueAt(curNode().intensity());
+    thisLight->intensity = kIntensity.ValueAt(curNode().intensity(), KindOf(lType).directional);
 }
 
 void ArchiveLight::SetIsAlignView(bool flag) {
@@ -341,7 +330,7 @@ void ArchiveLight::OnScaleChange() {
 void ArchiveLight::OnInputByAmount(Ref<Transform>, float amount) {
     if (GetKVLightType() != pb::Point) return;
     curNode().set_range(Clamp(curNode().range() - 10 * amount, 0, 100));
-    thisLight->range = kRange.ValueAt(100 - curNode().range());
+    thisLight->range = kRange.ValueAt(curNode().range());
 }
 
 }  // namespace Kuvo3

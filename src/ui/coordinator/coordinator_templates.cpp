@@ -21,6 +21,7 @@
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/panels/tool_panel/tool_panel.h"
 #include "ui/panels/transform_box/box_panel.h"
+#include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/timeline/curve/curve_templates.h"
 #include "ui/timeline/time_line_templates.h"
@@ -40,9 +41,6 @@ namespace {
 struct PanelPlace {
     Vec2 anchor, pivot, position, size;
 };
-
-// The timeline lies above the bottom rows.
-constexpr PanelPlace kBottomPanel{{0.5f, 0}, {0.5f, 0}, {0, 420}, {1080, 420}};
 
 /// The frame of a floating panel with its title, carrying `Panel` on its root.
 template <class Panel>
@@ -82,6 +80,7 @@ Ref<BaseManager> MakeCoordinator(SceneObject& client) { return client.AddCompone
 void RegisterCoordinator() {
     RegisterMenuBarTemplate();
     RegisterStartScreenTemplate();
+    RegisterUnsavedWorkPromptTemplate();
     RegisterOverViewTemplate();
     RegisterChannelBoxTemplates();
     RegisterTransformBoxTemplates();

@@ -11,6 +11,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/model_event.h"
+#include "core/undo/oper_stack_com.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
@@ -166,6 +167,14 @@ void KuvoLabManager::ShowOpenUI() {
     Ref<KuvoLabOpenUI>& screen = openUI();
     if (!screen) screen = KuvoLabOpenUI::Create(EditorLayer(KVUILayer::UI));
     screen->Show();
+}
+
+void KuvoLabManager::AfterViewing() {
+    // What was viewed stands in the scene, but it is nobody's work: the next way in replaces it without a question.
+    if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->MarkSaved();
+    OnShowLeftBar(true);
+    RebuildRowsFromSelection();
+    ShowOpenUI();
 }
 
 Ref<Transform> KuvoLabManager::UiLayer() const { return EditorLayer(KVUILayer::UI); }

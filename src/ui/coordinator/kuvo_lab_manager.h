@@ -32,7 +32,7 @@ class OverView;
 class SaveLoadView;
 class StatisticsView;
 class TimeLine;
-class MenuPages;
+struct MenuPages;
 
 /// The editor's coordinator, on the client object: it owns the floating panels and the menu pages, shows and hides
 /// panels on request and remembers which were asked to be open, switches the whole interface or only its floating
@@ -89,6 +89,9 @@ public:
     static Ref<KuvoLabOpenUI>& openUI();
     /// Makes the start screen once, and shows it.
     static void ShowOpenUI();
+    /// Back from viewing a template or an imported model: the start screen that it was opened from, over the rows and
+    /// the left bar of the present selection. What was viewed counts as nothing unsaved.
+    void AfterViewing();
 
     void BindEvent() override;
 

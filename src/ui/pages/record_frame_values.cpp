@@ -4,6 +4,16 @@
 #include "ui/pages/page_rows.h"
 
 namespace KuvoLab::PageRows {
+namespace {
+
+/// The preview's qualities: the side of the square video, in pixels.
+struct Quality {
+    std::string_view label;
+    int side;
+};
+constexpr Quality kQualities[] = {{"高", 512}, {"中", 256}, {"低", 128}};
+
+}  // namespace
 
 void TakeRecordFrameValue(std::string_view label, int value) {
     RecordSettings& settings = RecordCom::Settings();
@@ -15,6 +25,25 @@ void TakeRecordFrameValue(std::string_view label, int value) {
         if (value < 1) return Feedback("帧间隔至少为1");
         settings.recordFrameSpace = value;
     }
+}
+
+std::vector<ButtonParams> RecordQualityButtons(std::string_view event) {
+    const int side = RecordCom::Settings().recordWidth;
+    std::vector<ButtonParams> buttons;
+    for (const Quality& quality : kQualities) {
+        buttons.push_back(Labelled(std::string(quality.label), ButtonType::GroupToggle2,
+                                   side == quality.side ? ButtonState::Selected : ButtonState::UnSelected, event));
+    }
+    return buttons;
+}
+
+bool TakeRecordQuality(std::string_view label, bool on) {
+    const Quality* quality = FindRoute(kQualities, label);
+    if (!quality) return false;
+    if (!on) return true;
+    RecordSettings& settings = RecordCom::Settings();
+    settings.recordWidth = settings.recordHeight = quality->side;
+    return true;
 }
 
 }  // namespace KuvoLab::PageRows

@@ -52,7 +52,16 @@
 #include "viewport/selection/selected_target.h"
 
 namespace KuvoLab {
+
 namespace {
+
+/// The figure as the library names it, numbered to tell two of the same apart; the scene's name for her where her
+/// package names her not.
+std::string FigureName(const ArchiveActor& actor) {
+    const Ref<KuvoActor> figure = actor.GetComponentInChildren<KuvoActor>(Inactive::Include);
+    if (!figure || figure->displayName.empty()) return KuvoStringUtils::GetArchiveNodeName(actor);
+    return fmt::format("{}#{}", figure->displayName, actor.index);
+}
 
 using CaptureType = ControlPanelMotionCaptureViewNew::CaptureType;
 
@@ -155,7 +164,7 @@ void ControlPanelMainView::Init() {
                 curView->Show();
                 curView->Refresh();
             }
-            if (textField) textField->SetText(KuvoStringUtils::GetArchiveNodeName(*curActor()));
+            if (textField) textField->SetText(FigureName(*curActor()));
             RefeshLeft();
             RebuildOpenDrawers();
         }
@@ -664,7 +673,7 @@ void ControlPanelMainView::Refresh() {
             curView->Refresh();
         }
         ShowName(true);
-        if (textField) textField->SetText(KuvoStringUtils::GetArchiveNodeName(*curActor()));
+        if (textField) textField->SetText(FigureName(*curActor()));
         RefeshLeft();
         RebuildOpenDrawers();
         switch (FamilyOf(curView)) {

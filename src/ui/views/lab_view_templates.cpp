@@ -23,7 +23,7 @@ namespace {
 
 using TemplateParts::RectOf;
 
-constexpr Vec2 kCentre{0.5f, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1};
+constexpr Vec2 kCentre{0.5f, 0.5f}, kTopLeft{0, 1};
 constexpr float kRowHeight = 52;
 constexpr float kPad = 12;
 constexpr float kHeader = 64;

@@ -101,19 +101,12 @@ List GetBoxSelectList(Show::ShowType sType, int index) {
     }
 }
 
-namespace {
-
-void Frame(Show::ShowType sType, std::string cName, const List& list) {
+void UpdateBoxSelect(Show::ShowType sType, std::string cName, int index) {
     if (cName.empty()) cName = World::Com<CameraCom>()->curVCameraId;
+    const List list = GetBoxSelectList(sType, index);
     Ring::Get().Execute<ArchiveCamera, VirtualCamera>([&](ArchiveCamera& camera, VirtualCamera& framing) {
         if (camera.GetName() == cName && !camera.isTargetCamera()) framing.UpdateCameraBoxSelect(sType, list);
     });
-}
-
-}  // namespace
-
-void UpdateBoxSelect(Show::ShowType sType, std::string cName, int index) {
-    Frame(sType, std::move(cName), GetBoxSelectList(sType, index));
 }
 
 List WhatIsDrawn() {
@@ -124,6 +117,12 @@ List WhatIsDrawn() {
     return list.empty() ? Everything() : list;
 }
 
-void FrameWhatIsDrawn() { Frame(Show::All, "", WhatIsDrawn()); }
+void FrameWhatIsDrawn() {
+    const List list = WhatIsDrawn();
+    const std::string& inUse = World::Com<CameraCom>()->curVCameraId;
+    Ring::Get().Execute<ArchiveCamera, VirtualCamera>([&](ArchiveCamera& camera, VirtualCamera& framing) {
+        if (camera.GetName() == inUse && !camera.isTargetCamera()) framing.FrameClosely(list);
+    });
+}
 
 }  // namespace Kuvo3::CameraFraming

@@ -22,7 +22,7 @@ void UpdateBoxSelect(pb::UpdateBoxShow::ShowType sType, std::string cName, int i
 /// and a sun above the scene would leave the figures small in the middle of the view.
 std::vector<Ref<Transform>> WhatIsDrawn();
 
-/// Has the current camera frame `WhatIsDrawn`.
+/// Has the current camera frame `WhatIsDrawn` so that it fills the view.
 void FrameWhatIsDrawn();
 
 }  // namespace Kuvo3::CameraFraming

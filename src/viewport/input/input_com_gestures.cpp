@@ -4,6 +4,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "platform/runtime/clock.h"
 #include "viewport/cameras/camera_com.h"
@@ -39,6 +40,8 @@ void InputCom::oneFinger() {
     if (touch.phase == TouchPhase::Began) {
         Log("单指操作 按下{}", touch.clickCount);
         StopClick();
+        // A window may have been resized since the last touch.
+        startMoveDis = static_cast<float>(Screen::Get().size.x) * 0.02f;
         startTouchCount = 1;
         startClickCount = touch.clickCount;
         isMove = false;

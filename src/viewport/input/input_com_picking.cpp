@@ -305,8 +305,10 @@ bool InputCom::FindTargetState(Transform& hitTran, Vec3) {
                 if (!picked) bone = HumanBone::Hips;
                 SendBindResult(*ab, picked, bone);
             } else {
-                // The first choice shows the actor's bones, so that the next can pick one.
+                // The first choice shows the actor's bones, so that the next can pick one; the user is told, since
+                // nothing is bound yet.
                 BoneOverlay().SetTarget(ab->GetTransform());
+                EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("已显示角色的骨骼，再点一下要选的骨骼"));
             }
         } else if (inputMode != InputMode::FindAdsorb) {
             SendBindResult(*ab, hitTran, HumanBone::Hips);

@@ -125,15 +125,40 @@ TEST_F(Presets, AFrameStagedAgainPutsThePropBackAndOnlyThePresetFileIsWritten) {
     EXPECT_EQ(stored.baseids(0).value(), "pro_box");
 }
 
-TEST_F(Presets, SavingAgainKeepsThePresetButReplacesItsFrames) {
+// A save starts a preset of its own: neither the frames nor the page shape of the one current before carry over, and
+// that one keeps its own.
+TEST_F(Presets, SavingMakesANewPresetOfOneFrameAndLeavesTheOneBefore) {
     AddProp();
-    Operate(Operation::Save, "prepose_1");
-    Operate(Operation::AddPose, "prepose_1", "b");
-    const Shared<pb::DIYPreposing> kept = Service().curPre;
-    Operate(Operation::Save, "prepose_1", "", "Again");
-    EXPECT_EQ(Service().curPre, kept);
-    EXPECT_THAT(FrameNames(*kept), ElementsAre("默认"));
-    EXPECT_THAT(FrameNames(Stored("prepose_1")), ElementsAre("默认"));
+    Operate(Operation::Save, "g1", "", "One");
+    Operation mask;
+    mask.set_opertype(Operation::ChangeMask);
+    mask.set_maskwidth(3);
+    mask.set_maskheight(4);
+    ASSERT_TRUE(Operate(mask));
+    Operate(Operation::AddPose, "g1", "f2");
+    const Shared<pb::DIYPreposing> before = Service().curPre;
+
+    ASSERT_TRUE(Operate(Operation::Save, "g2", "", "Two"));
+    const pb::DIYPreposing& made = *Service().curPre;
+    EXPECT_NE(Service().curPre, before);
+    EXPECT_EQ(made.pid(), "g2");
+    EXPECT_EQ(made.pname(), "Two");
+    for (const pb::DIYPreposing& preset : {made, Stored("g2")}) {
+        EXPECT_THAT(FrameNames(preset), ElementsAre("默认"));
+        EXPECT_EQ(preset.maskwidth(), 0);
+        EXPECT_EQ(preset.maskheight(), 0);
+    }
+    const pb::DIYPreposing first = Stored("g1");
+    EXPECT_THAT(FrameNames(first), ElementsAre("默认", "f2"));
+    EXPECT_EQ(first.maskwidth(), 3);
+    EXPECT_EQ(first.maskheight(), 4);
+    EXPECT_EQ(Service().GetPre("g2", File("g2").string())->maskwidth(), 0) << "loaded back";
+
+    // Saved again under its own id, the file holds the one new frame.
+    Operate(Operation::AddPose, "g2", "b");
+    Operate(Operation::Save, "g2", "", "Again");
+    EXPECT_THAT(FrameNames(Stored("g2")), ElementsAre("默认"));
+    EXPECT_EQ(Stored("g2").pname(), "Again");
 }
 
 TEST_F(Presets, FramesThatNoneHasAreReportedAndStillSaved) {
@@ -280,12 +305,20 @@ TEST_F(Presets, AnAnimatedFrameSetsThePlayRangeAndFramesAreLoadedInNameOrder) {
     EXPECT_EQ(model.animEndFrame, 72);
     EXPECT_EQ(model.animStopFrame, 72);
 
-    // A preset that cannot be loaded is not answered, and none is current afterwards.
+    // A preset that cannot be loaded is not answered and changes nothing: the one before stays current and takes the
+    // next edits.
+    const Shared<pb::DIYPreposing> before = Service().curPre;
     load.set_pid("missing");
     load.set_path(DataPath("missing.kvm"));
     EXPECT_EQ(Operate(load), std::nullopt);
-    EXPECT_FALSE(Service().curPre);
     EXPECT_FALSE(TakeErrors().empty());
+    EXPECT_EQ(Service().curPre, before);
+    EXPECT_EQ(Service().curFrame.fname(), "1_2");
+    EXPECT_TRUE(Operate(Operation::AddPose, "prepose_9", "3_1"));
+    EXPECT_TRUE(Operate(Operation::ChangePreName, "prepose_9", "", "Nine"));
+    const pb::DIYPreposing stored = Stored("prepose_9");
+    EXPECT_EQ(stored.pname(), "Nine");
+    EXPECT_THAT(FrameNames(stored), ElementsAre("1_2", "1_10", "2_1", "3_1"));
 }
 
 TEST_F(Presets, TheLibraryPresetBuildsItsFirstFrameAndSwitchesToTheNext) {

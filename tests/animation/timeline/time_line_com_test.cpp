@@ -646,6 +646,32 @@ TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDid) {
     EXPECT_FLOAT_EQ(XAt(36), whole[2]);
 }
 
+// A clip drawn out on the timeline shows its own frames at times that fall between the timeline's: its halves must go
+// on counting them as the whole did.
+TEST_F(Timeline, TheHalvesOfAClipDrawnOutOnTheTimelinePoseAsTheWholeDid) {
+    Add(KeyedClip("a", 0, 2, {{0, 0}, {20, 3}, {48, 4}}));
+    Operate(Op::Set, 1, Animation("", 0, 2.9f), pb::AnimationTrack, kProp, "Time");
+    SetMode(1, pb::AnimationClipExt::None);
+    std::vector<float> whole;
+    for (int frame = 0; frame <= 72; ++frame) whole.push_back(XAt(static_cast<float>(frame)));
+
+    for (const float at : {37.f, 50.f}) {
+        AnimCom::Seek(at);
+        const int last = std::get<0>(Clips().back());
+        Operate(Op::Split, last);
+        const auto clips = Clips();
+        ASSERT_EQ(clips.size(), at == 37 ? 2u : 3u) << "cut at " << at;
+        for (const auto& [index, name, begin, end] : clips) SetMode(index, pb::AnimationClipExt::None);
+        // The cut stays within a frame of the playhead, and the halves still meet.
+        const float cut = std::get<3>(clips[clips.size() - 2]);
+        EXPECT_NEAR(cut, at / 24, 1.45f / 24) << "cut at " << at;
+        EXPECT_EQ(std::get<2>(clips.back()), cut);
+        for (int frame = 0; frame <= 72; ++frame) {
+            EXPECT_FLOAT_EQ(XAt(static_cast<float>(frame)), whole[frame]) << "frame " << frame << ", cut at " << at;
+        }
+    }
+}
+
 TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     UsePlayRange(0, 48);
 

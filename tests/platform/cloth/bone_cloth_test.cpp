@@ -89,6 +89,32 @@ TEST_F(ClothTest, AJumpOfItsBodyCarriesItRatherThanDraggingTheBodyThroughIt) {
     EXPECT_THAT(Tip(), IsNear(Vec3{0, -0.4f, 0}, 0.01f));
 }
 
+TEST_F(ClothTest, ABodyThatJumpsOntoTheCarriedStrandLeavesItOnTheSideItsPoseHas) {
+    // Hair that hangs by gravity alone, laid out down and back, and a leg that a new frame of the timeline moves
+    // further than the head: onto the strand, which hangs straight, with its axis just behind it.
+    cloth.settings.stiffness = 0;
+    Grow({0, -0.1f, -0.06f});
+    const auto leg = SceneObject::Create("leg")->AddComponent<ClothCollider>();
+    leg->start = {-1, -0.3f, 0};
+    leg->end = {1, -0.3f, 0};
+    leg->radius = 0.08f;
+    leg->GetTransform().SetPosition({0, 0, 0.3f});
+    cloth.colliders = {leg};
+    RunFrames(300);
+    ASSERT_LT(Tip().z, 0.01f) << "it hangs down";
+
+    body.Translate({0.3f, 0, 0}, Space::World);
+    leg->GetTransform().SetPosition({0.3f, 0, -0.02f});
+    for (int frame = 0; frame < 200; ++frame) {
+        RunFrames();
+        for (const auto& bone : bones) {
+            const Vec3 at = bone->Position();
+            ASSERT_TRUE(at.y > -0.25f || at.z < -0.02f) << frame << ": " << at << " is in front of the leg";
+        }
+    }
+    EXPECT_LT(Tip().z, -0.02f) << "its end hangs behind the leg";
+}
+
 TEST_F(ClothTest, LeansWithTheWindsThatReachIt) {
     Grow({0, -0.1f, 0});
     RunFrames(100);

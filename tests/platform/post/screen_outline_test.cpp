@@ -1,6 +1,8 @@
+#include "platform/base/scoped.h"
 #include "platform/graphics/gl/surface.h"
 #include "platform/post/toon_controls.h"
 #include "platform/post/toon_feature.h"
+#include "platform/rendering/drafts.h"
 #include "post_test.h"
 
 namespace platform {
@@ -94,6 +96,36 @@ TEST_F(ScreenOutline, AFiguresFacesThatMeetSmoothlyGetNoLineWhereItsCreasesAndRi
         columns += found;
     }
     EXPECT_EQ(columns, kSize - 40) << "a crease of a figure";
+}
+
+// Marking the figures draws each of them a second time, which a draft, shown only while the view moves, does without:
+// it finds a figure's lines from the depth, as the scenery's, and the still picture has the figure's own again.
+TEST_F(ScreenOutline, ADraftLinesAFigureAsSceneryAndItsStillPictureAsAFigure) {
+    constexpr int kCharacterLayer = 8;
+    Pipeline::Get().FindFeature<ToonFeature>()->characterLayers = MaskOf(kCharacterLayer);
+    profile->GetOrAdd<ToonScreenOutline>().characterTint.Override(kRed);
+    profile->GetOrAdd<ToonScreenOutline>().width.Override(7);
+    White(MakeQuadMesh({6, 6}), {0, 0, 3});
+    White(MakeSphereMesh(0.9f), {0, 0, 2})->GetObject().SetLayer(kCharacterLayer);
+    // The figure's lines are red, the scenery's grey.
+    const auto red = [](const Image& image) {
+        return std::ranges::count_if(image.pixels, [](Color32 pixel) { return pixel.r > pixel.g + 40; });
+    };
+    EXPECT_GT(red(Shot()), 50) << "in full";
+
+    const ScopedValue drafts(Drafts().enabled, true);
+    DraftWhileMoving(*camera);
+    for (int step = 1; step <= 2; ++step) {
+        camera->GetTransform().SetPosition({0.002f * float(step), 0, 0});
+        RunFrames();
+    }
+    ASSERT_THAT(Drafts().drafted, testing::Contains(Ref<Camera>(*camera))) << "a view that keeps moving is drafted";
+    const Image draft = camera->target->Read();
+    EXPECT_EQ(red(draft), 0) << "the draft";
+    EXPECT_GT(CountChanged(draft, ShotWithoutScreenLines()), 100) << "has lines all the same";
+    RunFrames(30);
+    EXPECT_TRUE(Drafts().drafted.empty());
+    EXPECT_GT(red(camera->target->Read()), 50) << "the still picture";
 }
 
 TEST_F(ScreenOutline, WhatDrawsAnOutlineOfItsOwnGetsNoSecondOne) {

@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../../import/mmd/model/pmx_writer.h"
 #include "actor/materials/material_com.h"
 #include "actor/rig/ai/ai_label.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
+#include "import/mmd/manager/mmd_manager.h"
 #include "platform/base/scoped.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
@@ -17,6 +19,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
+#include "scene/assets/assets_com.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 
@@ -151,6 +154,35 @@ TEST_F(GuidePictures, TheHandlesOfAFiguresBonesShowInNoGuide) {
         });
         EXPECT_LT(changed, 20) << names[i];
     }
+}
+
+// A figure of the user's own brings no stick figure of its package: the guide draws one from her skeleton.
+TEST_F(GuidePictures, AnImportedFigureShowsInThePoseGuideByItsBonesAlone) {
+    const std::filesystem::path file = DataPath("figure.pmx");
+    WriteFile(file, test::WritePmx(test::HumanoidPmx()));
+    ASSERT_TRUE(
+        KuvoLab::MMDManager::LoadPMDNow(file.string(), AssetsCom::kNewIndex, KuvoLab::MMDManager::ModelKind::Actor));
+    RunFrames(3);
+    pb::CreateAIPic request;
+    request.set_posepath(DataPath("pose.png"));
+    Run(request);
+    RunFrames(3);
+
+    const Image pose = ReadPng(DataPath("pose.png"));
+    const auto count = [&](auto shows) { return std::ranges::count_if(pose.pixels, shows); };
+    // Sticks in full colours, each limb its own, and nowhere her pale skin.
+    std::set<std::tuple<int, int, int>> hues;
+    const auto coloured = count([&](Color32 c) {
+        const bool isStick = std::max({c.r, c.g, c.b}) > 200 && std::min({c.r, c.g, c.b}) < 60;
+        if (isStick) hues.insert({c.r / 64, c.g / 64, c.b / 64});
+        return isStick;
+    });
+    EXPECT_GT(coloured, 300) << "the bones show";
+    EXPECT_GE(hues.size(), 4u) << "in the colours of their limbs";
+    EXPECT_LT(count([](Color32 c) { return std::min({c.r, c.g, c.b}) > 150; }), 20) << "and no skin";
+    EXPECT_TRUE(std::ranges::none_of(SceneObject::FindAll<MeshRenderer>(Inactive::Include),
+                                     [](const Ref<MeshRenderer>& r) { return r->GetName().ends_with("pose sticks"); }))
+        << "the sticks go with the picture";
 }
 
 TEST_F(GuidePictures, TheDepthPictureSpreadsWhatTheViewShowsOverTheWholeGreyScale) {

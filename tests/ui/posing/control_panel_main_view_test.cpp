@@ -76,11 +76,8 @@ TEST_F(ControlPanel, BindsTheSelectedFigureAndLetsGoOfItForAnythingElse) {
     EXPECT_EQ(ControlPanelMainView::curActor()->index, figure);
     EXPECT_TRUE(panel->iKView->GetObject().IsActive());
     EXPECT_TRUE(panel->textField->GetObject().IsActive());
-    EXPECT_EQ(panel->textField->title->GetText(),
-              KuvoStringUtils::GetArchiveNodeName(*ControlPanelMainView::curActor()));
-    // The figure's shown name, as the outliner lists it, and not the name of its object.
-    EXPECT_EQ(panel->textField->title->GetText(), fmt::format("ch_vri#{}", figure));
-    EXPECT_NE(panel->textField->title->GetText(), ControlPanelMainView::curActor()->GetObject().name);
+    // The figure as the library names her, numbered as the outliner numbers her, and not the name of her object.
+    EXPECT_EQ(panel->textField->title->GetText(), fmt::format("基础素体#{}", figure));
     EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("LeftHand"));
 
     queued.clear();

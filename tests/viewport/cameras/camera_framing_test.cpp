@@ -2,6 +2,9 @@
 
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
+#include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
 #include "scene/assets/placement.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
@@ -101,6 +104,29 @@ TEST_F(CameraFramingLists, WhatIsDrawnIsTheSelectionOrTheFiguresAndPropsShownOrE
     EXPECT_THAT(drawn(), ElementsAre(Of(figure)));
     figure->SetArchiveActive(false);
     EXPECT_THAT(drawn(), ElementsAre(Of(locator))) << "with nothing drawn, everything shown";
+}
+
+TEST_F(CameraFramingLists, WhatIsDrawnFillsTheView) {
+    sun->GetTransform().SetPosition({0, 30, -40});  // A sun far off, which framing everything would take in.
+    CameraFraming::FrameWhatIsDrawn();
+    RunSeconds(1);
+    const Camera& view = *World::Com<LayerCom>()->mainCamera();
+    Vec2 low{kInfinity, kInfinity}, high{-kInfinity, -kInfinity};
+    for (const Ref<ArchiveBase>& object : {boxes[0], boxes[1], figure}) {
+        for (const Ref<Renderer>& renderer : object->GetTransform().GetComponentsInChildren<Renderer>()) {
+            const Bounds box = renderer->WorldBounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vec3 at{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                              corner & 4 ? box.max.z : box.min.z};
+                const Vec3 shown = view.WorldToViewportPoint(at);
+                low = Min(low, shown.XY());
+                high = Max(high, shown.XY());
+            }
+        }
+    }
+    EXPECT_GT(std::max(high.x - low.x, high.y - low.y), 0.6f) << "the figure and the boxes fill the view";
+    EXPECT_GT(std::min(low.x, low.y), -0.05f) << "and all of them show";
+    EXPECT_LT(std::max(high.x, high.y), 1.05f);
 }
 
 TEST_F(CameraFramingLists, TheNamedFreeCameraFramesAndATargetCameraDoesNot) {

@@ -4,6 +4,7 @@
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
+#include "platform/base/scoped.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/screen.h"
@@ -379,6 +380,12 @@ TEST_F(Gestures, ADragBeginsOnlyPastTwoPercentOfTheScreenWidth) {
     EXPECT_EQ(begun, 0);
     Drag({100, 100}, {112, 100}, 2);
     EXPECT_EQ(begun, 1);
+    // Of the screen's width as it is now, after the window has grown.
+    const ScopedValue wider(Screen::Get().size, Vec2Int{1080, 960});
+    Drag({100, 100}, {120, 100}, 2);  // 20 pixels, under 21.6
+    EXPECT_EQ(begun, 1);
+    Drag({100, 100}, {123, 100}, 2);
+    EXPECT_EQ(begun, 2);
 }
 
 TEST_F(Gestures, AFingerHeldStillForMoreThanASecondStartsARectangle) {

@@ -23,6 +23,7 @@
 #include "import/vmd/vmd_reader.h"
 #include "messages/Resources.pb.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/base/scoped.h"
 #include "platform/base/text.h"
 #include "platform/device/device.h"
 #include "platform/humanoid/animator.h"
@@ -96,12 +97,32 @@ bool Unpack(const fs::path& archive, const fs::path& folder, std::string& failur
     }
 }
 
-/// Loads a model of the list, and says on screen why when it does not come.
+/// Says on screen, and in the log, what came in and where the page lists it.
+void Say(const std::string& text) {
+    Log("{}", text);
+    EventManager::Post(UIEvent::SHOW_TIPS, text);
+}
+
+/// What the page's list of a cache folder is called: 额外功能 › MMD › 列表 › that.
+std::string_view ListOf(const fs::path& cacheFolder) {
+    if (cacheFolder == MMDModel::VMD_PATH()) return "动画";
+    if (cacheFolder == MMDModel::CAM_VMD_PATH()) return "镜头";
+    if (cacheFolder == MMDModel::MMD_VOICE_PATH()) return "音频";
+    return "角色";
+}
+
+void SayImported(const std::string& name, const fs::path& cacheFolder) {
+    Say(fmt::format("已导入“{}”：在 额外功能 › MMD › 列表 › {} 里", name, ListOf(cacheFolder)));
+}
+
+/// Loads a model of the list and puts it where a figure or prop from the library would stand, or says on screen why
+/// it does not come.
 Routine LoadAndTell(MMDNode node) {
     Ref<GoEntity> entity;
     std::string fault;
     co_await MMDManager::LoadPMD(node, &entity, &fault);
-    if (!entity) Tell(fault.empty() ? node.modelPath + " could not be loaded" : fault);
+    if (!entity) co_return Tell(fault.empty() ? node.modelPath + " could not be loaded" : fault);
+    AssetsCom::PlaceAsAdded(entity);
 }
 
 /// Gives the model's animation the player that the timeline drives; the animation is added when missing.
@@ -122,34 +143,21 @@ Routine PlayOnEveryModel(std::string path) {
     for (const Ref<MMDComponent>& marker : SceneObject::FindAll<MMDComponent>()) {
         if (!marker) continue;
         SceneObject& model = marker->GetObject();
-        Ref<TolvanePlayer> player = model.GetComponent<TolvanePlayer>();
-        // The motion places the feet itself; the rig's solvers would pull them back.
-        if (const Ref<IKComponent> ik = model.GetComponentInChildren<IKComponent>(Inactive::Include)) {
-            if (ik->fik) ik->fik->SetEnabled(false);
-            if (ik->ik) ik->ik->SetEnabled(false);
-        }
         // Motions are read already turned to face +z, as the figures stand, so the figure is set square to the
         // world and the dance plays towards the camera.
         if (const Ref<Transform> parent = model.GetTransform().Parent()) parent->SetRotation(Quat{});
         model.GetTransform().SetLocalRotation(Quat{});
-        if (!player) player = model.AddComponent<TolvanePlayer>();
-        BindMotionPlayer(model, player);
-        // A dance plays at the rate it was made at, so that it keeps time with its song; the timeline maps its own
-        // frames onto the motion's when it is paused or dragged.
-        TolvanePlayer::SetFPS(static_cast<int>(TolvanePlayer::DefaultFPS));
-        player->IsLoop = true;
         try {
-            co_await player->PlayAsync(path);
+            co_await MMDManager::PutMotionOn(model, path);
         } catch (const std::exception&) {
             // A figure deleted while its motion was read is left out; the others still get the motion.
-            if (player) throw;
+            if (marker) throw;
             LogCurrentException();
             continue;
         }
         // Each figure reads the file again; a cut one is told of once.
+        const Ref<TolvanePlayer> player = model.GetComponent<TolvanePlayer>();
         if (!std::exchange(told, true) && player->GetVMDReader()) TellIfCut(player->GetVMDReader()->RawVMD(), path);
-        player->Pause();
-        player->Stop();
     }
 }
 
@@ -220,37 +228,42 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     }
     if (!isArchive) return ImportLooseModel(picked, *folder);
     Log("解压目标目录{} 文件名:{}", folder->string(), name);
+    // Unpacked apart and named only once it is whole, as a loose model is copied.
+    const fs::path building = folder->parent_path() / (std::string(MMDModel::kBuildingPrefix) + name);
+    std::error_code ignored;
+    fs::remove_all(building, ignored);
+    const ScopeExit removeBuilding([&] { fs::remove_all(building, ignored); });
     std::string failure;
     std::vector<std::string> leftOut;
-    const bool unpacked = Unpack(picked, *folder, failure, leftOut);
+    const bool unpacked = Unpack(picked, building, failure, leftOut);
     Log("正在解压{}", picked.string());
     if (!unpacked)
         return Tell(fmt::format("The archive {} could not be unpacked: {}", picked.filename().string(), failure));
     ModelImportCom::TellUntaken(picked.filename().string(), leftOut);
 
-    const std::vector<fs::path> models = MMDModel::ModelFilesIn(*folder);
+    const std::vector<fs::path> models = MMDModel::ModelFilesIn(building);
     for (const fs::path& model : models) Log("查找到pmx{}", model.string());
-    if (models.empty()) {
-        std::error_code ignored;
-        fs::remove_all(*folder, ignored);
+    if (models.empty())
         return Tell(fmt::format("The archive {} holds no PMX or PMD model", picked.filename().string()));
-    }
+    std::vector<std::pair<std::string, std::vector<std::string>>> untaken;
     for (const fs::path& model : models) {
         try {
-            ModelImportCom::TellUntaken(model.filename().string(), UntakenMmdModelTextures(model));
+            untaken.emplace_back(model.filename().string(), UntakenMmdModelTextures(model));
         } catch (const std::exception& failure) {
             // Such a model is refused, with the reason, when it is loaded from the list.
             LogWarning("The pictures of {} could not be listed: {}", model.string(), failure.what());
         }
     }
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
-    if (!named) {
-        const fs::path renamed = folder->parent_path() / models.front().stem();
-        if (fs::exists(renamed)) return Tell(fmt::format("Folder {} exists already", renamed.string()));
-        fs::rename(*folder, renamed);
-        Log("Folder renamed to: {}", renamed.string());
-    }
+    const fs::path target = named ? *folder : folder->parent_path() / models.front().stem();
+    if (fs::exists(target)) return Tell(fmt::format("{} is in the list already", target.filename().string()));
+    fs::rename(building, target);
+    if (!named) Log("Folder renamed to: {}", target.string());
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+    if (const std::optional<fs::path> listed = MMDModel::ModelFileOf(target))
+        SayImported(listed->stem().string(), MMDModel::MMD_PATH());
+    // What a model came without is said last, so that it stays on screen.
+    for (const auto& [model, pictures] : untaken) ModelImportCom::TellUntaken(model, pictures);
 }
 
 void MMDManager::ImportLooseModel(const fs::path& picked, const fs::path& folder) {
@@ -270,8 +283,10 @@ void MMDManager::ImportLooseModel(const fs::path& picked, const fs::path& folder
         return Tell(fmt::format("{} could not be imported: {}", picked.filename().string(), failure.what()));
     }
     fs::rename(building, folder);
-    ModelImportCom::TellUntaken(picked.filename().string(), untaken);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+    SayImported(picked.stem().string(), MMDModel::MMD_PATH());
+    // What the model came without is said last, so that it stays on screen.
+    ModelImportCom::TellUntaken(picked.filename().string(), untaken);
 }
 
 void MMDManager::ImportFlatFile(const fs::path& picked, const fs::path& cacheFolder, bool logFolder) {
@@ -282,6 +297,7 @@ void MMDManager::ImportFlatFile(const fs::path& picked, const fs::path& cacheFol
     if (fs::exists(target)) return Tell(fmt::format("“{}”已在列表中，没有再次导入", target.filename().string()));
     fs::copy_file(picked, target);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+    SayImported(target.filename().string(), cacheFolder);
 }
 
 // ---- Loads ----
@@ -348,6 +364,28 @@ void MMDManager::LoadVMD(const MMDNode& node) {
         return Tell(fmt::format("场景里还没有MMD角色，动画“{}”无处可加：请先添加角色", node.modelName));
     }
     StartRoutine(PlayOnEveryModel(node.modelPath));
+}
+
+Routine MMDManager::PutMotionOn(Ref<SceneObject> model, std::filesystem::path file) {
+    if (!model) throw Error("There is no figure to put {} on", file.string());
+    if (const Ref<IKComponent> ik = model->GetComponentInChildren<IKComponent>(Inactive::Include)) {
+        if (ik->fik) ik->fik->SetEnabled(false);
+        if (ik->ik) ik->ik->SetEnabled(false);
+    }
+    Ref<TolvanePlayer> player = model->GetComponent<TolvanePlayer>();
+    if (!player) player = model->AddComponent<TolvanePlayer>();
+    BindMotionPlayer(*model, player);
+    // A dance plays at the rate it was made at, so that it keeps time with its song; the timeline maps its own
+    // frames onto the motion's when it is paused or dragged.
+    TolvanePlayer::SetFPS(static_cast<int>(TolvanePlayer::DefaultFPS));
+    player->IsLoop = true;
+    co_await player->PlayAsync(std::move(file));
+    player->Pause();
+    player->Stop();
+    // Timeline frame f shows the motion's frame f × its rate / the timeline's, so the dance's last frame needs this.
+    const double lastFrame = static_cast<double>(std::max(player->GetVMDReader()->FrameCount, 0)) *
+                             AnimCom::frameRate() / TolvanePlayer::FPS();
+    AnimCom::CoverFrame(CeilToInt(lastFrame - 1e-6));
 }
 
 void MMDManager::LoadCamVMD(const MMDNode& node) {

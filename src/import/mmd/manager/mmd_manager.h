@@ -74,6 +74,10 @@ public:
     /// scene or for a copy. Empty when the model cannot be built or is not of the kind asked for.
     static Ref<GoEntity> LoadPMDNow(const std::string& path, int index, ModelKind kind);
     void LoadVMD(const MMDNode& node);
+    /// Sets the motion of that file up on an MMD figure, stopped, for the timeline to drive, and makes the timeline
+    /// long enough for it. The motion places the feet itself, so the figure's own solvers are switched off. Await it
+    /// from a routine: a file that cannot be read, or a figure that goes while it is read, fails it.
+    static Routine PutMotionOn(Ref<SceneObject> model, std::filesystem::path file);
     void LoadCamVMD(const MMDNode& node);
     void LoadMMDVoice(const MMDNode& node);
 

@@ -578,6 +578,13 @@ void MMDModel::AttachPhysicComponents() {
             found = hanging;
         }
         SpringBone& spring = *found->GetObject().AddComponent<SpringBone>();
+        // The bone points at its one child bone. What else hangs below it (the objects of its bodies' colliders, and
+        // whatever the rig adds to pose it by) is no part of the strand.
+        std::vector<Ref<Transform>> childBones;
+        for (const Ref<Transform>& bone : boneTransforms_) {
+            if (bone && bone->Parent() == found) childBones.push_back(bone);
+        }
+        if (childBones.size() == 1) spring.tail = childBones.front();
         Log("{}:{}:{}", boneTransforms_[b0]->GetName(), joint.Name, boneTransforms_[b1]->GetName());
         // Hair hangs by its weight alone, with no pull back to the shape it was modelled in. It keeps 70 % of its
         // place as the head moves under it, so that it trails a turn and comes round after it, and it loses 6 % of its

@@ -91,8 +91,14 @@ protected:
     /// figure as the service leaves it.
     void SetIsPreviewPose(PreviewState state, bool resend);
     bool OwnTab() const { return actName == "自制"; }
-    /// The use row's first buttons, "使用", "预览" and "加载道具", each posting `key` with its label.
+    /// The use row's first buttons, "使用", "预览" and "加载道具", each posting `key` with its label; while previewing,
+    /// then a note that the figure shows a preview, which "使用" keeps.
     std::vector<ButtonParams> UseRowStart(std::string_view key) const;
+    /// The note that ends the first buttons of a row while previewing, saying that `keeper` keeps the preview; the
+    /// line says so too, once a preview. It marks the preview as told, so that closing it says that it was dropped.
+    ButtonParams PreviewNote(std::string text, std::string_view keeper) const;
+    /// What the page puts on the figure, as the user is told of it: "动作", "手势".
+    virtual std::string_view Shown() const = 0;
     /// Answers "使用", "预览" and "加载道具" of the use row; false for another label. "使用" ends a preview, keeping
     /// the pose, or else puts the chosen pose on.
     bool OnUseRowClick(bool on, const std::string& label);
@@ -105,6 +111,10 @@ protected:
     /// Puts the chosen library pose on the figure.
     virtual void UseLibraryPose() = 0;
     virtual void LoadSelfPose() const = 0;
+
+private:
+    /// The user has been told that the figure shows a preview, which has been neither used nor dropped since.
+    mutable bool previewTold_ = false;
 };
 
 /// The pose page: library poses by package, group and pose, tried on before they are used, multi-figure packages
@@ -160,6 +170,7 @@ public:
     void OnValueChange(const std::string& text, const std::any& none);
 
 private:
+    std::string_view Shown() const override { return "动作"; }
     void ShowChosenPose() override;
     void ShowUseRow() override;
     void UseLibraryPose() override {
@@ -206,6 +217,7 @@ public:
 
 private:
     bool IsBothHands() const;
+    std::string_view Shown() const override { return "手势"; }
     void ShowChosenPose() override;
     void ShowUseRow() override;
     void UseLibraryPose() override { PlayPalm(); }

@@ -61,13 +61,6 @@ void OpenAnimShelf(bool purchased, bool forActor) {
                      std::string("anim/") + (forActor ? "ch" : "prop") + (purchased ? "/purchased" : "/own"));
 }
 
-/// The preview's qualities: the side of the square video, in pixels.
-struct Quality {
-    std::string_view label;
-    int side;
-};
-constexpr Quality kQualities[] = {{"高", 512}, {"中", 256}, {"低", 128}};
-
 }  // namespace
 
 BMActorAnimInfo::BMActorAnimInfo() {
@@ -271,15 +264,10 @@ void BMActorAnimInfo::OnRecordBtnClick(bool on, const std::any& parameter) {
                                                               recordValueKey, std::string(title))};
                  return Ref<BaseButtonCombine>(GroupButton::Create(title, field));
              };
-             std::vector<ButtonParams> qualities;
-             for (const Quality& quality : kQualities) {
-                 qualities.push_back(Labelled(std::string(quality.label), GroupToggle2,
-                                              settings.recordWidth == quality.side ? Selected : UnSelected,
-                                              std::string_view(recordKey)));
-             }
              Refresh(page.baseRow + 5,
-                     Combines{GroupButton::Create("质量", qualities), value("起始帧", settings.recordBeginFrame),
-                              value("结束帧", settings.recordEndFrame), value("帧间隔", settings.recordFrameSpace)});
+                     Combines{GroupButton::Create("质量", RecordQualityButtons(recordKey)),
+                              value("起始帧", settings.recordBeginFrame), value("结束帧", settings.recordEndFrame),
+                              value("帧间隔", settings.recordFrameSpace)});
          }},
         {"使用",
          [](Page& page, bool) {
@@ -313,10 +301,7 @@ void BMActorAnimInfo::OnRecordBtnClick(bool on, const std::any& parameter) {
     };
     const std::string label = Text(parameter);
     if (const auto* route = FindRoute(kRoutes, label)) return route->run(*this, on);
-    if (const auto* quality = FindRoute(kQualities, label)) {
-        RecordSettings& settings = RecordCom::Settings();
-        settings.recordWidth = settings.recordHeight = quality->side;
-    }
+    TakeRecordQuality(label, on);
 }
 
 void BMActorAnimInfo::OnRecordValueChange(const int& value, const std::any& parameter) {

@@ -26,8 +26,7 @@ namespace KuvoLab {
 using namespace PageRows;
 using Target = pb::SaveKuvoPose;
 using enum ButtonType;
-constexpr ButtonState Selected = ButtonState::Selected, UnSelected = ButtonState::UnSelected,
-                      Enable = ButtonState::Enable;
+constexpr ButtonState UnSelected = ButtonState::UnSelected, Enable = ButtonState::Enable;
 
 namespace {
 

@@ -158,10 +158,12 @@ void BMActorGestureInfo::ShowUseRow() {
 }
 
 void BMActorGestureInfo::ShowMixedRow() {
-    Refresh(baseRow + 3, std::vector<ButtonParams>{
-                             Labelled("使用至", ExtendToggle, UnSelected, byoSubMenuEvtKey),
-                             Labelled("预览", SingleToggle, isPreview == Preview::StartPreview ? Selected : UnSelected,
-                                      byoSubMenuEvtKey)});
+    std::vector<ButtonParams> row{
+        Labelled("使用至", ExtendToggle, UnSelected, byoSubMenuEvtKey),
+        Labelled("预览", SingleToggle, isPreview == Preview::StartPreview ? Selected : UnSelected, byoSubMenuEvtKey)};
+    // A hand chosen under "使用至" keeps the previewed shape.
+    if (isPreview == Preview::StartPreview) row.push_back(PreviewNote("预览中\n选手保留", "使用至"));
+    Refresh(baseRow + 3, std::move(row));
 }
 
 // ---- Playing

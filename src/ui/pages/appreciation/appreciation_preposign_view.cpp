@@ -208,6 +208,12 @@ void AppreciationPreposignView::OnTopBtnClick(bool, const std::any& parameter) {
              pb::AppreciatePreposingOperation quit;
              quit.set_opertype(pb::AppreciatePreposingOperation::Quit);
              Queue(pb::Command::AppreciatePreposingOperation, quit);
+             // Once the mode is over, the user is back where the viewing began: on the start screen.
+             GlobalTimeCom::RunOnce("AppreciationPreposignView_ToOpenUI", 50, [] {
+                 if (const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>()) {
+                     manager->AfterViewing();
+                 }
+             });
          }},
         {"下一分镜",
          [](Page& page) {

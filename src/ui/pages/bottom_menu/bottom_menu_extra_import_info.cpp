@@ -94,13 +94,6 @@ void ShowActorTargets(bool on) {
     Add(6, std::move(actors));
 }
 
-/// The preview's qualities: the side of the square video, in pixels.
-struct Quality {
-    std::string_view label;
-    int side;
-};
-constexpr Quality kQualities[] = {{"高", 512}, {"中", 256}, {"低", 128}};
-
 }  // namespace
 
 BottomMenuExtraImportInfo::BottomMenuExtraImportInfo() {
@@ -392,17 +385,12 @@ void BottomMenuExtraImportInfo::ShowRecordPair(bool add) {
 
 void BottomMenuExtraImportInfo::ShowRecordSettings() {
     const RecordSettings& settings = RecordCom::Settings();
-    std::vector<ButtonParams> quality;
-    for (const Quality& choice : kQualities) {
-        quality.push_back(
-            Labelled(std::string(choice.label), ButtonType::GroupToggle2,
-                     settings.recordWidth == choice.side ? ButtonState::Selected : ButtonState::UnSelected, recordKey));
-    }
     const auto frames = [&](const char* label, int value) {
         return std::vector<ButtonParams>{Button(fmt::format("{}/0/1000", value), ButtonType::ValueButton,
                                                 ButtonState::Enable, recordValueKey, std::string(label))};
     };
-    Refresh(7, Combines{Titled("质量", quality), Titled("起始帧", frames("起始帧", settings.recordBeginFrame)),
+    Refresh(7, Combines{Titled("质量", RecordQualityButtons(recordKey)),
+                        Titled("起始帧", frames("起始帧", settings.recordBeginFrame)),
                         Titled("结束帧", frames("结束帧", settings.recordEndFrame)),
                         Titled("帧间隔", frames("帧间隔", settings.recordFrameSpace))});
 }
@@ -443,11 +431,7 @@ void BottomMenuExtraImportInfo::OnRecordBtnClick(bool on, const std::any& parame
     };
     const std::string label = Text(parameter);
     if (const auto* route = FindRoute(kRoutes, label)) return route->run(*this, on);
-    // The group reports the button it leaves as well as the one it takes: the one taken decides.
-    const auto* quality = FindRoute(kQualities, label);
-    if (!quality || !on) return;
-    RecordSettings& settings = RecordCom::Settings();
-    settings.recordWidth = settings.recordHeight = quality->side;
+    TakeRecordQuality(label, on);
 }
 
 void BottomMenuExtraImportInfo::UseRecording() {

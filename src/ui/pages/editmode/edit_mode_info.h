@@ -17,7 +17,7 @@
 namespace Kuvo3 {
 class ArchiveActor;
 struct DiyPreData;
-struct PoseInfos;
+class PoseInfos;
 }  // namespace Kuvo3
 
 namespace KuvoLab {

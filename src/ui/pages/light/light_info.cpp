@@ -16,6 +16,7 @@
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/light/light_pages.h"
+#include "ui/pages/light/light_value.h"
 #include "ui/pages/page_rows.h"
 #include "ui/widgets/colour/hsv_color_board.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -29,7 +30,17 @@ using enum ButtonState;
 
 namespace {
 
-/// A key button of the page: the channel that it keys, whose row says how its values are read.
+/// The lighting values, each a slider of the light's record, in the order of their rows.
+constexpr LightValue kLightingValues[] = {
+    {"强度", "照明强度", "照明_强度值", "灯光_强度key", ANIM_CHANEL::light_intensity, 3, LightValue::kEveryKind, true},
+    {"衰减", "照明衰减", "照明_衰减值", "灯光_衰减key", ANIM_CHANEL::light_range, 4, LightValue::kPoint, false, true},
+    {"角度", "照明角度", "照明_角度值", "灯光_角度key", ANIM_CHANEL::light_outer_angle, 4, LightValue::kSpot, false,
+     true},
+    {"硬度", "照明硬度", "照明_硬度值", "灯光_硬度key", ANIM_CHANEL::light_inner_angle, 4, LightValue::kSpot},
+};
+
+/// A key button of the page beside a switch or a colour: the channel that it keys, whose row says how its values are
+/// read.
 struct KeyName {
     std::string_view label;
     ANIM_CHANEL chanel;
@@ -39,8 +50,6 @@ struct KeyName {
 constexpr KeyName kKeyNames[] = {
     {"灯光_类型key", ANIM_CHANEL::light_type, 3},         {"灯光_开关key", ANIM_CHANEL::light_enable, 3},
     {"灯光_照明key", ANIM_CHANEL::light_enable, 3},       {"灯光_颜色key", ANIM_CHANEL::light_color, 3},
-    {"灯光_强度key", ANIM_CHANEL::light_intensity, 3},    {"灯光_角度key", ANIM_CHANEL::light_outer_angle, 4},
-    {"灯光_硬度key", ANIM_CHANEL::light_inner_angle, 4},  {"灯光_衰减key", ANIM_CHANEL::light_range, 4},
     {"灯光雾_开关key", ANIM_CHANEL::light_fog_enable, 4},
 };
 
@@ -83,17 +92,6 @@ void KeyWorkingCopy(std::string_view label) {
     AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, KeyNamed(label).chanel, values);
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
 }
-
-/// The lighting values typed into a value button, by the button's parameter.
-struct ValueField {
-    std::string_view label;
-    void (pb::LightNode::*set)(float);
-};
-constexpr ValueField kValueFields[] = {
-    {"照明角度", &pb::LightNode::set_spotangle},
-    {"照明硬度", &pb::LightNode::set_innerspotangle},
-    {"照明衰减", &pb::LightNode::set_range},
-};
 
 // The layer toggles, by display type: bit n of the culling mask lights layer n.
 struct Layer {
@@ -288,33 +286,19 @@ void BMLightInfo::ShowLightingRows() {
     ButtonParams value = Button(OneOrZero(node().active()), ValueButton, Disable, inputKey, std::string("照明开关"));
     value.refreshID = "照明_开关值";
     const ButtonParams triple[] = {toggle, value, KeyButton("灯光_照明key", lightEvtKey)};
-    ButtonParams intensity =
-        Button(Decimal(node().intensity()) + "/0/100", InputButton, Enable, inputKey2, std::string("照明强度"));
-    intensity.refreshID = "照明_强度值";
-    Refresh(3, Combines{TripleButton::Create("照明", 3, triple),
-                        ManyButton::Create(std::vector{Button("照明颜色", SingleToggle, Disable),
-                                                       Button("编辑", SingleToggle, UnSelected, lightEvtKey,
-                                                              std::string("照明颜色编辑")),
-                                                       KeyButton("灯光_颜色key", lightEvtKey)},
-                                           3),
-                        ManyButton::Create(std::vector{Button("强度", SingleButton, UnSelected), intensity,
-                                                       KeyButton("灯光_强度key", lightEvtKey)},
-                                           3)});
-
-    const auto valueRun = [](const char* caption, std::string text, const char* id, const char* parameter,
-                             const char* key) {
-        ButtonParams value = Button(std::move(text), ValueButton, Enable, inputKey, std::string(parameter));
-        value.refreshID = id;
-        return ManyButton::Create(
-            std::vector{Button(caption, SingleButton, UnSelected), value, KeyButton(key, lightEvtKey)}, 4);
-    };
-    if (node().ltype() == pb::Point) {
-        Refresh(4, Combines{valueRun("衰减", Whole(node().range()), "照明_衰减值", "照明衰减", "灯光_衰减key")});
-    } else if (node().ltype() == pb::Spot) {
-        Refresh(
-            4, Combines{valueRun("角度", Whole(node().spotangle()), "照明_角度值", "照明角度", "灯光_角度key"),
-                        valueRun("硬度", Decimal(node().innerspotangle()), "照明_硬度值", "照明硬度", "灯光_硬度key")});
+    Combines rows[2]{{TripleButton::Create("照明", 3, triple),
+                      ManyButton::Create(std::vector{Button("照明颜色", SingleToggle, Disable),
+                                                     Button("编辑", SingleToggle, UnSelected, lightEvtKey,
+                                                            std::string("照明颜色编辑")),
+                                                     KeyButton("灯光_颜色key", lightEvtKey)},
+                                         3)}};
+    for (const LightValue& value : kLightingValues) {
+        if (value.Shows(node().ltype())) {
+            rows[value.row - 3].push_back(value.Row(value.typed ? inputKey2 : inputKey, lightEvtKey));
+        }
     }
+    Refresh(3, std::move(rows[0]));
+    if (!rows[1].empty()) Refresh(4, std::move(rows[1]));
 }
 
 void BMLightInfo::ShowLayerRow() {
@@ -414,6 +398,8 @@ void BMLightInfo::OnLightBtnClick(bool on, const std::any& parameter) {
             EventManager::AddEventListener(UIEvent::COLOR_BOARD_OPEARATION, this, &BMLightInfo::OnColorBoard);
             listeningToBoard_ = true;
         }
+    } else if (const LightValue* value = FindLightValue(kLightingValues, label, true)) {
+        value->Key();
     } else if (label.ends_with("key")) {
         KeyLighting(label);
         EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
@@ -445,18 +431,19 @@ void BMLightInfo::OnColorBoard(const bool&, const std::any& message) {
     SenLightNodeMsg();
 }
 
-void BMLightInfo::OnValue(const int& value, const std::any& parameter) {
-    const ValueField* field = FindRoute(kValueFields, Text(parameter));
-    if (!field || !lightNode()) return;
-    (node().*field->set)(static_cast<float>(value));
+void BMLightInfo::OnValue(const int& number, const std::any& parameter) {
+    const LightValue* value = FindLightValue(kLightingValues, Text(parameter));
+    if (!value || value->typed || !lightNode()) return;
+    value->Take(static_cast<float>(number));
     SenLightNodeMsg();
 }
 
 void BMLightInfo::OnText(const std::string& text, const std::any& parameter) {
-    if (Text(parameter) != "照明强度" || !lightNode()) return;
+    const LightValue* value = FindLightValue(kLightingValues, Text(parameter));
+    if (!value || !value->typed || !lightNode()) return;
     const std::optional<float> number = platform::TryParse<float>(text);
     if (!number) return;
-    node().set_intensity(*number);
+    value->Take(*number);
     SenLightNodeMsg();
 }
 
@@ -476,12 +463,7 @@ void BMLightInfo::RefreshValues() {
     UpdateBtnButtonState(5, "类型_光照区域开关", OnOff(node().isshowrangesubline()));
     UpdateBtnButtonState(3, "照明_开关", OnOff(node().active()));
     UpdateBtnText(3, "照明_开关值", OneOrZero(node().active()));
-    UpdateBtnText(3, "照明_强度值", Whole(node().intensity()) + "/0/100");
-    UpdateBtnText(4, "照明_角度值", Whole(node().spotangle()));
-    UpdateBtnText(4, "照明_硬度值", Whole(node().innerspotangle()));
-    UpdateBtnText(4, "照明_衰减值", Whole(node().range()));
-    UpdateBtnText(3, "灯光_阴影类型", ShadowLabel(node().shadows()));
-    UpdateBtnText(3, "灯光_阴影_硬度值", Whole(node().shadowstrength()));
+    for (const LightValue& value : kLightingValues) value.Refresh();
     UpdateBtnButtonState(4, "灯光雾_开关", OnOff(node().volumetic().isvolumeticon()));
     UpdateBtnText(4, "灯光雾_开关值", OneOrZero(node().volumetic().isvolumeticon()));
 }
@@ -490,11 +472,11 @@ void BMLightInfo::OnTimeLineChange() {
     if (!lightNode()) return;
     AnimCom* animation = AnimOf();
     if (!animation) return;
-    for (const KeyName& key : kKeyNames) {
-        const std::string chanel = ShownChanelName(key.chanel);
-        UpdateBtnViews(key.row, chanel + "key",
-                       KuvoUiUtils::GetKeyViews(animation, chanel, lightNode()->GetTransform()));
-    }
+    const auto showKeys = [&](int row, const std::string& chanel) {
+        UpdateBtnViews(row, chanel + "key", KuvoUiUtils::GetKeyViews(animation, chanel, lightNode()->GetTransform()));
+    };
+    for (const KeyName& key : kKeyNames) showKeys(key.row, ShownChanelName(key.chanel));
+    for (const LightValue& value : kLightingValues) showKeys(value.row, value.ShownChanel());
     RefreshValues();
 }
 

@@ -159,6 +159,7 @@ public:
     void OnSelectBtnClick(bool on, const std::any& parameter);
     void OnValue(const int& value, const std::any& label);
     void OnUpdateKeyUI();
+    void OnUndoFinish(const pb::Command::Method& method);
 
     /// Takes a picture from a path as a new cookie of the chosen light, when it makes a texture.
     void UsePicture(const std::string& path);
@@ -166,6 +167,8 @@ public:
 private:
     void ShowCookieRow();
     void Send();
+    /// Shows the stored shadow settings in the shown rows.
+    void RefreshValues();
 };
 
 /// The effect page of the chosen light: its fog and its lens flare.

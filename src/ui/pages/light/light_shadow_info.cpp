@@ -5,11 +5,13 @@
 
 #include "animation/keys/anim_com.h"
 #include "common/timers/global_time_com.h"
+#include "core/events/model_event.h"
 #include "core/world/world.h"
 #include "platform/device/device.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/pages/light/light_pages.h"
+#include "ui/pages/light/light_value.h"
 #include "ui/pages/page_rows.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/helpers/kuvo_ui_utils.h"
@@ -22,19 +24,19 @@ using enum ButtonState;
 
 namespace {
 
-struct ShadowKey {
-    std::string_view label;
-    ANIM_CHANEL chanel;
-    std::string_view chanelName;
-};
-constexpr ShadowKey kShadowKeys[] = {
-    {"灯光阴影类型key", ANIM_CHANEL::light_shadow_enabled, "light_shadow_enabled"},
-    {"灯光阴影硬度key", ANIM_CHANEL::light_shadow_strength, "light_shadow_strength"},
+/// The shadow values, each a slider of the light's record, in the order of their rows.
+constexpr LightValue kShadowValues[] = {
+    {"透明度", "硬度", "灯光_阴影_硬度值", "灯光阴影硬度key", ANIM_CHANEL::light_shadow_strength, 3,
+     LightValue::kEveryKind},
 };
 
-ButtonParams KeyButton(const ShadowKey& key) {
-    return KuvoUiUtils::CreateKeyBtn(BMLightInfo::AnimOf(), std::string(key.chanelName),
-                                     std::string(BMLightShadowInfo::subEvtKey), "key", std::string(key.label));
+/// The shadow type's key button, which keys the type as a value of its own.
+constexpr std::string_view kTypeKey = "灯光阴影类型key";
+constexpr ANIM_CHANEL kTypeChanel = ANIM_CHANEL::light_shadow_enabled;
+
+ButtonParams TypeKeyButton() {
+    return KuvoUiUtils::CreateKeyBtn(BMLightInfo::AnimOf(), std::string(ChanelName(kTypeChanel)),
+                                     std::string(BMLightShadowInfo::subEvtKey), "key", std::string(kTypeKey));
 }
 
 }  // namespace
@@ -46,6 +48,7 @@ BMLightShadowInfo::BMLightShadowInfo() {
     EventManager::AddEventListener(Clicks(selectEvtKey), this, &BMLightShadowInfo::OnSelectBtnClick);
     EventManager::AddEventListener(Values(inputKey), this, &BMLightShadowInfo::OnValue);
     EventManager::AddEventListener(UIEvent::TIME_LINE_CHANGE_UPDATE_KEY_EVT, this, &BMLightShadowInfo::OnUpdateKeyUI);
+    EventManager::AddEventListener(MODEL_EVENT::OnUndoFinish, this, &BMLightShadowInfo::OnUndoFinish);
 }
 
 void BMLightShadowInfo::Send() {
@@ -64,15 +67,14 @@ void BMLightShadowInfo::OnBtnClick(bool on, const std::any& parameter) {
     ButtonParams type =
         Button(BMLightInfo::ShadowLabel(node.shadows()), SingleButton, Enable, subEvtKey, std::string("灯光_阴影类型"));
     type.refreshID = "灯光_阴影类型";
-    ButtonParams strength = Button(Decimal(node.shadowstrength()), ValueButton, Enable, inputKey, std::string("硬度"));
-    strength.refreshID = "灯光_阴影_硬度值";
     ButtonParams distance = Button(Decimal(maxShadowDis), ValueButton, Enable, inputKey, std::string("阴影_最大距离"));
     distance.refreshID = "阴影_最大距离";
 
-    Combines row{GroupButton::Create("阴影类型", std::vector{type, KeyButton(kShadowKeys[0])}),
-                 ManyButton::Create(
-                     std::vector{Button("透明度", SingleButton, UnSelected), strength, KeyButton(kShadowKeys[1])}, 3),
-                 ManyButton::Create(std::vector{Button("最大距离", SingleButton, UnSelected), distance}, 3)};
+    Combines row{GroupButton::Create("阴影类型", std::vector{type, TypeKeyButton()})};
+    for (const LightValue& value : kShadowValues) {
+        if (value.row == 3 && value.Shows(node.ltype())) row.push_back(value.Row(inputKey, subEvtKey));
+    }
+    row.push_back(ManyButton::Create(std::vector{Button("最大距离", SingleButton, UnSelected), distance}, 3));
     if (node.ltype() != pb::Point) {
         row.push_back(ManyButton::Create(std::vector{Labelled("纹理选择", ExtendToggle, UnSelected, subEvtKey),
                                                      Button("纹理开关", SingleToggle, OnOff(node.coolieactive()),
@@ -104,15 +106,12 @@ void BMLightShadowInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     if (!on) return;
     Log("OnSubBtnClick:{}", label);
     if (label == "纹理选择") return ShowCookieRow();
-    for (const ShadowKey& key : kShadowKeys) {
-        if (label != key.label) continue;
+    if (const LightValue* value = FindLightValue(kShadowValues, label, true)) return value->Key();
+    if (label == kTypeKey) {
         const Ref<ArchiveLight> light = BMLightInfo::LightNumbered(node.lightindex());
         if (!light) return;
-        // The shadow type keys as a list of one; the strength as a plain number.
-        const std::any values[] = {key.chanel == ANIM_CHANEL::light_shadow_enabled
-                                       ? std::any(std::vector<float>{static_cast<float>(node.shadows())})
-                                       : std::any(node.shadowstrength())};
-        AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, key.chanel, values);
+        const std::any values[] = {std::vector<float>{static_cast<float>(node.shadows())}};
+        AnimCom::AddExtraKey(0, light->GetTransform(), nullptr, kTypeChanel, values);
         EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
     }
 }
@@ -150,11 +149,11 @@ void BMLightShadowInfo::UsePicture(const std::string& path) {
     Send();
 }
 
-void BMLightShadowInfo::OnValue(const int& value, const std::any& parameter) {
+void BMLightShadowInfo::OnValue(const int& number, const std::any& parameter) {
     const std::string label = Text(parameter);
-    if (label == "硬度") {
+    if (const LightValue* value = FindLightValue(kShadowValues, label)) {
         if (!BMLightInfo::lightNode()) return;
-        BMLightInfo::node().set_shadowstrength(static_cast<float>(value));
+        value->Take(static_cast<float>(number));
         Send();
     } else if (label == "阴影_最大距离") {
         const Ref<LightCom> lights = World::Com<LightCom>();
@@ -162,7 +161,7 @@ void BMLightShadowInfo::OnValue(const int& value, const std::any& parameter) {
         pb::EditAmbientLight edit;
         edit.set_opertype(pb::EditAmbientLight::SetMaxShadowDis);
         *edit.mutable_node() = lights->ambNode();
-        edit.mutable_node()->set_maxshadowdis(static_cast<float>(value));
+        edit.mutable_node()->set_maxshadowdis(static_cast<float>(number));
         Queue(pb::Command::EditAmbientLight, edit);
     }
 }
@@ -170,11 +169,23 @@ void BMLightShadowInfo::OnValue(const int& value, const std::any& parameter) {
 void BMLightShadowInfo::OnUpdateKeyUI() {
     AnimCom* animation = BMLightInfo::AnimOf();
     if (!animation) return;
-    for (const ShadowKey& key : kShadowKeys) {
-        const std::string chanel(key.chanelName);
-        RefreshById(3, chanel + "key",
+    const auto showKeys = [&](int row, const std::string& chanel) {
+        RefreshById(row, chanel + "key",
                     ViewsOnly(KuvoUiUtils::GetKeyViews(animation, chanel, BMLightInfo::lightNode()->GetTransform())));
-    }
+    };
+    showKeys(3, std::string(ChanelName(kTypeChanel)));
+    for (const LightValue& value : kShadowValues) showKeys(value.row, value.ShownChanel());
+    RefreshValues();
+}
+
+void BMLightShadowInfo::OnUndoFinish(const pb::Command::Method& method) {
+    if (method == pb::Command::EditLightNode) RefreshValues();
+}
+
+void BMLightShadowInfo::RefreshValues() {
+    if (!BMLightInfo::ReadNode()) return;
+    BMLightInfo::UpdateBtnText(3, "灯光_阴影类型", BMLightInfo::ShadowLabel(BMLightInfo::node().shadows()));
+    for (const LightValue& value : kShadowValues) value.Refresh();
 }
 
 }  // namespace KuvoLab

@@ -17,6 +17,7 @@
 #include "ui/pages/page_rows.h"
 #include "ui/pages/top_menu/top_menu_tools.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/input/input_com.h"
 #include "viewport/shortcuts/editor_panels.h"
@@ -64,7 +65,9 @@ void TopMenuRestartInfo::OnBtnClick(bool isOn, const std::any& obj) {
         return;
     }
     if (text == "加载上次") {
-        if (const Ref<KuvoLabArchiveCom> store = Store()) store->LoadLastArchive();
+        UnsavedWorkPrompt::AskThen("打开上次的作品", [] {
+            if (const Ref<KuvoLabArchiveCom> store = Store()) store->LoadLastArchive();
+        });
         return;
     }
     std::vector<std::string> parts;
@@ -94,12 +97,20 @@ void TopMenuRestartInfo::OnRestartIkonBtnClick(bool isOn) {
 void TopMenuRestartInfo::OnRestart(const std::string& typeStr, const std::string& oriStr, const std::string& sizeKey) {
     const auto preset = portraitSizeDic.find(sizeKey);
     if (typeStr == "3D插画" && preset == portraitSizeDic.end()) return;
+    // The work on screen gives way only once the user has said what becomes of its unsaved changes.
+    const std::optional<std::pair<int, int>> sides =
+        preset == portraitSizeDic.end() ? std::nullopt : std::optional(preset->second);
+    UnsavedWorkPrompt::AskThen("新建插画", [typeStr, oriStr, sides] { StartNewWork(typeStr, oriStr, sides); });
+}
+
+void TopMenuRestartInfo::StartNewWork(const std::string& typeStr, const std::string& oriStr,
+                                      std::optional<std::pair<int, int>> sides) {
     TopMenuTools::RemoveTopRow(1);
     PageRows::Remove(1);
     TopMenuTools::RefreshTopState(0, "新建重启", ButtonState::UnSelected);
     if (const Ref<InputCom> input = World::Com<InputCom>()) input->UnSelectTargetObject(true);
-    if (typeStr == "3D插画") {
-        const auto [shortSide, longSide] = preset->second;
+    if (typeStr == "3D插画" && sides) {
+        const auto [shortSide, longSide] = *sides;
         const bool portrait = oriStr == "竖屏";
         if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) {
             harness->SetOpenPaintingMsgByRestart(portrait ? shortSide : longSide, portrait ? longSide : shortSide);
@@ -148,8 +159,13 @@ void TopMenuRestartInfo::OnArtWorkClick(bool isOn, const std::any& obj) {
         return TopMenuTools::RefreshTopState(2, "激活", ButtonState::Disable);
     }
     if (verb == "新建") {
-        if (store) store->AddArtWork(nextName());
-        return rebuild();
+        // The new artwork opens its empty scene in place of the work on screen.
+        return UnsavedWorkPrompt::AskThen("新建作品", [rebuild] {
+            if (const Ref<KuvoLabArchiveCom> later = Store()) {
+                later->AddArtWork(NextArtworkName(later->GetLocalArtWorkName()));
+            }
+            rebuild();
+        });
     }
     if (verb == "复制") {
         if (store && !selectedName.empty()) store->CopyArtWork(selectedName, nextName());

@@ -3,6 +3,7 @@
 #include <any>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,11 +43,15 @@ public:
     void OnValueChange(const std::string& inputStr, const std::any& obj);
     void OnRestartIkonBtnClick(bool isOn);
     void OnArtWorkBtnClick(bool isOn);
-    /// Starts a new work: closes the deeper rows, clears the selection, hands an illustration's page size to the test
-    /// harness and resets the scene. A size key without a preset starts nothing.
+    /// Starts a new work once the work on screen may go: at once when it holds nothing unsaved, else after the user's
+    /// answer to the question of saving it. A size key without a preset starts nothing.
     void OnRestart(const std::string& typeStr, const std::string& oriStr, const std::string& sizeKey);
 
 private:
+    /// Closes the deeper rows, clears the selection, hands an illustration's page size, as (short side, long side),
+    /// to the test harness and resets the scene.
+    static void StartNewWork(const std::string& typeStr, const std::string& oriStr,
+                             std::optional<std::pair<int, int>> sides);
     void ShowCloudRow();
     void ShowUploadList();
     void ShowDownloadList();

@@ -87,7 +87,7 @@ void TopMenuRestartInfo::ShowDownloadList() {
 
 void TopMenuRestartInfo::OnSubBtnClick(bool isOn, const std::any& obj) {
     const auto [verb, name] = TopMenuTools::SplitVerb(PageRows::Text(obj));
-    const auto confirmRow = [this](std::string first, const char* confirm, const char* cancel) {
+    const auto confirmRow = [](std::string first, const char* confirm, const char* cancel) {
         TopMenuTools::AddTopRow(
             5,
             {Button(std::move(first), SingleButton, ButtonState::Enable, arkworkSubKey, std::any(std::string(confirm))),

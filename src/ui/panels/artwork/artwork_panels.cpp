@@ -11,6 +11,7 @@
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+#include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/style/style.h"
@@ -370,10 +371,13 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
         } else if (label == "删除") {
             store.DeleteArchive(selected);
             ClearSelection();
-        } else if (store.LoadArchive(selected)) {
-            Tell("已读取", selected);
-            // Opening a saved scene opens a work, as a new illustration does: the start screen gives way to it.
-            if (const Ref<KuvoLabOpenUI> start = FindEditorPanel<KuvoLabOpenUI>()) start->Hide();
+        } else {
+            UnsavedWorkPrompt::AskThen("读取存档", [self = Ref<SaveLoadView>(this), key = selected] {
+                if (!self || !Store().LoadArchive(key)) return;
+                self->Tell("已读取", key);
+                // Opening a saved scene opens a work, as a new illustration does: the start screen gives way to it.
+                if (const Ref<KuvoLabOpenUI> start = FindEditorPanel<KuvoLabOpenUI>()) start->Hide();
+            });
         }
         return true;
     }

@@ -6,6 +6,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/scenes/scene_com.h"
+#include "core/undo/oper_stack_com.h"
 #include "messages/ordered_map.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
@@ -375,7 +376,9 @@ bool KuvoLabArchiveCom::SaveArchive(const std::string& id) {
     scene.set_archiveuuid(id);
     MapSet(*Layer()->mutable_scenes(), id, std::move(scene));
     // A save answers for its file: the user is told when it could not be written, and hears of no success then.
-    return Write(*curInfo.curArkwork);
+    if (!Write(*curInfo.curArkwork)) return false;
+    if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->MarkSaved();
+    return true;
 }
 
 bool KuvoLabArchiveCom::CopyArchive(const std::string& oldId, const std::string& newId) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/utils/value_mapping.h"
+#include "animation/curves/channel_table.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
@@ -31,9 +31,24 @@ void Show(const Ref<Text>& label, float value) {
     if (label) label->SetText(Shown(value));
 }
 
-void Place(const Ref<Slider>& slider, float value) {
-    if (slider) slider->SetValueSilently(value);
+void Place(const Ref<Slider>& slider, float position) {
+    if (slider) slider->SetValueSilently(position);
 }
+
+/// The range of a light setting's slider, as its channel's row gives it.
+const ChannelRange& RangeOf(ANIM_CHANEL chanel) {
+    const std::optional<ChannelRange>& range = ChannelRowOf(chanel).range;
+    if (!range) throw Error("{} has no slider", ChanelName(chanel));
+    return *range;
+}
+
+// The panel's range slider gives more range towards its end, where the light pages' one is a slider of fall-off.
+const ChannelRange& Intensity() { return RangeOf(ANIM_CHANEL::light_intensity); }
+ChannelRange Range() { return RangeOf(ANIM_CHANEL::light_range).Upward(); }
+const ChannelRange& InnerAngle() { return RangeOf(ANIM_CHANEL::light_inner_angle); }
+const ChannelRange& ShadowStrength() { return RangeOf(ANIM_CHANEL::light_shadow_strength); }
+
+bool IsDirectional(const Light& light) { return light.type == LightType::Directional; }
 
 /// A slider row is the slider's parent: the panel shows or hides the whole row.
 void ShowRow(const Ref<Slider>& slider, bool shown) {
@@ -149,17 +164,18 @@ void LightPanel::UpdateSelectUI(const Ref<ArchiveLight>& light) {
     if (!shown) return;
     if (activeTog) activeTog->SetOnSilently(shown->IsEnabled());
     if (colorImg) colorImg->color = shown->color;
-    Place(intensitySlider, shown->intensity);
+    // The sliders stand where they would give the light's values; the labels show the values.
+    Place(intensitySlider, Intensity().PositionOf(shown->intensity, IsDirectional(*shown)));
     Show(intensityTe, shown->intensity);
-    Place(angleMinSlider, shown->innerSpotAngle);
+    Place(angleMinSlider, InnerAngle().PositionOf(shown->innerSpotAngle));
     Show(angleMinTe, shown->innerSpotAngle);
-    Place(angleMaxSlider, shown->spotAngle);
+    Place(angleMaxSlider, kOuterAngleSlider.PositionOf(shown->spotAngle));
     Show(angleMaxTe, shown->spotAngle);
-    Place(rangeSlider, shown->range);
+    Place(rangeSlider, Range().PositionOf(shown->range));
     Show(rangeTe, shown->range);
-    Place(strengthSlider, shown->shadowStrength);
+    Place(strengthSlider, ShadowStrength().PositionOf(shown->shadowStrength));
     Show(strengthTe, shown->shadowStrength);
-    Place(cookieSlider, shown->cookieSize);
+    Place(cookieSlider, kCookieSizeSlider.PositionOf(shown->cookieSize));
     Show(cookieTe, shown->cookieSize);
     if (shadowTog1) shadowTog1->SetOnSilently(shown->shadows == LightShadows::None);
     if (shadowTog2) shadowTog2->SetOnSilently(shown->shadows == LightShadows::Hard);
@@ -215,42 +231,43 @@ void LightPanel::OnColorBtnClick() {
 void LightPanel::OnIntensitySliderChange(float v) {
     const Ref<Light> light = Current();
     if (!light) return;
-    light->intensity = KuvoUtils::ToLerp(v, 0, light->type == LightType::Directional ? 4 : 20);
+    light->intensity = Intensity().ValueAt(v, IsDirectional(*light));
     Show(intensityTe, v);
 }
 
 void LightPanel::OnRangeSliderChange(float v) {
     const Ref<Light> light = Current();
     if (!light) return;
-    light->range = KuvoUtils::ToLerp(v, 0, 9);
+    light->range = Range().ValueAt(v);
     Show(rangeTe, v);
 }
 
 void LightPanel::OnAngleMinSliderChange(float v) {
     const Ref<Light> light = Current();
     if (!light) return;
-    light->innerSpotAngle = KuvoUtils::ToLerp(v, 1, 179);
+    light->innerSpotAngle = InnerAngle().ValueAt(v);
     Show(angleMinTe, light->innerSpotAngle);
 }
 
 void LightPanel::OnAngleMaxSliderChange(float v) {
     const Ref<Light> light = Current();
     if (!light) return;
-    light->spotAngle = KuvoUtils::ToLerp(v, 0, 178);
+    light->spotAngle = kOuterAngleSlider.ValueAt(v);
     Show(angleMaxTe, light->spotAngle);
 }
 
 void LightPanel::OnCookieSizeSliderChange(float v) {
     const Ref<Light> light = Current();
     if (!light) return;
-    light->cookieSize = KuvoUtils::ToLerp(v, 0, 2);
+    light->cookieSize = kCookieSizeSlider.ValueAt(v);
     Show(cookieTe, v);
 }
 
 void LightPanel::OnShadowSliderChange(float v) {
     const Ref<Light> light = Current();
     if (!light) return;
-    light->shadowStrength = v;
+    // The light keeps its shadow strength from 0 to 1, as the other sliders' values, not the slider's position.
+    light->shadowStrength = ShadowStrength().ValueAt(v);
     Show(strengthTe, v);
 }
 

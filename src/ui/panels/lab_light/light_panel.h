@@ -28,8 +28,8 @@ class DynamicLayout;
 /// edits go past the command queue and the history; only a pick in the list is a command, `SelectObject`.
 ///
 /// The scene's main directional light (its directional light of the lowest light index) can be neither copied nor
-/// deleted, and no directional light is made here. Sliders report 0..100, which each handler maps onto the light's own
-/// range.
+/// deleted, and no directional light is made here. Sliders run from 0 to 100, which each handler maps onto the light's
+/// own range as the channel table gives it, and a light shown puts each slider at the position of its value.
 class LightPanel final : public BaseSimpleView {
 public:
     // From the template.

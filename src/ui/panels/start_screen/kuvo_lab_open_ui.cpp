@@ -23,6 +23,7 @@
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/page_rows.h"
+#include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
@@ -512,7 +513,14 @@ void ReadyThenEnter(const Ref<KuvoLabOpenUI>& self, const pb::DIYPreposing& prep
 void KuvoLabOpenUI::OnOfficialBtnClick(bool, const std::any& message) {
     const std::string* path = std::any_cast<std::string>(&message);
     if (!path || path->size() < 4) return;
-    const std::string fullPath = path->substr(0, path->size() - 4);
+    // A template is staged in place of the work under the screen.
+    UnsavedWorkPrompt::AskThen("打开模板",
+                               [self = Ref<KuvoLabOpenUI>(this), fullPath = path->substr(0, path->size() - 4)] {
+                                   if (self) self->OpenTemplate(fullPath);
+                               });
+}
+
+void KuvoLabOpenUI::OpenTemplate(const std::string& fullPath) {
     const Ref<KuvoLabOpenUI> self(this);
     LabAssetsTools::AddLabAssets(fullPath, [self](const std::string&, const std::string& file, const std::string& id) {
         if (!self) return;
@@ -552,6 +560,8 @@ void KuvoLabOpenUI::SendLoadPreposing(const std::string& filePath, const std::st
     enter.set_pid(id);
     enter.set_path(filePath);
     ProtocalTools::QueueProtocal(pb::Command::AppreciatePreposingOperation, enter);
+    // The screen gives way to what it opened; the mode's "退出" brings it back.
+    Hide();
     GlobalTimeCom::RunOnce(std::string("KuvoLabOpenUI_SendLoadPreposing"), 50, [] {
         EventManager::Post(UIEvent::MAIN_UI_UPDATE_TOP_SHOW);
         EventManager::Post(UIEvent::MAIN_UI_UPDATE_BOTTOM_SHOW);
@@ -592,9 +602,13 @@ void KuvoLabOpenUI::OnImportBtnClciked(bool, const std::any& message) {
     load.set_opertype(pb::ImportAssetOperation::Load);
     load.set_path(parts[1]);
     load.set_opertarget(parts[0] == "GlbProp" ? pb::GLB_Prop : pb::FBX_Prop);
-    SendLoadPreposing("", "");
-    GlobalTimeCom::RunOnce(std::string("KuvoLabOpenUI_LoadModel"), 50,
-                           [load] { ProtocalTools::QueueProtocal(pb::Command::ImportAssetOperation, load); });
+    // The model is viewed in place of the work under the screen.
+    UnsavedWorkPrompt::AskThen("查看模型", [self = Ref<KuvoLabOpenUI>(this), load] {
+        if (!self) return;
+        self->SendLoadPreposing("", "");
+        GlobalTimeCom::RunOnce(std::string("KuvoLabOpenUI_LoadModel"), 50,
+                               [load] { ProtocalTools::QueueProtocal(pb::Command::ImportAssetOperation, load); });
+    });
 }
 
 // ---- A new illustration
@@ -615,8 +629,12 @@ void KuvoLabOpenUI::OnNewPlanBtnClick(bool, const std::any& message) {
     if (!text) return;
     const std::vector<std::string> parts = Split(*text, "_");
     if (parts.size() != 3) return;
-    if (parts[0] != "3D插画") return OnRestart({}, {});
-    OnRestart(parts[1], parts[2]);
+    // The work under the screen gives way only once the user has said what becomes of its unsaved changes.
+    const std::string orientation = parts[0] == "3D插画" ? parts[1] : std::string();
+    const std::string preset = parts[0] == "3D插画" ? parts[2] : std::string();
+    UnsavedWorkPrompt::AskThen("新建插画", [self = Ref<KuvoLabOpenUI>(this), orientation, preset] {
+        if (self) self->OnRestart(orientation, preset);
+    });
 }
 
 void KuvoLabOpenUI::OnRestart(std::string_view orientation, std::string_view preset) {

@@ -22,7 +22,8 @@ class ButtonGroup;
 
 /// The start screen: the official staging templates of the content library in seven categories, opened to view;
 /// importing a model from the device and opening the imported ones to view; and a new illustration in one of five
-/// page shapes, which resets the scene into a new work and hides the screen.
+/// page shapes, which resets the scene into a new work. Each way in hides the screen; leaving the view of a template
+/// or a model shows it again.
 ///
 /// Made once by the coordinator; each show rebuilds its three areas from the templates known, the imported models and
 /// the screen's size. Where the screen is too low for the areas at their places, they stand one under the other in a
@@ -77,6 +78,8 @@ public:
     /// Reads the library's reply: the categories and their templates, then asks for each template's icon.
     void OnPreposingType(const std::string& reply);
     void OnOfficialBtnClick(bool isOn, const std::any& path);
+    /// Fetches the template at the library path `fullPath` and the assets that it stands on, then views it.
+    void OpenTemplate(const std::string& fullPath);
     void OnImportAssetBtnClick(bool isOn, const std::any& text);
     void OnImportBtnClciked(bool isOn, const std::any& text);
     void OnNewPlanBtnClick(bool isOn, const std::any& text);

@@ -26,6 +26,7 @@
 #include "import/motion/tolvane_player.h"
 #include "import/vmd/vmd_reader.h"
 #include "messages/Operation.pb.h"
+#include "messages/Resources.pb.h"
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
@@ -505,6 +506,23 @@ TEST_F(MMDLoads, TheTimelineShowsADanceAndItsCameraAtTheirOwnTimes) {
     EXPECT_NEAR(Angle(atRest, animator->GetBone(HumanBone::LeftUpperArm)->Rotation()), 40, 1.5f);
 }
 
+TEST_F(MMDLoads, ADanceThatEndsPastTheTimelineStretchesItAndThePlayRange) {
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    model.animEndFrame = 200;
+    model.animStopFrame = 50;
+    const Ref<SceneObject> figure = LoadFigure();
+    const auto danceOf = [&](const char* name, int lastFrame) {
+        EventManager::Post(MMDEvent::LOAD_VMD,
+                           Cached(KuvoLab::MMDModel::VMD_PATH(), name,
+                                  test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", lastFrame, {}, {}}}})));
+        RunUntil([&] { return figure->GetComponent<TolvanePlayer>()->MotionFile().filename() == name; }, name);
+        return std::pair{model.animEndFrame, model.animStopFrame};
+    };
+    // Ten seconds at the motion's 30 frames a second are 240 of the timeline's 24.
+    EXPECT_EQ(danceOf("long.vmd", 300), std::pair(240, 240));
+    EXPECT_EQ(danceOf("short.vmd", 90), std::pair(240, 240)) << "a shorter one leaves them";
+}
+
 TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
@@ -620,6 +638,71 @@ TEST_F(MMDLoads, HairKeepsOutOfTheBodiesThatItsGroupsLetItMeet) {
         figure->Destroy();
         RunFrames(1);
     }
+}
+
+TEST_F(MMDLoads, ASavedFigureComesBackWithItsHairAtRestAndItsDance) {
+    // A lock of the fringe rises from the head and falls before the face, on a body that physics moves. Beside the
+    // bare tip of its bone hangs the object of its body's collider, and the rig makes both bones that can be picked.
+    test::PmxModel hairy = test::HumanoidPmx();
+    const int headBone = test::BoneIndex(hairy, "頭");
+    hairy.bones.push_back({"前髪１", {0, 18.5f, -1.2f}, headBone});
+    hairy.bones.push_back({"前髪１先", {0, 16, -1.4f}, static_cast<int>(hairy.bones.size()) - 1});
+    hairy.bodies = {{.name = "頭", .bone = headBone, .position = {0, 17, 0}},
+                    {.name = "前髪１",
+                     .bone = test::BoneIndex(hairy, "前髪１"),
+                     .group = 1,
+                     .type = 1,
+                     .position = {0, 17.5f, -1.3f}}};
+    hairy.joints = {{"前髪1", 0, 1}};
+    LoadFigure(hairy);
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({SceneObject::FindAll<MMDComponent>().front()->GetObject()});
+
+    // Where the fringe's tip hangs from the head, and how far the arm is raised, at a frame of the dance.
+    const auto seen = [&] {
+        SceneObject& figure = SceneObject::FindAll<MMDComponent>().front()->GetObject();
+        const Ref<Transform> head = KuvoUtils::FindDeepChild(figure.GetTransform(), "頭");
+        const Ref<Transform> tip = KuvoUtils::FindDeepChild(figure.GetTransform(), "前髪１先");
+        const Ref<Animator> animator = figure.GetComponentInChildren<Animator>(Inactive::Include);
+        return std::pair{head->InverseTransformPoint(tip->Position()),
+                         Angle(Quat{}, animator->GetBone(HumanBone::LeftUpperArm)->LocalRotation())};
+    };
+    const auto atFrame = [&](float frame) {
+        AnimCom::Seek(frame);
+        RunSeconds(4);
+        return seen();
+    };
+    const auto [fringe, raised] = atFrame(24);
+    const float atRest = atFrame(0).second;
+
+    const fs::path path = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(path.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    ASSERT_TRUE(fs::exists(path));
+    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+    RunFrames(3);
+    ASSERT_TRUE(SceneObject::FindAll<MMDComponent>().empty());
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(pb::Command::LoadKuvoScene, load);
+    RunUntil([] { return !SceneObject::FindAll<MMDComponent>().empty(); }, "the figure of the saved scene");
+    RunUntil(
+        [] {
+            const Ref<TolvanePlayer> player =
+                SceneObject::FindAll<MMDComponent>().front()->GetComponent<TolvanePlayer>();
+            return player && player->GetVMDReader();
+        },
+        "the dance of the saved scene");
+    // The saved pose is put back once the figure has settled in.
+    RunSeconds(1);
+
+    const auto [fringeAgain, raisedAgain] = atFrame(24);
+    EXPECT_LT(Length(fringeAgain - fringe), 0.01f)
+        << "the fringe hangs where it hung: " << fringe << " then " << fringeAgain;
+    EXPECT_NEAR(raisedAgain, raised, 1) << "the dance plays on";
+    EXPECT_NEAR(atFrame(0).second, atRest, 1);
 }
 
 TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {

@@ -58,7 +58,7 @@ TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
     EXPECT_EQ(play.type(), pb::PlayPose::LeftPalm);
     EXPECT_EQ(play.htype(), pb::PlayPose::Left);
     EXPECT_THAT(messages, testing::Contains(testing::HasSubstr("剪刀手（左手）"))) << "the line says which hand";
-    EXPECT_THAT(Labels(6), ElementsAre("使用", "预览", "加载道具", "复制", "删除", "刷新"));
+    EXPECT_THAT(Labels(6), ElementsAre("使用", "预览", "加载道具", "预览中\n使用保留", "复制", "删除", "刷新"));
     EXPECT_EQ(StateOf(6, "刷新"), ButtonState::Disable) << "only an own hand pose is refreshed";
 
     // The right-hand package sends the other palm.
@@ -113,11 +113,14 @@ TEST_F(FigurePages, ClosingAnOwnHandPreviewDoesNotApplyItAgain) {
     Tap("peace");
     EXPECT_EQ(LastQueued<pb::LoadKuvoPose>().opertarget(), pb::LoadKuvoPose::RightHand);
     // Below the list in row 3.
-    EXPECT_THAT(Labels(4), ElementsAre("使用", "预览", "加载道具", "复制", "删除", "刷新"));
+    EXPECT_THAT(Labels(4), ElementsAre("使用", "预览", "加载道具", "预览中\n使用保留", "复制", "删除", "刷新"));
     EXPECT_EQ(StateOf(4, "刷新"), ButtonState::UnSelected);
     queued.clear();
+    messages.clear();
     Tap("预览");
     EXPECT_THAT(QueuedMethods(), ElementsAre("SetIsPreviewPose"));
+    RunSeconds(0.1);
+    EXPECT_THAT(messages, testing::Contains("已放弃预览的手势，人物回到预览前的样子"));
     TapCategory("动作");
     EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("LoadKuvoPose")));
 }

@@ -2,8 +2,13 @@
 
 #include "../../../import/mmd/model/pmd_writer.h"
 #include "../../../import/mmd/model/pmx_writer.h"
+#include "core/preferences/preference_setting_com.h"
+#include "core/world/go_entity.h"
 #include "import/mmd/manager/mmd_cache_model.h"
+#include "import/mmd/manager/mmd_node.h"
 #include "import/mmd/model/mmd_model.h"
+#include "messages/Operation.pb.h"
+#include "platform/base/scoped.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/device/desktop_device.h"
@@ -264,6 +269,54 @@ TEST_F(MMDPage, ALooseFigureOfEitherFormatComesInWithItsPicturesAndAnyFailureIsS
     const Shared<Texture> skin = SceneObject::FindAll<BuiltModel>().back()->Materials().at(0)->GetTexture("_MainTex");
     ASSERT_TRUE(skin) << "the cache's copy of the picture is drawn";
     EXPECT_EQ(skin->Width(), 2);
+}
+
+// An import says where the page lists what it brought, and a figure added from the list stands and is chosen as one
+// from the library does: clear of the figure there, and selected.
+TEST_F(MMDPage, AnImportSaysWhereItIsListedAndAFigureAddedStandsClearAndSelected) {
+    const auto picker = std::make_shared<platform::ScriptedFilePicker>();
+    platform::Device::Get().filePicker = picker;
+    const TemporaryFolder picked;
+    WriteFile(picked / "boy.pmx", test::WritePmx(test::HumanoidPmx()));
+    WriteFile(picked / "wave.vmd", "motion");
+    Tap("导入");
+    for (const auto& [file, kind, said] :
+         {std::tuple{"boy.pmx", "角色", "已导入“boy”：在 额外功能 › MMD › 列表 › 角色 里"},
+          {"wave.vmd", "动画", "已导入“wave.vmd”：在 额外功能 › MMD › 列表 › 动画 里"}}) {
+        picker->answers.push_back((picked / file).string());
+        Tap(kind, 1);
+        Tap(kind, 1);
+        RunFrames(2);
+        EXPECT_TRUE(Shows(Visible(), said)) << file;
+    }
+
+    CreationPreferences& preferences = PreferenceSettingCom::Values();
+    const ScopedValue ranked(preferences.isAutoRank, true);
+    const ScopedValue selected(preferences.isAutoSelect, true);
+    const ScopedValue spacing(preferences.autoRankValue, 1.2f);
+    Tap("导入");
+    Tap("列表");
+    Tap("角色", 1);
+    Tap("boy");
+    std::vector<Ref<SceneObject>> figures;
+    for (int i = 0; i < 2; ++i) {
+        received.clear();
+        // The chosen figure's rows take the page's place, so the second comes by the event that the button posts.
+        if (i == 0) {
+            FingerDrag(Buttons(5).at(0)->GetComponent<RectTransform>()->WorldRect().Center(), {});
+        } else {
+            EventManager::Post(MMDEvent::LOAD_PMD, MMDModel::Instance().GetModelList().at(0));
+        }
+        RunUntil([&] { return SceneObject::FindAll<MMDComponent>().size() == figures.size() + 1; }, "the figure");
+        figures.push_back(SceneObject::FindAll<MMDComponent>().back()->GetObject());
+        RunFrames(2);
+        const Ref<GoEntity> entity = figures.back()->GetComponentInParent<GoEntity>(Inactive::Include);
+        const auto said = std::ranges::find(received, pb::Command::SelectObject, &pb::Command::main);
+        ASSERT_NE(said, received.end()) << "figure " << i << " is selected";
+        EXPECT_EQ(Unpack<pb::SelectObject>(said->details()).object(), entity->id);
+    }
+    EXPECT_GE(Distance(figures[0]->GetTransform().Position(), figures[1]->GetTransform().Position()), 1.2f - 1e-3f)
+        << "the second stands a row's spacing from the first";
 }
 
 }  // namespace

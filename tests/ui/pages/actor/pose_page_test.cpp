@@ -2,6 +2,7 @@
 // own pose saved, listed, loaded and deleted.
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
@@ -54,8 +55,12 @@ TEST_F(PosePage, ALibraryPoseIsTriedOnThenUsedOrUndone) {
     }
 
     queued.clear();
+    messages.clear();
     Tap("动作\n3");
-    EXPECT_THAT(Labels(6), ElementsAre("使用", "预览", "加载道具", "禁用相机", "重置力学", "复制", "删除"));
+    // The row and the line say that the figure shows a preview, and what keeps it.
+    EXPECT_EQ(LastMessage(), "预览中：点「使用」保留这个动作，离开则恢复原样");
+    EXPECT_THAT(Labels(6),
+                ElementsAre("使用", "预览", "加载道具", "预览中\n使用保留", "禁用相机", "重置力学", "复制", "删除"));
     EXPECT_EQ(StateOf(6, "预览"), ButtonState::Selected);
     EXPECT_EQ(StateOf(6, "复制"), ButtonState::Disable);
     const auto play = LastQueued<pb::PlayPose>();
@@ -67,22 +72,41 @@ TEST_F(PosePage, ALibraryPoseIsTriedOnThenUsedOrUndone) {
 
     Tap("使用");
     EXPECT_EQ(LastPreview(queued), pb::SetIsPreviewPose::StopByUse);
-    // Another category leaves the used pose alone.
+    EXPECT_THAT(Labels(6), ElementsAre("使用", "预览", "加载道具", "禁用相机", "重置力学", "复制", "删除"));
+    // Another category leaves the used pose alone, and says nothing of a preview.
     queued.clear();
+    messages.clear();
     TapCategory("表情");
     EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("SetIsPreviewPose")));
+    EXPECT_THAT(messages, testing::Not(testing::Contains(testing::HasSubstr("预览"))));
 }
 
-TEST_F(PosePage, SwitchingThePreviewOffUndoesThePose) {
-    TapCategory("动作");
-    Open("已购", 1);
-    Open("可动人偶", 2);
-    Open("基础姿势", 3);
-    Open("站姿", 4);
-    Tap("动作\n3");
-    queued.clear();
-    Tap("预览");
-    EXPECT_EQ(LastPreview(queued), pb::SetIsPreviewPose::StopByClose);
+// However the preview ends without "使用", the pose goes and the line says so.
+TEST_F(PosePage, ClosingThePreviewUndoesThePoseAndSaysSo) {
+    const std::pair<const char*, std::function<void()>> closers[] = {
+        {"预览 off", [this] { Tap("预览"); }},
+        {"another category", [this] { TapCategory("表情"); }},
+    };
+    for (const auto& [name, close] : closers) {
+        TapCategory("动作");
+        Open("已购", 1);
+        Open("可动人偶", 2);
+        Open("基础姿势", 3);
+        Open("站姿", 4);
+        Tap("动作\n3");
+        queued.clear();
+        messages.clear();
+        close();
+        EXPECT_EQ(LastPreview(queued), pb::SetIsPreviewPose::StopByClose) << name;
+        // Said after what the closing tap says of itself.
+        RunSeconds(0.1);
+        EXPECT_EQ(LastMessage(), "已放弃预览的动作，人物回到预览前的样子") << name;
+        // Said once: leaving afterwards has no preview left to drop.
+        messages.clear();
+        TapCategory("手势");
+        RunSeconds(0.1);
+        EXPECT_THAT(messages, testing::Not(testing::Contains(testing::HasSubstr("已放弃")))) << name;
+    }
 }
 
 class OwnPose : public PosePage {
@@ -127,7 +151,8 @@ TEST_F(OwnPose, IsSavedListedLoadedCopiedAndDeleted) {
     EXPECT_EQ(LastQueued<pb::LoadKuvoPose>().path(), file);
     EXPECT_EQ(LastQueued<pb::LoadKuvoPose>().opertarget(), pb::LoadKuvoPose::Pose);
     // An own pose can be copied, deleted and overwritten as well.
-    EXPECT_THAT(Labels(5), ElementsAre("使用", "预览", "加载道具", "禁用相机", "重置力学", "复制", "删除", "保存覆盖"));
+    EXPECT_THAT(Labels(5), ElementsAre("使用", "预览", "加载道具", "预览中\n使用保留", "禁用相机", "重置力学", "复制",
+                                       "删除", "保存覆盖"));
     EXPECT_EQ(StateOf(5, "复制"), ButtonState::UnSelected);
     Tap("复制", 2);  // The top row has one for the figure.
     RunSeconds(0.2);

@@ -176,7 +176,11 @@ TEST_F(Shelves, AStartScreenTemplateOfTheLibraryIsEntered) {
     EXPECT_EQ(enter.pid(), "prepose_figures");
     EXPECT_TRUE(std::filesystem::is_regular_file(enter.path())) << enter.path();
 
-    // The animals' shelf has one too, which stands on the cat.
+    // Back on the start screen, the animals' shelf has one too, which stands on the cat.
+    RunUntil([this] { return !Matches("退出").empty(); }, "the view-only rows");
+    Tap("退出");
+    RunUntil([&] { return screen.IsShowing(); }, "the start screen");
+    RunFrames(2);
     Tap("动物");
     RunFrames(2);
     queued.clear();

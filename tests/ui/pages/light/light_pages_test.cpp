@@ -252,6 +252,51 @@ TEST_F(LightPages, TheEditAfterATimelineStepKeepsTheKeyedValueThere) {
     EXPECT_EQ(Sent().intensity(), 4) << "the intensity of frame 20 was sent back at frame 0";
 }
 
+// Every value cell that a spot light shows edits its own field of the record, its key button keys what the light then
+// holds, and an undo shows the value before in the cell again.
+TEST_F(LightPages, EachValueCellSendsItsFieldAndItsKeyKeysWhatTheLightHolds) {
+    const Ref<ArchiveLight> light = NewLight("聚光");
+    pb::LightNode distinct = light->curNode();
+    distinct.set_intensity(11);
+    distinct.set_spotangle(33);
+    distinct.set_innerspotangle(22);
+    distinct.set_shadowstrength(44);
+    light->UpdateLightNode(distinct);
+    struct Cell {
+        const char* category;
+        int row;
+        size_t key;  ///< Which key button of the row is the cell's.
+        const char* shown;
+        const char* typed;
+        float (pb::LightNode::*field)() const;
+        const char* chanel;
+    };
+    const Cell cells[] = {
+        {"照明", 3, 1, "11", "45", &pb::LightNode::intensity, "light_intensity"},
+        {"照明", 4, 0, "33", "60", &pb::LightNode::spotangle, "light_outer_angle"},
+        {"照明", 4, 1, "22", "35", &pb::LightNode::innerspotangle, "light_inner_angle"},
+        {"阴影", 3, 1, "44", "70", &pb::LightNode::shadowstrength, "light_shadow_strength"},
+    };
+    std::string_view open;
+    for (const Cell& cell : cells) {
+        SCOPED_TRACE(cell.chanel);
+        if (open != cell.category) Tap(open = cell.category);
+        // A dragged cell shows its value twice, in its label and in its input: the input is the second.
+        Fill(cell.shown, cell.typed, cell.row == 3 && open == "照明" ? 0 : 1);
+        EXPECT_EQ((Sent().*cell.field)(), std::stof(cell.typed));
+        RunSeconds(0.1);
+        TapKey(cell.row, cell.key);
+        EXPECT_EQ(KeyedAtZero(light->GetObject(), cell.chanel), std::stof(cell.typed));
+        Undo();
+        RunSeconds(0.1);
+        EXPECT_EQ((light->curNode().*cell.field)(), std::stof(cell.shown));
+        const std::vector<std::string> labels = Labels(cell.row);
+        EXPECT_TRUE(std::ranges::any_of(labels, [&](const std::string& label) {
+            return label.starts_with(cell.shown);
+        })) << "the cell shows the undone value";
+    }
+}
+
 TEST_F(LightPages, TheShadowTypeGoesRoundAndThePointLightHasNoPattern) {
     NewLight("点光");
     Tap("阴影");

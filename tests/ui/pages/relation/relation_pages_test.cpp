@@ -209,6 +209,36 @@ TEST_F(RelationPages, APositionConstraintTakesATappedSourceAndItsWeightAsTyped) 
     EXPECT_FALSE(World::Com<ConstraintCom>()->GetConstraint(a->index, pb::CstPos, "", pb::ArchiveBase));
 }
 
+// A figure as the source: the first tap on her shows her bones and says so, the next picks the bone under the pointer.
+TEST_F(RelationPages, AFigureBecomesASourceByTheBoneTappedOnHerSecond) {
+    pb::AddActor add;
+    add.set_id("ch_mannequin");
+    add.set_path((Resources::InstallFolder() / "library/ch/ch_mannequin.kvb").string());
+    Queue(add);
+    RunUntil([] { return !Ring::Get().Collect<ArchiveActor>().empty(); }, "the figure");
+    RunFrames(3);
+    const Ref<ArchiveActor> figure = Ring::Get().Collect<ArchiveActor>().back();
+    figure->GetTransform().SetPosition({0.9f, 0, 0});
+    RunFrames(2);
+    ASSERT_EQ(Selected(), a->index);
+    Tap("约束");
+    Tap("位移约束");
+    Tap("指定约束");
+    queued.clear();
+    feedback.clear();
+    const Vec3 chest = figure->GetTransform().Position() + Vec3{0, 1.3f, 0};
+    TapAt(chest);
+    EXPECT_THAT(Sent(), testing::Not(testing::Contains("EditConstraintNode"))) << "the first tap picks no source";
+    EXPECT_THAT(LastFeedback(), HasSubstr("骨骼"));
+    TapAt(chest);
+    const auto bound = LastQueued<pb::EditConstraintNode>();
+    EXPECT_EQ(bound.opertype(), pb::EditConstraintNode::AddSlider);
+    ASSERT_EQ(bound.node().sliders_size(), 1);
+    EXPECT_EQ(bound.node().sliders(0).cstindex(), figure->index);
+    EXPECT_FALSE(bound.node().sliders(0).bonename().empty());
+    TakeErrors();
+}
+
 TEST_F(RelationPages, AKeyedWeightShowsOnItsKeyButtonAndPlaysOnTheTimeline) {
     Tap("约束");
     Tap("位移约束");

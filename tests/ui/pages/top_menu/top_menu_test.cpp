@@ -477,6 +477,9 @@ TEST_F(NewWorkMenu, ANewWorkClearsTheSelectionAndAHeaderStartsNothing) {
     EXPECT_FALSE(Heard(MainEvent::SCENE_RESET.text));
     EXPECT_TRUE(Ring::Get().GetGoEntity<SelectedTarget>());
     page.OnRestart("3D插画", "横屏", "设备尺寸");
+    // The prop is unsaved: the work, and its selection, stay until the question is answered.
+    EXPECT_TRUE(Ring::Get().GetGoEntity<SelectedTarget>());
+    Tap("不保存");
     EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
     EXPECT_THAT(harness->pages, ElementsAre(std::pair{2340, 1080}));
 }

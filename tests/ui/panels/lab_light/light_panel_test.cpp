@@ -8,6 +8,8 @@
 #include "core/events/event_manager.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
+#include "platform/canvas/rect_transform.h"
+#include "platform/canvas/slider.h"
 #include "platform/canvas/text.h"
 #include "platform/graphics/texture.h"
 #include "platform/rendering/light.h"
@@ -101,6 +103,36 @@ TEST_F(LabLights, SlidersMapOntoEachKindOfLightSRange) {
         EXPECT_FALSE(panel->FindChild("sliders/range")->GetObject().IsActive());
         EXPECT_TRUE(panel->FindChild("sliders/cookie")->GetObject().IsActive());
     }
+}
+
+// The sliders run over positions of 0 to 100: a light shown puts each at the position of its value, and a drag hands
+// the light values within its ranges, a shadow strength of at most 1 among them.
+TEST_F(LabLights, ASliderStandsAtTheLightsPositionAndTheShadowSliderGivesAStrengthWithinOne) {
+    const Ref<ArchiveLight> spot = Show(pb::KVLightType::Spot);
+    RunFrames(2);
+    Light& light = *spot->thisLight;
+    light.shadowStrength = 0.25f;
+    const LightValues shown = Values(light);
+    panel->UpdateSelectUI(spot);
+    EXPECT_TRUE(Values(light) == shown);
+    // A new spot light stands at 20 on the intensity slider, where the light shines at 4, and its cone at 30 and 20.
+    const pb::LightNode record = spot->GetLightData();
+    ASSERT_EQ(record.intensity(), 20);
+    for (const auto& [slider, position] : {std::pair{panel->intensitySlider, record.intensity()},
+                                           {panel->angleMaxSlider, record.spotangle()},
+                                           {panel->angleMinSlider, record.innerspotangle()},
+                                           {panel->strengthSlider, 25.0f}}) {
+        EXPECT_FLOAT_EQ(slider->Value(), position) << slider->GetTransform().Parent()->GetObject().name;
+    }
+
+    const Rect strength = panel->strengthSlider->GetComponent<RectTransform>()->WorldRect();
+    FingerDrag(strength.Center(), {{strength.width, 0}});
+    EXPECT_FLOAT_EQ(panel->strengthSlider->Value(), 100);
+    EXPECT_FLOAT_EQ(light.shadowStrength, 1);
+    EXPECT_EQ(spot->GetLightData().shadowstrength(), 100) << "the record reads the top of its slider back";
+    FingerDrag(strength.Center(), {{-strength.width / 4, 0}});
+    EXPECT_GT(light.shadowStrength, 0.05f);
+    EXPECT_LT(light.shadowStrength, 0.5f);
 }
 
 TEST_F(LabLights, TheMainDirectionalLightIsKeptAndNoDirectionalLightIsMade) {

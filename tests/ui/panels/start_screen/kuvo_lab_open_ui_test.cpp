@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "animation/appreciation/appreciation_mode_com.h"
 #include "common/tools/platform_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
@@ -56,6 +57,21 @@ protected:
             templates += fmt::format(R"({}"preposing/actor/t{}.kvm": "模板{}")", i ? "," : "", i, i);
         }
         return fmt::format(R"({{"data": {{"Actor": {{{}}}, "Prop": {{}}}}}})", templates);
+    }
+    /// The view-only mode shows its own rows with nothing over them, and its "退出" brings the start screen back
+    /// over the rows of the work.
+    void ExpectViewedThenLeft() {
+        RunFrames(2);
+        EXPECT_FALSE(Screen().IsShowing());
+        EXPECT_TRUE(World::Com<AppreciationModeCom>()->isAppreciationPreMode);
+        EXPECT_THAT(Matches("创作模式"), testing::SizeIs(1));
+        Tap("退出");
+        EXPECT_FALSE(Screen().IsShowing()) << "the screen waits for the mode to end";
+        RunSeconds(0.1);
+        EXPECT_TRUE(Screen().IsShowing());
+        EXPECT_FALSE(World::Com<AppreciationModeCom>()->isAppreciationPreMode);
+        EXPECT_THAT(Matches("创作模式"), testing::IsEmpty());
+        EXPECT_THAT(Matches("新建重启"), testing::SizeIs(1));
     }
     static std::vector<size_t> RowLengths() {
         std::vector<size_t> lengths;
@@ -136,12 +152,15 @@ TEST_F(StartScreen, AnOfficialTemplateIsFetchedAndEnteredInTheViewOnlyMode) {
     EXPECT_EQ(enter.pid(), "blocks");
     EXPECT_TRUE(std::filesystem::is_regular_file(enter.path())) << enter.path();
 
-    // A moment later the menus follow the view-only mode, and the view goes to the template's camera.
+    // The screen gives way to the template; a moment later the menus follow the view-only mode, and the view goes
+    // to the template's camera.
+    EXPECT_FALSE(Screen().IsShowing());
     EXPECT_FALSE(Heard("AppreciationPreposignView_initKey"));
     RunSeconds(0.1);
     EXPECT_TRUE(Heard("AppreciationPreposignView_initKey"));
     EXPECT_TRUE(Heard("SHOW_LEFT_BAR"));
     EXPECT_TRUE(Heard("UPDATE_VIEWMODE"));
+    ExpectViewedThenLeft();
     TakeErrors();
 }
 
@@ -197,7 +216,7 @@ TEST_F(StartScreen, IconsThatComeLateKeepTheCategoryShown) {
     EXPECT_EQ((*Screen().buttonGroups[0]->buttonList)[0]->GetObject().name, "模板0");
 }
 
-TEST_F(StartScreen, AnImportedModelIsViewedAndThenLoadedWhileTheScreenStays) {
+TEST_F(StartScreen, AnImportedModelIsViewedAndThenLoaded) {
     EXPECT_THAT(Matches("添加"), testing::SizeIs(1));
     queued.clear();
     EventManager::Post(EventKey<bool, std::any>{KuvoLabOpenUI::importKey}, true,
@@ -215,7 +234,7 @@ TEST_F(StartScreen, AnImportedModelIsViewedAndThenLoadedWhileTheScreenStays) {
     EXPECT_EQ(load.path(), "chair");
     EXPECT_TRUE(Heard("SHOW_LEFT_BAR"));
     EXPECT_TRUE(Heard("UPDATE_VIEWMODE"));
-    EXPECT_TRUE(Screen().IsShowing());
+    ExpectViewedThenLeft();
     TakeErrors();
 }
 

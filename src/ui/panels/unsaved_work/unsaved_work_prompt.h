@@ -1,0 +1,55 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/panels/floating_panel.h"
+
+namespace platform {
+class RectTransform;
+class Text;
+}  // namespace platform
+
+namespace KuvoLab {
+
+class ButtonGroup;
+
+/// Asks, before the work on screen gives way to another, what becomes of its unsaved changes: "保存" saves them into
+/// the work's current saved scene and then goes on, "不保存" goes on without them, "取消" keeps the work as it is.
+/// A work with nothing unsaved gives way at once, without a question.
+///
+/// Made on first need under the editor's UI layer and drawn above everything there; until it is answered it takes
+/// every tap, so nothing else can replace the work meanwhile. Main thread only.
+class UnsavedWorkPrompt final : public FloatingPanel {
+public:
+    static constexpr std::string_view templatePath = "Prefab/UIPrefabs/UnsavedWorkPrompt";
+    static constexpr std::string_view answerKey = "UnsavedWorkPrompt_answer";
+
+    // ---- Set by the template
+    Ref<Text> question;
+    Ref<RectTransform> answerArea;
+
+    /// Runs `replace` now when the work holds nothing unsaved; else asks, and runs it once the user has chosen
+    /// "不保存", or "保存" and the save was written. `action` says what is about to happen, as "新建插画".
+    static void AskThen(std::string action, std::function<void()> replace);
+    /// The prompt, made once; none before the editor's canvas exists.
+    static Ref<UnsavedWorkPrompt> Get();
+
+    void OnAnswer(bool isOn, const std::any& label);
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void Ask(const std::string& action, std::function<void()> replace);
+
+    std::function<void()> pending_;
+    std::string action_;
+    Ref<ButtonGroup> answers_;
+};
+
+/// Registers the prompt's template.
+void RegisterUnsavedWorkPromptTemplate();
+
+}  // namespace KuvoLab

@@ -1,0 +1,155 @@
+// A work with unsaved changes is not replaced without a question: a new illustration from the top menu or the start
+// screen asks whether to save it, and each answer does what it says.
+
+#include "ui/panels/unsaved_work/unsaved_work_prompt.h"
+
+#include <gmock/gmock.h>
+
+#include "core/events/main_event.h"
+#include "core/undo/oper_stack_com.h"
+#include "devtools/host/kuvo3_test_com.h"
+#include "messages/ordered_map.h"
+#include "platform/input/input.h"
+#include "scene/archive/archive_com.h"
+#include "scene/props/archive_prop.h"
+#include "ui/pages/bottom_menu/bottom_menu_test.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
+
+namespace Kuvo3 {
+namespace {
+
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class UnsavedWork : public BottomMenuTest {
+protected:
+    UnsavedWork() {
+        EventManager::AddEventListener(MainEvent::SCENE_RESET, [this] { ++resets; });
+    }
+
+    static KuvoLabArchiveCom& Store() { return *World::Com<KuvoLabArchiveCom>(); }
+    static size_t Boxes() { return Ring::Get().Collect<ArchiveProp>().size(); }
+    static bool Asking() { return UnsavedWorkPrompt::Get()->IsShowing(); }
+    /// 新建重启 › 3D插画 › the landscape A4 page, as a person chooses it.
+    void NewIllustration() {
+        Tap("新建重启");
+        Tap("3D插画");
+        Tap("A4", 1);
+    }
+    /// Waits for the new work's empty scene.
+    void AfterTheReset() {
+        RunUntil([] { return Boxes() == 0 && !World::Com<ArchiveCom>()->IsLoading(); }, "the new work");
+        RunFrames(3);
+    }
+
+    int resets = 0;
+};
+
+TEST_F(UnsavedWork, ANewIllustrationAsksFirstAndEachAnswerDoesWhatItSays) {
+    // Nothing done yet: the new work comes at once.
+    NewIllustration();
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(Asking());
+    AfterTheReset();
+
+    // A box added: the question stands over everything, and nothing is replaced until it is answered.
+    AddBox();
+    NewIllustration();
+    EXPECT_EQ(resets, 1);
+    ASSERT_TRUE(Asking());
+    EXPECT_EQ(LastMessage(), "新建插画之前：保存、不保存，还是取消？");
+    EXPECT_THROW(Tap("新建重启"), Error) << "the prompt covers the rows";
+    Tap("取消");
+    EXPECT_FALSE(Asking());
+    RunFrames(3);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(Boxes(), 1u);
+
+    // "不保存" goes on, and the work's saved scene stays as empty as it was. The page rows stayed open.
+    const std::string first = Store().GetCurrentArtWorkName();
+    Tap("A4", 1);
+    Tap("不保存");
+    EXPECT_EQ(resets, 2);
+    AfterTheReset();
+    const pb::KuvoLabArtWork dropped =
+        ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(Store().PathOf(first)).value();
+    EXPECT_EQ(MapAt(MapAt(MapAt(dropped.archives(), "1").layers(), "1").scenes(), "1").nodes_size(), 0);
+
+    // "保存" writes the work into its saved scene first, and then goes on into a new artwork.
+    AddBox();
+    const std::string second = Store().GetCurrentArtWorkName();
+    NewIllustration();
+    Tap("保存");
+    EXPECT_EQ(resets, 3);
+    AfterTheReset();
+    EXPECT_NE(Store().GetCurrentArtWorkName(), second);
+    const pb::KuvoLabArtWork kept = ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(Store().PathOf(second)).value();
+    const pb::KuvoScene& saved = MapAt(MapAt(MapAt(kept.archives(), "1").layers(), "1").scenes(), "1");
+    EXPECT_THAT(saved.nodes(), testing::Contains(testing::Property(&pb::ArchiveNode::type, pb::Prop)));
+
+    // The saved work opened again is as its file: nothing to ask about, though its box was made anew.
+    ASSERT_TRUE(Store().ActiveArtWork(second));
+    ASSERT_TRUE(Store().LoadArchive("1"));
+    RunUntil([] { return Boxes() == 1 && !World::Com<ArchiveCom>()->IsLoading(); }, "the saved work");
+    RunFrames(10);
+    EXPECT_FALSE(World::Com<OperStackCom>()->HasUnsavedChanges());
+    TakeErrors();
+}
+
+TEST_F(UnsavedWork, ASavedOrUndoneWorkGoesWithoutAQuestionAndASelectionIsNoChange) {
+    const int box = AddBox();
+    ASSERT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
+    ASSERT_TRUE(Store().SaveArchive(Store().GetCurrentArchiveName()));
+    Select(box);
+    EXPECT_FALSE(World::Com<OperStackCom>()->HasUnsavedChanges()) << "a selection is no change of the work";
+
+    // A step made and undone again leaves the work as it was saved.
+    Tap("解锁/锁定");
+    RunFrames(3);
+    EXPECT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
+    World::Com<OperStackCom>()->Undo();
+    RunFrames(3);
+    EXPECT_FALSE(World::Com<OperStackCom>()->HasUnsavedChanges());
+
+    // A deletion is a change. An autosave, which nothing on screen names, leaves it unsaved; Ctrl+S, which says where
+    // it wrote, takes it in.
+    Tap("删除");
+    Tap("删除自己");
+    RunFrames(3);
+    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
+    KuvoLab::Kuvo3TestCom::Get()->AutoSaveKuvoScene();
+    RunFrames(3);
+    EXPECT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
+    Input::FeedKey(Key::LeftControl, true);
+    RunFrames();
+    Input::FeedKey(Key::S, true);
+    RunFrames();
+    Input::FeedKey(Key::S, false);
+    Input::FeedKey(Key::LeftControl, false);
+    RunFrames(3);
+    EXPECT_THAT(messages, testing::Contains(testing::StartsWith("已保存本地场景：")));
+    NewIllustration();
+    EXPECT_FALSE(Asking());
+    EXPECT_EQ(resets, 1);
+    TakeErrors();
+}
+
+TEST_F(UnsavedWork, TheStartScreensNewIllustrationAsksOverTheScreen) {
+    AddBox();
+    KuvoLabManager::ShowOpenUI();
+    RunFrames(2);
+    Tap("16:9", 1);
+    ASSERT_TRUE(Asking());
+    EXPECT_TRUE(KuvoLabManager::openUI()->IsShowing());
+    EXPECT_EQ(resets, 0);
+    Tap("不保存");
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(KuvoLabManager::openUI()->IsShowing());
+    AfterTheReset();
+    TakeErrors();
+}
+
+}  // namespace
+}  // namespace Kuvo3
