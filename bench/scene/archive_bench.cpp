@@ -56,7 +56,7 @@ void SaveScene(benchmark::State& state) {
 }
 BENCHMARK(SaveScene)->Args({100, 100})->Args({200, 0})->Args({2000, 0})->Unit(benchmark::kMillisecond);
 
-// Every light sends the host a snapshot, and every object the statistics. Those grow with the square.
+// Every object that a load makes sends the host the statistics so far, which grow with the square.
 void LoadScene(benchmark::State& state) {
     FurnishedScene scene(state.range(0), state.range(1));
     scene.Save();

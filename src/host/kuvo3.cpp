@@ -18,6 +18,7 @@
 #include "platform/graphics/gpu.h"
 #include "platform/input/input.h"
 #include "platform/io/abandoned_writes.h"
+#include "platform/io/encodings.h"
 #include "platform/io/private_folders.h"
 #include "platform/rendering/pipeline.h"
 #include "platform/runtime/clock.h"
@@ -42,7 +43,11 @@ bool Attempt(Action action) noexcept {
         action();
         return true;
     } catch (const std::exception& failure) {
-        lastError = failure.what();
+        // A reason may quote what the host passed or a path, and a host reads it as UTF-8.
+        const std::string_view reason = failure.what();
+        lastError = platform::IsValidUtf8(reason)
+                        ? std::string(reason)
+                        : platform::DecodeText(platform::AsBytes(reason), platform::TextEncoding::Utf8);
     } catch (...) {
         lastError = "An unknown failure";
     }

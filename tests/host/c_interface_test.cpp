@@ -11,6 +11,7 @@
 #include "platform/base/bytes.h"
 #include "platform/device/folders.h"
 #include "platform/input/input.h"
+#include "platform/io/encodings.h"
 #include "support/engine_test.h"
 #include "support/scoped_environment.h"
 
@@ -42,10 +43,13 @@ TEST_F(CInterface, MisuseFailsWithAReasonAndLeavesTheEngineRunning) {
         {[&] { return kuvo3_resize(engine, 0, 10); }, "0 by 10"},
         {[&] { return kuvo3_read_screen(engine, pixels, 16); }, "128 bytes"},
         {[&] { return kuvo3_key(engine, "Any", true); }, "Any"},
+        // A reason that quotes what the host gave is still the UTF-8 that a host's strings are made from.
+        {[&] { return kuvo3_key(engine, "Bad\xFF", true); }, "Bad\uFFFD\""},
     };
     for (const auto& [call, reason] : kMisuses) {
         EXPECT_FALSE(call()) << reason;
         EXPECT_THAT(kuvo3_last_error(), HasSubstr(reason));
+        EXPECT_TRUE(platform::IsValidUtf8(kuvo3_last_error())) << reason;
     }
     std::jthread([&] { EXPECT_FALSE(kuvo3_run_frame(engine, 0) || kuvo3_destroy(engine)); }).join();
 

@@ -43,11 +43,23 @@ public:
         const auto path = Resolve(name);
         if (!path) return nullptr;
         if (*path == file_ && modelText_) return new TextStream(*modelText_);
+        // The library reads a material library or a buffer whole, so one as large as a model may be is the most.
+        if (*path != file_ && refused_.empty()) {
+            try {
+                RefuseLargerThan(*path, kLargestFile);
+            } catch (const std::exception& failure) {
+                refused_ = failure.what();
+            }
+        }
+        if (!refused_.empty()) return nullptr;
         std::FILE* const opened = std::fopen(path->c_str(), "rb");
         if (opened && *path != file_ && std::ranges::find(opened_, *path) == opened_.end()) opened_.push_back(*path);
         return opened ? new FileStream(opened) : nullptr;
     }
     void Close(Assimp::IOStream* stream) override { delete stream; }
+
+    /// Why a file beside the model was not opened, which refuses the whole model; empty while none was.
+    const std::string& Refused() const { return refused_; }
 
 private:
     class FileStream final : public Assimp::IOStream {
@@ -116,6 +128,7 @@ private:
     std::vector<std::filesystem::path>& opened_;
     std::vector<std::string>& missing_;
     std::optional<std::string> modelText_;
+    std::string refused_;
 };
 
 std::string LowerExtension(const std::filesystem::path& file) {
@@ -584,6 +597,7 @@ ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName
             scene = importer.ReadFile(file.string(), kSteps);
         }
     }
+    if (!io->Refused().empty()) throw Error("{} could not be read: {}", file.string(), io->Refused());
     std::vector<ModelData::CutMotion> cutMotions;
     if (scene) {
         cutMotions = CutKeysPastTheEnd(*const_cast<aiScene*>(scene));

@@ -99,6 +99,11 @@ bool HasNegativeNumber(const pb::ArchiveNode& node) {
     return light && light->node().lightindex() < -1;
 }
 
+/// How deep objects may lie within what one load or `CreateArchiveNode` makes, the content of templates within
+/// templates included. Each level takes room on the stack; a file nests its messages at most as deep, so a file on its
+/// own always builds whole.
+constexpr int kDeepestRebuilt = 400;
+
 Ref<GoEntity> Build(const pb::ArchiveNode& stored, Ref<Transform> parent, Ref<ArchivePrefab> prefab) {
     std::optional<pb::ArchiveNode> renumbered;
     if (HasNegativeNumber(stored)) {
@@ -144,6 +149,13 @@ Ref<GoEntity> ArchiveCom::CreateArchiveNode(const pb::ArchiveNode& node, Ref<Tra
                                             Ref<ArchivePrefab> prefab) {
     Log("读取到节点[{}] : {}({}) ", node.index(), node.name(), pb::NodeType_Name(node.type()));
     const Rebuild rebuild(*this);
+    if (rebuildDepth_ > kDeepestRebuilt) {
+        LogError(
+            "The {} \"{}\" is left out: objects may lie only {} deep within what is made at once, the content of "
+            "templates included",
+            pb::NodeType_Name(node.type()), node.name(), kDeepestRebuilt);
+        return nullptr;
+    }
     if (node.isfromkuvoscene() && node.index() > 0) {
         // A file from elsewhere may hold an index above its counter, which would otherwise be handed out again. The
         // ambient light's is not used.

@@ -639,6 +639,16 @@ TEST_F(ModelImporterTest, AModelFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
         fs::resize_file(folder / name, (uint64_t{4} << 30) + 1);
         EXPECT_THAT([&] { ModelImporter::Read(folder / name); }, FailsWith(name, "at most 1024.0 MB")) << name;
     }
+    // Small models that name a file that large beside them: a material library and a buffer.
+    test::Write(folder / "named.obj", "mtllib big.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1 2 3\n");
+    test::Write(folder / "named.gltf", test::GltfTriangle("big.bin"));
+    for (const char* name : {"big.mtl", "big.bin"}) {
+        { std::ofstream file(folder / name); }
+        fs::resize_file(folder / name, (uint64_t{4} << 30) + 1);
+    }
+    for (const char* name : {"named.obj", "named.gltf"}) {
+        EXPECT_THAT([&] { ModelImporter::Read(folder / name); }, FailsWith("big.", "at most 1024.0 MB")) << name;
+    }
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "kB more at the peak";

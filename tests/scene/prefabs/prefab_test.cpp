@@ -200,13 +200,19 @@ TEST_F(Templates, OneThatContainsItselfIsPassedOver) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("contains itself")));
 }
 
-/// Template files of which each holds `width` instances of the next, `depth` files in all; the last holds a locator.
-/// Returns the first.
-std::string WriteTemplateChain(const std::string& folder, int depth, int width) {
+/// Template files of which each holds `width` instances of the next within `groups` groups nested in each other,
+/// `depth` files in all; the last holds a locator. Returns the first.
+std::string WriteTemplateChain(const std::string& folder, int depth, int width, int groups = 0) {
     std::string next;
     for (int level = depth; level > 0; --level) {
         pb::DIYNode item;
-        pb::ArchiveNode& node = *item.mutable_node();
+        pb::ArchiveNode* innermost = item.mutable_node();
+        for (int i = 0; i < groups && !next.empty(); ++i) {
+            innermost->set_type(pb::Group);
+            innermost->set_name(fmt::format("t{}g{}", level, i));
+            innermost = innermost->add_nodes();
+        }
+        pb::ArchiveNode& node = *innermost;
         if (next.empty()) {
             node.set_type(pb::Locator);
         } else {
@@ -228,20 +234,22 @@ std::string WriteTemplateChain(const std::string& folder, int depth, int width) 
 
 TEST_F(Templates, TemplatesHeldInTemplatesStopAtTheirBoundsWithTheReason) {
     struct Case {
-        int depth, width;
+        int depth, width, groups;
         const char* reason;
         int instances;  // The one placed included.
     };
     constexpr int kDeepest = ArchivePrefab::kDeepestTemplates;
     const Case cases[] = {
         // A chain of distinct files far deeper than the bound: the content ends at the bound, with no overflow.
-        {300, 1, "templates may hold each other only 16 deep", kDeepest},
+        {300, 1, 0, "templates may hold each other only 16 deep", kDeepest},
         // Each holds two of the next: 2,047 files to open, well within the depth.
-        {11, 2, "holds more than 1000 templates in all", ArchivePrefab::kMostTemplatesOpened},
+        {11, 2, 0, "holds more than 1000 templates in all", ArchivePrefab::kMostTemplatesOpened},
+        // Few files, each with groups nested as deep as a file may hold them: thousands of levels in all.
+        {10, 1, 390, "may lie only 400 deep", 2},
     };
     for (const Case& each : cases) {
         NewScene(fmt::format("chain{}", each.depth));
-        const std::string first = WriteTemplateChain(DataPath(""), each.depth, each.width);
+        const std::string first = WriteTemplateChain(DataPath(""), each.depth, each.width, each.groups);
         Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "t1"}})", first)));
         EXPECT_EQ(Await<pb::LoadKuvoPose>().id(), "t1");
         EXPECT_EQ(std::ssize(Ring::Get().Collect<ArchivePrefab>()), each.instances) << each.depth;
