@@ -162,12 +162,16 @@ class IllustrationWindow(unittest.TestCase):
         self.fail("the start screen stays")
 
     def let_go(self, window):
-        """Clicks the empty floor until nothing is selected, which brings back the work's own top row."""
-        for _ in range(4):
+        """Clicks the empty floor until nothing is selected, which brings back the work's own top row; where a figure
+        placed beside the others stands on that spot, Escape lets her go."""
+        for attempt in range(4):
             if self.shows(window, "添加角色"):
                 return
-            window.click(EMPTY_FLOOR)
-        self.fail("a click on the empty floor did not let the figure go")
+            if attempt < 2:
+                window.click(EMPTY_FLOOR)
+            else:
+                window.key("Escape")
+        self.fail("neither a click on the empty floor nor Escape let the figure go")
 
     def add_figure(self, window, card, name):
         window.click_label("添加角色")
