@@ -35,8 +35,7 @@ namespace KuvoLab {
 
 using namespace PageRows;
 using enum ButtonType;
-constexpr ButtonState Selected = ButtonState::Selected, UnSelected = ButtonState::UnSelected,
-                      Enable = ButtonState::Enable;
+constexpr ButtonState UnSelected = ButtonState::UnSelected, Enable = ButtonState::Enable;
 namespace fs = std::filesystem;
 
 namespace {
