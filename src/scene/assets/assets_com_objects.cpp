@@ -47,14 +47,17 @@ constexpr StartPose kFirstCameras[] = {
 };
 constexpr Vec3 kFirstTargetPoint{0, 1, 0};
 
-/// What the host hears just before an object joins the scene.
+/// What the host hears of an object that joins the scene.
 enum class Tell { Nothing, Statistics, Tree, Both };
 
 Ref<GoEntity> Register(AssetsCom& assets, ArchiveBase& archive, Tell tell, int index,
                        const std::string& id = kNoAsset) {
+    // The statistics are taken before the object joins the scene, so they do not count it yet; the tree is sent once
+    // it has joined, so that a host mirroring the scene sees the new object (a group still without its members).
     if (tell == Tell::Statistics || tell == Tell::Both) assets.SendGetProjectInfoMsg();
+    Ref<GoEntity> entity = assets.CreateEntity(archive.GetObject(), archive, id, index);
     if (tell == Tell::Tree || tell == Tell::Both) World::Com<ArchiveCom>()->SceneSnapshot();
-    return assets.CreateEntity(archive.GetObject(), archive, id, index);
+    return entity;
 }
 
 template <class Archive>

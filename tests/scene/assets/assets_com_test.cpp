@@ -1,4 +1,5 @@
 #include "actor/asset/kuvo_asset.h"
+#include "messages/payload_types.h"
 #include "platform/assets/resources.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
@@ -75,6 +76,35 @@ TEST_F(Creating, ANewPropIsCountedOnlyAfterItsOwnReport) {
     Assets().AddNote3D();
     info = Ask<pb::GetProjectInfo>();
     EXPECT_THAT((std::array{info.num(), info.group(), info.tris() - trianglesBefore}), ElementsAre(6, 1, 12));
+}
+
+// A host mirrors the scene from the snapshots, so the one that a creation sends must already hold what it made.
+TEST_F(Creating, TheSnapshotOfEachNewHelperHoldsIt) {
+    OpenScene();
+    const struct {
+        pb::Command::Method method;
+        const char* request;
+        pb::NodeType type;
+    } creations[] = {
+        {pb::Command::CreateLight, R"({"lType": "Point"})", pb::Light},
+        {pb::Command::CreateCamera, "{}", pb::Camera},
+        {pb::Command::OperLocator, "{}", pb::Locator},
+        {pb::Command::OperPath, "{}", pb::Path},
+        {pb::Command::EditGroup, R"({"operType": "CreateByNull"})", pb::Group},
+    };
+    for (const auto& [method, json, type] : creations) {
+        SCOPED_TRACE(MethodName(method));
+        const auto request = NewMessage(*PayloadType(method));
+        FromJson(json, *request);
+        Send(method, *request);
+        // The new object is selected as it is made, which names it.
+        const int index = Await<pb::SelectObject>().object();
+        const pb::SceneSnapshot snapshot = Await<pb::SceneSnapshot>();
+        const auto& nodes = snapshot.root().nodes();
+        const auto listed = std::ranges::find(nodes, index, &pb::ArchiveNode::index);
+        ASSERT_NE(listed, nodes.end());
+        EXPECT_EQ(listed->type(), type);
+    }
 }
 
 // Whatever changes what an object draws, the next statistics count it, also for an object that holds it.
