@@ -2,6 +2,7 @@
 
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/wind/archive_wind.h"
 
@@ -15,6 +16,8 @@ const pb::WindInfo& SettingsOf(const pb::OperWind& request) {
 
 void CreateWind(const pb::WindInfo& settings) {
     World::Com<AssetsCom>()->AddWind()->GetComponent<ArchiveWind>()->InitWind(settings);
+    // The wind takes its name from its kind only now, and the host's outliner shows that name.
+    World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
 void SetWind(int index, const pb::WindInfo& settings) {

@@ -85,25 +85,27 @@ TEST_F(Creating, TheSnapshotOfEachNewHelperHoldsIt) {
         pb::Command::Method method;
         const char* request;
         pb::NodeType type;
+        const char* name;
     } creations[] = {
-        {pb::Command::CreateLight, R"({"lType": "Point"})", pb::Light},
-        {pb::Command::CreateCamera, "{}", pb::Camera},
-        {pb::Command::OperLocator, "{}", pb::Locator},
-        {pb::Command::OperPath, "{}", pb::Path},
-        {pb::Command::EditGroup, R"({"operType": "CreateByNull"})", pb::Group},
+        {pb::Command::CreateLight, R"({"lType": "Point"})", pb::Light, "point_1"},
+        {pb::Command::CreateCamera, "{}", pb::Camera, "c_2"},
+        {pb::Command::OperLocator, "{}", pb::Locator, "定位器"},
+        {pb::Command::OperPath, "{}", pb::Path, "Path"},
+        {pb::Command::EditGroup, R"({"operType": "CreateByNull"})", pb::Group, "组0"},
+        {pb::Command::OperWind, R"({"wInfo": {"wType": "Area"}})", pb::Wind, "区域风"},
     };
-    for (const auto& [method, json, type] : creations) {
+    for (const auto& [method, json, type, name] : creations) {
         SCOPED_TRACE(MethodName(method));
         const auto request = NewMessage(*PayloadType(method));
         FromJson(json, *request);
         Send(method, *request);
-        // The new object is selected as it is made, which names it.
-        const int index = Await<pb::SelectObject>().object();
-        const pb::SceneSnapshot snapshot = Await<pb::SceneSnapshot>();
-        const auto& nodes = snapshot.root().nodes();
-        const auto listed = std::ranges::find(nodes, index, &pb::ArchiveNode::index);
-        ASSERT_NE(listed, nodes.end());
-        EXPECT_EQ(listed->type(), type);
+        // The newest snapshot holds the new object, the last of the top level, named as it will stay.
+        pb::SceneSnapshot snapshot;
+        while (std::ranges::count(ReceivedMethods(), "SceneSnapshot") > 0) snapshot = Await<pb::SceneSnapshot>();
+        ASSERT_GT(snapshot.root().nodes_size(), 0);
+        const pb::ArchiveNode& made = *snapshot.root().nodes().rbegin();
+        EXPECT_EQ(made.type(), type);
+        EXPECT_EQ(made.name(), name);
     }
 }
 
