@@ -5,6 +5,7 @@
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "scene/archive/archive_ar_root.h"
+#include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -98,6 +99,8 @@ void SelectIfSingle(ArchiveGroup& group, History history) {
 void Dissolve(ArchiveGroup& group, History history) {
     group.RemoveGroup();
     World::Com<InputCom>()->UnSelectTargetObject(history == History::Record);
+    // The host's outliner must lose the group and show its members where they now hang.
+    World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
 ArchiveGroup& GroupEntries(const std::vector<Shared<ObjTranInfo>>& entries) {

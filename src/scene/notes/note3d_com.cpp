@@ -5,6 +5,7 @@
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "messages/ordered_map.h"
+#include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/assets/placement.h"
@@ -81,12 +82,15 @@ public:
 
     void Delete(bool isAddToHistory) {
         MapErase(Records(), title_);
-        for (const Ref<ArchiveNote3D>& object : Objects()) {
+        const std::vector<Ref<ArchiveNote3D>> objects = Objects();
+        for (const Ref<ArchiveNote3D>& object : objects) {
             if (World::Com<ModelSublineCom>()->IsTargetObj(object->GetTransform())) {
                 World::Com<InputCom>()->UnSelectTargetObject(isAddToHistory);
             }
             object->Delete();
         }
+        // The host's outliner lists the note's marker, so it must hear that the marker has gone.
+        if (!objects.empty()) World::Com<ArchiveCom>()->SceneSnapshot();
     }
 
 private:

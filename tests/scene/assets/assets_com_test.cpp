@@ -109,6 +109,34 @@ TEST_F(Creating, TheSnapshotOfEachNewHelperHoldsIt) {
     }
 }
 
+// And the snapshot after one of them is taken away no longer holds it.
+TEST_F(Creating, TheSnapshotAfterAHelperIsRemovedLeavesItOut) {
+    OpenScene();
+    const struct {
+        const char* kind;
+        std::function<void()> make;
+        std::function<void(int made)> remove;
+    } helpers[] = {
+        {"locator", [this] { Send<pb::OperLocator>("{}"); },
+         [this](int made) { Send(Msg<pb::OperLocator>(fmt::format(R"({{"operType": "Del", "index": {}}})", made))); }},
+        {"group", [this] { Send<pb::EditGroup>(R"({"operType": "CreateByNull"})"); },
+         [this](int) { Send<pb::EditGroup>(R"({"operType": "Remove"})"); }},
+        {"group by undo", [this] { Send<pb::EditGroup>(R"({"operType": "CreateByNull"})"); },
+         [this](int) { Send<pb::OperHistory>(R"({"operType": "Last"})"); }},
+        {"note", [this] { Send<pb::OperNote3D>(R"({"title": "1", "des": "a"})"); },
+         [this](int) { Send<pb::OperNote3D>(R"({"operType": "Del", "title": "1"})"); }},
+    };
+    for (const auto& [kind, make, remove] : helpers) {
+        SCOPED_TRACE(kind);
+        make();
+        const int made = Await<pb::SceneSnapshot>().root().nodes().rbegin()->index();
+        remove(made);
+        const pb::SceneSnapshot after = Await<pb::SceneSnapshot>();
+        EXPECT_EQ(std::ranges::count(after.root().nodes(), made, &pb::ArchiveNode::index), 0);
+        RunFrames();
+    }
+}
+
 // Whatever changes what an object draws, the next statistics count it, also for an object that holds it.
 TEST_F(Creating, TheTrianglesFollowEveryChangeToWhatTheSceneDraws) {
     OpenScene();
