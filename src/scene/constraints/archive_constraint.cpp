@@ -406,6 +406,8 @@ void ArchiveConstraint::DeleteAllConstraint() {
     if (std::exchange(isClear, true)) return;
     ReleaseTarget();
     RemoveFromScene();
+    // A constraint is a node of the host's outliner of its own, and often goes without a command that names it.
+    World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
 }  // namespace Kuvo3

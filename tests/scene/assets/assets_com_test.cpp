@@ -125,6 +125,9 @@ TEST_F(Creating, TheSnapshotAfterAHelperIsRemovedLeavesItOut) {
          [this](int) { Send<pb::OperHistory>(R"({"operType": "Last"})"); }},
         {"note", [this] { Send<pb::OperNote3D>(R"({"title": "1", "des": "a"})"); },
          [this](int) { Send<pb::OperNote3D>(R"({"operType": "Del", "title": "1"})"); }},
+        // An empty constraint on the ambient light, which is always there, dropped through the channel box.
+        {"constraint", [this] { Send<pb::EditConstraintNode>(R"({"targetIndex": 4, "operType": "SetIsEdit"})"); },
+         [this](int) { Send<pb::EditChannelBoxNode>(R"({"operType": "DeleteAllChannel", "optIndex": 4})"); }},
     };
     for (const auto& [kind, make, remove] : helpers) {
         SCOPED_TRACE(kind);
