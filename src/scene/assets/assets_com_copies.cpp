@@ -140,6 +140,9 @@ void AssetsCom::OnReplaceObject(Request request) {
             default: return;
         }
     });
+    // A replacement puts a new object in the old one's place, or renames a light of a new kind; the host's outliner
+    // shows the scene as it stands before it hears that the request is done.
+    World::Com<ArchiveCom>()->SceneSnapshot();
     request.set_opertype(Request::ReplaceFinish);
     ProtocalTools::SendProtocal(pb::Command::ReplaceObject, request);
 }
