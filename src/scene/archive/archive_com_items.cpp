@@ -291,7 +291,12 @@ bool ArchiveCom::SaveItem(const pb::SaveKuvoPose& request) {
 }
 
 void ArchiveCom::OnLoadKuvoPose(const pb::LoadKuvoPose& request) {
+    using Load = pb::LoadKuvoPose;
     Guarded([&] { LoadItem(request); });
+    // A placed item ends inside its template instance, after the snapshots that its cameras and lights sent as they
+    // were made; the host's outliner needs the tree as it stands now.
+    const Load::OperTarget target = request.opertarget();
+    if (target == Load::Actor || target == Load::Prop || target == Load::Quad || target == Load::Scene) SceneSnapshot();
     SendProtocal(pb::Command::LoadKuvoPose, request);
 }
 

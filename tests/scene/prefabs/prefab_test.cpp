@@ -322,6 +322,23 @@ TEST_F(Templates, APlacedSceneComesBackWithCamerasAndLightsOfItsOwn) {
     }
 }
 
+// The host's outliner learns of a placed item from the last tree sent before the echo, which holds the instance whole.
+TEST_F(Templates, ThePlacedInstanceReachesTheHostsTreeBeforeTheEcho) {
+    NewScene();
+    AddProp("pro_box", {1, 0, 0});
+    SaveItem(nullptr, "Scene");
+    NewScene();
+    Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Scene", "path": "{}", "id": "mine"}})", file)));
+    pb::SceneSnapshot last;
+    for (const pb::Command& command : received) {
+        if (command.main() == pb::Command::LoadKuvoPose) break;
+        if (command.main() == pb::Command::SceneSnapshot) last = Unpack<pb::SceneSnapshot>(command.details());
+    }
+    EXPECT_THAT(Outline(last.root()),
+                HasSubstr(fmt::format("{}:mine_prefab[", Ring::Get().Collect<ArchivePrefab>().back()->index)));
+    EXPECT_THAT(Outline(last.root()), HasSubstr("pro_box_parent"));
+}
+
 TEST_F(Templates, APlacedSceneSurvivesBeingAttachedDissolvedAndCopied) {
     const auto shadowDistance = [] { return Ring::Get().GetGoEntityCom<ArchiveAmbient>()->ambNode.maxshadowdis(); };
     const auto setShadowDistance = [](int distance) {
