@@ -300,7 +300,9 @@ TEST_F(Templates, AnAttachedInstanceSurvivesItsHoldersUndoAndIsSavedInPlace) {
 
 TEST_F(Templates, DissolvingLeavesTheContentInPlace) {
     Send(Request(Operation::Unpack));
-    EXPECT_THAT(Outline(Snapshot()), testing::EndsWith("4:Ambient 5:pro_table_parent[6:pro_box_parent]"));
+    // The host hears of it unasked.
+    EXPECT_THAT(Outline(Await<pb::SceneSnapshot>().root()),
+                testing::EndsWith("4:Ambient 5:pro_table_parent[6:pro_box_parent]"));
     EXPECT_THAT(Find(6)->GetTransform().Position(), IsNear(Vec3{2, 1, 0}));
 }
 
