@@ -207,6 +207,14 @@ void KuvoLabManager::UpdateBottomBtnLockState() {
     EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(std::move(bottom)));
 }
 
+void KuvoLabManager::OnUndoFinish(pb::Command::Method method) {
+    // Else "隐藏/显示" and "解锁/锁定" would go on saying what the step had made of the object, and the next tap on
+    // them would only repeat the state that it already has.
+    if (method == pb::Command::EditCurSelectNodes || method == pb::Command::SceneNodeOperation) {
+        UpdateBottomBtnLockState();
+    }
+}
+
 void KuvoLabManager::OnSelectCst(const pb::ConstraintInfo& info) {
     if (info.nodes().empty()) return;
     const pb::ConstraintNode& node = info.nodes(0);
