@@ -270,6 +270,17 @@ TEST_F(PropRows, UndoingAHideShowsThePropAsShownOnTheTopRow) {
     step("撤销", true);
     Tap("隐藏/显示");
     EXPECT_FALSE(LastQueued<pb::EditCurSelectNodes>().optbool());
+    Tap("撤销");
+    RunSeconds(0.1);
+
+    // An undone lock frees the bottom row again, as unlocking does.
+    Tap("解锁/锁定");
+    RunSeconds(0.1);
+    ASSERT_THAT(States(false, 0), testing::Each(ButtonState::Disable));
+    Tap("撤销");
+    RunSeconds(0.1);
+    EXPECT_EQ(Button(true, 0, "解锁/锁定")->CurrentState(), ButtonState::UnSelected);
+    EXPECT_NE(States(false, 0)[3], ButtonState::Disable);
 }
 
 // While the interface is off a selection builds no rows; switching it on builds those of what is selected then, with
