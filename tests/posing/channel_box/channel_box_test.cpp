@@ -131,6 +131,12 @@ TEST_F(ChannelBox, BadRequestsAndLocksChangeNothing) {
     EXPECT_EQ(Selection().size(), 1u);
     Channel(Edit::SetCurValue, pb::IKweight, 1);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("IKweight")));
+    for (const Edit::OperType limit : {Edit::SetLimitMinValue, Edit::SetLimitMaxValue}) {
+        Channel(limit, pb::MoveY, std::numeric_limits<float>::quiet_NaN());
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("MoveY")));
+    }
+    EXPECT_EQ(Shown(pb::MoveY).minvalue(), 0);
+    EXPECT_EQ(Shown(pb::MoveY).maxvalue(), 0);
 
     EditNodes(Nodes::SetLock, true);
     Channel(Edit::SetCurValue, pb::MoveX, 1);
