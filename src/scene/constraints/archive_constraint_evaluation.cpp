@@ -88,11 +88,15 @@ void ArchiveConstraint::Apply(pb::ConstraintType type, Origin origin) {
     constraint.active = node.ison() && !node.isedit();
     if (origin != Origin::Saved) return;
     constraint.Resume();
-    // The axes that the target's channels forbid are kept by those channels, not by the record.
+    // The axes that the target's channels forbid are kept by those channels, not by the record. A bone's move channels
+    // are always forbidden, since a bone is never typed to a place, and so say nothing of what its constraint drives.
     if (present) return;
+    const bool isBone = static_cast<bool>(targetTran->GetComponent<FKBone>());
     if (const auto* channels = World::Com<ChannelBoxCom>()->GetChanelBoxAxis(targetTran)) {
         for (const pb::ChannelBoxNode& channel : *channels) {
-            if (channel.isforbidden()) SetFreeze(channel.caxis(), true);
+            if (channel.isforbidden() && !(isBone && IsChannelOf(pb::Move, channel.caxis()))) {
+                SetFreeze(channel.caxis(), true);
+            }
         }
     }
 }
