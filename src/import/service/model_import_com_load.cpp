@@ -216,6 +216,39 @@ pb::KuvoTimeLineClip MotionClip(const fs::path& file, const pb::KuvoAnim* anim) 
     return clip;
 }
 
+/// The motion's face: the shape curves of the actor's own node.
+std::optional<pb::KuvoTransform> FaceOf(const pb::KuvoAnim& anim) {
+    pb::KuvoTransform face;
+    face.set_relatepath("root");
+    for (const pb::KuvoTransform& node : anim.node_data()) {
+        if (node.relatepath() != "root") continue;
+        for (const pb::KuvoCurve& curve : node.curve()) {
+            if (curve.channelname() == "set_blendshape_value" && curve.framelist_size() > 0) *face.add_curve() = curve;
+        }
+    }
+    if (face.curve_size() == 0) return std::nullopt;
+    return face;
+}
+
+/// An animation clip moves the bones only, so the motion's face goes on the actor's face-drive track, over the span of
+/// the clip just added, as it does when keys are turned into clips.
+void AddFaceBesideTheClip(int index, std::optional<pb::KuvoTransform> face) {
+    TimeLineCom& timeline = *World::Com<TimeLineCom>();
+    const TimeLineTrackNode* body = timeline.GetTrack(index, pb::AnimationTrack);
+    if (!face || !body || body->GetTrack().inputs.empty() || !body->GetTrack().inputs.back()) return;
+    const KuvoClip& placed = *body->GetTrack().inputs.back();
+    pb::KuvoTimeLineClip clip;
+    clip.set_clipname(placed.clipName);
+    clip.set_begin(placed.begin);
+    clip.set_end(placed.end);
+    pb::FaceDriveExt ext;
+    *ext.mutable_faceanim() = std::move(*face);
+    clip.mutable_clipdata()->PackFrom(ext);
+    TimeLineTrackNode* track =
+        timeline.AddTrack(index, pb::KuvoTimelineTrackType_Name(pb::FaceDriveTrack), pb::FaceDriveTrack);
+    if (track) track->AddClip(std::move(clip), false);
+}
+
 }  // namespace
 
 void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file,
@@ -227,10 +260,13 @@ void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const
     add.set_tracktype(pb::AnimationTrack);
     *add.mutable_clipdata() = MotionClip(file, &anim);
     World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
+    AddFaceBesideTheClip(target.index(), FaceOf(anim));
 }
 
 void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file, DecodedMotion motion) {
+    std::optional<pb::KuvoTransform> face = FaceOf(motion.anim);
     World::Com<TimeLineCom>()->AddAnimationClip(target.index(), MotionClip(file, nullptr), std::move(motion));
+    AddFaceBesideTheClip(target.index(), std::move(face));
 }
 
 Routine ModelImportCom::LoadSoundOverFrames(pb::ImportAssetType type, std::string name, Any ext, bool& loaded) {

@@ -24,6 +24,7 @@
 #include "platform/model_import/humanoid_mapper.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layer_com.h"
@@ -436,6 +437,31 @@ TEST_F(ImportCommands, AMotionLoadedAsAClipLandsOnTheActorsTrackAndNotOnAProp) {
     const std::optional<pb::ArchiveNode> boxes = Node(pb::Prop, prop);
     ASSERT_TRUE(boxes);
     EXPECT_EQ(boxes->anim().node_data_size(), 0);
+}
+
+TEST_F(ImportCommands, AMotionLoadedAsAClipMovesTheFaceAsItsKeysDo) {
+    Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
+    PmxModel talking = HumanoidPmx();
+    talking.morphs = {{.name = "あ", .vertexOffsets = {{0, {0, 1, 0}}}}};
+    Import(pb::MMD_Actor, Picked("talking.pmx", WritePmx(talking)));
+    std::vector<const ArchiveActor*> figures;
+    for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
+        Load(pb::MMD_Actor, "talking");
+        RunUntil([&] { return Actors() == std::ssize(figures) + 1; }, "the figure to be added");
+        figures.push_back(&Newest());
+        LoadMotion("walk", type, figures.back()->index);
+    }
+    AwaitOperations();
+    const auto mouth = [](const ArchiveActor& figure) {
+        return figure.GetObject().GetComponentInChildren<SkinnedMeshRenderer>()->BlendShapeWeight(0);
+    };
+    // The mouth is half open at the motion's frame 48, the timeline's 38.
+    for (const auto& [frame, open] : {std::pair{0, 0.0f}, {19, 25.0f}, {38, 50.0f}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames(2);
+        EXPECT_NEAR(mouth(*figures[0]), open, 1) << "as keys, at frame " << frame;
+        EXPECT_NEAR(mouth(*figures[1]), open, 1) << "as a clip, at frame " << frame;
+    }
 }
 
 /// A dancer's first steps, made facing the viewer: one metre of the file's units towards the viewer by frame 24.
