@@ -439,17 +439,26 @@ TEST_F(ImportCommands, AMotionLoadedAsAClipLandsOnTheActorsTrackAndNotOnAProp) {
     EXPECT_EQ(boxes->anim().node_data_size(), 0);
 }
 
-TEST_F(ImportCommands, AMotionLoadedAsAClipMovesTheFaceAsItsKeysDo) {
+TEST_F(ImportCommands, AMotionMovesTheFaceAsKeysAndAsAClipAlsoWhenItMovesNothingElse) {
+    // Faces are often keyed in a file of their own, beside the dance.
     Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
+    Import(pb::MMD_Anim, Picked("lips.vmd", WriteMotion({.faces = Walk().faces})));
     PmxModel talking = HumanoidPmx();
     talking.morphs = {{.name = "あ", .vertexOffsets = {{0, {0, 1, 0}}}}};
     Import(pb::MMD_Actor, Picked("talking.pmx", WritePmx(talking)));
-    std::vector<const ArchiveActor*> figures;
-    for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
-        Load(pb::MMD_Actor, "talking");
-        RunUntil([&] { return Actors() == std::ssize(figures) + 1; }, "the figure to be added");
-        figures.push_back(&Newest());
-        LoadMotion("walk", type, figures.back()->index);
+    struct Figure {
+        std::string what;
+        const ArchiveActor* actor;
+    };
+    std::vector<Figure> figures;
+    for (const std::string motion : {"walk", "lips"}) {
+        for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
+            Load(pb::MMD_Actor, "talking");
+            RunUntil([&] { return Actors() == std::ssize(figures) + 1; }, "the figure to be added");
+            figures.push_back(
+                {motion + (type == pb::ImportedActorAnimExt::Curve ? " as keys" : " as a clip"), &Newest()});
+            LoadMotion(motion, type, figures.back().actor->index);
+        }
     }
     AwaitOperations();
     const auto mouth = [](const ArchiveActor& figure) {
@@ -459,8 +468,8 @@ TEST_F(ImportCommands, AMotionLoadedAsAClipMovesTheFaceAsItsKeysDo) {
     for (const auto& [frame, open] : {std::pair{0, 0.0f}, {19, 25.0f}, {38, 50.0f}}) {
         AnimCom::Seek(static_cast<float>(frame));
         RunFrames(2);
-        EXPECT_NEAR(mouth(*figures[0]), open, 1) << "as keys, at frame " << frame;
-        EXPECT_NEAR(mouth(*figures[1]), open, 1) << "as a clip, at frame " << frame;
+        for (const Figure& figure : figures)
+            EXPECT_NEAR(mouth(*figure.actor), open, 1) << figure.what << ", at frame " << frame;
     }
 }
 
