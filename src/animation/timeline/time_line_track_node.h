@@ -53,6 +53,8 @@ public:
 
 private:
     int AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<AudioClip> audio, DecodedMotion* motion);
+    /// Adds a clip at its own time with the root mode that its message names, as a saved or split clip comes.
+    int AddKeepingRootMode(const pb::KuvoTimeLineClip& data);
 
     std::unique_ptr<KuvoTrack> mixer_;
 };

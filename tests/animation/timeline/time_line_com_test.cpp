@@ -633,17 +633,28 @@ TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
     }
 }
 
-TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDid) {
+TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDidWithItsSettings) {
     Add(Animation("a", 0, 2));
     KeyClip(1, {{0, 0}, {48, 4}});
     SetMode(1, pb::AnimationClipExt::None);
+    pb::AnimationClipExt settings;
+    settings.add_types(pb::AnimationClipExt::PositionY);
+    settings.add_banbodyparts(pb::AnimationClipExt::Head);
+    Operate(Op::Set, 1, Clip("", 0, 0, settings), pb::AnimationTrack, kProp, "RootTransFormType");
+    Operate(Op::Set, 1, Clip("", 0, 0, settings), pb::AnimationTrack, kProp, "AnimationBanPart");
     const float whole[] = {XAt(12), XAt(24), XAt(36)};
     AnimCom::Seek(24);
     Operate(Op::Split, 1);
-    for (const int half : {2, 3}) SetMode(half, pb::AnimationClipExt::None);
     EXPECT_FLOAT_EQ(XAt(12), whole[0]);
     EXPECT_FLOAT_EQ(XAt(24), whole[1]);
     EXPECT_FLOAT_EQ(XAt(36), whole[2]);
+    const pb::KuvoTimeLineTrack track = *timeline->GetTrackData(kProp, pb::AnimationTrack);
+    for (const int half : {2, 3}) {
+        const auto ext = Unpack<pb::AnimationClipExt>(MapAt(track.clips(), half).clipdata());
+        EXPECT_EQ(ext.mode(), pb::AnimationClipExt::None) << half;
+        EXPECT_THAT(ext.types(), ElementsAre(pb::AnimationClipExt::PositionY)) << half;
+        EXPECT_THAT(ext.banbodyparts(), ElementsAre(pb::AnimationClipExt::Head)) << half;
+    }
 }
 
 // A clip drawn out on the timeline shows its own frames at times that fall between the timeline's: its halves must go
@@ -661,7 +672,6 @@ TEST_F(Timeline, TheHalvesOfAClipDrawnOutOnTheTimelinePoseAsTheWholeDid) {
         Operate(Op::Split, last);
         const auto clips = Clips();
         ASSERT_EQ(clips.size(), at == 37 ? 2u : 3u) << "cut at " << at;
-        for (const auto& [index, name, begin, end] : clips) SetMode(index, pb::AnimationClipExt::None);
         // The cut stays within a frame of the playhead, and the halves still meet.
         const float cut = std::get<3>(clips[clips.size() - 2]);
         EXPECT_NEAR(cut, at / 24, 1.45f / 24) << "cut at " << at;
