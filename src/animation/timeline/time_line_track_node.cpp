@@ -34,7 +34,7 @@ std::unique_ptr<TimeLineTrackNode> TimeLineTrackNode::CreateTrack(Ref<SceneObjec
     mixer->SetData(record);
     node->mixer_ = std::move(mixer);
     // A saved clip keeps its place, and its root mode.
-    for (const auto& entry : record.clips()) node->AddKeepingRootMode(entry.value());
+    for (const auto& entry : record.clips()) node->AddKeepingRootMode(entry.value(), false);
     return node;
 }
 
@@ -131,7 +131,7 @@ int TimeLineTrackNode::CopyClip(int oldIndex, float newTime) {
     // The copy keeps the clip's length.
     record->set_end(record->end() + newTime - record->begin());
     record->set_begin(newTime);
-    return AddClip(*record, PreferenceSettingCom::Values().isAutoClip);
+    return AddKeepingRootMode(*record, PreferenceSettingCom::Values().isAutoClip);
 }
 
 int TimeLineTrackNode::SpiltClip(int clipIndex, float splitTime) {
@@ -140,12 +140,12 @@ int TimeLineTrackNode::SpiltClip(int clipIndex, float splitTime) {
     auto [first, second] = clip->Spilt(splitTime);
     if (!first && !second) return -1;
     DeleteClip(clipIndex);
-    if (first) AddKeepingRootMode(*first);
-    return second ? AddKeepingRootMode(*second) : -1;
+    if (first) AddKeepingRootMode(*first, false);
+    return second ? AddKeepingRootMode(*second, false) : -1;
 }
 
-int TimeLineTrackNode::AddKeepingRootMode(const pb::KuvoTimeLineClip& data) {
-    const int port = AddClip(data, false);
+int TimeLineTrackNode::AddKeepingRootMode(const pb::KuvoTimeLineClip& data, bool isAuto) {
+    const int port = AddClip(data, isAuto);
     // A new clip does not take its root mode from its message, which a host may leave unset.
     if (KuvoClip* clip = GetClip(port); clip && TrackType() == pb::AnimationTrack && data.has_clipdata()) {
         clip->SetData(data, "RootTransFormMode");

@@ -233,6 +233,13 @@ TEST_F(Timeline, PasteAddsTheCopyAndMovesOnlyACutClipThatItNames) {
     Operate(Op::Paste, 1, Animation("", 30, 0));
     EXPECT_THAT(Clips(), ElementsAre(std::tuple{2, "b", 3.f, 4.f}, std::tuple{3, "a", 10.f, 12.f},
                                      std::tuple{4, "a", 20.f, 22.f}, std::tuple{5, "a", 30.f, 32.f}));
+    // A copy plays as its source does, in its root mode too.
+    SetMode(2, pb::AnimationClipExt::None);
+    Operate(Op::Copy, 2);
+    Operate(Op::Paste, 2, Animation("", 50, 0));
+    Operate(Op::Paste, 9, Animation("", 60, 0));
+    for (const int copy : {6, 7}) EXPECT_EQ(ClipAt(copy).rootTransformMode, pb::AnimationClipExt::None) << copy;
+    for (const int copy : {6, 7}) Operate(Op::Delete, copy);
     // A clip goes only onto a track of its own kind.
     Add(Clip("face", 0, 1, pb::FaceDriveExt{}), pb::FaceDriveTrack);
     Operate(Op::Copy, 2);
