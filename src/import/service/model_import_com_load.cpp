@@ -223,7 +223,13 @@ std::optional<pb::KuvoTransform> FaceOf(const pb::KuvoAnim& anim) {
     for (const pb::KuvoTransform& node : anim.node_data()) {
         if (node.relatepath() != "root") continue;
         for (const pb::KuvoCurve& curve : node.curve()) {
-            if (curve.channelname() == "set_blendshape_value" && curve.framelist_size() > 0) *face.add_curve() = curve;
+            if (curve.channelname() != "set_blendshape_value" || curve.framelist_size() == 0) continue;
+            // The face track names a shape alone, where the editor's keys put the channel before it.
+            pb::KuvoCurve& shape = *face.add_curve();
+            shape = curve;
+            constexpr std::string_view kChannelPrefix = "set_blendshape_value&";
+            if (shape.keypath().starts_with(kChannelPrefix))
+                shape.set_keypath(shape.keypath().substr(kChannelPrefix.size()));
         }
     }
     if (face.curve_size() == 0) return std::nullopt;

@@ -443,6 +443,19 @@ TEST_F(ImportCommands, AMotionMovesTheFaceAsKeysAndAsAClipAlsoWhenItMovesNothing
     // Faces are often keyed in a file of their own, beside the dance.
     Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
     Import(pb::MMD_Anim, Picked("lips.vmd", WriteMotion({.faces = Walk().faces})));
+    // A motion made in the editor names its face curves as the editor keys them.
+    pb::KuvoAnim own;
+    pb::KuvoTransform& root = *own.add_node_data();
+    root.set_relatepath("root");
+    pb::KuvoCurve& mouthCurve = *root.add_curve();
+    mouthCurve.set_channelname("set_blendshape_value");
+    mouthCurve.set_keypath("set_blendshape_value&あ");
+    for (const auto& [frame, value] : {std::pair{0, 0.0f}, {38, 50.0f}}) {
+        pb::KuvoKeyframe& key = *mouthCurve.add_framelist();
+        key.set_time(static_cast<float>(frame) / 24);
+        key.set_value(value);
+    }
+    Import(pb::Kuvo_Anim, Picked("mine.bytes", own.SerializeAsString()));
     PmxModel talking = HumanoidPmx();
     talking.morphs = {{.name = "あ", .vertexOffsets = {{0, {0, 1, 0}}}}};
     Import(pb::MMD_Actor, Picked("talking.pmx", WritePmx(talking)));
@@ -451,13 +464,14 @@ TEST_F(ImportCommands, AMotionMovesTheFaceAsKeysAndAsAClipAlsoWhenItMovesNothing
         const ArchiveActor* actor;
     };
     std::vector<Figure> figures;
-    for (const std::string motion : {"walk", "lips"}) {
+    for (const auto& [motion, kind] :
+         {std::pair{std::string("walk"), pb::MMD_Anim}, {"lips", pb::MMD_Anim}, {"mine", pb::Kuvo_Anim}}) {
         for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
             Load(pb::MMD_Actor, "talking");
             RunUntil([&] { return Actors() == std::ssize(figures) + 1; }, "the figure to be added");
             figures.push_back(
                 {motion + (type == pb::ImportedActorAnimExt::Curve ? " as keys" : " as a clip"), &Newest()});
-            LoadMotion(motion, type, figures.back().actor->index);
+            LoadMotion(motion, type, figures.back().actor->index, kind);
         }
     }
     AwaitOperations();
