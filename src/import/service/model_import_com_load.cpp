@@ -236,12 +236,18 @@ std::optional<pb::KuvoTransform> FaceOf(const pb::KuvoAnim& anim) {
     return face;
 }
 
+/// The number of ports of the actor's animation track, which grows by one with each clip added.
+size_t AnimationPorts(int index) {
+    const TimeLineTrackNode* body = World::Com<TimeLineCom>()->GetTrack(index, pb::AnimationTrack);
+    return body ? body->GetTrack().inputs.size() : 0;
+}
+
 /// An animation clip moves the bones only, so the motion's face goes on the actor's face-drive track, over the span of
-/// the clip just added, as it does when keys are turned into clips.
-void AddFaceBesideTheClip(int index, std::optional<pb::KuvoTransform> face) {
+/// the clip just added after `portsBefore`, as it does when keys are turned into clips.
+void AddFaceBesideTheClip(int index, size_t portsBefore, std::optional<pb::KuvoTransform> face) {
     TimeLineCom& timeline = *World::Com<TimeLineCom>();
     const TimeLineTrackNode* body = timeline.GetTrack(index, pb::AnimationTrack);
-    if (!face || !body || body->GetTrack().inputs.empty() || !body->GetTrack().inputs.back()) return;
+    if (!face || !body || AnimationPorts(index) <= portsBefore || !body->GetTrack().inputs.back()) return;
     const KuvoClip& placed = *body->GetTrack().inputs.back();
     pb::KuvoTimeLineClip clip;
     clip.set_clipname(placed.clipName);
@@ -265,14 +271,16 @@ void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const
     add.set_clipindex(-1);
     add.set_tracktype(pb::AnimationTrack);
     *add.mutable_clipdata() = MotionClip(file, &anim);
+    const size_t ports = AnimationPorts(target.index());
     World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
-    AddFaceBesideTheClip(target.index(), FaceOf(anim));
+    AddFaceBesideTheClip(target.index(), ports, FaceOf(anim));
 }
 
 void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file, DecodedMotion motion) {
     std::optional<pb::KuvoTransform> face = FaceOf(motion.anim);
+    const size_t ports = AnimationPorts(target.index());
     World::Com<TimeLineCom>()->AddAnimationClip(target.index(), MotionClip(file, nullptr), std::move(motion));
-    AddFaceBesideTheClip(target.index(), std::move(face));
+    AddFaceBesideTheClip(target.index(), ports, std::move(face));
 }
 
 Routine ModelImportCom::LoadSoundOverFrames(pb::ImportAssetType type, std::string name, Any ext, bool& loaded) {
