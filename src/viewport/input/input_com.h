@@ -119,6 +119,9 @@ public:
 
     /// Stops the routines that are moving the view and the pending tap, and ends a grab.
     void StopCameraOptCoroutine();
+    /// Stops the view's glide after a lifted drag and records the drag's undo step where the view stands, so that a
+    /// camera undo or redo starts from there. Nothing happens while no such step waits.
+    void SettleCameraGlide();
 
     // ---- Camera moves for other services
 
@@ -225,8 +228,11 @@ private:
     void CameraOnDoubleClick(Vec3 position);
     Routine Orbit();
     Routine SmoothTwoFinger();
-    /// Stops what camera gestures replace: the tap, the orbit and the smoothing, but not a grab.
+    /// Stops what camera gestures replace: the tap, the orbit and the smoothing, but not a grab. A glide that stops
+    /// records its waiting undo step where it stopped.
     void StopGestureRoutines();
+    /// Records the undo step of a drag whose glide has come to rest, if one waits.
+    void RecordCameraStepAtRest();
     /// Stops what was set going on the view camera's transform by an earlier look-at.
     void StopViewTweens();
 
@@ -259,6 +265,7 @@ private:
     std::optional<Vec3> panAnchor_;  // The point that a right- or middle-drag keeps under the pointer.
     std::optional<RayHit> hitInfo;
     std::optional<pb::ArchiveNode> cameraTempNode;
+    std::function<void()> cameraStepAtRest_;  // The undo step of a lifted drag whose view still glides.
     std::vector<Quat> m_quaList;
     std::vector<Vec2> m_posList;
     std::vector<float> m_disList;

@@ -110,6 +110,17 @@ void InputCom::StopGestureRoutines() {
     StopClick();
     cameraOptCor.Stop();
     smoothCor_.Stop();
+    RecordCameraStepAtRest();
+}
+
+void InputCom::SettleCameraGlide() {
+    if (!cameraStepAtRest_) return;
+    cameraOptCor.Stop();
+    RecordCameraStepAtRest();
+}
+
+void InputCom::RecordCameraStepAtRest() {
+    if (const std::function<void()> record = std::exchange(cameraStepAtRest_, nullptr)) record();
 }
 
 void InputCom::StopCameraOptCoroutine() {
@@ -167,9 +178,19 @@ void InputCom::OnCameraOneTouchEnd(Vec3) {
 
     CameraCom& cameras = Cameras();
     // Without a snapshot from the start of a drag (a pause while no finger was down) there is nothing to undo.
-    if (const std::optional<pb::ArchiveNode> before = std::exchange(cameraTempNode, std::nullopt);
+    if (std::optional<pb::ArchiveNode> before = std::exchange(cameraTempNode, std::nullopt);
         before && cameras.curArchive) {
-        cameras.AddCameraCommit2(cameras.curArchive, *before);
+        std::function<void()> record = [camera = cameras.curArchive, before = std::move(*before)] {
+            if (camera) Cameras().AddCameraCommit2(camera, before);
+        };
+        // The view glides on after the finger lifts. The step ends where it comes to rest, so that a redo brings
+        // back the view that the user saw, not the one at the moment of the release.
+        if (cameraOptCor.IsRunning()) {
+            RecordCameraStepAtRest();
+            cameraStepAtRest_ = std::move(record);
+        } else {
+            record();
+        }
     }
     cameras.UpdateArchiveCameraPos();
 }
@@ -206,6 +227,7 @@ Routine InputCom::Orbit() {
             followView();
         }
         if (ended && std::abs(goalY - eulerAngles_y) < stopVelocity && std::abs(goalX - eulerAngles_x) < stopVelocity) {
+            RecordCameraStepAtRest();
             co_return;
         }
         co_await NextFrame();

@@ -259,6 +259,7 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     }
 
     RunSeconds(2);  // The view glides to rest after the release.
+    const Vec3 atRest = View().Position();
     EXPECT_NEAR(Distance(View().Position(), kTarget), 4, 1e-3);
     // 200 pixels of 0.12 degrees, less the few pixels before the drag began.
     EXPECT_NEAR(DeltaAngle(yawBefore, View().EulerAngles().y), 23, 1.5);
@@ -276,6 +277,22 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     Input::FeedKey(Key::LeftBracket, false);
     RunSeconds(1);
     EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
+
+    // The right bracket brings it back where it came to rest, not where the finger was lifted.
+    Input::FeedKey(Key::RightBracket, true);
+    RunFrames();
+    Input::FeedKey(Key::RightBracket, false);
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), atRest), 1e-3);
+    EXPECT_LT(Distance(View().Position(), atRest), 1e-3);
+
+    // An undo while the view still glides takes back that drag, and the glide stops.
+    Drag({170, 480}, {370, 480});
+    Input::FeedKey(Key::LeftBracket, true);
+    RunFrames();
+    Input::FeedKey(Key::LeftBracket, false);
+    RunSeconds(2);
+    EXPECT_LT(Distance(View().Position(), atRest), 1e-3);
 }
 
 TEST_F(Gestures, TheFreeViewFollowsItsGlideToTheFrontView) {
