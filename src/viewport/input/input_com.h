@@ -265,7 +265,7 @@ private:
     std::optional<Vec3> panAnchor_;  // The point that a right- or middle-drag keeps under the pointer.
     std::optional<RayHit> hitInfo;
     std::optional<pb::ArchiveNode> cameraTempNode;
-    std::function<void()> cameraStepAtRest_;  // The undo step of a lifted drag whose view still glides.
+    std::function<void()> cameraStepAtRest_;  // The undo step and the end of a lifted drag whose view still glides.
     std::vector<Quat> m_quaList;
     std::vector<Vec2> m_posList;
     std::vector<float> m_disList;

@@ -98,7 +98,16 @@ void InputCom::EndOneFinger(Vec3 p, bool mayClick) {
         startTouchCount = -1;
     }
     SendClickUp(p);
-    World::Com<CameraCom>()->OnCameraMoveEnd();
+    // A view that glides on after the release has ended its move only when it comes to rest.
+    if (cameraStepAtRest_) {
+        cameraStepAtRest_ = [record = std::move(cameraStepAtRest_), camera = World::Com<CameraCom>()->curArchive] {
+            record();
+            CameraCom& cameras = *World::Com<CameraCom>();
+            if (camera && cameras.curArchive == camera) cameras.OnCameraMoveEnd();
+        };
+    } else {
+        World::Com<CameraCom>()->OnCameraMoveEnd();
+    }
     isMove = false;
 }
 

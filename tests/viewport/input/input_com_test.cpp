@@ -1,5 +1,7 @@
 #include "viewport/input/input_com.h"
 
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
@@ -293,6 +295,25 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     Input::FeedKey(Key::LeftBracket, false);
     RunSeconds(2);
     EXPECT_LT(Distance(View().Position(), atRest), 1e-3);
+}
+
+TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
+    const ScopedValue autoKeys(AnimModel::Instance().isAuto, true);
+    const int camera = FreeView().index;
+    Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", camera).c_str());
+    Send<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "type": "Add"}})", camera).c_str());
+    RunFrames();
+
+    Drag({170, 480}, {370, 480});
+    RunSeconds(2);
+    AnimationNode* node = FreeView().GetComponent<AnimCom>()->GetNode(0, FreeView().GetTransform());
+    ASSERT_NE(node, nullptr);
+    for (const auto& [key, axis] : {std::pair{"localPosition.x", 0}, {"localPosition.z", 2}}) {
+        const AnimationCurveData* curve = node->GetCurveData(key);
+        ASSERT_NE(curve, nullptr) << key;
+        ASSERT_TRUE(curve->keyMap.contains(0)) << key;
+        EXPECT_NEAR(curve->keyMap.at(0).value(), FreeView().GetTransform().LocalPosition()[axis], 1e-3) << key;
+    }
 }
 
 TEST_F(Gestures, TheFreeViewFollowsItsGlideToTheFrontView) {
