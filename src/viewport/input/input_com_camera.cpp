@@ -110,17 +110,34 @@ void InputCom::StopGestureRoutines() {
     StopClick();
     cameraOptCor.Stop();
     smoothCor_.Stop();
-    RecordCameraStepAtRest();
+    OnViewAtRest();
 }
 
 void InputCom::SettleCameraGlide() {
     if (!cameraStepAtRest_) return;
     cameraOptCor.Stop();
-    RecordCameraStepAtRest();
+    smoothCor_.Stop();
+    OnViewAtRest();
 }
 
-void InputCom::RecordCameraStepAtRest() {
+void InputCom::WhenViewAtRest(std::function<void()> action) {
+    if (!cameraOptCor.IsRunning() && !smoothCor_.IsRunning()) return action();
+    cameraStepAtRest_ = [earlier = std::move(cameraStepAtRest_), action = std::move(action)] {
+        if (earlier) earlier();
+        action();
+    };
+}
+
+void InputCom::OnViewAtRest() {
     if (const std::function<void()> record = std::exchange(cameraStepAtRest_, nullptr)) record();
+}
+
+void InputCom::EndCameraMoveAtRest() {
+    // A view that glides on after the release has ended its move, and is keyed, only when it comes to rest.
+    WhenViewAtRest([camera = Cameras().curArchive] {
+        CameraCom& cameras = Cameras();
+        if (cameras.curArchive == camera) cameras.OnCameraMoveEnd();
+    });
 }
 
 void InputCom::StopCameraOptCoroutine() {
@@ -185,12 +202,7 @@ void InputCom::OnCameraOneTouchEnd(Vec3) {
         };
         // The view glides on after the finger lifts. The step ends where it comes to rest, so that a redo brings
         // back the view that the user saw, not the one at the moment of the release.
-        if (cameraOptCor.IsRunning()) {
-            RecordCameraStepAtRest();
-            cameraStepAtRest_ = std::move(record);
-        } else {
-            record();
-        }
+        WhenViewAtRest(std::move(record));
     }
     cameras.UpdateArchiveCameraPos();
 }
@@ -227,7 +239,7 @@ Routine InputCom::Orbit() {
             followView();
         }
         if (ended && std::abs(goalY - eulerAngles_y) < stopVelocity && std::abs(goalX - eulerAngles_x) < stopVelocity) {
-            RecordCameraStepAtRest();
+            OnViewAtRest();
             co_return;
         }
         co_await NextFrame();
@@ -456,6 +468,7 @@ Routine InputCom::SmoothTwoFinger() {
         if (!isMove && GestureAngle(rotation) < stopVelocity && Length(pan) < stopVelocity &&
             std::abs(zoom) < stopVelocity) {
             Log("操作结束");
+            OnViewAtRest();
             co_return;
         }
         co_await NextFrame();

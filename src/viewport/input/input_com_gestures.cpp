@@ -98,16 +98,7 @@ void InputCom::EndOneFinger(Vec3 p, bool mayClick) {
         startTouchCount = -1;
     }
     SendClickUp(p);
-    // A view that glides on after the release has ended its move only when it comes to rest.
-    if (cameraStepAtRest_) {
-        cameraStepAtRest_ = [record = std::move(cameraStepAtRest_), camera = World::Com<CameraCom>()->curArchive] {
-            record();
-            CameraCom& cameras = *World::Com<CameraCom>();
-            if (camera && cameras.curArchive == camera) cameras.OnCameraMoveEnd();
-        };
-    } else {
-        World::Com<CameraCom>()->OnCameraMoveEnd();
-    }
+    EndCameraMoveAtRest();
     isMove = false;
 }
 
@@ -146,7 +137,7 @@ void InputCom::twoFinger() {
             }
             startTouchCount = -1;
         }
-        World::Com<CameraCom>()->OnCameraMoveEnd();
+        EndCameraMoveAtRest();
         isMove = false;
         SendTwoTouchEnd();
         towClickEndTimer = Clock::Time();

@@ -299,20 +299,44 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
 
 TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
     const ScopedValue autoKeys(AnimModel::Instance().isAuto, true);
+    const ScopedValue damped(PreferenceSettingCom::Values().isFingerDamp, true);
     const int camera = FreeView().index;
     Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", camera).c_str());
     Send<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "type": "Add"}})", camera).c_str());
     RunFrames();
 
-    Drag({170, 480}, {370, 480});
-    RunSeconds(2);
-    AnimationNode* node = FreeView().GetComponent<AnimCom>()->GetNode(0, FreeView().GetTransform());
-    ASSERT_NE(node, nullptr);
-    for (const auto& [key, axis] : {std::pair{"localPosition.x", 0}, {"localPosition.z", 2}}) {
-        const AnimationCurveData* curve = node->GetCurveData(key);
-        ASSERT_NE(curve, nullptr) << key;
-        ASSERT_TRUE(curve->keyMap.contains(0)) << key;
-        EXPECT_NEAR(curve->keyMap.at(0).value(), FreeView().GetTransform().LocalPosition()[axis], 1e-3) << key;
+    const struct {
+        const char* gesture;
+        std::function<void()> make;
+    } gestures[] = {
+        {"one-finger orbit",
+         [this] {
+             Drag({170, 480}, {370, 480});
+         }},
+        {"damped two-finger pan",
+         [this] {
+             Input::FeedTouch(0, Began, {220, 480});
+             Step(1, Began, {320, 480});
+             for (int i = 1; i <= 6; ++i) {
+                 Input::FeedTouch(0, Moved, {220, 480 + 10.0f * i});
+                 Step(1, Moved, {320, 480 + 10.0f * i});
+             }
+             Input::FeedTouch(0, Ended, {220, 540});
+             Step(1, Ended, {320, 540});
+         }},
+    };
+    for (const auto& [gesture, make] : gestures) {
+        make();
+        RunSeconds(3);
+        AnimationNode* node = FreeView().GetComponent<AnimCom>()->GetNode(0, FreeView().GetTransform());
+        ASSERT_NE(node, nullptr);
+        for (const auto& [key, axis] :
+             {std::pair{"localPosition.x", 0}, {"localPosition.y", 1}, {"localPosition.z", 2}}) {
+            const AnimationCurveData* curve = node->GetCurveData(key);
+            ASSERT_TRUE(curve && curve->keyMap.contains(0)) << gesture << " " << key;
+            EXPECT_NEAR(curve->keyMap.at(0).value(), FreeView().GetTransform().LocalPosition()[axis], 1e-3)
+                << gesture << " " << key;
+        }
     }
 }
 
