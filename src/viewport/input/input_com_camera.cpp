@@ -486,7 +486,12 @@ void InputCom::CameraOnDoubleClick(Vec3 position) {
 
     std::function<void()> record;
     if (const Ref<ArchiveCamera> camera = Cameras().curArchive) {
-        record = [camera, before = camera->Archive()] { Cameras().AddCameraCommit2(camera, before); };
+        // The flight is the camera's move: it is keyed where it lands, as a drag is where its glide comes to rest.
+        record = [camera, before = camera->Archive()] {
+            CameraCom& cameras = Cameras();
+            cameras.AddCameraCommit2(camera, before);
+            if (camera && cameras.curArchive == camera) cameras.OnCameraMoveEnd();
+        };
     }
     // Close to a figure the view only turns, so that it does not jump into the body.
     const bool onActor = bool(hit->collider->GetComponentInParent<PoseComponent>(Inactive::Include));

@@ -324,6 +324,17 @@ TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
              Input::FeedTouch(0, Ended, {220, 540});
              Step(1, Ended, {320, 540});
          }},
+        {"double tap on a box",
+         [this] {
+             const Ref<SceneObject> box = SceneObject::Create("box");
+             box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+             box->GetTransform().SetPosition(kTarget);
+             RunFrames();
+             for (int tap = 0; tap < 2; ++tap) {
+                 Step(0, Began, {270, 480});
+                 Step(0, Ended, {270, 480});
+             }
+         }},
     };
     for (const auto& [gesture, make] : gestures) {
         make();
