@@ -308,7 +308,17 @@ void BottomMenuSceneMakerInfo::CopyArchive(bool rename) {
         Feedback((rename ? "重命名失败:" : "复制失败:") + changeName);
         return;
     }
-    if (rename) fs::remove(ArchivePath(loadName), error);
+    // The picture goes with its archive; a picture left by an archive of that name deleted long ago does not stay.
+    const fs::path picture = ThumbnailPath(loadName);
+    if (fs::is_regular_file(picture)) {
+        fs::copy_file(picture, ThumbnailPath(changeName), fs::copy_options::overwrite_existing, error);
+    } else {
+        fs::remove(ThumbnailPath(changeName), error);
+    }
+    if (rename) {
+        fs::remove(ArchivePath(loadName), error);
+        fs::remove(picture, error);
+    }
     ShowArchives();
 }
 
@@ -316,6 +326,7 @@ void BottomMenuSceneMakerInfo::DeleteArchive() {
     if (loadName.empty()) return;
     std::error_code error;
     fs::remove(ArchivePath(loadName), error);
+    fs::remove(ThumbnailPath(loadName), error);
     ShowArchives();
 }
 
