@@ -348,11 +348,15 @@ void BottomMenuSceneMakerInfo::ExportArchive() {
 
 void BottomMenuSceneMakerInfo::ShowTmpSaves() {
     fs::create_directories(tmpPath);
-    std::vector<std::string> names;
-    for (const fs::path& archive : ArchivesIn(tmpPath)) names.push_back(archive.stem().string());
-    std::ranges::sort(names, std::greater<>());
+    // Newest first by time: the names carry the day without a leading zero, so the 9th sorts after the 10th.
+    std::vector<fs::path> saves = ArchivesIn(tmpPath);
+    std::error_code error;
+    std::ranges::stable_sort(saves, [&](const fs::path& a, const fs::path& b) {
+        return fs::last_write_time(a, error) > fs::last_write_time(b, error);
+    });
     std::vector<ButtonParams> row;
-    for (const std::string& name : names) {
+    for (const fs::path& save : saves) {
+        const std::string name = save.stem().string();
         row.push_back(Button(name, ButtonType::SingleButton, ButtonState::Enable, tmpEventKey, name + ".kuvo3D"));
     }
     Add(2, std::move(row));

@@ -216,18 +216,21 @@ TEST_F(SceneMakerPage, AScenesFigureLoadedEarlierGetsItsClothesAndFacesAndAPiece
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
-TEST_F(SceneMakerPage, TheAutosavesAreListedByNameDescendingAndLoadFromTheirFolder) {
-    for (const char* name : {"28-10-05", "29-09-30"}) {
-        platform::WriteFile(platform::WithFolderCreated(Folder() / "tmp" / (std::string(name) + ".kuvo3D")),
-                            std::string_view(""));
+TEST_F(SceneMakerPage, TheAutosavesAreListedNewestFirstAndLoadFromTheirFolder) {
+    // Saved on the 9th, the 10th and the 28th, whose names sort otherwise: the 9th's after the 28th's.
+    const std::pair<const char*, int> saves[] = {{"9-23-59", 30}, {"10-00-04", 20}, {"28-10-05", 10}};
+    for (const auto& [name, secondsAgo] : saves) {
+        const fs::path file = platform::WithFolderCreated(Folder() / "tmp" / (std::string(name) + ".kuvo3D"));
+        platform::WriteFile(file, std::string_view(""));
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
     }
     Tap("临时存档");
-    EXPECT_THAT(Labels(2), ElementsAre("29-09-30", "28-10-05"));
+    EXPECT_THAT(Labels(2), ElementsAre("28-10-05", "10-00-04", "9-23-59"));
     queued.clear();
-    Tap("28-10-05");
+    Tap("10-00-04");
     const auto load = LastQueued<pb::LoadKuvoScene>();
-    EXPECT_EQ(load.archiveuuid(), "28-10-05.kuvo3D");
-    EXPECT_EQ(load.path(), Page().tmpPath + "28-10-05.kuvo3D");
+    EXPECT_EQ(load.archiveuuid(), "10-00-04.kuvo3D");
+    EXPECT_EQ(load.path(), Page().tmpPath + "10-00-04.kuvo3D");
 }
 
 class QuickSave : public SceneMakerPage {
