@@ -77,6 +77,15 @@ public:
     /// A root without a type that holds the short nodes of all objects, nested as they are attached.
     pb::ArchiveNode SceneTree();
 
+    /// For an edit that takes several steps: the snapshots that its steps ask for wait until the last of these ends,
+    /// which then sends one, so that the host hears of the edit once, when it is whole.
+    class OneSnapshot {
+    public:
+        OneSnapshot();
+        OneSnapshot(const OneSnapshot&) = delete;
+        ~OneSnapshot();
+    };
+
     // Both log an error when there is no such object. The second never finds a constraint.
     Ref<ArchiveBase> GetGoEntityByIndex(int index) const;
     Ref<ArchiveBase> GetGoEntityByOriginIndex(int originIndex) const;
@@ -149,6 +158,7 @@ private:
     bool holdsSnapshots_ = false;  // A load runs: it announces itself with the one snapshot.
     bool isSnapshotDue_ = false;   // One was asked for while it could not be sent.
     int rebuildDepth_ = 0;
+    int snapshotHolds_ = 0;  // Of `OneSnapshot`.
     std::vector<std::function<void()>> afterRebuild_;
 };
 

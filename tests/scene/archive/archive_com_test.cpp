@@ -16,10 +16,13 @@
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
+#include "scene/groups/archive_group.h"
 #include "scene/lights/archive_light.h"
 #include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -556,6 +559,51 @@ TEST_F(SceneFile, RenamesEverythingButCameras) {
     EXPECT_THAT(Outline(Await<pb::SceneSnapshot>().root()), HasSubstr("2:c_1"));
     SaveAndReload();
     EXPECT_EQ(Find(5)->GetName(), "crate");
+}
+
+// A host redraws its outline from the latest snapshot, so the one that a change sends must show the scene after it.
+TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
+    const auto box = AddProp("pro_box");
+    const auto ball = AddProp("pro_sphere");
+    const auto lastTold = [this] {
+        std::optional<pb::ArchiveNode> told;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::SceneSnapshot)
+                told = Unpack<pb::SceneSnapshot>(command.details()).root();
+        }
+        return told ? Outline(*told) : "no snapshot";
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"a light made", [&] { Send<pb::CreateLight>(R"({"lType": "Point"})"); }},
+        {"a light copied", [&] { Send<pb::CopyLight>(R"({"lightIndex": 1})"); }},
+        {"a camera made", [&] { Send<pb::CreateCamera>("{}"); }},
+        {"a locator made", [&] { Send<pb::OperLocator>(R"({"operType": "Add"})"); }},
+        {"a wind made", [&] { Send<pb::OperWind>(R"({"operType": "Create", "wInfo": {"isOn": true}})"); }},
+        {"an empty group made", [&] { Send<pb::EditGroup>(R"({"operType": "CreateByNull"})"); }},
+        {"two props grouped",
+         [&] {
+             World::Com<ObjSelectCom>()->selectTranList = {
+                 MakeShared<ObjTranInfo>(box->GetTransform(), ObjType::Prop),
+                 MakeShared<ObjTranInfo>(ball->GetTransform(), ObjType::Prop)};
+             Send<pb::EditGroup>(R"({"operType": "CreateBySelect"})");
+         }},
+        {"the grouping undone", [&] { Send<pb::OperHistory>(R"({"operType": "Last"})"); }},
+        {"the grouping redone", [&] { Send<pb::OperHistory>(R"({"operType": "Next"})"); }},
+        {"the group dissolved",
+         [&] {
+             MarkSelected(box->GetComponentInParent<ArchiveGroup>(Inactive::Include));
+             Send<pb::EditGroup>(R"({"operType": "Remove"})");
+         }},
+        {"the dissolving undone", [&] { Send<pb::OperHistory>(R"({"operType": "Last"})"); }},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        const std::string told = lastTold();
+        EXPECT_EQ(told, Outline(Snapshot())) << step.change;
+    }
 }
 
 TEST_F(SceneFile, AnEditSceneGivesTheUsersSceneBack) {
