@@ -565,6 +565,7 @@ TEST_F(SceneFile, RenamesEverythingButCameras) {
 TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
     const auto box = AddProp("pro_box");
     const auto ball = AddProp("pro_sphere");
+    const auto baseIndex = [] { return Archive().baseIndex; };
     const auto lastTold = [this] {
         std::optional<pb::ArchiveNode> told;
         for (const pb::Command& command : received) {
@@ -585,6 +586,11 @@ TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
         {"the camera freed of it",
          [&] { Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetIsTarget", "optBool": false})"); }},
         {"a locator made", [&] { Send<pb::OperLocator>(R"({"operType": "Add"})"); }},
+        {"the locator deleted",
+         [&] { Send<pb::OperLocator>(fmt::format(R"({{"operType": "Del", "index": {}}})", baseIndex()).c_str()); }},
+        {"a note made",
+         [&] { Send<pb::OperNote3D>(R"({"operType": "Create", "cameraIndex": 0, "title": "a", "des": "b"})"); }},
+        {"the note deleted", [&] { Send<pb::OperNote3D>(R"({"operType": "Del", "cameraIndex": 0, "title": "a"})"); }},
         {"a wind made", [&] { Send<pb::OperWind>(R"({"operType": "Create", "wInfo": {"isOn": true}})"); }},
         {"an empty group made", [&] { Send<pb::EditGroup>(R"({"operType": "CreateByNull"})"); }},
         {"two props grouped",
