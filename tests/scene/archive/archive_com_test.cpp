@@ -608,6 +608,18 @@ TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
              Send<pb::EditGroup>(R"({"operType": "Remove"})");
          }},
         {"the dissolving undone", [&] { Send<pb::OperHistory>(R"({"operType": "Last"})"); }},
+        {"a constraint added",
+         [&] {
+             Send<pb::EditConstraintNode>(fmt::format(R"({{"targetIndex": {}, "cstType": "CstPos", "operType":
+                 "AddSlider", "node": {{"isOn": true, "sliders": [{{"cstIndex": {}, "value": 100}}]}}}})",
+                                                      box->index, ball->index)
+                                              .c_str());
+         }},
+        {"its source deleted, and the constraint with it",
+         [&] {
+             Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", ball->index).c_str());
+             RunFrames(30);
+         }},
     };
     for (const auto& step : steps) {
         step.make();
