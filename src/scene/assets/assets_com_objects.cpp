@@ -254,7 +254,8 @@ void AssetsCom::OnModifyQuad(const pb::ModifyQuad& request) {
     if (!request.isnew()) return;
     Log("{}", request.id());
     Log("{}", request.path());
-    AddQuadCheckLoad(request);
+    // The quad is listed in the host's outline, as every other object that a host adds.
+    if (AddQuadCheckLoad(request)) World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
 Ref<GoEntity> AssetsCom::AddQuadCheckLoad(const pb::ModifyQuad& msg, int index) {

@@ -580,6 +580,12 @@ TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
     } steps[] = {
         {"a light made", [&] { Send<pb::CreateLight>(R"({"lType": "Point"})"); }},
         {"a light copied", [&] { Send<pb::CopyLight>(R"({"lightIndex": 1})"); }},
+        {"a quad made",
+         [&] {
+             Send<pb::ModifyQuad>(fmt::format(R"({{"isNew": true, "is3D": true, "id": "quad_1_1", "path": "{}"}})",
+                                              LibraryPath("quad/base/quad_1_1"))
+                                      .c_str());
+         }},
         {"a camera made", [&] { Send<pb::CreateCamera>("{}"); }},
         {"a camera given a target",
          [&] { Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetIsTarget", "optBool": true})"); }},
