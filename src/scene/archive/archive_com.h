@@ -86,6 +86,21 @@ public:
         ~OneSnapshot();
     };
 
+    /// For an edit that may make or remove objects, or none: when the last of these ends, one snapshot is sent if the
+    /// scene's objects are not those it began with.
+    class ObjectsWatch {
+    public:
+        ObjectsWatch();
+        ObjectsWatch(const ObjectsWatch&) = delete;
+        ~ObjectsWatch();
+
+    private:
+        static std::vector<int> Indexes();
+
+        const OneSnapshot whole_;
+        const std::vector<int> before_;
+    };
+
     // Both log an error when there is no such object. The second never finds a constraint.
     Ref<ArchiveBase> GetGoEntityByIndex(int index) const;
     Ref<ArchiveBase> GetGoEntityByOriginIndex(int originIndex) const;

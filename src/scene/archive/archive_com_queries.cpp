@@ -49,6 +49,20 @@ ArchiveCom::OneSnapshot::~OneSnapshot() {
     if (--archive.snapshotHolds_ == 0 && archive.isSnapshotDue_) Guarded([&archive] { archive.SceneSnapshot(); });
 }
 
+ArchiveCom::ObjectsWatch::ObjectsWatch() : before_(Indexes()) {}
+
+ArchiveCom::ObjectsWatch::~ObjectsWatch() {
+    Guarded([this] {
+        if (Indexes() != before_) World::Com<ArchiveCom>()->SceneSnapshot();
+    });
+}
+
+std::vector<int> ArchiveCom::ObjectsWatch::Indexes() {
+    std::vector<int> indexes;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) indexes.push_back(object->index);
+    return indexes;
+}
+
 Ref<ArchiveBase> ArchiveCom::GetGoEntityByIndex(int index) const {
     const auto object = Ring::Get().Find<ArchiveBase>(index);
     if (!object) LogError("添加的对象为空，请检查 GetGoEntityByIndex");

@@ -38,29 +38,6 @@ pb::PoseLibItem RolePose(const PoseInfos& infos, int role, const std::string& po
     return MapAt(Decode<pb::PoseLib>(library->Text()).list(), pose);
 }
 
-/// A pose may cast figures and place or take away props. While one of these lives, the objects of the scene are
-/// watched, and the host's outline is sent again when it ends if any came or went.
-class OutlineWatch {
-public:
-    OutlineWatch() : before_(Indexes()) {}
-    OutlineWatch(const OutlineWatch&) = delete;
-    ~OutlineWatch() {
-        Guarded([this] {
-            if (Indexes() != before_) World::Com<ArchiveCom>()->SceneSnapshot();
-        });
-    }
-
-private:
-    static std::vector<int> Indexes() {
-        std::vector<int> indexes;
-        for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) indexes.push_back(object->index);
-        return indexes;
-    }
-
-    const ArchiveCom::OneSnapshot whole_;
-    std::vector<int> before_;
-};
-
 void LogMissingTargets(const pb::PlayPose& request) {
     LogError("执行对象为空，请检查 : {}", request.pose());
     Ring::Get().Execute<ArchiveActor>([&](const ArchiveActor& actor) {
@@ -165,7 +142,8 @@ pb::PoseLibItem AssetsCom::GetPoseDataByPoseType(pb::PoseLibItem item, pb::PlayP
 }
 
 void AssetsCom::PlayPose(const pb::PlayPose& request) {
-    const OutlineWatch outline;
+    // A pose may cast figures and place or take away props.
+    const ArchiveCom::ObjectsWatch outline;
     Log("{}", request.ShortDebugString());
     if (request.type() == pb::PlayPose::None || !LoadAssetFor("PlayPose", request.id(), request.path())) return;
     if (request.type() == pb::PlayPose::PoseFace) return PlayFace(request);
@@ -284,7 +262,7 @@ void AssetsCom::OnIsPreviewPoseChange(pb::SetIsPreviewPose request) {
         return ProtocalTools::SendProtocal(pb::Command::SetIsPreviewPose, request);
     }
     if (request.viewstate() == previewState) return;
-    const OutlineWatch outline;  // Closing the preview takes away what its poses placed.
+    const ArchiveCom::ObjectsWatch outline;  // Closing the preview takes away what its poses placed.
     previewState = request.viewstate();
     if (!Preview::PreviewState_IsValid(previewState)) return;
 

@@ -18,6 +18,7 @@
 #include "scene/constraints/archive_constraint.h"
 #include "scene/groups/archive_group.h"
 #include "scene/lights/archive_light.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
@@ -566,6 +567,11 @@ TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
     const auto box = AddProp("pro_box");
     const auto ball = AddProp("pro_sphere");
     const auto baseIndex = [] { return Archive().baseIndex; };
+    const auto Template = [](const char* operation) {
+        auto request = Msg<pb::PrefabOperation>(fmt::format(R"({{"operType": "{}"}})", operation).c_str());
+        request.set_index(Ring::Get().Collect<ArchivePrefab>().back()->index);
+        return request;
+    };
     const auto lastTold = [this] {
         std::optional<pb::ArchiveNode> told;
         for (const pb::Command& command : received) {
@@ -626,6 +632,27 @@ TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
              Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", ball->index).c_str());
              RunFrames(30);
          }},
+        {"an object placed from its item file",
+         [&] {
+             MarkSelected(box);
+             auto save = Msg<pb::SaveKuvoPose>(R"({"operTarget": "Prop"})");
+             save.set_path(DataPath("box.bytes"));
+             Send(save);
+             auto load = Msg<pb::LoadKuvoPose>(R"({"operTarget": "Prop", "id": "box"})");
+             load.set_path(DataPath("box.bytes"));
+             Send(load);
+         }},
+        {"the item opened on its own",
+         [&] {
+             Send(Template("BeginEdit"));
+             RunFrames(10);
+         }},
+        {"and left again",
+         [&] {
+             Send<pb::PrefabOperation>(R"({"operType": "EndEdit"})");
+             RunFrames(10);
+         }},
+        {"the placed item unpacked", [&] { Send(Template("Unpack")); }},
     };
     for (const auto& step : steps) {
         step.make();
