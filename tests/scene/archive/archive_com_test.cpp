@@ -588,9 +588,10 @@ TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
         {"a light copied", [&] { Send<pb::CopyLight>(R"({"lightIndex": 1})"); }},
         {"a quad made",
          [&] {
-             Send<pb::ModifyQuad>(fmt::format(R"({{"isNew": true, "is3D": true, "id": "quad_1_1", "path": "{}"}})",
-                                              LibraryPath("quad/base/quad_1_1"))
-                                      .c_str());
+             Send<pb::ModifyQuad>(
+                 fmt::format(R"({{"isNew": true, "is3D": true, "tex": {{}}, "id": "quad_1_1", "path": "{}"}})",
+                             LibraryPath("quad/base/quad_1_1"))
+                     .c_str());
          }},
         {"a camera made", [&] { Send<pb::CreateCamera>("{}"); }},
         {"a camera given a target",
