@@ -120,6 +120,10 @@ TEST_F(Lights, ANameThatTheUserGaveStaysThroughAnEditANewKindAndALoad) {
     EXPECT_THAT(names, ElementsAre("dir_0", "rim light", "point_2"));
     EXPECT_EQ(Ring::Get().Find<ArchiveLight>(spot)->GetName(), "rim light");
     EXPECT_EQ(Ring::Get().Find<ArchiveLight>(point)->GetName(), "point_2");
+
+    // Lights are deleted by name, so a copy takes a name of its own.
+    Send<pb::CopyLight>(R"({"lightIndex": 1})");
+    EXPECT_EQ(Service().GetLightIds().back()->GetName(), "point_3");
 }
 
 TEST_F(Lights, ADragOfEditsIsOneStepOfTheHistory) {
