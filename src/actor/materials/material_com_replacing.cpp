@@ -134,7 +134,10 @@ void MaterialCom::UseWireFrame(int index, VisualEffect effect, bool isShow) {
     const bool keepsMaterials = effect == pb::TranInfo::MaterialWireframe;
     const Ref<WireFrameEff> wireframe = object->GetComponent<WireFrameEff>();
     if (!wireframe) {
-        return object->GetObject().AddComponent<WireFrameEff>()->Init(object->GetObject(), isShow, keepsMaterials);
+        WireFrameEff& made = *object->GetObject().AddComponent<WireFrameEff>();
+        made.Init(object->GetObject(), isShow, keepsMaterials);
+        // Making the lines only ever switches the object on, so the lines alone take it off here.
+        return made.SetOriginMatActive(keepsMaterials || !isShow);
     }
     GlobalTimeCom::RunOnce(index, kWireframeDelay_ms, [wireframe, isShow, keepsMaterials] {
         if (!wireframe) return;

@@ -38,6 +38,42 @@ constexpr Cause kCauses[] = {
     {"cannot be read", "文件已损坏，或者不是这里能读取的格式", "请用制作它的软件重新导出"},
 };
 
+/// A kind of thing that a model came without, known by how the readers begin its text.
+struct UntakenKind {
+    std::string_view opening;
+    std::string_view inWords;
+};
+constexpr UntakenKind kUntakenKinds[] = {
+    {"the picture of texture ", "贴图"}, {"the picture ", "图片"}, {"the file ", "文件"}, {"the morph ", "变形"},
+    {"the extension ", "扩展"},
+};
+
+/// Why it was left out, known by a phrase of the text; anything else could not be read.
+constexpr std::pair<std::string_view, std::string_view> kUntakenCauses[] = {
+    {"beside the model", "不在模型旁边"},    {"leads out of the model's folder", "路径指向模型文件夹之外"},
+    {"KTX2", "是这里不能读取的KTX2格式"},    {"not read here", "这里不能读取"},
+    {"cannot be read here", "这里不能读取"},
+};
+
+/// One thing left out, in words: "图片“eyes.jpg”（不在模型旁边）".
+std::string UntakenItemInWords(std::string_view item) {
+    const auto kind =
+        std::ranges::find_if(kUntakenKinds, [item](const UntakenKind& k) { return item.starts_with(k.opening); });
+    const size_t colon = item.find(": ");
+    std::string_view name = item.substr(0, colon);
+    std::string_view what = "一项内容";
+    if (kind != std::ranges::end(kUntakenKinds)) {
+        name.remove_prefix(kind->opening.size());
+        what = kind->inWords;
+    }
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+    const std::string_view why = colon == item.npos ? std::string_view() : item.substr(colon + 2);
+    const auto cause =
+        std::ranges::find_if(kUntakenCauses, [why](const auto& c) { return why.find(c.first) != why.npos; });
+    return fmt::format("{}“{}”（{}）", what, name,
+                       cause == std::ranges::end(kUntakenCauses) ? "无法读取" : cause->second);
+}
+
 /// "一", "两" and then digits, as frames are counted aloud.
 std::string Count(int count) { return count == 1 ? "一" : count == 2 ? "两" : std::to_string(count); }
 
@@ -74,6 +110,12 @@ std::string RefusalInWords(const std::filesystem::path& file, std::string_view f
         std::ranges::find_if(kCauses, [&](const Cause& c) { return fault.find(c.phrase) != fault.npos; });
     if (cause == std::ranges::end(kCauses)) return {};
     return fmt::format("“{}”无法读取：{}。{}", file.filename().string(), cause->inWords, cause->whatToDo);
+}
+
+std::string UntakenInWords(std::string_view file, const std::vector<std::string>& untaken) {
+    std::vector<std::string> items;
+    for (const std::string& item : untaken) items.push_back(UntakenItemInWords(item));
+    return fmt::format("“{}”已导入，但缺少{}", file, fmt::join(items, "；"));
 }
 
 std::string RefusalOnScreen(const std::filesystem::path& file, const std::string& fault) {

@@ -23,6 +23,10 @@ std::string RefusalInWords(const std::filesystem::path& file, std::string_view f
 /// The same, or `fault` itself when it has no words here.
 std::string RefusalOnScreen(const std::filesystem::path& file, const std::string& fault);
 
+/// What an imported model came without, said on the screen: "“spider.obj”已导入，但缺少图片“eyes.jpg”（不在模型旁边）".
+/// Each of `untaken` is a reader's or an import's text, "the picture \"eyes.jpg\": it is not beside the model".
+std::string UntakenInWords(std::string_view file, const std::vector<std::string>& untaken);
+
 /// Each motion that came with keys past its end, which were cut off: "“walk.b3d”的动作“Take 001”多了一帧，已截去".
 std::vector<std::string> CutMotionsInWords(const std::filesystem::path& file, const platform::ModelData& model);
 

@@ -72,8 +72,9 @@ std::string ModelImportCom::TellUntaken(const std::string& file, const std::vect
     why.set_errcode(kKeptWithoutFilesError);
     why.set_errmsg(reason);
     ProtocalTools::SendProtocal(pb::Command::CatchedError, why);
-    EventManager::Post(UIEvent::SHOW_TIPS, reason);
-    return reason;
+    std::string inWords = UntakenInWords(file, untaken);
+    EventManager::Post(UIEvent::SHOW_TIPS, inWords);
+    return inWords;
 }
 
 void ModelImportCom::AnswerUntaken(const std::string& file, const std::vector<std::string>& untaken) {

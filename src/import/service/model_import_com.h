@@ -80,7 +80,8 @@ public:
     void AnswerUntaken(const std::string& file, const std::vector<std::string>& untaken);
     /// The same for a model that came without some of the files it names by any way in, the host's direct load and
     /// the MMD page's import included: a `CatchedError` of `kKeptWithoutFilesError`, the screen's tip and the log.
-    /// Returns what was said; empty, saying nothing, when `untaken` is.
+    /// The host and the log get the readers' texts, the screen the same in a person's words. Returns what the screen
+    /// said; empty, saying nothing, when `untaken` is.
     static std::string TellUntaken(const std::string& file, const std::vector<std::string>& untaken);
 
     /// Decodes a local sound file over the following frames and hands `cb` the clip, or none when it cannot be

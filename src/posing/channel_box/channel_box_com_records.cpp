@@ -47,9 +47,10 @@ void AddOriginData(const Transform& tran, pb::TranInfo& record) {
         if (!isHand && channel && channel->curvalue() > 0) record.set_weight(true);
         if (isHand || channel) control->StoreBlendWeight(record.weight() ? 1 : 0);
     }
+    // The effect is shown at its stored moment too: a saved picture would come back with its fire out.
     const Ref<ArchiveProp> prop = tran.GetComponent<ArchiveProp>();
     const pb::ChannelBoxNode* time = FindChannel(record, pb::EfTimer);
-    if (prop && prop->IsEf() && time) prop->kuvoEffect->SetCurTimer(time->curvalue());
+    if (prop && prop->IsEf() && time) prop->kuvoEffect->PlayEfByPre(time->curvalue());
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ float ClampToLimits(const pb::ChannelBoxNode& node, float value) {
 }
 
 void SetLimit(pb::ChannelBoxNode& node, Bound bound, float value) {
+    if (!IsFinite(value)) throw Error("A limit of {} cannot be {}", pb::ChannelAxis_Name(node.caxis()), value);
     bound == Bound::Min ? node.set_minvalue(value) : node.set_maxvalue(value);
     Uncross(node, bound);
 }

@@ -37,10 +37,12 @@ void WireFrameEff::Init(SceneObject& targetObject, bool eff, bool matActive) {
     }
 }
 
-void WireFrameEff::MakeCompanion(Renderer& source, const Shared<Mesh>& mesh, bool eff, bool matActive) {
+void WireFrameEff::MakeCompanion(Renderer& source, const Shared<Mesh>& shared, bool eff, bool matActive) {
     origins.emplace_back(source);
+    // The corner colours go on a copy: materials that tint by vertex colour would show them on the object itself, and
+    // on every other object drawn from the same mesh.
+    const Shared<Mesh> mesh = MakeShared<Mesh>(*shared);
     mesh->colors = _SortedColoring(*mesh);
-    mesh->MarkChanged();
 
     // The companion sits on its source, so it stays in place whatever the source's own placement.
     const Ref<SceneObject> copy =

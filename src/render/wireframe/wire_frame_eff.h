@@ -17,10 +17,10 @@ namespace Kuvo3 {
 
 /// Shows a scene object as a wireframe, over its own materials or without them.
 ///
-/// Every renderer of the object gets a companion, a child that draws the same mesh with the wireframe material. To let
-/// that material find the edges, the vertices of each mesh are painted so that the corners of a triangle are red, green
-/// and blue where its neighbours allow. The meshes are shared, so their other users see those colours too. The object's
-/// own renderers stay and are switched apart from the companions.
+/// Every renderer of the object gets a companion, a child that draws a copy of its mesh with the wireframe material. To
+/// let that material find the edges, the vertices of the copy are painted so that the corners of a triangle are red,
+/// green and blue where its neighbours allow; the object's own mesh, which others may share, keeps its colours. The
+/// object's own renderers stay and are switched apart from the companions.
 class WireFrameEff final : public Component {
 public:
     static constexpr std::string_view kMaterial = "Shader/Wireframe/CrossPlatformWireframeMat";
@@ -44,7 +44,7 @@ public:
     static std::vector<std::array<uint32_t, 3>> _GetSortedTriangles(std::span<const uint32_t> triangles);
 
 private:
-    void MakeCompanion(Renderer& source, const Shared<Mesh>& mesh, bool eff, bool matActive);
+    void MakeCompanion(Renderer& source, const Shared<Mesh>& shared, bool eff, bool matActive);
 };
 
 /// The wireframe material.

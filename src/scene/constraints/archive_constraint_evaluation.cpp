@@ -6,6 +6,7 @@
 #include "animation/staging/preposign_member.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "posing/channel_box/channel_box_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
 #include "scene/constraints/constraint_kinds.h"
@@ -85,7 +86,19 @@ void ArchiveConstraint::Apply(pb::ConstraintType type, Origin origin) {
     kind.applyOffsets(constraint, node);
     if (type == pb::CstParent && tIkCtrl) static_cast<ParentConstraint&>(constraint).restPosition = tIkCtrl->originPos;
     constraint.active = node.ison() && !node.isedit();
-    if (origin == Origin::Saved) constraint.Resume();
+    if (origin != Origin::Saved) return;
+    constraint.Resume();
+    // The axes that the target's channels forbid are kept by those channels, not by the record. A bone's move channels
+    // are always forbidden, since a bone is never typed to a place, and so say nothing of what its constraint drives.
+    if (present) return;
+    const bool isBone = static_cast<bool>(targetTran->GetComponent<FKBone>());
+    if (const auto* channels = World::Com<ChannelBoxCom>()->GetChanelBoxAxis(targetTran)) {
+        for (const pb::ChannelBoxNode& channel : *channels) {
+            if (channel.isforbidden() && !(isBone && IsChannelOf(pb::Move, channel.caxis()))) {
+                SetFreeze(channel.caxis(), true);
+            }
+        }
+    }
 }
 
 Ref<Transform> ArchiveConstraint::ResolveSource(pb::ConstraintType type, const pb::ConstraintSlider& slider) {

@@ -209,6 +209,7 @@ void KuvoLabManager::BindEvent() {
     EventManager::AddEventListener(MAIN_UI_ON_RESTAR, this, &KuvoLabManager::OnMainUIBottomButtonClick);
     EventManager::AddEventListener(MAIN_UI_ON_UPDATE_BOTTOM_LOCK_STATE, this,
                                    &KuvoLabManager::UpdateBottomBtnLockState);
+    EventManager::AddEventListener(MODEL_EVENT::OnUndoFinish, this, &KuvoLabManager::OnUndoFinish);
     EventManager::AddEventListener(MAIN_UI_ON_SWITCH_CHANGE, this, &KuvoLabManager::OnMainUISwitchChange);
     EventManager::AddEventListener(MAIN_UI_ON_FLOAT_SWITCH_CHANGE, this, &KuvoLabManager::OnMainUIFloatSwitchChange);
     EventManager::AddEventListener(MAIN_UI_UPDATE_TOP_SHOW, this, &KuvoLabManager::OnMainUIUpdateTopShow);

@@ -7,6 +7,7 @@
 #include "common/models/base_manager.h"
 #include "common/vocabulary/obj_type.h"
 #include "core/prelude.h"
+#include "messages/Command.pb.h"
 #include "platform/math/vec.h"
 #include "ui/coordinator/work_progress.h"
 #include "ui/widgets/buttons/button_params.h"
@@ -133,6 +134,8 @@ public:
     void OnCameraSelectType(ObjType type);
     /// Rebuilds the rows after the selected object was locked or unlocked.
     void UpdateBottomBtnLockState();
+    /// An undone or redone lock or hide shows on the top row's switches as a tapped one does.
+    void OnUndoFinish(pb::Command::Method method);
     /// The rows of a constraint, from its first node.
     void OnSelectCst(const pb::ConstraintInfo& info);
     void OnMainUITopButtonClick(bool isOn, const std::any& label);

@@ -18,8 +18,10 @@
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/helpers/parameter_text.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
+#include "ui/widgets/rows/button_group.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
@@ -174,6 +176,26 @@ void KuvoLabManager::RebuildRowsFromSelection() {
     BuildSelectionRows(type, true);
 }
 
+namespace {
+
+/// The lock and visibility that the top row shows for the selected object: for a scene model, those of the part that
+/// was picked in it.
+std::pair<bool, bool> LockAndVisibility(const SceneObject& target, const ArchiveBase& archive) {
+    if (archive.nodeType != pb::Scene) return {archive.tranInfo->islock(), archive.tranInfo->active()};
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    const Ref<ArchiveScene> scene = target.GetComponent<ArchiveScene>();
+    if (scene && selection && !selection->selectTranList.empty() && selection->selectTranList[0] &&
+        selection->selectTranList[0]->transform) {
+        if (const std::optional<pb::SceneNode> part =
+                scene->GetChildSceneNode(*selection->selectTranList[0]->transform)) {
+            return {part->traninfo().islock(), part->traninfo().active()};
+        }
+    }
+    return {false, false};
+}
+
+}  // namespace
+
 void KuvoLabManager::UpdateBottomBtnLockState() {
     if (!isOpenUI) return;
     const Ref<SceneObject> target = SelectedObject();
@@ -183,28 +205,40 @@ void KuvoLabManager::UpdateBottomBtnLockState() {
     const ObjType type = TypeOfNode(archive->nodeType);
     std::vector<ButtonParams> top = pages->topMenu.GetInfo(type);
     std::vector<ButtonParams> bottom = pages->bottomMenu.GetInfo(type);
-
-    bool locked = archive->tranInfo->islock(), shown = archive->tranInfo->active();
-    if (archive->nodeType == pb::Scene) {
-        // A scene model shows the state of the part that was picked in it.
-        locked = false;
-        shown = false;
-        const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
-        const Ref<ArchiveScene> scene = target->GetComponent<ArchiveScene>();
-        if (scene && selection && !selection->selectTranList.empty() && selection->selectTranList[0] &&
-            selection->selectTranList[0]->transform) {
-            if (const std::optional<pb::SceneNode> part =
-                    scene->GetChildSceneNode(*selection->selectTranList[0]->transform)) {
-                locked = part->traninfo().islock();
-                shown = part->traninfo().active();
-            }
-        }
-    }
+    const auto [locked, shown] = LockAndVisibility(*target, *archive);
     if (archive->tranInfo->islock()) DisableAll(bottom);
     ShowLockAndVisibility(top, locked, shown);
     EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_TOP, 0, Buttons(std::move(top)));
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
     EventManager::Post(UIEvent::MAIN_UI_ADD_ROW_BOTTOM, 0, Buttons(std::move(bottom)));
+}
+
+void KuvoLabManager::OnUndoFinish(pb::Command::Method method) {
+    // Else "隐藏/显示" and "解锁/锁定" would go on saying what the step had made of the object, and the next tap on
+    // them would only repeat the state that it already has.
+    if (method != pb::Command::EditCurSelectNodes && method != pb::Command::SceneNodeOperation) return;
+    if (!isOpenUI || !_labView) return;
+    const Ref<SceneObject> target = SelectedObject();
+    const Ref<ArchiveBase> archive = target ? target->GetComponent<ArchiveBase>() : nullptr;
+    const Ref<ButtonGroup> top = _labView->TopRow(0);
+    if (!archive || !top || !top->buttonList) return;
+    const auto [locked, shown] = LockAndVisibility(*target, *archive);
+    const auto shows = [&](std::string_view label) -> std::optional<bool> {
+        for (const Ref<CommonButton>& button : *top->buttonList) {
+            if (button && button->GetName() == label) return button->CurrentState() == ButtonState::Selected;
+        }
+        return std::nullopt;
+    };
+    // A lock that came or went also frees or bars the bottom row, as a tapped lock does; a page open below it stays
+    // open when only the visibility changed.
+    if (const std::optional<bool> lockShown = shows("解锁/锁定"); lockShown && *lockShown != locked) {
+        return UpdateBottomBtnLockState();
+    }
+    if (const std::optional<bool> visibleShown = shows("隐藏/显示"); visibleShown && *visibleShown != shown) {
+        ButtonParams state;
+        state.beginState = shown ? ButtonState::Selected : ButtonState::UnSelected;
+        EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_TOP, 0, std::string("隐藏/显示"), state);
+    }
 }
 
 void KuvoLabManager::OnSelectCst(const pb::ConstraintInfo& info) {

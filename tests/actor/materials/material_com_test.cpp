@@ -5,6 +5,7 @@
 #include "platform/geometry/primitives.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/line_renderer.h"
+#include "render/wireframe/wire_frame_eff.h"
 #include "scene/assets/assets_com.h"
 #include "support/scene_test.h"
 #include "viewport/selection/obj_select_com.h"
@@ -180,6 +181,37 @@ TEST_F(MaterialEditing, HiddenObjectsAreReachedButAttachedOnesAndLinesAreNot) {
     Materials().UseVisualEffect(desk->index, pb::TranInfo::Material);
     EXPECT_EQ(top.materials, own);
     EXPECT_TRUE(IsRed(desk));
+}
+
+TEST_F(MaterialEditing, AWireframeShowsTheLinesAloneOrOverTheObjectAndTouchesNoOtherObject) {
+    const auto box = AddProp(), other = AddProp("pro_box", {3, 0, 0});
+    const auto colours = [](Ref<ArchiveBase> prop) {
+        return prop->GetComponentInChildren<MeshRenderer>()->mesh->colors;
+    };
+    const std::vector<Color> own = colours(box), others = colours(other);
+    const auto show = [&](pb::TranInfo::VisualEffect effect) {
+        pb::EditCurSelectNodes request;
+        request.set_opertype(pb::EditCurSelectNodes::SetVisualEffect);
+        request.set_optindex(box->index);
+        request.set_optvalue(effect);
+        Send(request);
+        RunSeconds(0.2);
+    };
+    const auto lines = [&] { return box->GetComponent<WireFrameEff>()->objs.front()->IsActive(); };
+
+    // The first choice of an effect looks as every later one does.
+    for (const auto effect : {pb::TranInfo::Wireframe, pb::TranInfo::MaterialWireframe, pb::TranInfo::Wireframe}) {
+        show(effect);
+        EXPECT_TRUE(lines()) << effect;
+        EXPECT_EQ(RendererOf(box).IsEnabled(), effect == pb::TranInfo::MaterialWireframe) << effect;
+    }
+    // The corners that the lines are found by are painted on the lines' own copy of the mesh.
+    EXPECT_EQ(colours(box), own);
+    EXPECT_EQ(colours(other), others);
+
+    show(pb::TranInfo::Material);
+    EXPECT_FALSE(lines());
+    EXPECT_TRUE(RendererOf(box).IsEnabled());
 }
 
 TEST_F(MaterialEditing, ThePartsOfARealisticModelHaveTheirOwnShaders) {

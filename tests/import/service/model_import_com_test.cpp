@@ -525,14 +525,18 @@ TEST_F(ModelImport, BeginImportModelTellsTheHostWhichPicturesItsModelLacks) {
     const struct {
         fs::path file;
         const char* said;
+        const char* inWords;
     } kCases[] = {
-        {picked / "spider" / "spider.obj", "spider.obj was imported without the picture \"eyes.jpg\""},
-        {Picked("figure.pmx", WritePmx(figure)), "figure.pmx was imported without the picture \"face/gone.png\""},
-        {Picked("figure.pmd", WritePmd(figure)), "figure.pmd was imported without the picture \"face/gone.png\""},
+        {picked / "spider" / "spider.obj", "spider.obj was imported without the picture \"eyes.jpg\"",
+         "“spider.obj”已导入，但缺少图片“eyes.jpg”（不在模型旁边）"},
+        {Picked("figure.pmx", WritePmx(figure)), "figure.pmx was imported without the picture \"face/gone.png\"",
+         "“figure.pmx”已导入，但缺少图片“face/gone.png”（不在模型旁边）"},
+        {Picked("figure.pmd", WritePmd(figure)), "figure.pmd was imported without the picture \"face/gone.png\"",
+         "“figure.pmd”已导入，但缺少图片“face/gone.png”（不在模型旁边）"},
     };
     std::vector<std::string> tips;
     EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
-    for (const auto& [file, said] : kCases) {
+    for (const auto& [file, said, inWords] : kCases) {
         SCOPED_TRACE(file.filename().string());
         Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "m"}})", file.string())));
         RunUntil([&] { return std::ranges::count(ReceivedMethods(), "ImportModelDone") > 0; }, "the load's end");
@@ -546,7 +550,7 @@ TEST_F(ModelImport, BeginImportModelTellsTheHostWhichPicturesItsModelLacks) {
         EXPECT_THAT(why.errmsg(), testing::HasSubstr(said));
         EXPECT_THAT(why.errmsg(), testing::Not(testing::HasSubstr("skin.tga")));
         EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
-        EXPECT_THAT(tips, testing::Contains(why.errmsg()));
+        EXPECT_THAT(tips, testing::Contains(inWords)) << "the screen says it in words";
     }
     EXPECT_EQ(Props(), 3);
 

@@ -1,3 +1,4 @@
+#include "platform/particles/particle_emitter.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "scene/paths/archive_path.h"
 #include "scene/prefabs/archive_prefab.h"
@@ -130,6 +131,12 @@ TEST_F(ChannelBox, BadRequestsAndLocksChangeNothing) {
     EXPECT_EQ(Selection().size(), 1u);
     Channel(Edit::SetCurValue, pb::IKweight, 1);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("IKweight")));
+    for (const Edit::OperType limit : {Edit::SetLimitMinValue, Edit::SetLimitMaxValue}) {
+        Channel(limit, pb::MoveY, std::numeric_limits<float>::quiet_NaN());
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("MoveY")));
+    }
+    EXPECT_EQ(Shown(pb::MoveY).minvalue(), 0);
+    EXPECT_EQ(Shown(pb::MoveY).maxvalue(), 0);
 
     EditNodes(Nodes::SetLock, true);
     Channel(Edit::SetCurValue, pb::MoveX, 1);
@@ -215,6 +222,28 @@ TEST_F(ChannelBox, ALoadedTurnReadsTheSameOnEveryLook) {
     SaveAndReload();
     Select({Find(index)});
     for (int look = 0; look < 2; ++look) EXPECT_THAT(ShownAngles(), IsNear(Vec3{100, 0, 9}, 1e-3f));
+}
+
+TEST_F(ChannelBox, AnEffectShowsTheMomentItWasSavedAt) {
+    const auto particles = [](Ref<ArchiveBase> fire) {
+        size_t count = 0;
+        for (const auto& emitter : fire->GetComponentsInChildren<ParticleEmitter>())
+            count += emitter->Particles().size();
+        return count;
+    };
+    const int index = AddProp("pro_campfire")->index;
+    const size_t start = particles(Find(index));
+    Select({Find(index)});
+    Channel(Edit::SetCurValue, pb::EfTimer, 50);
+    const size_t shown = particles(Find(index));
+    ASSERT_NE(shown, start);
+
+    SaveAndReload();
+    EXPECT_EQ(particles(Find(index)), shown);
+    Select({Find(index)});
+    EXPECT_THAT(Shown().traninfo().axis(),
+                Contains(testing::AllOf(testing::Property(&pb::ChannelBoxNode::caxis, pb::EfTimer),
+                                        testing::Property(&pb::ChannelBoxNode::curvalue, 50))));
 }
 
 TEST_F(ChannelBox, RememberedValuesComeBackIntoTheLiveRecord) {

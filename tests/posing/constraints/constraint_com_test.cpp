@@ -60,6 +60,19 @@ TEST_F(ConstraintCommand, TheTargetFollowsOnEveryAxisThatIsNotForbidden) {
     EXPECT_THAT(Carried(first, kOne), IsNear(kOne));
 }
 
+TEST_F(ConstraintCommand, AForbiddenAxisStaysFreeInTheLoadedScene) {
+    Send(Follow(target, pb::CstPos, {first}));
+    Select({target});
+    Channel(Edit::SetForbidden, pb::MoveY, true);
+    const int follower = target->index, leader = first->index;
+
+    SaveAndReload();
+    target = Find(follower);
+    EXPECT_THAT(Carried(Find(leader), kOne), IsNear(Vec3{1, 0, 1}));
+    Select({target});
+    EXPECT_TRUE(Shown(pb::MoveY).isforbidden());
+}
+
 TEST_F(ConstraintCommand, UndoRestoresExactlyTheFormerSources) {
     Send(Follow(target, pb::CstPos, {first}));
     Send(Follow(target, pb::CstPos, {first, second}));

@@ -62,6 +62,8 @@ TEST_F(Wireframe, APropGetsThickLinesThatSwitchApartFromItsOwnRenderers) {
     SceneObject& prop = Assets().AddPropCheckLoad("pro_box", LibraryPath("pro/pro_box"))->GetObject();
     const auto own = prop.GetComponentsInChildren<MeshRenderer>();
     ASSERT_FALSE(own.empty());
+    std::vector<std::vector<Color>> ownColours;
+    for (const auto& renderer : own) ownColours.push_back(renderer->mesh->colors);
     WireFrameEff& effect = *prop.AddComponent<WireFrameEff>();
     effect.Init(prop, true, false);
 
@@ -75,8 +77,12 @@ TEST_F(Wireframe, APropGetsThickLinesThatSwitchApartFromItsOwnRenderers) {
         const auto& materials = copy.GetComponent<MeshRenderer>()->materials;
         EXPECT_EQ(materials.size(), std::max<size_t>(own[i]->materials.size(), 1));
         for (const auto& material : materials) EXPECT_EQ(material, effect.wf);
-        EXPECT_EQ(copy.GetComponent<MeshRenderer>()->mesh, own[i]->mesh);
-        EXPECT_EQ(own[i]->mesh->colors.size(), own[i]->mesh->positions.size());
+        // Painted for the lines alone: the object's own mesh may be shared, and its materials may tint by colour.
+        const Mesh& painted = *copy.GetComponent<MeshRenderer>()->mesh;
+        EXPECT_NE(&painted, own[i]->mesh.get());
+        EXPECT_EQ(painted.positions, own[i]->mesh->positions);
+        EXPECT_EQ(painted.colors, WireFrameEff::_SortedColoring(painted));
+        EXPECT_EQ(own[i]->mesh->colors, ownColours[i]);
     }
 
     effect.SetEffActive(false);

@@ -248,6 +248,41 @@ TEST_F(PropRows, LockingThePropDisablesItsWholeBottomRow) {
     EXPECT_EQ(RowCounts(), rowsBefore);
 }
 
+// An undo from the tool bar gives the object back its state, and the top row's switch says so, so that the next tap
+// on it hides the object again.
+TEST_F(PropRows, UndoingAHideShowsThePropAsShownOnTheTopRow) {
+    TapProp();
+    Tap("隐藏/显示");
+    RunSeconds(0.1);
+    const Ref<ArchiveProp> prop = Ring::Get().GetGoEntityCom<ArchiveProp>();
+    ASSERT_FALSE(prop->GetObject().IsActive());
+    ASSERT_EQ(Button(true, 0, "隐藏/显示")->CurrentState(), ButtonState::UnSelected);
+
+    const auto step = [&](std::string_view button, bool shown) {
+        Tap(button);
+        RunSeconds(0.1);
+        ASSERT_EQ(prop->GetObject().IsActive(), shown) << button;
+        EXPECT_EQ(Button(true, 0, "隐藏/显示")->CurrentState(), shown ? ButtonState::Selected : ButtonState::UnSelected)
+            << button;
+    };
+    step("撤销", true);
+    step("重做", false);
+    step("撤销", true);
+    Tap("隐藏/显示");
+    EXPECT_FALSE(LastQueued<pb::EditCurSelectNodes>().optbool());
+    Tap("撤销");
+    RunSeconds(0.1);
+
+    // An undone lock frees the bottom row again, as unlocking does.
+    Tap("解锁/锁定");
+    RunSeconds(0.1);
+    ASSERT_THAT(States(false, 0), testing::Each(ButtonState::Disable));
+    Tap("撤销");
+    RunSeconds(0.1);
+    EXPECT_EQ(Button(true, 0, "解锁/锁定")->CurrentState(), ButtonState::UnSelected);
+    EXPECT_NE(States(false, 0)[3], ButtonState::Disable);
+}
+
 // While the interface is off a selection builds no rows; switching it on builds those of what is selected then, with
 // the clicks routed for it.
 TEST_F(PropRows, ASelectionMadeWhileTheInterfaceIsOffShowsWhenItComesBack) {

@@ -213,6 +213,35 @@ TEST_F(ScriptScreen, TheStartScreenBeginsBelowTheTopRow) {
     ExpectTextBelowTheTopRow(screen);
 }
 
+// On a desktop window the start screen's page begins right under the top row, and under the row that 新建重启 opens
+// below it: no strip of the scene shows between the rows and the page.
+class DesktopStartScreen : public PanelChecks {
+protected:
+    DesktopStartScreen() : PanelChecks(Device{{1600, 1000}, 96, Drawing::On}) {}
+};
+
+TEST_F(DesktopStartScreen, ThePageBeginsRightUnderTheTopRows) {
+    KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
+    screen.Show();
+    RunFrames(3);
+    const auto pageTop = [&screen] {
+        Canvas::Of(screen)->Refresh();
+        return screen.GetTransform().Find("page")->GetObject().GetComponent<RectTransform>()->WorldRect().Max().y;
+    };
+    const auto bottomOf = [](std::string_view label) {
+        return KuvoLab::UiProbe::Find(label).at(0)->GetComponent<RectTransform>()->WorldRect().y;
+    };
+    EXPECT_NEAR(pageTop(), bottomOf("新建重启"), 1);
+    Tap("新建重启");
+    RunFrames(3);
+    EXPECT_NEAR(pageTop(), bottomOf("3D插画"), 1);
+    PanelChecks::Shoot("desktop", "start_screen_new_work_row");
+    Tap("新建重启");
+    RunFrames(3);
+    EXPECT_NEAR(pageTop(), bottomOf("新建重启"), 1);
+    TakeErrors();
+}
+
 // The start screen's three areas never lie over each other, with two rows of templates: where the screen is too low
 // for them at their places, they stand one under the other, templates, imports and new illustrations, and a drag up
 // the column brings the last row of page shapes into reach.

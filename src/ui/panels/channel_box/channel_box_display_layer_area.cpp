@@ -1,5 +1,6 @@
 #include "ui/panels/channel_box/channel_box_display_layer_area.h"
 
+#include "common/timers/global_time_com.h"
 #include "core/events/event_manager.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
@@ -298,10 +299,21 @@ void ChannelBoxDisplayLayerArea::OnOutsideBtnClick(bool isOn, const std::any& pa
         for (const std::string& id : multiSelectedNameList) {
             if (const std::optional<int> layer = TryParse<int>(id)) send(*layer, on);
         }
-        return;
+    } else {
+        const std::optional<int> current = curSelectedName ? TryParse<int>(*curSelectedName) : std::nullopt;
+        send(current.value_or(0), on);
     }
-    const std::optional<int> current = curSelectedName ? TryParse<int>(*curSelectedName) : std::nullopt;
-    send(current.value_or(0), on);
+    // A list that kept a deleted layer, or lacked a new one, would have the next tap act on the wrong layers.
+    if (type == Operation::CreateEmpty || type == Operation::CreateSelected || type == Operation::Delete) {
+        RefreshSoon();
+    }
+}
+
+void ChannelBoxDisplayLayerArea::RefreshSoon() {
+    GlobalTimeCom::RunOnce(std::string(kRefreshTimer), GlobalTimeCom::TimerMinInterval_ms,
+                           [area = Ref<ChannelBoxDisplayLayerArea>(this)] {
+                               if (area && area->IsShowing()) area->RefeshAll();
+                           });
 }
 
 }  // namespace KuvoLab

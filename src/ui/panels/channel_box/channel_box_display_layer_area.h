@@ -36,9 +36,11 @@ private:
 
 /// The scene's display layers: create one empty or from the selection, add and remove members, choose a layer's
 /// members, clear, delete, and lock, show or hide a layer and switch how it is drawn. Layers change only through
-/// commands, and show their new state when the area is rebuilt; the cell that was tapped shows it at once.
+/// commands, and show their new state when the area is rebuilt; the cell that was tapped shows it at once, and a layer
+/// made or deleted here comes or goes from the list as soon as its command has run.
 class ChannelBoxDisplayLayerArea final : public ChannelBoxAreaBase {
 public:
+    static constexpr std::string_view kRefreshTimer = "DISPLAY_LAYER_UI_REFRESH";
     static constexpr EventKey<std::any, int> kInsideKey{"ON_CHANNEL_BOX_DISPLAY_LAYER_INSIDE_BUTTON_CLICK"};
     static constexpr EventKey<bool, std::any> kOutsideKey{"ON_CHANNEL_BOX_DISPLAY_LAYER_OUTSIDE_BUTTON_CLICK"};
 
@@ -59,6 +61,8 @@ public:
 
 private:
     void OnCreate() override;
+    /// Rebuilds the list once the commands sent in this frame have run.
+    void RefreshSoon();
 };
 
 }  // namespace KuvoLab

@@ -24,6 +24,7 @@
 #include "ui/editor_keys.h"
 #include "ui/pages/page_rows.h"
 #include "ui/panels/unsaved_work/unsaved_work_prompt.h"
+#include "ui/views/between_rows.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
@@ -204,6 +205,24 @@ void KuvoLabOpenUI::OnEnable() {
 }
 
 // ---- The areas
+
+void KuvoLabOpenUI::Update() { FollowTopRows(); }
+
+void KuvoLabOpenUI::FollowTopRows() {
+    if (!pageFollowsTopRows_) return;
+    const Ref<RectTransform> canvas = GetObject().GetComponent<RectTransform>()->Parent();
+    const Ref<Transform> page = GetTransform().Find("page");
+    const Ref<RectTransform> pageRect = page ? page->GetObject().GetComponent<RectTransform>() : nullptr;
+    if (!canvas || !pageRect) return;
+    const Rect shown = canvas->WorldRect();
+    const float scale = shown.height / canvas->LocalRect().height;
+    if (!(scale > 0)) return;
+    // The lowest edge of the top rows that show, in pixels from the bottom; the screen's top where none shows. Rows
+    // that reach below the template's top stay under the page, as the areas begin there.
+    const float ceiling = EdgesAcross(shown.x, shown.Max().x, 0).ceiling;
+    const float top = std::max(-std::max(shown.Max().y - ceiling, 0.0f) / scale, drawn_ ? drawn_->pageTop : 0.0f);
+    if (std::abs(pageRect->OffsetMax().y - top) >= 0.5f) pageRect->SetOffsetMax({0, top});
+}
 
 void KuvoLabOpenUI::RefeshAll() {
     // Rows made out of sight would not come up whole: the screen is rebuilt once it shows.
@@ -392,7 +411,8 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     float official = portrait ? size.x - 2 * kMargin
                               : std::clamp(categories, 0.5f * size.x - 2 * kMargin, 0.7f * size.x - 2 * kMargin);
     bool importsBesidePlans = false;
-    if (!portrait && top + officialHeight + planAreaHeight + kPlanBottom + kMargin > size.y) {
+    const bool low = !portrait && top + officialHeight + planAreaHeight + kPlanBottom + kMargin > size.y;
+    if (low) {
         // A low window: the page rises to the top row, the templates come right under it, and the new
         // illustrations go down to the bottom edge. The categories take the width they need, and the imports, where
         // that leaves them too little beside the templates, go beside the new illustrations.
@@ -408,6 +428,8 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     } else if (pageRect) {
         pageRect->SetOffsetMax({0, drawn_->pageTop});
     }
+    pageFollowsTopRows_ = !portrait && !low;
+    FollowTopRows();
     const auto rowsHeight = [](const std::vector<Ref<ButtonGroup>>& rows) {
         float height = 0;
         for (const Ref<ButtonGroup>& row : rows) {

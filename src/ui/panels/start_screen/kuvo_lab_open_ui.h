@@ -101,6 +101,11 @@ protected:
 
 private:
     void OnEnable() override;
+    void Update() override;
+    /// In landscape, where the areas stand at their places, the page begins right under the lowest top row that
+    /// shows, down to the template's top: no strip of the scene shows between them, and a row opened from the top
+    /// row keeps its room.
+    void FollowTopRows();
     void OnCategoryClick(bool isOn, const std::any& label);
     Routine RefreshAfterClick(std::any label);
     void OnDestroy() override;
@@ -127,6 +132,7 @@ private:
         float pageTop, official, import, plan;
     };
     std::optional<Drawn> drawn_;
+    bool pageFollowsTopRows_ = false;
 };
 
 /// Registers the start screen's template.

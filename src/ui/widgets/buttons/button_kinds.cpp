@@ -161,16 +161,26 @@ void ValueButton::OnEndEdit(const std::string& text) {
     if (!value || *value != curValue) inputField->SetTextSilently(std::to_string(curValue));
 }
 
-void ValueButton::TakeShownValue() { curValue = TryParse<int>(inputField->GetText()).value_or(curValue); }
+void ValueButton::TakeShownValue() {
+    curValue = TryParse<int>(inputField->GetText()).value_or(curValue);
+    dragRest_ = 0;
+}
 
 void ValueButton::OnPress() {
     if (curState == ButtonState::Disable) return;
     const std::optional<float> x = PointerX();
     if (!x) return;
-    const int value = ToInt<int>(curValue + (*x - beginX) * speed);
+    // What a frame's step leaves over the whole value carries into the next: cut off each frame, a slow drag to the
+    // right would never raise the value while one to the left lowered it by a whole step every frame.
+    const float exact = static_cast<float>(curValue) + dragRest_ + (*x - beginX) * speed;
+    const int value = ToInt<int>(exact);
     if (value >= minValue && value <= maxValue) {
         curValue = value;
+        dragRest_ = exact - static_cast<float>(value);
         inputField->SetText(std::to_string(value));
+    } else {
+        // A move past the range is dropped, so that the way back moves the value at once.
+        dragRest_ = 0;
     }
     beginX = *x;
 }

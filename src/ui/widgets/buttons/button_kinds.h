@@ -64,6 +64,9 @@ public:
 
 private:
     void TakeShownValue() override;
+
+    /// The part of a step that the whole value could not take yet, so that slow moves add up either way.
+    float dragRest_ = 0;
 };
 
 /// A decimal number, typed or dragged. Without a range in its label ("1.5" rather than "1.5/0.01/100") it takes any

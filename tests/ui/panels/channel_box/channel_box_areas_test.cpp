@@ -199,12 +199,8 @@ TEST_F(ChannelBoxDisplayLayers, ALayerMadeOfTheSelectionHidesBothPropsFromItsSho
     EXPECT_EQ(sent[0].opertype(), pb::DisplayLayerOperation::CreateSelected);
     EXPECT_EQ(sent[0].layerid(), 0);
     EXPECT_FALSE(sent[0].ison());
-    RunFrames(3);
-    // The new layer shows once the area is shown again.
-    EXPECT_TRUE(Layers().buttonDic.empty());
-    TapInBox("显示层");
-    TapInBox("动画层");
-    TapInBox("通道盒");
+    // The new layer takes its row as soon as its command has run, with no need to show the area again.
+    RunSeconds(0.1);
     const Ref<ChannelBoxDisplayLayerButtons> row = Layers().Row("1");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->lockToggle->text->GetText(), "解锁");
@@ -250,11 +246,8 @@ TEST_F(ChannelBoxDisplayLayers, ALayerMadeOfTheSelectionHidesBothPropsFromItsSho
 TEST_F(ChannelBoxDisplayLayers, InMultiModeTheLayerButtonsActOnEveryChosenLayer) {
     for (int i = 0; i < 3; ++i) {
         TapInBox("新建");
-        RunFrames(2);
+        RunSeconds(0.1);
     }
-    TapInBox("显示层");
-    TapInBox("动画层");
-    TapInBox("通道盒");
     ASSERT_EQ(Layers().buttonDic.size(), 3u);
     TapInBox("多选");
     TapAt(CentreOf(*Layers().Row("3")->nameToggle));
@@ -275,6 +268,11 @@ TEST_F(ChannelBoxDisplayLayers, InMultiModeTheLayerButtonsActOnEveryChosenLayer)
     EXPECT_EQ(sent[0].opertype(), pb::DisplayLayerOperation::Delete);
     EXPECT_EQ(sent[0].layerid(), 3);
     EXPECT_EQ(sent[1].layerid(), 1);
+    // The deleted layers leave the list, so that no later tap can act on them.
+    RunSeconds(0.1);
+    std::vector<std::string> left;
+    for (const auto& [id, each] : Layers().buttonDic) left.push_back(id);
+    EXPECT_THAT(left, ElementsAre("2"));
 }
 
 TEST_F(ChannelBoxDisplayLayers, InMultiModeUnchoosingEveryLayerTurnsOffSelectAll) {

@@ -72,8 +72,9 @@ TEST_F(Buttons, AValueButtonFollowsAFingerOrTheMouseInWholeSteps) {
         std::vector<float> steps;
         std::string shown;
     };
-    // Each frame starts from the whole value and cuts toward zero: slow moves right gain nothing, left always loses.
-    const Case cases[] = {{{25}, "52"}, {{-1}, "49"}, {{5}, "50"}, {{5, 5, 5}, "50"}, {{-600}, "50"}};
+    // A move is cut toward zero; what it leaves over adds to the next, so slow moves count the same either way.
+    const Case cases[] = {{{25}, "52"},         {{-1}, "49"},       {{5}, "50"},   {{5, 5, 5}, "51"},
+                          {{-5, -5, -5}, "48"}, {{-1, 1, 1}, "50"}, {{-600}, "50"}};
     for (const bool mouse : {false, true}) {
         for (const Case& test : cases) {
             const Ref<CommonButton> button = Button(Params("50/0/100", ButtonType::ValueButton, "v"));
