@@ -291,12 +291,11 @@ bool ArchiveCom::SaveItem(const pb::SaveKuvoPose& request) {
 }
 
 void ArchiveCom::OnLoadKuvoPose(const pb::LoadKuvoPose& request) {
-    using Load = pb::LoadKuvoPose;
-    Guarded([&] { LoadItem(request); });
-    // A placed item ends inside its template instance, after the snapshots that its cameras and lights sent as they
-    // were made; the host's outliner needs the tree as it stands now.
-    const Load::OperTarget target = request.opertarget();
-    if (target == Load::Actor || target == Load::Prop || target == Load::Quad || target == Load::Scene) SceneSnapshot();
+    {
+        // An object, a scene or a pose with props adds to the host's outline before the echo says it is done.
+        const ObjectsWatch outline;
+        Guarded([&] { LoadItem(request); });
+    }
     SendProtocal(pb::Command::LoadKuvoPose, request);
 }
 

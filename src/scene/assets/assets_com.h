@@ -39,8 +39,7 @@ using CopyIndexMap = OrderedMap<int, int>;
 ///
 /// Each creator returns the new object's entity in ring 0, or nothing, with the reason in the log. Its `index` is the
 /// entity's id: a stored one for an object that is being rebuilt, or `kNewIndex` for the next of the scene's counter.
-/// The statistics that a creator sends do not count the new object yet; the snapshot that it sends holds the object as
-/// it stands when made (a group without its members).
+/// The statistics and snapshots that a creator sends do not hold the new object yet.
 class AssetsCom final : public ComSingleton<AssetsCom> {
 public:
     static constexpr int kNewIndex = -1;

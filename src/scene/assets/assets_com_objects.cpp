@@ -47,15 +47,14 @@ constexpr StartPose kFirstCameras[] = {
 };
 constexpr Vec3 kFirstTargetPoint{0, 1, 0};
 
-/// What the host hears of an object that joins the scene.
+/// What the host hears just before an object joins the scene.
 enum class Tell { Nothing, Statistics, Tree, Both };
 
 Ref<GoEntity> Register(AssetsCom& assets, ArchiveBase& archive, Tell tell, int index,
                        const std::string& id = kNoAsset) {
-    // The statistics are taken before the object joins the scene, so they do not count it yet; the tree is sent once
-    // it has joined, so that a host mirroring the scene sees the new object (a group still without its members).
     if (tell == Tell::Statistics || tell == Tell::Both) assets.SendGetProjectInfoMsg();
-    Ref<GoEntity> entity = assets.CreateEntity(archive.GetObject(), archive, id, index);
+    const Ref<GoEntity> entity = assets.CreateEntity(archive.GetObject(), archive, id, index);
+    // The statistics do not count the new object yet, but the tree that the host redraws its outline from must show it.
     if (tell == Tell::Tree || tell == Tell::Both) World::Com<ArchiveCom>()->SceneSnapshot();
     return entity;
 }
@@ -255,7 +254,8 @@ void AssetsCom::OnModifyQuad(const pb::ModifyQuad& request) {
     if (!request.isnew()) return;
     Log("{}", request.id());
     Log("{}", request.path());
-    AddQuadCheckLoad(request);
+    // The quad is listed in the host's outline, as every other object that a host adds.
+    if (AddQuadCheckLoad(request)) World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
 Ref<GoEntity> AssetsCom::AddQuadCheckLoad(const pb::ModifyQuad& msg, int index) {

@@ -1,7 +1,6 @@
 #include "scene/locators/locator_com.h"
 
 #include "core/world/ring.h"
-#include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/assets/placement.h"
 #include "scene/locators/archive_locator.h"
@@ -24,10 +23,7 @@ void LocatorCom::OnOperLocator(const pb::OperLocator& request) {
     const Ref<ArchiveLocator> locator = Ring::Get().Find<ArchiveLocator>(request.index());
     if (!locator) return;
     if (request.opertype() == pb::OperLocator::Select) locator->Select();
-    if (request.opertype() == pb::OperLocator::Del) {
-        locator->Delete();
-        World::Com<ArchiveCom>()->SceneSnapshot();
-    }
+    if (request.opertype() == pb::OperLocator::Del) locator->Delete();
 }
 
 std::vector<pb::ArchiveNode> LocatorCom::GetNodes() const {

@@ -81,16 +81,14 @@ public:
     }
 
     void Delete(bool isAddToHistory) {
+        const ArchiveCom::OneSnapshot whole;
         MapErase(Records(), title_);
-        const std::vector<Ref<ArchiveNote3D>> objects = Objects();
-        for (const Ref<ArchiveNote3D>& object : objects) {
+        for (const Ref<ArchiveNote3D>& object : Objects()) {
             if (World::Com<ModelSublineCom>()->IsTargetObj(object->GetTransform())) {
                 World::Com<InputCom>()->UnSelectTargetObject(isAddToHistory);
             }
             object->Delete();
         }
-        // The host's outliner lists the note's marker, so it must hear that the marker has gone.
-        if (!objects.empty()) World::Com<ArchiveCom>()->SceneSnapshot();
     }
 
 private:

@@ -191,8 +191,6 @@ void ArchivePrefab::UnPackPrefab() {
         if (object->nodeType != pb::Constraint) object->GetTransform().SetParent(nullptr);
     }
     RemoveFromScene();
-    // The host's outliner loses the instance and shows what it held at the top level.
-    World::Com<ArchiveCom>()->SceneSnapshot();
     if (prefab) World::Com<InputCom>()->SelectTargetObject(prefab->GetComponent<GoEntity>(), true, true, true);
 }
 

@@ -15,8 +15,9 @@ const pb::WindInfo& SettingsOf(const pb::OperWind& request) {
 }
 
 void CreateWind(const pb::WindInfo& settings) {
+    // The zone is named by its kind once it is made.
+    const ArchiveCom::OneSnapshot named;
     World::Com<AssetsCom>()->AddWind()->GetComponent<ArchiveWind>()->InitWind(settings);
-    // The wind takes its name from its kind only now, and the host's outliner shows that name.
     World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
