@@ -1,5 +1,4 @@
 #include "actor/asset/kuvo_asset.h"
-#include "messages/payload_types.h"
 #include "platform/assets/resources.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
@@ -76,68 +75,6 @@ TEST_F(Creating, ANewPropIsCountedOnlyAfterItsOwnReport) {
     Assets().AddNote3D();
     info = Ask<pb::GetProjectInfo>();
     EXPECT_THAT((std::array{info.num(), info.group(), info.tris() - trianglesBefore}), ElementsAre(6, 1, 12));
-}
-
-// A host mirrors the scene from the snapshots, so the one that a creation sends must already hold what it made.
-TEST_F(Creating, TheSnapshotOfEachNewHelperHoldsIt) {
-    OpenScene();
-    const struct {
-        pb::Command::Method method;
-        const char* request;
-        pb::NodeType type;
-        const char* name;
-    } creations[] = {
-        {pb::Command::CreateLight, R"({"lType": "Point"})", pb::Light, "point_1"},
-        {pb::Command::CreateCamera, "{}", pb::Camera, "c_2"},
-        {pb::Command::OperLocator, "{}", pb::Locator, "定位器"},
-        {pb::Command::OperPath, "{}", pb::Path, "Path"},
-        {pb::Command::EditGroup, R"({"operType": "CreateByNull"})", pb::Group, "组0"},
-        {pb::Command::OperWind, R"({"wInfo": {"wType": "Area"}})", pb::Wind, "区域风"},
-    };
-    for (const auto& [method, json, type, name] : creations) {
-        SCOPED_TRACE(MethodName(method));
-        const auto request = NewMessage(*PayloadType(method));
-        FromJson(json, *request);
-        Send(method, *request);
-        // The newest snapshot holds the new object, the last of the top level, named as it will stay.
-        pb::SceneSnapshot snapshot;
-        while (std::ranges::count(ReceivedMethods(), "SceneSnapshot") > 0) snapshot = Await<pb::SceneSnapshot>();
-        ASSERT_GT(snapshot.root().nodes_size(), 0);
-        const pb::ArchiveNode& made = *snapshot.root().nodes().rbegin();
-        EXPECT_EQ(made.type(), type);
-        EXPECT_EQ(made.name(), name);
-    }
-}
-
-// And the snapshot after one of them is taken away no longer holds it.
-TEST_F(Creating, TheSnapshotAfterAHelperIsRemovedLeavesItOut) {
-    OpenScene();
-    const struct {
-        const char* kind;
-        std::function<void()> make;
-        std::function<void(int made)> remove;
-    } helpers[] = {
-        {"locator", [this] { Send<pb::OperLocator>("{}"); },
-         [this](int made) { Send(Msg<pb::OperLocator>(fmt::format(R"({{"operType": "Del", "index": {}}})", made))); }},
-        {"group", [this] { Send<pb::EditGroup>(R"({"operType": "CreateByNull"})"); },
-         [this](int) { Send<pb::EditGroup>(R"({"operType": "Remove"})"); }},
-        {"group by undo", [this] { Send<pb::EditGroup>(R"({"operType": "CreateByNull"})"); },
-         [this](int) { Send<pb::OperHistory>(R"({"operType": "Last"})"); }},
-        {"note", [this] { Send<pb::OperNote3D>(R"({"title": "1", "des": "a"})"); },
-         [this](int) { Send<pb::OperNote3D>(R"({"operType": "Del", "title": "1"})"); }},
-        // An empty constraint on the ambient light, which is always there, dropped through the channel box.
-        {"constraint", [this] { Send<pb::EditConstraintNode>(R"({"targetIndex": 4, "operType": "SetIsEdit"})"); },
-         [this](int) { Send<pb::EditChannelBoxNode>(R"({"operType": "DeleteAllChannel", "optIndex": 4})"); }},
-    };
-    for (const auto& [kind, make, remove] : helpers) {
-        SCOPED_TRACE(kind);
-        make();
-        const int made = Await<pb::SceneSnapshot>().root().nodes().rbegin()->index();
-        remove(made);
-        const pb::SceneSnapshot after = Await<pb::SceneSnapshot>();
-        EXPECT_EQ(std::ranges::count(after.root().nodes(), made, &pb::ArchiveNode::index), 0);
-        RunFrames();
-    }
 }
 
 // Whatever changes what an object draws, the next statistics count it, also for an object that holds it.

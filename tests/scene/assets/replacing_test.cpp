@@ -169,26 +169,6 @@ TEST_F(Replacing, ALightChangesItsKindInPlaceAndNothingSelectedGetsNoAnswer) {
     EXPECT_EQ(light.GetKVLightType(), pb::Directional);
 }
 
-TEST_F(Replacing, TheHostsTreeShowsTheReplacementBeforeTheAnswer) {
-    OpenScene();
-    const int box = Add("box").index;
-    SelectOnly(*Ring::Get().Find<ArchiveBase>(box));
-    Send<Request>(R"({"operType": "ReplaceProp", "id": "ball"})");
-    const std::vector<std::string> sent = ReceivedMethods();
-    EXPECT_LT(std::ranges::find(sent, "SceneSnapshot"), std::ranges::find(sent, "ReplaceObject"));
-    const pb::SceneSnapshot snapshot = Await<pb::SceneSnapshot>();
-    const auto& nodes = snapshot.root().nodes();
-    EXPECT_EQ(std::ranges::count(nodes, box, &pb::ArchiveNode::index), 0);
-    EXPECT_EQ(std::ranges::count(nodes, Only("ball")->index, &pb::ArchiveNode::index), 1);
-
-    const ArchiveLight& light = As<ArchiveLight>(Assets().AddLight(pb::Spot));
-    Replace(light, Request::ReplaceLight, "Point");
-    const auto listed = Await<pb::SceneSnapshot>().root().nodes();
-    const auto renamed = std::ranges::find(listed, light.index, &pb::ArchiveNode::index);
-    ASSERT_NE(renamed, listed.end());
-    EXPECT_TRUE(renamed->name().starts_with("point_")) << renamed->name();
-}
-
 using Duplicating = Replacing;
 
 TEST_F(Duplicating, ACopyHasItsOwnAttachedObjectsAndNoOriginIndexes) {

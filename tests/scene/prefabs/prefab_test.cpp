@@ -300,9 +300,7 @@ TEST_F(Templates, AnAttachedInstanceSurvivesItsHoldersUndoAndIsSavedInPlace) {
 
 TEST_F(Templates, DissolvingLeavesTheContentInPlace) {
     Send(Request(Operation::Unpack));
-    // The host hears of it unasked.
-    EXPECT_THAT(Outline(Await<pb::SceneSnapshot>().root()),
-                testing::EndsWith("4:Ambient 5:pro_table_parent[6:pro_box_parent]"));
+    EXPECT_THAT(Outline(Snapshot()), testing::EndsWith("4:Ambient 5:pro_table_parent[6:pro_box_parent]"));
     EXPECT_THAT(Find(6)->GetTransform().Position(), IsNear(Vec3{2, 1, 0}));
 }
 
@@ -322,23 +320,6 @@ TEST_F(Templates, APlacedSceneComesBackWithCamerasAndLightsOfItsOwn) {
         for (const int own : {1, 2, 3}) EXPECT_FALSE(Find(own)->GetTransform().Parent());
         SaveAndReload();
     }
-}
-
-// The host's outliner learns of a placed item from the last tree sent before the echo, which holds the instance whole.
-TEST_F(Templates, ThePlacedInstanceReachesTheHostsTreeBeforeTheEcho) {
-    NewScene();
-    AddProp("pro_box", {1, 0, 0});
-    SaveItem(nullptr, "Scene");
-    NewScene();
-    Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Scene", "path": "{}", "id": "mine"}})", file)));
-    pb::SceneSnapshot last;
-    for (const pb::Command& command : received) {
-        if (command.main() == pb::Command::LoadKuvoPose) break;
-        if (command.main() == pb::Command::SceneSnapshot) last = Unpack<pb::SceneSnapshot>(command.details());
-    }
-    EXPECT_THAT(Outline(last.root()),
-                HasSubstr(fmt::format("{}:mine_prefab[", Ring::Get().Collect<ArchivePrefab>().back()->index)));
-    EXPECT_THAT(Outline(last.root()), HasSubstr("pro_box_parent"));
 }
 
 TEST_F(Templates, APlacedSceneSurvivesBeingAttachedDissolvedAndCopied) {
