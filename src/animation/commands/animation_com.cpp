@@ -147,9 +147,10 @@ std::optional<pb::ChannelAxis> AxisOf(const std::string& channel) {
     return std::nullopt;
 }
 
-/// The frame of a key time, halves to the even frame; none when it is no 32-bit frame.
+/// The frame of a key time, halves to the even frame; none when it is no 32-bit frame. The product is taken in
+/// single precision, as key times are: a host's half frame 2.5 / 30 s is a hair above 2.5 in double precision.
 std::optional<int> FrameOfTime(float time, float frameRate) {
-    const double frames = std::nearbyint(static_cast<double>(time) * frameRate);
+    const double frames = std::nearbyint(static_cast<double>(time * frameRate));
     if (!std::isfinite(frames) || frames < std::numeric_limits<int>::min() ||
         frames > std::numeric_limits<int>::max()) {
         return std::nullopt;

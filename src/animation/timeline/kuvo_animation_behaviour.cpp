@@ -365,10 +365,8 @@ std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineCli
     const float d = static_cast<float>(cut) / kFps;
     const float at = begin + d * Speed();
     if (!(begin < at && at < end)) return {};
-    pb::AnimationClipExt ext;
-    ext.set_clippath(clipPath);
-    ext.set_playmode(playMode);
-    ext.set_cliptype(clipType);
+    // The halves keep the clip's settings: its root mode and axes and its banned parts play as they did.
+    const pb::AnimationClipExt ext = Ext();
 
     pb::KuvoAnim first = animCom->BakeAnim(&node_dict);
     pb::KuvoAnim second = first;

@@ -113,7 +113,7 @@ void TimeLineCom::Paste(const pb::TimelineClipOperation& request) {
     pb::KuvoTimeLineClip record = copyClipMsg->clipdata();
     record.set_end(record.end() + request.clipdata().begin() - record.begin());
     record.set_begin(request.clipdata().begin());
-    track->AddClip(record, PreferenceSettingCom::Values().isAutoClip);
+    track->AddKeepingRootMode(record, PreferenceSettingCom::Values().isAutoClip);
 }
 
 void TimeLineCom::EndEdit() {

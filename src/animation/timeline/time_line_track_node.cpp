@@ -33,15 +33,8 @@ std::unique_ptr<TimeLineTrackNode> TimeLineTrackNode::CreateTrack(Ref<SceneObjec
     node->boundObject = boundObject;
     mixer->SetData(record);
     node->mixer_ = std::move(mixer);
-    for (const auto& entry : record.clips()) {
-        // A saved clip keeps its place, and its root mode, which a new clip does not take from its message.
-        const int port = node->AddClip(entry.value(), false);
-        if (KuvoClip* clip = node->GetClip(port)) {
-            if (record.type() == pb::AnimationTrack && entry.value().has_clipdata()) {
-                clip->SetData(entry.value(), "RootTransFormMode");
-            }
-        }
-    }
+    // A saved clip keeps its place, and its root mode.
+    for (const auto& entry : record.clips()) node->AddKeepingRootMode(entry.value(), false);
     return node;
 }
 
@@ -138,7 +131,7 @@ int TimeLineTrackNode::CopyClip(int oldIndex, float newTime) {
     // The copy keeps the clip's length.
     record->set_end(record->end() + newTime - record->begin());
     record->set_begin(newTime);
-    return AddClip(*record, PreferenceSettingCom::Values().isAutoClip);
+    return AddKeepingRootMode(*record, PreferenceSettingCom::Values().isAutoClip);
 }
 
 int TimeLineTrackNode::SpiltClip(int clipIndex, float splitTime) {
@@ -147,8 +140,17 @@ int TimeLineTrackNode::SpiltClip(int clipIndex, float splitTime) {
     auto [first, second] = clip->Spilt(splitTime);
     if (!first && !second) return -1;
     DeleteClip(clipIndex);
-    if (first) AddClip(*first, false);
-    return second ? AddClip(*second, false) : -1;
+    if (first) AddKeepingRootMode(*first, false);
+    return second ? AddKeepingRootMode(*second, false) : -1;
+}
+
+int TimeLineTrackNode::AddKeepingRootMode(const pb::KuvoTimeLineClip& data, bool isAuto) {
+    const int port = AddClip(data, isAuto);
+    // A new clip does not take its root mode from its message, which a host may leave unset.
+    if (KuvoClip* clip = GetClip(port); clip && TrackType() == pb::AnimationTrack && data.has_clipdata()) {
+        clip->SetData(data, "RootTransFormMode");
+    }
+    return port;
 }
 
 void TimeLineTrackNode::DestroySelf() {

@@ -155,9 +155,7 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     if (frameCount < 0) {
         if (motion.RawVMD().FaceKeyFrames.empty())
             throw Error("{} has no keys of the standard bones nor of faces", path.string());
-        // The reader groups face keys only for a motion that moves the body, so such a file keeps none of them.
-        LogWarning("{} has no keys of the standard bones: it is kept without bone keys and without its face keys",
-                   path.string());
+        Log("{} has no keys of the standard bones: it is kept as its face keys alone", path.string());
     }
     MMDConversion conversion;
     AnimCopySetting& setting = conversion.setting;

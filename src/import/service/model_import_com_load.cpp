@@ -216,6 +216,51 @@ pb::KuvoTimeLineClip MotionClip(const fs::path& file, const pb::KuvoAnim* anim) 
     return clip;
 }
 
+/// The motion's face: the shape curves of the actor's own node.
+std::optional<pb::KuvoTransform> FaceOf(const pb::KuvoAnim& anim) {
+    pb::KuvoTransform face;
+    face.set_relatepath("root");
+    for (const pb::KuvoTransform& node : anim.node_data()) {
+        if (node.relatepath() != "root") continue;
+        for (const pb::KuvoCurve& curve : node.curve()) {
+            if (curve.channelname() != "set_blendshape_value" || curve.framelist_size() == 0) continue;
+            // The face track names a shape alone, where the editor's keys put the channel before it.
+            pb::KuvoCurve& shape = *face.add_curve();
+            shape = curve;
+            constexpr std::string_view kChannelPrefix = "set_blendshape_value&";
+            if (shape.keypath().starts_with(kChannelPrefix))
+                shape.set_keypath(shape.keypath().substr(kChannelPrefix.size()));
+        }
+    }
+    if (face.curve_size() == 0) return std::nullopt;
+    return face;
+}
+
+/// The number of ports of the actor's animation track, which grows by one with each clip added.
+size_t AnimationPorts(int index) {
+    const TimeLineTrackNode* body = World::Com<TimeLineCom>()->GetTrack(index, pb::AnimationTrack);
+    return body ? body->GetTrack().inputs.size() : 0;
+}
+
+/// An animation clip moves the bones only, so the motion's face goes on the actor's face-drive track, over the span of
+/// the clip just added after `portsBefore`, as it does when keys are turned into clips.
+void AddFaceBesideTheClip(int index, size_t portsBefore, std::optional<pb::KuvoTransform> face) {
+    TimeLineCom& timeline = *World::Com<TimeLineCom>();
+    const TimeLineTrackNode* body = timeline.GetTrack(index, pb::AnimationTrack);
+    if (!face || !body || AnimationPorts(index) <= portsBefore || !body->GetTrack().inputs.back()) return;
+    const KuvoClip& placed = *body->GetTrack().inputs.back();
+    pb::KuvoTimeLineClip clip;
+    clip.set_clipname(placed.clipName);
+    clip.set_begin(placed.begin);
+    clip.set_end(placed.end);
+    pb::FaceDriveExt ext;
+    *ext.mutable_faceanim() = std::move(*face);
+    clip.mutable_clipdata()->PackFrom(ext);
+    TimeLineTrackNode* track =
+        timeline.AddTrack(index, pb::KuvoTimelineTrackType_Name(pb::FaceDriveTrack), pb::FaceDriveTrack);
+    if (track) track->AddClip(std::move(clip), false);
+}
+
 }  // namespace
 
 void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file,
@@ -226,11 +271,16 @@ void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const
     add.set_clipindex(-1);
     add.set_tracktype(pb::AnimationTrack);
     *add.mutable_clipdata() = MotionClip(file, &anim);
+    const size_t ports = AnimationPorts(target.index());
     World::Com<TimeLineCom>()->OnTimelineClipOperation(add);
+    AddFaceBesideTheClip(target.index(), ports, FaceOf(anim));
 }
 
 void ModelImportCom::AddMotionClip(const pb::ImportedActorAnimExt& target, const fs::path& file, DecodedMotion motion) {
+    std::optional<pb::KuvoTransform> face = FaceOf(motion.anim);
+    const size_t ports = AnimationPorts(target.index());
     World::Com<TimeLineCom>()->AddAnimationClip(target.index(), MotionClip(file, nullptr), std::move(motion));
+    AddFaceBesideTheClip(target.index(), ports, std::move(face));
 }
 
 Routine ModelImportCom::LoadSoundOverFrames(pb::ImportAssetType type, std::string name, Any ext, bool& loaded) {

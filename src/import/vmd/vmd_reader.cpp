@@ -168,7 +168,8 @@ void VMDReader::ReadVMD() {
                              : group.BoneKeyFrames.back()->FrameNumber;
         hasKeys = true;
     }
-    if (!hasKeys) return;
+    // Faces are grouped also for a file that moves no bone: lip movements and expressions often come in a file of
+    // their own, beside the dance.
     for (const FaceKeyFrame& key : rawVMD_->FaceKeyFrames) {
         FaceKeyFrameGroup& group = FaceKeyFrameGroups[key.MorphName];
         group.MorphName = key.MorphName;

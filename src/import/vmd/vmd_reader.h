@@ -144,6 +144,7 @@ public:
     /// The frame of the last key of any standard bone; -1 when none has a key.
     int32_t FrameCount = -1;
     std::array<BoneKeyFrameGroup, BoneKeyFrameGroup::kBoneCount> BoneKeyFrameGroups;
+    /// One group per morph of the file, also in a file that keys no bone.
     std::map<std::string, FaceKeyFrameGroup> FaceKeyFrameGroups;
 
     BoneKeyFrameGroup& GetBoneKeyFrameGroup(BoneNames boneName) {

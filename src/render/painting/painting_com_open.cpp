@@ -199,10 +199,11 @@ Routine PaintingCom::LoadAllTexDataBy2D() {
     const pb::Size pageSize = tempPaintingMsg->pagesize();
     for (size_t i = 0; i < tmpPaths.size(); ++i) {
         const std::string path = tmpPaths[i];
+        // A missing picture leaves its own layer empty and no other: the layers after it are read all the same.
         if (!std::filesystem::exists(path)) {
             Log("Cant Find {}", path);
             isSucceed = false;
-            break;
+            continue;
         }
         Log("[{}]图片数据读取成功!!", path);
         Utils::EasyLogV1(

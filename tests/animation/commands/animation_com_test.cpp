@@ -152,6 +152,17 @@ TEST_F(AnimationCommands, AMovedKeyTakesAFreeFrameOrTradesWithTheKeyThere) {
     EXPECT_FLOAT_EQ(Keys().at(24).time(), 1);
 }
 
+TEST_F(AnimationCommands, AKeyMovedToAHalfFrameLandsOnTheEvenFrame) {
+    KeyX(10, 1);
+    int at = 10;
+    // Each time is what a host computes in single precision for the half frame.
+    for (const auto& [half, even] : {std::pair{0.5f, 0}, {2.5f, 2}, {3.5f, 4}, {1.5f, 2}, {10.5f, 10}}) {
+        Send(CurveEdit(at, half / 24, 1));
+        EXPECT_THAT(Values(), ElementsAre(Pair(even, 1))) << half;
+        at = even;
+    }
+}
+
 TEST_F(AnimationCommands, ACurveEditThatCannotApplyChangesNothingAndIsNotAnswered) {
     KeyX(0, 0);
     KeyX(24, 2);

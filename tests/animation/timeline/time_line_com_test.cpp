@@ -233,6 +233,13 @@ TEST_F(Timeline, PasteAddsTheCopyAndMovesOnlyACutClipThatItNames) {
     Operate(Op::Paste, 1, Animation("", 30, 0));
     EXPECT_THAT(Clips(), ElementsAre(std::tuple{2, "b", 3.f, 4.f}, std::tuple{3, "a", 10.f, 12.f},
                                      std::tuple{4, "a", 20.f, 22.f}, std::tuple{5, "a", 30.f, 32.f}));
+    // A copy plays as its source does, in its root mode too.
+    SetMode(2, pb::AnimationClipExt::None);
+    Operate(Op::Copy, 2);
+    Operate(Op::Paste, 2, Animation("", 50, 0));
+    Operate(Op::Paste, 9, Animation("", 60, 0));
+    for (const int copy : {6, 7}) EXPECT_EQ(ClipAt(copy).rootTransformMode, pb::AnimationClipExt::None) << copy;
+    for (const int copy : {6, 7}) Operate(Op::Delete, copy);
     // A clip goes only onto a track of its own kind.
     Add(Clip("face", 0, 1, pb::FaceDriveExt{}), pb::FaceDriveTrack);
     Operate(Op::Copy, 2);
@@ -633,17 +640,28 @@ TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
     }
 }
 
-TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDid) {
+TEST_F(Timeline, TheHalvesOfASplitClipPoseAsTheWholeDidWithItsSettings) {
     Add(Animation("a", 0, 2));
     KeyClip(1, {{0, 0}, {48, 4}});
     SetMode(1, pb::AnimationClipExt::None);
+    pb::AnimationClipExt settings;
+    settings.add_types(pb::AnimationClipExt::PositionY);
+    settings.add_banbodyparts(pb::AnimationClipExt::Head);
+    Operate(Op::Set, 1, Clip("", 0, 0, settings), pb::AnimationTrack, kProp, "RootTransFormType");
+    Operate(Op::Set, 1, Clip("", 0, 0, settings), pb::AnimationTrack, kProp, "AnimationBanPart");
     const float whole[] = {XAt(12), XAt(24), XAt(36)};
     AnimCom::Seek(24);
     Operate(Op::Split, 1);
-    for (const int half : {2, 3}) SetMode(half, pb::AnimationClipExt::None);
     EXPECT_FLOAT_EQ(XAt(12), whole[0]);
     EXPECT_FLOAT_EQ(XAt(24), whole[1]);
     EXPECT_FLOAT_EQ(XAt(36), whole[2]);
+    const pb::KuvoTimeLineTrack track = *timeline->GetTrackData(kProp, pb::AnimationTrack);
+    for (const int half : {2, 3}) {
+        const auto ext = Unpack<pb::AnimationClipExt>(MapAt(track.clips(), half).clipdata());
+        EXPECT_EQ(ext.mode(), pb::AnimationClipExt::None) << half;
+        EXPECT_THAT(ext.types(), ElementsAre(pb::AnimationClipExt::PositionY)) << half;
+        EXPECT_THAT(ext.banbodyparts(), ElementsAre(pb::AnimationClipExt::Head)) << half;
+    }
 }
 
 // A clip drawn out on the timeline shows its own frames at times that fall between the timeline's: its halves must go
@@ -661,7 +679,6 @@ TEST_F(Timeline, TheHalvesOfAClipDrawnOutOnTheTimelinePoseAsTheWholeDid) {
         Operate(Op::Split, last);
         const auto clips = Clips();
         ASSERT_EQ(clips.size(), at == 37 ? 2u : 3u) << "cut at " << at;
-        for (const auto& [index, name, begin, end] : clips) SetMode(index, pb::AnimationClipExt::None);
         // The cut stays within a frame of the playhead, and the halves still meet.
         const float cut = std::get<3>(clips[clips.size() - 2]);
         EXPECT_NEAR(cut, at / 24, 1.45f / 24) << "cut at " << at;

@@ -130,8 +130,8 @@ TEST_F(MotionImport, APoseKeyedOnlyAtFrameZeroKeepsItsOneFrame) {
     EXPECT_EQ(CurveOf(anim.node_data(1), "localEulerAngles.x").framelist_size(), 1);
 }
 
-TEST_F(MotionImport, AMotionOfFaceKeysAloneGivesTheRootAndTheRestSkeletonByEitherRoute) {
-    // No standard bone has a key, so there is no frame to copy, and the reader groups no face keys.
+TEST_F(MotionImport, AMotionOfFaceKeysAloneGivesTheRootWithTheFacesAndTheRestSkeletonByEitherRoute) {
+    // No standard bone has a key, so there is no frame to copy; the faces are kept on the root.
     const auto faces = Write("faces.vmd", {.bones = {{"no such bone", 3}}, .faces = {{"あ", 0, 1}, {"い", 12, 0.5f}}});
     MotionConversion::ReadMMDAnimation(faces, save);
     const pb::KuvoAnim anim = Read(save);
@@ -141,8 +141,10 @@ TEST_F(MotionImport, AMotionOfFaceKeysAloneGivesTheRootAndTheRestSkeletonByEithe
     ASSERT_EQ(anim.node_data_size(), 1) << "no bone transform";
     const pb::KuvoTransform& root = anim.node_data(0);
     EXPECT_EQ(root.relatepath(), "root");
-    ASSERT_EQ(root.curve_size(), 3);
+    ASSERT_EQ(root.curve_size(), 5);
     EXPECT_THAT(Values(CurveOf(root, "localEulerAngles.y")), ElementsAre(0));
+    EXPECT_THAT(Values(CurveOf(root, "あ")), ElementsAre(100));
+    EXPECT_THAT(Values(CurveOf(root, "い")), ElementsAre(50));
     EXPECT_GT(anim.originskeletonbonedata_size(), 50);
     EXPECT_GT(anim.originboneparentrotation_size(), 50);
     EXPECT_GT(anim.originalhipsworldposition().y(), 0.5f);

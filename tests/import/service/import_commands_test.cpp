@@ -24,6 +24,7 @@
 #include "platform/model_import/humanoid_mapper.h"
 #include "platform/model_import/model_files.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layer_com.h"
@@ -436,6 +437,54 @@ TEST_F(ImportCommands, AMotionLoadedAsAClipLandsOnTheActorsTrackAndNotOnAProp) {
     const std::optional<pb::ArchiveNode> boxes = Node(pb::Prop, prop);
     ASSERT_TRUE(boxes);
     EXPECT_EQ(boxes->anim().node_data_size(), 0);
+}
+
+TEST_F(ImportCommands, AMotionMovesTheFaceAsKeysAndAsAClipAlsoWhenItMovesNothingElse) {
+    // Faces are often keyed in a file of their own, beside the dance.
+    Import(pb::MMD_Anim, Picked("walk.vmd", WriteMotion(Walk())));
+    Import(pb::MMD_Anim, Picked("lips.vmd", WriteMotion({.faces = Walk().faces})));
+    // A motion made in the editor names its face curves as the editor keys them.
+    pb::KuvoAnim own;
+    pb::KuvoTransform& root = *own.add_node_data();
+    root.set_relatepath("root");
+    pb::KuvoCurve& mouthCurve = *root.add_curve();
+    mouthCurve.set_channelname("set_blendshape_value");
+    mouthCurve.set_keypath("set_blendshape_value&あ");
+    for (const auto& [frame, value] : {std::pair{0, 0.0f}, {38, 50.0f}}) {
+        pb::KuvoKeyframe& key = *mouthCurve.add_framelist();
+        key.set_time(static_cast<float>(frame) / 24);
+        key.set_value(value);
+    }
+    Import(pb::Kuvo_Anim, Picked("mine.bytes", own.SerializeAsString()));
+    PmxModel talking = HumanoidPmx();
+    talking.morphs = {{.name = "あ", .vertexOffsets = {{0, {0, 1, 0}}}}};
+    Import(pb::MMD_Actor, Picked("talking.pmx", WritePmx(talking)));
+    struct Figure {
+        std::string what;
+        const ArchiveActor* actor;
+    };
+    std::vector<Figure> figures;
+    for (const auto& [motion, kind] :
+         {std::pair{std::string("walk"), pb::MMD_Anim}, {"lips", pb::MMD_Anim}, {"mine", pb::Kuvo_Anim}}) {
+        for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
+            Load(pb::MMD_Actor, "talking");
+            RunUntil([&] { return Actors() == std::ssize(figures) + 1; }, "the figure to be added");
+            figures.push_back(
+                {motion + (type == pb::ImportedActorAnimExt::Curve ? " as keys" : " as a clip"), &Newest()});
+            LoadMotion(motion, type, figures.back().actor->index, kind);
+        }
+    }
+    AwaitOperations();
+    const auto mouth = [](const ArchiveActor& figure) {
+        return figure.GetObject().GetComponentInChildren<SkinnedMeshRenderer>()->BlendShapeWeight(0);
+    };
+    // The mouth is half open at the motion's frame 48, the timeline's 38.
+    for (const auto& [frame, open] : {std::pair{0, 0.0f}, {19, 25.0f}, {38, 50.0f}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames(2);
+        for (const Figure& figure : figures)
+            EXPECT_NEAR(mouth(*figure.actor), open, 1) << figure.what << ", at frame " << frame;
+    }
 }
 
 /// A dancer's first steps, made facing the viewer: one metre of the file's units towards the viewer by frame 24.

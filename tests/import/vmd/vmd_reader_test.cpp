@@ -167,9 +167,11 @@ TEST(MotionReaders, LookKeysUpAndInterpolateBetweenThem) {
     mouth.GetKeyFrame(9);
     EXPECT_EQ(mouth.GetKeyFrame(10), mouth.LastMorphKeyFrame) << "arriving at a key makes it the last one too";
 
+    // A file of face keys alone moves no bone, and keeps its faces.
     VMDReader facesOnly(Load(BoneAndFaceSections({}, {{"あ", 0, 1}}).bytes));
     EXPECT_EQ(facesOnly.FrameCount, -1);
-    EXPECT_TRUE(facesOnly.FaceKeyFrameGroups.empty());
+    ASSERT_TRUE(facesOnly.FaceKeyFrameGroups.contains("あ"));
+    EXPECT_EQ(facesOnly.FaceKeyFrameGroups.at("あ").GetKeyFrame(0)->Weight, 1);
 }
 
 }  // namespace

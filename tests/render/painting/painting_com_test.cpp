@@ -130,12 +130,13 @@ TEST_F(Page, LayerFilesAreReadOneAFrameAndThePageOpensWithTheCamera) {
         << "the background and the raw layer";
 }
 
-TEST_F(Page, AMissingFileStopsTheLoadingButThePageOpens) {
+TEST_F(Page, AMissingFileIsSaidAndTheLayersAfterItStillLoad) {
     const std::string first = RawLayer("a.raw", {2, 2}, kBlue), third = RawLayer("c.raw", {2, 2}, kBlue);
     Open(BlendedPage({2, 2}, {Layer(first), Layer(DataPath("b.raw")), Layer(third)}, {}));
+    EXPECT_THAT(Lines(), Contains(HasSubstr("Cant Find")));
     EXPECT_THAT(Lines(), Not(Contains("加载所有合图图片成功！！！")));
     EXPECT_TRUE(painting.tmpTex2Ds->contains(first));
-    EXPECT_FALSE(painting.tmpTex2Ds->contains(third));
+    EXPECT_TRUE(painting.tmpTex2Ds->contains(third));
     Await(pb::Command::CameraChange);
     TakeErrors();  // The missing pictures, asked for by the layers.
 }
