@@ -283,7 +283,11 @@ private:
         if (info.objType == ObjType::IK) {
             box_.UpdateChannelBoxNodes(info);
             for (int i = 0; rotate && i < 3; ++i) box_.SetCurValue(info, ChannelOf(pb::Rotate, i), 0);
-            for (int i = 0; move && i < 3; ++i) box_.SetCurValue(info, ChannelOf(pb::Move, i), 0);
+            // A control goes back to where the rest pose has it, which for a hand or the body is far from the
+            // model's origin. The channels take it there, so that locks and limits hold.
+            const Ref<IKCtrl> control = ControlOf(tran);
+            const Vec3 rest = control && &control->GetTransform() == &tran ? control->originPos : kZero;
+            for (int i = 0; move && i < 3; ++i) box_.SetCurValue(info, ChannelOf(pb::Move, i), rest[i]);
             KuvoUtils::ResetInpectorEulers(tran);
         } else if (info.objType == ObjType::FK) {
             const Ref<FKBone> handle = tran.GetComponent<FKBone>();

@@ -4,6 +4,7 @@
 #include "import/service/model_import_com.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/archive/recorded_look.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/prefabs/archive_prefab.h"
@@ -122,6 +123,7 @@ Ref<GoEntity> Build(const pb::ArchiveNode& stored, Ref<Transform> parent, Ref<Ar
         if (prefab) object.SetPrefabID(prefab->prefabID);
         object.assetMark = node.assetmark();
         object.Unpack(node);
+        ShowRecordedLook(object);
     });
     return entity;
 }

@@ -10,6 +10,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/archive/recorded_look.h"
 #include "scene/assets/assets_com.h"
 #include "scene/assets/model_instances.h"
 #include "scene/cameras/archive_camera.h"
@@ -183,6 +184,7 @@ Ref<ArchiveBase> AssetsCom::CopyAsset(ArchiveBase& old, CopyIndexMap& indexMap) 
         if (!copy.GetTransform().Parent()) SetRootPlacementInWorld(node, old.GetTransform());
         copy.Unpack(node);
     }
+    ShowRecordedLook(copy);
     copy.assetMark = old.assetMark;
     copy.ClearOriginIndexes();
     indexMap[old.index] = copy.index;

@@ -314,6 +314,27 @@ TEST_F(ChannelBox, ATypedPlaceMovesTheHandAndUndoReturnsIt) {
     EXPECT_THAT(Bone(HumanBone::LeftHand).Position(), IsNear(hand + Vec3{0.1f, 0, 0}, 0.002f));
 }
 
+TEST_F(ChannelBox, AResetMoveTakesAControlBackToTheRestPose) {
+    AddFigure();
+    for (const IKtype control : {IKtype::LeftHand, IKtype::Body}) {
+        SCOPED_TRACE(EnumName(control));
+        const Transform& handle = rig->GetIK(control)->GetTransform();
+        const Vec3 rest = handle.Position(), hand = Bone(HumanBone::LeftHand).Position();
+        Select(control);
+        Channel(Edit::SetCurValue, pb::MoveX, Shown(pb::MoveX).curvalue() + 0.2f);
+        Channel(Edit::SetCurValue, pb::MoveY, Shown(pb::MoveY).curvalue() - 0.15f);
+        RunFrames(10);
+        ReleasePointer();
+        ASSERT_THAT(handle.Position(), testing::Not(IsNear(rest, 0.05f)));
+
+        EditNodes(Nodes::ResetMove);
+        RunFrames(10);
+        EXPECT_THAT(handle.Position(), IsNear(rest, 0.002f));
+        EXPECT_THAT(Bone(HumanBone::LeftHand).Position(), IsNear(hand, 0.01f));
+        ReleasePointer();
+    }
+}
+
 TEST_F(ChannelBox, FeetStayWhileTheBodyIsLowered) {
     AddFigure();
     Select(IKtype::LeftFoot);

@@ -1,5 +1,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/rendering/renderer.h"
+#include "render/wireframe/wire_frame_eff.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/groups/group_com.h"
@@ -156,6 +158,42 @@ TEST_F(Editing, DeletingTheSelectionSparesTheCameraInUse) {
 }
 
 // ---- Duplicating
+
+// What the transform panel switched on an object is what the user sees again in a reopened scene and in a copy.
+TEST_F(Editing, AReopenedOrCopiedObjectIsDrawnAsItsRecordSays) {
+    SelectAlone(*box);
+    Send<pb::EditCurSelectNodes>(R"({"operType": "SetVisualEffect", "optValue": 1})");  // Wireframe
+    Send<pb::EditCurSelectNodes>(R"({"operType": "SetCastShadow", "optBool": false})");
+    RunSeconds(0.2);
+    const auto expectWireframeWithoutShadows = [](Ref<ArchiveBase> object) {
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->tranInfo->visualeffect(), pb::TranInfo::Wireframe);
+        const Ref<WireFrameEff> lines = object->GetComponent<WireFrameEff>();
+        ASSERT_TRUE(lines);
+        ASSERT_FALSE(lines->objs.empty());
+        for (const Ref<SceneObject>& companion : lines->objs) EXPECT_TRUE(companion->IsActive());
+        for (const Ref<Renderer>& own : lines->origins) EXPECT_FALSE(own->IsEnabled());
+        for (const Ref<Renderer>& renderer : object->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+            EXPECT_FALSE(renderer->castShadows) << renderer->GetObject().name;
+        }
+    };
+    expectWireframeWithoutShadows(box);
+
+    const int number = box->index;
+    SaveAndReload();
+    const Ref<ArchiveBase> reopened = Find(number);
+    {
+        SCOPED_TRACE("reopened");
+        expectWireframeWithoutShadows(reopened);
+    }
+    ASSERT_TRUE(reopened);
+    SelectAlone(*reopened);
+    const pb::CopyObject finish = CopySelf();
+    ASSERT_EQ(finish.indexmap_size(), 1);
+    RunSeconds(0.2);
+    SCOPED_TRACE("copied");
+    expectWireframeWithoutShadows(Find(finish.indexmap(0).value()));
+}
 
 TEST_F(Editing, RepeatedCopiesStepOnByHowFarTheFirstWasMoved) {
     SelectAlone(*box);

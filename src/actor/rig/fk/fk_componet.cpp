@@ -268,6 +268,8 @@ void FKComponet::UpdateBoneShow() {
         handle.mat = boneMaterial();
         handle.render->materials = {handle.mat};
         handle.UpdateBone();
+        // A rebuild draws the handle at its own size, and the size slider still shows the one chosen.
+        if (fkSize != 1) handle.UpdateBoneSize(fkSize);
     });
 }
 

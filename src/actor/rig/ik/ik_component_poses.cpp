@@ -3,7 +3,11 @@
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/control_groups.h"
 #include "common/utils/rig_maintenance.h"
+#include "messages/equality.h"
 #include "platform/base/scoped.h"
+#include "posing/control/ikfk_control_com.h"
+#include "scene/actors/archive_actor.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace KuvoLab {
 namespace {
@@ -117,6 +121,20 @@ void TakeFromSkeleton(IKComponent& rig, const StandardSkeleton& skeleton, const 
     hips.SetLocalPosition(hipsPosition);
 }
 
+/// Runs `change` on the pose and keeps what it did as one step that undo takes back, as a pose played from the library
+/// is. A change that leaves the pose as it was makes no step.
+void AsPoseStep(IKComponent& rig, const std::function<void()>& change) {
+    const Ref<ArchiveActor> actor = rig.GetComponentInParent<ArchiveActor>(Inactive::Include);
+    std::optional<pb::Frame> before;
+    if (actor) before = rig.ArchivePose(pb::SaveKuvoPose::Pose);
+    change();
+    if (!actor) return;
+    pb::Frame after = rig.ArchivePose(pb::SaveKuvoPose::Pose);
+    if (MessagesEqual(*before, after)) return;
+    World::Com<IKFKControlCom>()->AddPoseHistory({MakeShared<ObjTranInfo>(actor->GetTransform(), ObjType::Actor)},
+                                                 {std::move(*before)}, {std::move(after)});
+}
+
 /// Takes the actor over from its animation, which also clears the mask of all that is animated.
 void StopAnimationIk(const IKComponent& rig) {
     if (const Ref<Transform> actor = rig.GetTransform().Parent()) KuvoUtils::ResetAnimationIKFK(*actor);
@@ -187,33 +205,37 @@ void IKComponent::LetGoForPose() {
 // ---- Mirrors
 
 void IKComponent::MirrorFullbody() {
-    StopAnimationIk(*this);
-    StandardSkeleton& skeleton = GetStandardSkeleton();
-    if (!skeleton.GetReference().IsFilled()) return;
-    LetGoForPose();
+    AsPoseStep(*this, [this] {
+        StopAnimationIk(*this);
+        StandardSkeleton& skeleton = GetStandardSkeleton();
+        if (!skeleton.GetReference().IsFilled()) return;
+        LetGoForPose();
 
-    const Bones bones = AllUnmaskedBones(*this);
-    skeleton.SetPose(GetHumanPose());
-    Mirror(skeleton, bones);
-    if (const Vec3 modelTurn = GetTransform().LocalEulerAngles(); modelTurn != kZero && !IsMask(IKtype::Body)) {
-        Transform& hips = *skeleton.GetBone(HumanBone::Hips);
-        hips.SetLocalEulerAngles(hips.LocalEulerAngles() - modelTurn);
-    }
-    TakeFromSkeleton(*this, skeleton, bones);
-    AfterUpdatePose(false);
+        const Bones bones = AllUnmaskedBones(*this);
+        skeleton.SetPose(GetHumanPose());
+        Mirror(skeleton, bones);
+        if (const Vec3 modelTurn = GetTransform().LocalEulerAngles(); modelTurn != kZero && !IsMask(IKtype::Body)) {
+            Transform& hips = *skeleton.GetBone(HumanBone::Hips);
+            hips.SetLocalEulerAngles(hips.LocalEulerAngles() - modelTurn);
+        }
+        TakeFromSkeleton(*this, skeleton, bones);
+        AfterUpdatePose(false);
+    });
 }
 
 void IKComponent::MirrorLeft2Right(bool isLeft) {
-    StopAnimationIk(*this);
-    LetGoForPose();
+    AsPoseStep(*this, [this, isLeft] {
+        StopAnimationIk(*this);
+        LetGoForPose();
 
-    Bones bones = GetHumanBodyBonesByArmMask();
-    std::erase_if(bones, [isLeft](HumanBone bone) { return BoneName(bone).starts_with("Left") != isLeft; });
-    StandardSkeleton& skeleton = GetStandardSkeleton();
-    skeleton.SetPose(GetHumanPose());
-    Mirror(skeleton, bones);
-    TakeFromSkeleton(*this, skeleton, bones);
-    AfterUpdatePose(false);
+        Bones bones = GetHumanBodyBonesByArmMask();
+        std::erase_if(bones, [isLeft](HumanBone bone) { return BoneName(bone).starts_with("Left") != isLeft; });
+        StandardSkeleton& skeleton = GetStandardSkeleton();
+        skeleton.SetPose(GetHumanPose());
+        Mirror(skeleton, bones);
+        TakeFromSkeleton(*this, skeleton, bones);
+        AfterUpdatePose(false);
+    });
 }
 
 }  // namespace KuvoLab

@@ -79,6 +79,10 @@ TEST_F(BoneHandles, ReachPastTwistBonesAndLookTheSameWhateverTheModelsUnit) {
     EXPECT_NEAR(shoulder - arm.render->WorldBounds().max.x, 0, 1e-4f);
     EXPECT_NEAR(shoulder - arm.render->WorldBounds().min.x, 0.28f, 1e-4f);
     EXPECT_NE(arm.render->materials[0], tubeMaterial);
+    // The new style keeps the size that the slider shows: moving the slider to where it stands changes nothing.
+    const float faceted = arm.render->WorldBounds().Size().y;
+    rig->SetFKSize(50);
+    EXPECT_NEAR(arm.render->WorldBounds().Size().y, faceted, 1e-4f);
 }
 
 TEST_F(BoneHandles, AreDrawnAsTheirGroupThePreferencesAndTheirLayerAllow) {

@@ -90,6 +90,33 @@ TEST_F(IkPose, AFullMirrorSwapsTheSidesAndASecondSwapsThemBack) {
     }
 }
 
+TEST_F(IkPose, EachMirrorIsOneStepThatUndoTakesBack) {
+    const std::function<void()> mirrors[] = {
+        [] { EventManager::Post(IKComponent::MIRROR_FULLBODY); },
+        [] { EventManager::Post(IKComponent::MIRROR_LEFT2RIGHT, false); },
+        [] { EventManager::Post(IKComponent::MIRROR_LEFT2RIGHT, true); },
+    };
+    StrikePose();
+    for (size_t i = 0; i < std::size(mirrors); ++i) {
+        SCOPED_TRACE(i);
+        const PerBone<Pose> before = Snapshot();
+        mirrors[i]();
+        RunFrames(10);
+        const PerBone<Pose> mirrored = Snapshot();
+        const float moved = Length(mirrored[LeftHand].position - before[LeftHand].position) +
+                            Length(mirrored[RightHand].position - before[RightHand].position);
+        ASSERT_GT(moved, 0.05f);
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        RunFrames(10);
+        ExpectBonesAt(before);
+        Send<pb::OperHistory>(R"({"operType": "Next"})");
+        RunFrames(10);
+        ExpectBonesAt(mirrored);
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        RunFrames(10);
+    }
+}
+
 TEST_F(IkPose, AOneSidedMirrorLeavesItsSourceAlone) {
     Move(IKtype::LeftHand, {0.25f, 0.3f, 0.2f});
     Move(IKtype::LeftFoot, {0, 0.2f, 0.25f});
