@@ -232,6 +232,9 @@ void BMActorGestureInfo::OnByoMixedHandMenuBtnClick(bool on, const std::any& typ
     if (!on) return;
     if (isPreview == Preview::StartPreview) {
         SetIsPreviewPose(Preview::StopByUse, true);
+        // The row says that the preview is over and the shape kept, as the use row does after "使用"; the hands below
+        // stay, and the next one chosen puts the shape on it.
+        ShowMixedRow();
         return;
     }
     const auto chosen = static_cast<pb::PlayPose::PoseType>(Number(type));

@@ -210,19 +210,22 @@ void BMCamFunctionInfo::Refresh3DTextArea() {
     notes.clear();
     for (const auto& entry : camera->cameraNode().notes()) notes.push_back(entry.value());
     const auto chosen = std::ranges::find(notes, curSelect, &pb::Note3DExt::title);
-    const std::string text = chosen == notes.end() ? std::string() : chosen->text();
+    const bool isChosen = chosen != notes.end();
+    const std::string text = isChosen ? chosen->text() : std::string();
     const bool hasNotes = !notes.empty();
     const ButtonState noteAction = hasNotes ? ButtonState::Enable : ButtonState::Disable;
 
     const ButtonParams create[] = {Labelled("新建注解", SingleButton, ButtonState::Enable, textKey)};
     const ButtonParams actions[] = {Labelled("刷新注解", SingleButton, noteAction, textKey),
                                     Labelled("删除注解", SingleButton, noteAction, textKey)};
+    // The details are those of the chosen note: with none chosen (the chosen one deleted, or notes that came with a
+    // loaded scene), typed text would belong to no note and be lost, so the box takes none.
     const std::string events[] = {textAreaKey};
     const std::any parameters[] = {std::string("3DText")};
     Refresh(Row(kFunctionRow),
             Combines{ManyButton::Create(create, 0),
                      TextArea::Create("注解详情", text, Labelled("快照", SingleButton, ButtonState::Disable, textKey),
-                                      hasNotes, events, parameters),
+                                      isChosen, events, parameters),
                      ManyButton::Create(actions, 0)});
 
     std::vector<ButtonParams> list;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "actor/asset/package_records.h"
 #include "animation/recording/record_com.h"
 #include "common/models/anim_model.h"
 #include "devtools/host/ui_probe.h"
@@ -11,6 +12,7 @@
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "ui/coordinator/menu_pages.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
@@ -100,6 +102,38 @@ TEST_F(FigurePages, AGestureGoesToTheHandOfTheArmBeingPosed) {
     EXPECT_EQ(play.type(), pb::PlayPose::RightPalm) << "the left package's shape goes to the hand being posed";
     EXPECT_EQ(play.htype(), pb::PlayPose::Right);
     EXPECT_THAT(messages, testing::Contains(testing::HasSubstr("握拳（右手）")));
+}
+
+// A shape for both hands is tried on; the first hand chosen keeps it and ends the preview, and the row then says so;
+// a hand chosen after that puts the shape on that hand alone.
+TEST_F(FigurePages, TheFirstHandChosenKeepsABothHandsPreviewAndTheRowShowsItEnded) {
+    Select(AddFigure());
+    TapCategory("手势");
+    Open("已购", 1);
+    Open("单手", 2);
+    Open("基础手势", 3);
+    Open("手势", 4, 1);
+    KuvoLab::BMActorGestureInfo& page = Manager()->pages->bMActorGestureInfo;
+    ASSERT_TRUE(page.poseLib);
+    page.poseLib->poseType = PoseType::BothHands;  // The same shapes, as a package made for both hands.
+    Tap("握拳");
+    EXPECT_EQ(LastQueued<pb::PlayPose>().type(), pb::PlayPose::BothHands);
+    EXPECT_THAT(Labels(6), ElementsAre("使用至", "预览", "预览中\n选手保留"));
+    Tap("使用至");
+    EXPECT_THAT(Labels(7), ElementsAre("右手", "左手", "双手", "右手掌", "左手掌"));
+
+    queued.clear();
+    Tap("右手");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("SetIsPreviewPose"));
+    EXPECT_EQ(LastQueued<pb::SetIsPreviewPose>().viewstate(), pb::SetIsPreviewPose::StopByUse);
+    EXPECT_THAT(Labels(6), ElementsAre("使用至", "预览")) << "the preview is over";
+    EXPECT_EQ(StateOf(6, "预览"), ButtonState::UnSelected);
+    EXPECT_THAT(Labels(7), ElementsAre("右手", "左手", "双手", "右手掌", "左手掌")) << "the hands stay";
+
+    queued.clear();
+    Tap("左手");
+    EXPECT_THAT(QueuedMethods(), ElementsAre("PlayPose"));
+    EXPECT_EQ(LastQueued<pb::PlayPose>().type(), pb::PlayPose::LeftHand);
 }
 
 // Closing a preview of an own hand pose leaves the hand as it was before: nothing is loaded again.

@@ -117,6 +117,36 @@ TEST_F(CameraFunctionPage, NotesAreMadeChosenWrittenAndDeletedAndAWrittenTextIsO
     EXPECT_EQ(StateOf(4, "删除注解"), ButtonState::Disable);
 }
 
+// Text typed with no note chosen would go to none: the box takes typing only while a note of the camera is chosen.
+TEST_F(CameraFunctionPage, TheDetailsTakeTypingOnlyWhileANoteIsChosen) {
+    TapIn(3, "3D注解");
+    for (int i = 0; i < 2; ++i) {
+        Tap("新建注解");
+        RunSeconds(0.1);
+    }
+    EXPECT_EQ(StateOf(5, "注解2"), ButtonState::Selected);
+    const auto typeIntoTheBox = [&] {
+        const Ref<KuvoLab::BaseButtonCombine> box = (*Row(4)->combinesList)[1];
+        KuvoLab::UiProbe::FeedTap(
+            box.As<KuvoLab::TextArea>()->textArea->GetComponent<RectTransform>()->WorldRect().Center());
+        RunFrames(3);
+        Type("x");
+        RunFrames(2);
+    };
+    Tap("删除注解");
+    RunSeconds(0.1);
+    EXPECT_EQ(NoteText("2"), "<none>");
+    EXPECT_EQ(StateOf(5, "注解1"), ButtonState::UnSelected) << "no note is chosen";
+    queued.clear();
+    typeIntoTheBox();
+    EXPECT_THAT(Notes(), testing::IsEmpty()) << "nothing is written to a note that is gone";
+
+    Tap("注解1");
+    RunSeconds(0.1);
+    typeIntoTheBox();
+    EXPECT_EQ(NoteText("1"), "x");
+}
+
 TEST_F(CameraFunctionPage, KeyedTypeAndMaskValuesPlayBackAndTheRowFollows) {
     TapIn(3, "遮罩门");
     Tap("16:9");
