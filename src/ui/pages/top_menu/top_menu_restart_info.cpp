@@ -126,16 +126,22 @@ void TopMenuRestartInfo::OnArtWorkBtnClick(bool isOn) {
     const Ref<KuvoLabArchiveCom> store = Store();
     const std::vector<std::string> names = store ? store->GetLocalArtWorkName() : std::vector<std::string>{};
     const std::string current = store ? store->GetCurrentArtWorkName() : std::string();
+    // The tile shown chosen is the one that 复制, 删除 and 激活 act on: the last one chosen while it is still kept,
+    // otherwise the open work. The list's group keeps one tile on, so a tile already on cannot be tapped to choose it.
+    if (std::ranges::find(names, selectedName) == names.end()) selectedName = current;
     TopMenuTools::AddTopRow(
-        2, {Button("新建", SingleButton, ButtonState::Enable, arkworkKey),
-            Button("激活", SingleButton, current.empty() ? ButtonState::Enable : ButtonState::Disable, arkworkKey),
-            Button("复制", SingleButton, ButtonState::Enable, arkworkKey),
-            Button("删除", SingleButton, ButtonState::Enable, arkworkKey),
-            Button("云存档", ExtendToggle, ButtonState::UnSelected, arkworkKey)});
+        2,
+        {Button("新建", SingleButton, ButtonState::Enable, arkworkKey),
+         Button("激活", SingleButton,
+                !current.empty() && selectedName == current ? ButtonState::Disable : ButtonState::Enable, arkworkKey),
+         Button("复制", SingleButton, ButtonState::Enable, arkworkKey),
+         Button("删除", SingleButton, ButtonState::Enable, arkworkKey),
+         Button("云存档", ExtendToggle, ButtonState::UnSelected, arkworkKey)});
     std::vector<ButtonParams> list;
     for (const std::string& name : names) {
-        list.push_back(Button(name, GroupToggle2, name == current ? ButtonState::Selected : ButtonState::UnSelected,
-                              arkworkKey, std::any("选择_" + name), true));
+        list.push_back(Button(name, GroupToggle2,
+                              name == selectedName ? ButtonState::Selected : ButtonState::UnSelected, arkworkKey,
+                              std::any("选择_" + name), true));
     }
     TopMenuTools::AddTopRow(3, std::move(list));
 }
@@ -160,10 +166,11 @@ void TopMenuRestartInfo::OnArtWorkClick(bool isOn, const std::any& obj) {
     }
     if (verb == "新建") {
         // The new artwork opens its empty scene in place of the work on screen.
-        return UnsavedWorkPrompt::AskThen("新建作品", [rebuild] {
+        return UnsavedWorkPrompt::AskThen("新建作品", [this, rebuild] {
             if (const Ref<KuvoLabArchiveCom> later = Store()) {
                 later->AddArtWork(NextArtworkName(later->GetLocalArtWorkName()));
             }
+            selectedName.clear();  // the list shows the new work chosen
             rebuild();
         });
     }

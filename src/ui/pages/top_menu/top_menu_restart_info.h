@@ -30,7 +30,7 @@ public:
     std::string savePath;  ///< The artwork store's folder, ending in "/".
     /// Page sizes in pixels as (short side, long side), by preset; "设备尺寸" is the screen's when the page was made.
     std::map<std::string, std::pair<int, int>> portraitSizeDic;
-    std::string selectedName;  ///< The artwork chosen in the list; empty for none.
+    std::string selectedName;  ///< The artwork the list shows chosen, which 复制, 删除 and 激活 act on; empty for none.
     std::string userID;        ///< The save-data account of upload and download.
     std::string uploadName, downloadName;
     std::vector<LabSaveData> downLoadDatas;  ///< The entries of the last download listing.

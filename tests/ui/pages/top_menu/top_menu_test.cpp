@@ -907,5 +907,35 @@ TEST_F(TopMenu, ANewLocalWorkTakesTheNextNumberAndBecomesCurrent) {
     EXPECT_EQ(store.GetCurrentArtWorkName(), "8");
 }
 
+// The list's group keeps one tile on, so the open work's tile cannot be tapped to choose it: what shows chosen is what
+// 复制 and 删除 act on, even when it is the only work kept.
+TEST_F(TopMenu, TheWorkShownChosenIsTheOneCopiedAndDeleted) {
+    KuvoLabArchiveCom& store = *World::Com<KuvoLabArchiveCom>();
+    ASSERT_THAT(store.GetLocalArtWorkName(), ElementsAre("1"));
+    Tap("新建重启");
+    Tap("作品");
+    ASSERT_EQ(StateOf(3, "1"), ButtonState::Selected);
+    Tap("复制");
+    EXPECT_THAT(store.GetLocalArtWorkName(), ElementsAre("1", "2"));
+
+    // A choice outlives closing the list, and shows when it opens again.
+    Tap("2");
+    Tap("作品");
+    Tap("作品");
+    EXPECT_EQ(StateOf(3, "2"), ButtonState::Selected);
+    EXPECT_EQ(StateOf(3, "1"), ButtonState::UnSelected);
+    EXPECT_EQ(StateOf(2, "激活"), ButtonState::Enable);
+
+    // Once the chosen work is gone the open one shows chosen again, and is the next to go.
+    Tap("删除");
+    EXPECT_THAT(store.GetLocalArtWorkName(), ElementsAre("1"));
+    EXPECT_EQ(StateOf(3, "1"), ButtonState::Selected);
+    EXPECT_EQ(StateOf(2, "激活"), ButtonState::Disable);
+    Tap("删除");
+    EXPECT_THAT(store.GetLocalArtWorkName(), testing::IsEmpty());
+    EXPECT_EQ(store.GetCurrentArtWorkName(), "");
+    EXPECT_THAT(Labels(3), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace Kuvo3
