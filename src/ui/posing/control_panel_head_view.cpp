@@ -33,15 +33,16 @@ ControlPanelHeadView::ControlPanelHeadView()
     : ControlPanelFacePointsView("CONTROL_PANEL_HEAD_VIEW_EVENT", "CONTROL_PANEL_HEAD_VIEW_VALUE", true) {}
 
 void ControlPanelHeadView::Refresh() {
-    UpdateBtnState();
-    isMultiSelect = World::Com<ObjSelectCom>()->ikFkSelectMode == pb::SetSelectionMode::Multi;
-    // The disabled points above follow the edit mode of the last refresh or click; the face's own comes now.
+    // The face's own edit mode decides which points are enabled: an edit it refused (its markers hidden) leaves the
+    // points without shapes disabled, as "编辑控制器" then shows off.
     isEdit = false;
     ctrlActive = false;
     if (const Ref<ActorFaceComponent> face = SelectedFace()) {
         isEdit = face->isEdit;
         ctrlActive = face->ctrlActive;
     }
+    UpdateBtnState();
+    isMultiSelect = World::Com<ObjSelectCom>()->ikFkSelectMode == pb::SetSelectionMode::Multi;
     FillGrids();
     UnSelectedAllBtn();
 }

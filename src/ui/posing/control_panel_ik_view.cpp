@@ -94,6 +94,7 @@ void ControlPanelIKView::Refresh() {
     FillGrid(rightUpGrid, PoseButtons(eventKey, isMultiSelect), kDown);
     FillGrid(rightDownGrid, MirrorButtons(), kUp);
     UnSelectedAllBtn();
+    ShowPin();
 }
 
 void ControlPanelIKView::RefreshLeft() {
@@ -122,6 +123,17 @@ void ControlPanelIKView::UpdateSelect(const std::vector<std::string>& ikfkNames)
     isMultiSelect = IsMultiSelect();
     FillGrid(rightUpGrid, PoseButtons(eventKey, isMultiSelect), kDown);
     RefreshLeft();
+    ShowPin();
+}
+
+void ControlPanelIKView::ShowPin() {
+    const auto pin = buttonDic.find("钉子");
+    if (pin == buttonDic.end() || !pin->second) return;
+    bool canPin = false;
+    bool pinned = false;
+    const Ref<IKFKControlCom> service = World::Com<IKFKControlCom>();
+    if (service && service->curIk && !curSelectedName.empty()) service->IsPin(curSelectedName, canPin, pinned);
+    pin->second->SwitchState(pinned ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
 void ControlPanelIKView::OnBtnClick(bool isOn, const std::any& param) {
@@ -130,6 +142,7 @@ void ControlPanelIKView::OnBtnClick(bool isOn, const std::any& param) {
     if (IsControl(name)) {
         TapHandle(name, isOn);
         RefreshLeft();
+        ShowPin();
     } else if (name == "多选") {
         if (!isOn) UnSelectedAllBtn();
         isMultiSelect = isOn;
@@ -139,8 +152,12 @@ void ControlPanelIKView::OnBtnClick(bool isOn, const std::any& param) {
         EventManager::Post(IKComponent::FULL_BODY, !isOn);
     } else if (name == "钉子") {
         Log("Pin :{}", isOn ? "True" : "False");
-        if (curSelectedName.empty()) return;
-        if (const Ref<IKFKControlCom> service = World::Com<IKFKControlCom>()) service->Pin(curSelectedName, isOn);
+        // The switch shows what the rig now holds: a tap with no current control, or on one that takes no pin,
+        // leaves it off rather than promise a pin that is not there.
+        if (!curSelectedName.empty()) {
+            if (const Ref<IKFKControlCom> service = World::Com<IKFKControlCom>()) service->Pin(curSelectedName, isOn);
+        }
+        ShowPin();
     } else if (name == "IK融合") {
         Log("{}:{}", name, isOn ? "True" : "False");
         if (curSelectedName.empty()) return;

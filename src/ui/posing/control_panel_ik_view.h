@@ -30,6 +30,10 @@ public:
 
 protected:
     void OnCreate() override;
+
+private:
+    /// Sets "钉子" to whether the current control is pinned: off with none, or with one that takes no pin.
+    void ShowPin();
 };
 
 }  // namespace KuvoLab

@@ -72,7 +72,8 @@ const std::map<std::string, std::string> kQuietOnPurpose = {
     {"动画 › 自带", "the library holds no animation for the box"},
     {"动画 › 自制", "the library holds no animation for the box"},
     {"动画 › 已购", "the library holds no animation for the box"},
-    {"替换道具", "its tabs go below the bottom menu's chosen category, and at the start none is chosen"},
+    {"替换道具 › 已购", "the catalogue's row comes once its icons have come, in real time, after the walk has looked"},
+    {"替换道具 › 自制", "a new data folder holds no self-made prop, so the list is empty"},
     {"道具动画 › ", "the box has no clips, so the list of its clips is empty"},
 };
 

@@ -217,12 +217,15 @@ TEST_F(MenuBar, ASelectedPropsAnimationTimeShowsAsAWholeNumberAndRedrawsOnlyWhen
     RunFrames(3);
     EXPECT_EQ(canvas.Fingerprint(), before);
 
-    // A time reached while the menu is locked shows once it opens.
+    // A time reached while the menu is locked shows once it opens; the lock says nothing meanwhile, as the person
+    // asked for nothing.
     EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, true);
     progress.set_progress(0.5f);
     Queue(progress);
-    RunFrames(2);
+    messages.clear();
+    RunFrames(5);
     EXPECT_EQ(FirstLabel(Bar().TopRow(1)), "12");
+    EXPECT_THAT(messages, testing::IsEmpty());
     EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, false);
     RunFrames(2);
     EXPECT_EQ(FirstLabel(Bar().TopRow(1)), "50");

@@ -151,6 +151,16 @@ TEST_F(FacePoints, PointsThatMoveNoShapeAreDisabledWhileTheMarkersAreNotEdited) 
     // Outside the mode it saves nothing.
     Tap("保存编辑");
     EXPECT_EQ(saves, 1);
+
+    // With the markers hidden the face takes no edit, and the view shows it so: the switch off, and the points
+    // without shapes still disabled.
+    Tap("显示控制器");
+    EXPECT_FALSE(face->ctrlActive);
+    Tap("编辑控制器");
+    RunSeconds(0.1);
+    EXPECT_FALSE(face->isEdit);
+    EXPECT_FALSE(head->isEdit);
+    EXPECT_THAT(disabled(), ElementsAre("4", "15", "16"));
 }
 
 }  // namespace

@@ -240,6 +240,41 @@ TEST_F(ControlPanel, TheIKBlendToggleShowsAndSetsTheCurrentControlsWeight) {
     EXPECT_TRUE(panel->iKView->leftDownGrid->buttons.empty());
 }
 
+TEST_F(ControlPanel, ThePinSwitchShowsWhetherTheCurrentControlIsPinned) {
+    const auto pinSwitch = [this] { return panel->iKView->buttonDic.at("钉子")->isSelected; };
+    const auto pinned = [](const std::string& control) {
+        bool canPin = false;
+        bool isPinned = false;
+        World::Com<IKFKControlCom>()->IsPin(control, canPin, isPinned);
+        return isPinned;
+    };
+
+    // With no current control there is nothing to pin, and the switch does not pretend otherwise.
+    TapAndSettle("钉子");
+    EXPECT_FALSE(pinSwitch());
+
+    // A figure's hands start alike; pinning one sets them apart, and the switch follows the current one.
+    const bool leftAtFirst = pinned("LeftHand");
+    ASSERT_EQ(pinned("RightHand"), leftAtFirst);
+    TapAndSettle("LeftHand");
+    EXPECT_EQ(pinSwitch(), leftAtFirst);
+    TapAndSettle("钉子");
+    EXPECT_EQ(pinned("LeftHand"), !leftAtFirst);
+    EXPECT_EQ(pinSwitch(), !leftAtFirst);
+    TapAndSettle("RightHand");
+    EXPECT_EQ(pinSwitch(), leftAtFirst);
+    TapAndSettle("LeftHand");
+    EXPECT_EQ(pinSwitch(), !leftAtFirst);
+
+    // The head takes no pin.
+    TapAndSettle("Head");
+    EXPECT_FALSE(pinSwitch());
+    TapAndSettle("钉子");
+    EXPECT_FALSE(pinSwitch());
+    EXPECT_FALSE(pinned("Head"));
+    EXPECT_EQ(pinned("LeftHand"), !leftAtFirst);
+}
+
 TEST_F(ControlPanel, TheBoneListShowsEveryBoneAndSelectsWhatIsTapped) {
     TapAndSettle("FK模式");
     TapAndSettle("FK骨骼列表");

@@ -79,15 +79,11 @@ std::vector<ButtonParams> CatalogueTabs(const TopReplaceInfo& page, const char* 
 
 }  // namespace
 
-void TopReplaceInfo::OnReplaceActor() {
-    EventManager::Post(UIEvent::MAIN_UI_REFESH_BOTTOM_SECOND, true,
-                       CatalogueTabs(*this, "ch", pb::SaveKuvoPose::Actor));
-}
+// The tabs take the row below the bottom row as the camera and light choices do, whether or not a category of that
+// row is open: a replace button that showed nothing until some category happened to be chosen would seem dead.
+void TopReplaceInfo::OnReplaceActor() { PageRows::Add(1, CatalogueTabs(*this, "ch", pb::SaveKuvoPose::Actor)); }
 
-void TopReplaceInfo::OnReplaceProp() {
-    EventManager::Post(UIEvent::MAIN_UI_REFESH_BOTTOM_SECOND, true,
-                       CatalogueTabs(*this, "pro", pb::SaveKuvoPose::Prop));
-}
+void TopReplaceInfo::OnReplaceProp() { PageRows::Add(1, CatalogueTabs(*this, "pro", pb::SaveKuvoPose::Prop)); }
 
 void TopReplaceInfo::OnReplaceCamera() {
     PageRows::Add(

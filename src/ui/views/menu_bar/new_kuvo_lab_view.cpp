@@ -375,13 +375,15 @@ void NewKuvoLabView::Update() {
     if (!first || first->objType != ObjType::Prop || !first->archiveBase) return;
     const Ref<PropCom> props = World::Com<PropCom>();
     if (!props) return;
+    // A locked menu keeps its rows as they are. The live time is no request of the person's, so it waits for the
+    // lock to open quietly rather than repeat the lock message every frame.
+    if (isMenuLocked) return;
     ButtonParams time;
     time.name = std::to_string(ToInt(props->GetAnimationData(first->archiveBase->index).progress()));
     // The label is asked for every frame; an unchanged one leaves the row, and so the canvas, as it is.
-    // A locked menu refuses the refresh, so the label is remembered only once it was shown.
-    if (time.name == shownPropTime_ && !isMenuLocked) return;
+    if (time.name == shownPropTime_) return;
     RefreshRowTopButtonByID(1, "PorpAnimTime", time);
-    if (!isMenuLocked) shownPropTime_ = time.name;
+    shownPropTime_ = time.name;
 }
 
 }  // namespace KuvoLab

@@ -748,21 +748,15 @@ TEST_F(FigureMenu, SavingAsOnesOwnOffersEachPartOfTheFigureToTheSaveDialog) {
 
 TEST_F(FigureMenu, ReplacingAFigureOffersTheCatalogueAndTheSelfMadeFigures) {
     Select(*Add<ArchiveActor, pb::AddActor>("ch", "ch_mannequin"));
-    std::vector<ButtonParams> tabs;
-    EventManager::AddEventListener(UIEvent::MAIN_UI_REFESH_BOTTOM_SECOND,
-                                   [&](const bool& on, const std::vector<ButtonParams>& buttons) {
-                                       if (on) tabs = buttons;
-                                   });
+    ASSERT_EQ(Row(false, 0)->GetCurSeletedButtonIndex(), -1) << "no category of the bottom row is open";
+    // The choices show whether or not a category below is open.
     Tap("替换角色");
-    ASSERT_EQ(tabs.size(), 4u);
-    EXPECT_EQ(tabs[0].name, "搜索");
-    EXPECT_EQ(tabs[0].beginState, ButtonState::Disable);
-    EXPECT_FALSE(tabs[0].eventParms.has_value());
-    EXPECT_EQ(tabs[2].name, "已购");
-    EXPECT_EQ(std::any_cast<std::string>(tabs[2].eventParms), "ch");
-    EXPECT_EQ(tabs[3].name, "自制");
-    EXPECT_EQ(tabs[3].newEvent, Pages().topReplaceInfo.updateDiyReplaceUI);
-    EXPECT_EQ(std::any_cast<pb::SaveKuvoPose::OperTarget>(tabs[3].eventParms), pb::SaveKuvoPose::Actor);
+    EXPECT_THAT(Labels(1, false), ElementsAre("搜索", "常用", "已购", "自制"));
+    EXPECT_EQ(StateOf(1, "搜索", false), ButtonState::Disable);
+    EXPECT_EQ(StateOf(1, "常用", false), ButtonState::Disable);
+    Pages().topReplaceInfo.operTarget = pb::SaveKuvoPose::Prop;
+    Tap("自制");
+    EXPECT_EQ(Pages().topReplaceInfo.operTarget, pb::SaveKuvoPose::Actor) << "the self-made figures are listed";
 }
 
 }  // namespace
