@@ -328,11 +328,10 @@ void AnimationCurveData::ScaleFrame(int startAfter, int endAfter) {
     std::map<int, pb::KuvoKeyframe> moved;
     std::vector<std::pair<int, pb::KuvoKeyframe>> marked;
     for (auto& [frame, key] : keyMap) {
-        if (frame < cpStart || frame > cpEnd) {
-            moved.emplace(frame, std::move(key));
-        } else {
-            marked.emplace_back(frame, std::move(key));
-        }
+        const bool isMarked = frame >= cpStart && frame <= cpEnd;
+        if (isMarked) marked.emplace_back(frame, key);
+        // A copy leaves its source where it was, whatever length it is pasted at.
+        if (!isMarked || !_isCut) moved.emplace(frame, std::move(key));
     }
     const float ratio = cpEnd == cpStart ? 0.0f
                                          : static_cast<float>(static_cast<int64_t>(endAfter) - startAfter) /

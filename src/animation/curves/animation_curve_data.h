@@ -90,6 +90,9 @@ public:
     /// Copies (or, after a cut, moves) the marked keys onto the range, or scales them onto it when its length
     /// differs. A curve with nothing marked stays as it is.
     void PasteFrame(int start, int end);
+    /// Spreads the marked keys over a range of another length. After a cut they move; after a copy the marked keys
+    /// stay and spread copies are added. A key already on the curve is never overwritten: a spread key that lands on
+    /// one takes the next free frame.
     void ScaleFrame(int startAfter, int endAfter);
     void ClearCopy() { copyFrames.clear(); }
 

@@ -153,10 +153,13 @@ void OperStackCom::AddCameraCommit(Shared<IOperCommit> commit, const std::string
 }
 
 void OperStackCom::UndoCamera(const std::string& id) {
+    // A drag whose view still glides has its step recorded first: the undo takes back that drag.
+    if (const Ref<InputCom> input = World::Com<InputCom>()) input->SettleCameraGlide();
     if (cameraStacks.contains(id)) Shared<OperStackBase>(cameraStacks.at(id))->Undo();
 }
 
 void OperStackCom::RedoCamera(const std::string& id) {
+    if (const Ref<InputCom> input = World::Com<InputCom>()) input->SettleCameraGlide();
     if (cameraStacks.contains(id)) Shared<OperStackBase>(cameraStacks.at(id))->Redo();
 }
 

@@ -119,6 +119,10 @@ public:
 
     /// Stops the routines that are moving the view and the pending tap, and ends a grab.
     void StopCameraOptCoroutine();
+    /// Stops the view's glide after a lifted gesture and records what waits for it (the drag's undo step, the end of
+    /// the camera's move) where the view stands, so that a camera undo or redo starts from there. Nothing happens
+    /// while nothing waits.
+    void SettleCameraGlide();
 
     // ---- Camera moves for other services
 
@@ -225,8 +229,16 @@ private:
     void CameraOnDoubleClick(Vec3 position);
     Routine Orbit();
     Routine SmoothTwoFinger();
-    /// Stops what camera gestures replace: the tap, the orbit and the smoothing, but not a grab.
+    /// Stops what camera gestures replace: the tap, the orbit and the smoothing, but not a grab. A glide that stops
+    /// records its waiting undo step where it stopped.
     void StopGestureRoutines();
+    /// Runs the action once the view has come to rest after a lifted gesture: at once when it glides no more, else
+    /// when its glide ends or is stopped.
+    void WhenViewAtRest(std::function<void()> action);
+    /// Runs what waits for the view to come to rest, if anything does.
+    void OnViewAtRest();
+    /// Tells the camera service that a camera move ended, once the view has come to rest.
+    void EndCameraMoveAtRest();
     /// Stops what was set going on the view camera's transform by an earlier look-at.
     void StopViewTweens();
 
@@ -259,6 +271,7 @@ private:
     std::optional<Vec3> panAnchor_;  // The point that a right- or middle-drag keeps under the pointer.
     std::optional<RayHit> hitInfo;
     std::optional<pb::ArchiveNode> cameraTempNode;
+    std::function<void()> cameraStepAtRest_;  // What waits for the view to come to rest after a lifted gesture.
     std::vector<Quat> m_quaList;
     std::vector<Vec2> m_posList;
     std::vector<float> m_disList;

@@ -110,6 +110,34 @@ void InputCom::StopGestureRoutines() {
     StopClick();
     cameraOptCor.Stop();
     smoothCor_.Stop();
+    OnViewAtRest();
+}
+
+void InputCom::SettleCameraGlide() {
+    if (!cameraStepAtRest_) return;
+    cameraOptCor.Stop();
+    smoothCor_.Stop();
+    OnViewAtRest();
+}
+
+void InputCom::WhenViewAtRest(std::function<void()> action) {
+    if (!cameraOptCor.IsRunning() && !smoothCor_.IsRunning()) return action();
+    cameraStepAtRest_ = [earlier = std::move(cameraStepAtRest_), action = std::move(action)] {
+        if (earlier) earlier();
+        action();
+    };
+}
+
+void InputCom::OnViewAtRest() {
+    if (const std::function<void()> record = std::exchange(cameraStepAtRest_, nullptr)) record();
+}
+
+void InputCom::EndCameraMoveAtRest() {
+    // A view that glides on after the release has ended its move, and is keyed, only when it comes to rest.
+    WhenViewAtRest([camera = Cameras().curArchive] {
+        CameraCom& cameras = Cameras();
+        if (cameras.curArchive == camera) cameras.OnCameraMoveEnd();
+    });
 }
 
 void InputCom::StopCameraOptCoroutine() {
@@ -167,9 +195,14 @@ void InputCom::OnCameraOneTouchEnd(Vec3) {
 
     CameraCom& cameras = Cameras();
     // Without a snapshot from the start of a drag (a pause while no finger was down) there is nothing to undo.
-    if (const std::optional<pb::ArchiveNode> before = std::exchange(cameraTempNode, std::nullopt);
+    if (std::optional<pb::ArchiveNode> before = std::exchange(cameraTempNode, std::nullopt);
         before && cameras.curArchive) {
-        cameras.AddCameraCommit2(cameras.curArchive, *before);
+        std::function<void()> record = [camera = cameras.curArchive, before = std::move(*before)] {
+            if (camera) Cameras().AddCameraCommit2(camera, before);
+        };
+        // The view glides on after the finger lifts. The step ends where it comes to rest, so that a redo brings
+        // back the view that the user saw, not the one at the moment of the release.
+        WhenViewAtRest(std::move(record));
     }
     cameras.UpdateArchiveCameraPos();
 }
@@ -206,6 +239,7 @@ Routine InputCom::Orbit() {
             followView();
         }
         if (ended && std::abs(goalY - eulerAngles_y) < stopVelocity && std::abs(goalX - eulerAngles_x) < stopVelocity) {
+            OnViewAtRest();
             co_return;
         }
         co_await NextFrame();
@@ -434,6 +468,7 @@ Routine InputCom::SmoothTwoFinger() {
         if (!isMove && GestureAngle(rotation) < stopVelocity && Length(pan) < stopVelocity &&
             std::abs(zoom) < stopVelocity) {
             Log("操作结束");
+            OnViewAtRest();
             co_return;
         }
         co_await NextFrame();
@@ -451,7 +486,12 @@ void InputCom::CameraOnDoubleClick(Vec3 position) {
 
     std::function<void()> record;
     if (const Ref<ArchiveCamera> camera = Cameras().curArchive) {
-        record = [camera, before = camera->Archive()] { Cameras().AddCameraCommit2(camera, before); };
+        // The flight is the camera's move: it is keyed where it lands, as a drag is where its glide comes to rest.
+        record = [camera, before = camera->Archive()] {
+            CameraCom& cameras = Cameras();
+            cameras.AddCameraCommit2(camera, before);
+            if (camera && cameras.curArchive == camera) cameras.OnCameraMoveEnd();
+        };
     }
     // Close to a figure the view only turns, so that it does not jump into the body.
     const bool onActor = bool(hit->collider->GetComponentInParent<PoseComponent>(Inactive::Include));

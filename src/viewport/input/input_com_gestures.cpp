@@ -98,7 +98,7 @@ void InputCom::EndOneFinger(Vec3 p, bool mayClick) {
         startTouchCount = -1;
     }
     SendClickUp(p);
-    World::Com<CameraCom>()->OnCameraMoveEnd();
+    EndCameraMoveAtRest();
     isMove = false;
 }
 
@@ -137,7 +137,7 @@ void InputCom::twoFinger() {
             }
             startTouchCount = -1;
         }
-        World::Com<CameraCom>()->OnCameraMoveEnd();
+        EndCameraMoveAtRest();
         isMove = false;
         SendTwoTouchEnd();
         towClickEndTimer = Clock::Time();

@@ -72,13 +72,24 @@ TEST(AnimationCurves, CutAndPasteMoveKeysAndAPasteWithoutACopyDoesNothing) {
     curve.PasteFrame(50, 60);
     EXPECT_THAT(Frames(curve), ElementsAre(30, 35, 40)) << "the cut keys are gone from the marked range";
 
-    // A marked range of three frames onto five spreads the keys.
-    AnimationCurveData spread = Keyed({{0, 1}, {1, 2}, {2, 3}, {6, 9}});
-    spread.CopyFrame(0, 2, 24, false);
-    spread.PasteFrame(4, 8);
-    EXPECT_THAT(Frames(spread), ElementsAre(4, 6, 7, 8)) << "a key outside the range is never overwritten";
-    EXPECT_EQ(spread.keyMap.at(6).value(), 9);
-    EXPECT_EQ(spread.max, 8);
+    // A marked range of three frames onto five spreads the keys; a key already there is never overwritten. A cut
+    // moves them, a copy leaves them where they were.
+    for (const bool isCut : {true, false}) {
+        AnimationCurveData spread = Keyed({{0, 1}, {1, 2}, {2, 3}, {6, 9}});
+        spread.CopyFrame(0, 2, 24, isCut);
+        spread.PasteFrame(4, 8);
+        if (isCut) {
+            EXPECT_THAT(Frames(spread), ElementsAre(4, 6, 7, 8));
+        } else {
+            EXPECT_THAT(Frames(spread), ElementsAre(0, 1, 2, 4, 6, 7, 8));
+            EXPECT_EQ(spread.keyMap.at(1).value(), 2);
+        }
+        EXPECT_EQ(spread.keyMap.at(6).value(), 9);
+        EXPECT_EQ(spread.keyMap.at(7).value(), 2);
+        EXPECT_FLOAT_EQ(spread.keyMap.at(8).time(), 8 / 24.0f);
+        EXPECT_EQ(spread.max, 8);
+        EXPECT_FLOAT_EQ(At(spread, 8), 3) << "the curve is rebuilt from the spread keys";
+    }
 
     // A copy of a curve, as a copied layer or an edited clip holds, keeps what was marked on it.
     AnimationCurveData marked = Keyed({{0, 1}, {2, 3}});

@@ -1,5 +1,7 @@
 #include "viewport/input/input_com.h"
 
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
@@ -259,6 +261,7 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     }
 
     RunSeconds(2);  // The view glides to rest after the release.
+    const Vec3 atRest = View().Position();
     EXPECT_NEAR(Distance(View().Position(), kTarget), 4, 1e-3);
     // 200 pixels of 0.12 degrees, less the few pixels before the drag began.
     EXPECT_NEAR(DeltaAngle(yawBefore, View().EulerAngles().y), 23, 1.5);
@@ -276,6 +279,76 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     Input::FeedKey(Key::LeftBracket, false);
     RunSeconds(1);
     EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
+
+    // The right bracket brings it back where it came to rest, not where the finger was lifted.
+    Input::FeedKey(Key::RightBracket, true);
+    RunFrames();
+    Input::FeedKey(Key::RightBracket, false);
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), atRest), 1e-3);
+    EXPECT_LT(Distance(View().Position(), atRest), 1e-3);
+
+    // An undo while the view still glides takes back that drag, and the glide stops.
+    Drag({170, 480}, {370, 480});
+    Input::FeedKey(Key::LeftBracket, true);
+    RunFrames();
+    Input::FeedKey(Key::LeftBracket, false);
+    RunSeconds(2);
+    EXPECT_LT(Distance(View().Position(), atRest), 1e-3);
+}
+
+TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
+    const ScopedValue autoKeys(AnimModel::Instance().isAuto, true);
+    const ScopedValue damped(PreferenceSettingCom::Values().isFingerDamp, true);
+    const int camera = FreeView().index;
+    Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", camera).c_str());
+    Send<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "type": "Add"}})", camera).c_str());
+    RunFrames();
+
+    const struct {
+        const char* gesture;
+        std::function<void()> make;
+    } gestures[] = {
+        {"one-finger orbit",
+         [this] {
+             Drag({170, 480}, {370, 480});
+         }},
+        {"damped two-finger pan",
+         [this] {
+             Input::FeedTouch(0, Began, {220, 480});
+             Step(1, Began, {320, 480});
+             for (int i = 1; i <= 6; ++i) {
+                 Input::FeedTouch(0, Moved, {220, 480 + 10.0f * i});
+                 Step(1, Moved, {320, 480 + 10.0f * i});
+             }
+             Input::FeedTouch(0, Ended, {220, 540});
+             Step(1, Ended, {320, 540});
+         }},
+        {"double tap on a box",
+         [this] {
+             const Ref<SceneObject> box = SceneObject::Create("box");
+             box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+             box->GetTransform().SetPosition(kTarget);
+             RunFrames();
+             for (int tap = 0; tap < 2; ++tap) {
+                 Step(0, Began, {270, 480});
+                 Step(0, Ended, {270, 480});
+             }
+         }},
+    };
+    for (const auto& [gesture, make] : gestures) {
+        make();
+        RunSeconds(3);
+        AnimationNode* node = FreeView().GetComponent<AnimCom>()->GetNode(0, FreeView().GetTransform());
+        ASSERT_NE(node, nullptr);
+        for (const auto& [key, axis] :
+             {std::pair{"localPosition.x", 0}, {"localPosition.y", 1}, {"localPosition.z", 2}}) {
+            const AnimationCurveData* curve = node->GetCurveData(key);
+            ASSERT_TRUE(curve && curve->keyMap.contains(0)) << gesture << " " << key;
+            EXPECT_NEAR(curve->keyMap.at(0).value(), FreeView().GetTransform().LocalPosition()[axis], 1e-3)
+                << gesture << " " << key;
+        }
+    }
 }
 
 TEST_F(Gestures, TheFreeViewFollowsItsGlideToTheFrontView) {
