@@ -795,7 +795,7 @@ TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
     Add(KeyedClip("after", 0, 1, {{0, 9}, {24, 9}}));
     ASSERT_EQ(std::get<2>(Clips().back()), 3.f);
     std::vector<float> before;
-    for (int frame = 0; frame < 48; ++frame) before.push_back(XAt(static_cast<float>(frame)));
+    for (int frame = 0; frame <= 96; ++frame) before.push_back(XAt(static_cast<float>(frame)));
     World::Com<ObjSelectCom>()->selectTranList.clear();
 
     pb::TimelineAssetOperation bake;
@@ -811,6 +811,11 @@ TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
     EXPECT_THAT(spans, UnorderedElementsAre(std::tuple{"frame_to_clip", 0.f, 47.f / 24},
                                             std::tuple{"dance_2", 2.f, 3.f}, std::tuple{"after", 3.f, 4.f}));
     for (int frame = 0; frame < 48; ++frame) EXPECT_NEAR(XAt(static_cast<float>(frame)), before[frame], 1e-3f) << frame;
+    // The clips after the range go on from where the baked keys leave the prop, though they were added before them:
+    // within a frame's movement, as the range's end frame is not baked.
+    for (int frame = 48; frame <= 96; frame += 8) {
+        EXPECT_NEAR(XAt(static_cast<float>(frame)), before[frame], 0.15f) << frame;
+    }
 }
 
 TEST_F(Timeline, TheTimelineViewShowsTheLowestCameraThatItsClipsMove) {
