@@ -299,13 +299,14 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
             case pb::AnimationOperation::ToTimelineClip: {
                 const Ref<TimeLineCom> timeline = TimeLineCom::Get();
                 // A bake makes the keys it turns into clips itself; anyone else gets one undo step back to the keys.
-                const bool undoable = !timeline || !timeline->IsBaking();
-                auto before = undoable ? MakeShared<WholeAnimation>(TakeWhole(object.index, *animation)) : nullptr;
+                const bool baking = timeline && timeline->IsBaking();
+                auto before = !baking ? MakeShared<WholeAnimation>(TakeWhole(object.index, *animation)) : nullptr;
                 const auto place = [&](const std::optional<pb::KuvoTimeLineClip>& clip, pb::KuvoTimelineTrackType kind,
                                        const char* trackName) {
                     if (!clip || !timeline) return;
                     if (!timeline->GetTrack(object.index, kind)) timeline->AddTrack(object.index, trackName, kind);
-                    timeline->AddClip(object.index, kind, *clip);
+                    // A baked clip stays on the frames it was taken from.
+                    timeline->AddClip(object.index, kind, *clip, baking ? std::optional<bool>(false) : std::nullopt);
                 };
                 place(animation->CovertToClip(), pb::AnimationTrack, "AnimationTrack");
                 place(animation->CoverDriveToClip(), pb::FaceDriveTrack, "FaceDriveTrack");

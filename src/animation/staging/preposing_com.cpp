@@ -24,6 +24,7 @@
 #include "platform/device/screen.h"
 #include "platform/io/files.h"
 #include "platform/io/json.h"
+#include "posing/channel_box/channel_box_com.h"
 #include "posing/constraints/constraint_com.h"
 #include "render/page_fitting/page_fitting.h"
 #include "scene/archive/archive_com.h"
@@ -390,12 +391,15 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
             default: return member.id == node.id();
         }
     };
+    // A frame stored before the channel box showed an object keeps no channels, and the ones shown since would still
+    // tell where the object stood before: they are read again from where the frame puts it.
     for (const pb::ArchiveNode* node : InRebuildOrder(curFrame.nodes())) {
         const auto found = std::ranges::find_if(
             members, [&](const Ref<ArchiveBase>& member) { return member && matches(*member, *node); });
         if (found != members.end()) {
             used.insert((*found)->index);
             (*found)->Unpack(*node);
+            World::Com<ChannelBoxCom>()->RereadChannels(**found);
         } else if (const Ref<GoEntity> entity = World::Com<ArchiveCom>()->CreateArchiveNode(*node)) {
             Mark(entity->GetObject());
             used.insert(entity->id);

@@ -1,5 +1,6 @@
 #include "animation/timeline/kuvo_animation_mixer_behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,6 +23,13 @@ float NormaliseDegrees(float angle) {
 }
 
 bool IsEuler(const std::string& key) { return key == kEulerKeys[0] || key == kEulerKeys[1] || key == kEulerKeys[2]; }
+
+/// The clips by their start on the track, those that start together in the order they were added: the root continues
+/// from where the clips before it in time leave it, whichever was added first.
+std::vector<const KuvoAnimationBehaviour*> InTimeOrder(std::vector<const KuvoAnimationBehaviour*> clips) {
+    std::ranges::stable_sort(clips, std::less{}, [](const KuvoAnimationBehaviour* clip) { return clip->begin; });
+    return clips;
+}
 
 }  // namespace
 
@@ -50,7 +58,7 @@ std::vector<const KuvoAnimationBehaviour*> KuvoAnimationMixerBehaviour::Clips() 
 std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::Chain(const std::vector<const KuvoAnimationBehaviour*>& all,
                                                                const KuvoAnimationBehaviour& clip, float time) const {
     std::optional<ClipFrameSet> chain;
-    for (const KuvoAnimationBehaviour* before : all) {
+    for (const KuvoAnimationBehaviour* before : InTimeOrder(all)) {
         if (before == &clip) continue;
         if (before->end <= clip.begin || before->begin < clip.begin) {
             chain = before->GetFrameData(time, chain ? &*chain : nullptr);
@@ -109,7 +117,7 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
     if (F->end == S->begin) {
         // Two clips that only touch: the frame where they meet belongs to the first.
         std::optional<ClipFrameSet> chain;
-        for (const KuvoAnimationBehaviour* before : all) {
+        for (const KuvoAnimationBehaviour* before : InTimeOrder(all)) {
             if (before->end <= S->begin || before->begin < S->begin) {
                 chain = before->GetFrameData(time, chain ? &*chain : nullptr);
             }

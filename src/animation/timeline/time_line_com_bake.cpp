@@ -4,6 +4,7 @@
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
@@ -141,6 +142,11 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
             for (auto curve = entry.value().curves.begin(); curve != entry.value().curves.end(); ++curve) {
                 curve.value().ResetCurve();
             }
+        }
+        // The keys stand for what the object's clips played over the range: those clips give way to the baked one,
+        // or the motion would play twice.
+        if (TimeLineTrackNode* track = GetTrack(archive->index, pb::AnimationTrack)) {
+            track->ClearSpan(static_cast<float>(beginFrame) / 24, static_cast<float>(endFrame) / 24);
         }
         if (constraints) constraints->DeleteAllConstraint(archive->GetTransform());
         animation->LoadAnim(std::move(nodes), AnimType::FullAnim, true);

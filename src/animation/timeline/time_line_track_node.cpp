@@ -144,6 +144,22 @@ int TimeLineTrackNode::SpiltClip(int clipIndex, float splitTime) {
     return second ? AddKeepingRootMode(*second, false) : -1;
 }
 
+void TimeLineTrackNode::ClearSpan(float begin, float end) {
+    for (const float edge : {begin, end}) {
+        const int ports = static_cast<int>(mixer_->inputs.size());
+        for (int port = 0; port < ports; ++port) {
+            const KuvoClip* clip = GetClip(port);
+            if (clip && clip->begin < edge && edge < clip->end) SpiltClip(port, edge);
+        }
+    }
+    for (int port = 0; port < static_cast<int>(mixer_->inputs.size()); ++port) {
+        const KuvoClip* clip = GetClip(port);
+        if (!clip) continue;
+        const float middle = (clip->begin + clip->end) / 2;
+        if (begin <= middle && middle < end) DeleteClip(port);
+    }
+}
+
 int TimeLineTrackNode::AddKeepingRootMode(const pb::KuvoTimeLineClip& data, bool isAuto) {
     const int port = AddClip(data, isAuto);
     // A new clip does not take its root mode from its message, which a host may leave unset.

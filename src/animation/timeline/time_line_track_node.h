@@ -42,6 +42,9 @@ public:
     int CopyClip(int oldIndex, float newTime);
     /// Replaces the clip by its two halves; −1, and nothing changes, when it cannot be cut there.
     int SpiltClip(int clipIndex, float splitTime);
+    /// Clears `begin` to `end` seconds of the track: a clip across an edge is cut there where it can be, and every
+    /// clip whose middle lies within goes.
+    void ClearSpan(float begin, float end);
     pb::KuvoTimeLineTrack GetData() const { return mixer_->GetData(); }
     pb::KuvoTimeLineTrack GetOutline() const { return mixer_->GetOutline(); }
     /// Removes every clip and what it started. Dropping a track without it leaves the scene as it is, as at shutdown.

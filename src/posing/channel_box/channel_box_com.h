@@ -35,6 +35,9 @@ public:
     pb::EditChannelBoxNode GetData();
     /// Reads the channels' values and states from the transform, and makes whatever is missing.
     void UpdateChannelBoxNodes(const ObjTranInfo& info);
+    /// Reads the object's channels again from its transform, when it has been shown, after something other than the
+    /// channel box moved it.
+    void RereadChannels(ArchiveBase& object);
     /// The live channels; null for a transform that has never been shown.
     const google::protobuf::RepeatedPtrField<pb::ChannelBoxNode>* GetChanelBoxAxis(Ref<Transform> trans) const;
 

@@ -130,6 +130,11 @@ void ChannelBoxCom::UpdateChannelBoxNodes(const ObjTranInfo& info) {
     if (const Ref<KuvoEffect> effect = EffectOf(info)) show(pb::EfTimer, effect->GetCurTimer());
 }
 
+void ChannelBoxCom::RereadChannels(ArchiveBase& object) {
+    if (!object.tranInfo || object.tranInfo->axis().empty()) return;
+    UpdateChannelBoxNodes(*EntryOf(object));
+}
+
 void ChannelBoxCom::UpdateChannelBoxNode(const ObjTranInfo& info, pb::ChannelBoxNode& node, float value) {
     node.set_curvalue(value);
     if (info.objType == ObjType::FK && IsChannelOf(pb::Move, node.caxis()) &&

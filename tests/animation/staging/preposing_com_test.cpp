@@ -161,6 +161,25 @@ TEST_F(Presets, TheHostsTreeFollowsEachStagedOrClearedFrame) {
     }
 }
 
+TEST_F(Presets, TheNodeListTellsWhereAStagedFrameLeftAnObjectThatTheChannelBoxMoved) {
+    const Ref<ArchiveBase> prop = AddProp("pro_box");
+    ASSERT_TRUE(Operate(Operation::Save, "prepose_1", "", "First"));
+    Send(Msg<pb::EditChannelBoxNode>(
+        fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "MoveX", "optValue": 1.5}})", prop->index)
+            .c_str()));
+    RunFrames();
+    ASSERT_FLOAT_EQ(prop->GetTransform().Position().x, 1.5f);
+
+    ASSERT_TRUE(Operate(Operation::PlayPose, "prepose_1", "默认"));
+    ASSERT_FLOAT_EQ(prop->GetTransform().Position().x, 0);
+    const auto props = Ask<pb::GetArchiveNodeList>(R"({"nType": "Prop"})").nodelist();
+    ASSERT_EQ(props.size(), 1);
+    std::map<pb::ChannelAxis, float> values;
+    for (const pb::ChannelBoxNode& channel : props[0].traninfo().axis()) values[channel.caxis()] = channel.curvalue();
+    EXPECT_FLOAT_EQ(values[pb::MoveX], 0) << "the channel shown before the frame was staged";
+    EXPECT_FLOAT_EQ(values[pb::ScaleX], 1);
+}
+
 // A save starts a preset of its own: neither the frames nor the page shape of the one current before carry over, and
 // that one keeps its own.
 TEST_F(Presets, SavingMakesANewPresetOfOneFrameAndLeavesTheOneBefore) {

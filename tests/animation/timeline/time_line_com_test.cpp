@@ -787,6 +787,37 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-3f) << "frame " << kFrames[i];
 }
 
+TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
+    UsePlayRange(0, 48);
+    PreferenceSettingCom::Values().isAutoClip = true;
+    // A dance of three seconds, of which the play range takes two, and a clip after it.
+    Add(KeyedClip("dance", 0, 3, {{0, 0}, {72, 6}}));
+    Add(KeyedClip("after", 0, 1, {{0, 9}, {24, 9}}));
+    ASSERT_EQ(std::get<2>(Clips().back()), 3.f);
+    std::vector<float> before;
+    for (int frame = 0; frame <= 96; ++frame) before.push_back(XAt(static_cast<float>(frame)));
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    for (int frame = 0; frame < 52 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+
+    // The baked clip stands on the frames it was taken from, in place of the dance's first two seconds; the rest of
+    // the dance and the later clip stay where they were.
+    std::vector<std::tuple<std::string, float, float>> spans;
+    for (const auto& [index, name, begin, end] : Clips()) spans.emplace_back(name, begin, end);
+    EXPECT_THAT(spans, UnorderedElementsAre(std::tuple{"frame_to_clip", 0.f, 47.f / 24},
+                                            std::tuple{"dance_2", 2.f, 3.f}, std::tuple{"after", 3.f, 4.f}));
+    for (int frame = 0; frame < 48; ++frame) EXPECT_NEAR(XAt(static_cast<float>(frame)), before[frame], 1e-3f) << frame;
+    // The clips after the range go on from where the baked keys leave the prop, though they were added before them:
+    // within a frame's movement, as the range's end frame is not baked.
+    for (int frame = 48; frame <= 96; frame += 8) {
+        EXPECT_NEAR(XAt(static_cast<float>(frame)), before[frame], 0.15f) << frame;
+    }
+}
+
 TEST_F(Timeline, TheTimelineViewShowsTheLowestCameraThatItsClipsMove) {
     const auto shown = [&] {
         std::string last;
