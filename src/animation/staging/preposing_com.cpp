@@ -156,6 +156,14 @@ void PreposingCom::InitRootPath() {
 
 void PreposingCom::OnPreposingOpt(pb::PreposingOperation request) {
     if (!Operate(request)) return;
+    // Staging a frame or clearing one puts other objects in the scene; the host's outliner hears of it first.
+    switch (request.opertype()) {
+        case Operation::Load:
+        case Operation::PlayPose:
+        case Operation::ClearPoseContent:
+        case Operation::DeletePose: World::Com<ArchiveCom>()->SceneSnapshot(); break;
+        default: break;
+    }
     request.set_opertype(Operation::OptFinish);
     ProtocalTools::SendProtocal(pb::Command::PreposingOperation, request);
 }

@@ -41,10 +41,10 @@ std::unique_ptr<TimeLineTrackNode> TimeLineTrackNode::CreateTrack(Ref<SceneObjec
 TimeLineTrackNode::~TimeLineTrackNode() = default;
 
 float TimeLineTrackNode::GetLastTime() const {
-    // The play range's start, at the rate the document plays at; a document without a rate counts in animation frames.
+    // The play range's start. Its frames count on the timeline's own base, as clip times do, whatever rate the
+    // document plays at; the play rate only sets how fast those frames go by.
     const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
-    const int rate = model.animPlayFrameRate > 0 ? model.animPlayFrameRate : AnimCom::frameRate();
-    float last = static_cast<float>(model.animPlayFrame) / static_cast<float>(rate);
+    float last = static_cast<float>(model.animPlayFrame) / static_cast<float>(TimeLineCom::FrameRate());
     for (const auto& clip : mixer_->inputs) {
         if (clip) last = std::max(last, clip->end);
     }

@@ -7,6 +7,7 @@
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "messages/ordered_map.h"
+#include "platform/base/scoped.h"
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
@@ -113,6 +114,8 @@ void SceneCom::OnSceneOperation(const pb::SceneOperation& request) {
     const bool isColor = request.opertype() == pb::SceneOperation::LoadGlobalColor;
     if (!isColor && request.opertype() != pb::SceneOperation::LoadScene) return;
 
+    // What the preset takes away and brings reaches the host's outliner once it stands, in one tree.
+    const ScopeExit tellHost([] { World::Com<ArchiveCom>()->SceneSnapshot(); });
     if (isColor) ClearSceneGlobalColorEntitys();
     const Shared<pb::DIYPreposing> preposing = GetPre(request.sid(), request.spath());
     if (!preposing) return;

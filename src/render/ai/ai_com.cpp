@@ -69,6 +69,7 @@ struct AICom::Kept {
     LayerMask cullingMask = 0;
     bool postProcessing = false, antiAliasing = true;
     float nearPlane = 0, farPlane = 0;
+    bool cameraActive = true;  ///< The free view rests the page's camera; the guides are drawn through it all the same.
     Ref<SceneLine> sceneLine;
     Color skStartColor, skEndColor;
 };
@@ -279,6 +280,8 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
     kept_->antiAliasing = camera->antiAliasing;
     kept_->nearPlane = camera->nearPlane;
     kept_->farPlane = camera->farPlane;
+    kept_->cameraActive = camera->GetObject().IsActive();
+    camera->GetObject().SetActive(true);
     PreMainCamera();
 
     isSuccess = false;
@@ -573,6 +576,7 @@ void AICom::AfterShoting() {
         camera->antiAliasing = kept->antiAliasing;
         camera->nearPlane = kept->nearPlane;
         camera->farPlane = kept->farPlane;
+        camera->GetObject().SetActive(kept->cameraActive);
     }
     if (const Ref<SceneLine> line = kept->sceneLine) {
         line->skStartColor = kept->skStartColor;

@@ -125,6 +125,42 @@ TEST_F(Presets, AFrameStagedAgainPutsThePropBackAndOnlyThePresetFileIsWritten) {
     EXPECT_EQ(stored.baseids(0).value(), "pro_box");
 }
 
+// The host's outliner shows the objects of the frame that is staged or cleared before the operation is answered.
+TEST_F(Presets, TheHostsTreeFollowsEachStagedOrClearedFrame) {
+    const Ref<ArchiveBase> prop = AddProp("pro_box", {1, 0, 0});
+    ASSERT_TRUE(Operate(Operation::Save, "prepose_1", "", "First"));
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", prop->index)));
+    ASSERT_TRUE(Operate(Operation::AddPose, "prepose_1", "empty"));
+    // The tree that came last before the answer.
+    const auto treeBeforeAnswer = [this] {
+        pb::SceneSnapshot last;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::PreposingOperation) break;
+            if (command.main() == pb::Command::SceneSnapshot) last = Unpack<pb::SceneSnapshot>(command.details());
+        }
+        return Outline(last.root());
+    };
+
+    const struct {
+        Operation::OperType type;
+        const char* pId;
+        const char* frame;
+        bool holdsTheBox;
+    } steps[] = {
+        {Operation::PlayPose, "prepose_1", "默认", true},
+        {Operation::ClearPoseContent, "prepose_1", "empty", false},
+        {Operation::PlayPose, "prepose_1", "默认", true},
+        {Operation::Load, "", "", false},
+    };
+    for (const auto& [type, pId, frame, holdsTheBox] : steps) {
+        SCOPED_TRACE(fmt::format("{} {}", Operation::OperType_Name(type), frame));
+        ASSERT_TRUE(Operate(type, pId, frame));
+        const std::string tree = treeBeforeAnswer();
+        EXPECT_THAT(tree, testing::HasSubstr("Ambient"));
+        EXPECT_EQ(tree.find("pro_box") != std::string::npos, holdsTheBox) << tree;
+    }
+}
+
 // A save starts a preset of its own: neither the frames nor the page shape of the one current before carry over, and
 // that one keeps its own.
 TEST_F(Presets, SavingMakesANewPresetOfOneFrameAndLeavesTheOneBefore) {

@@ -198,8 +198,8 @@ TEST_F(Timeline, AutomaticPlacementStartsNoEarlierThanThePlayRange) {
     PreferenceSettingCom::Values().isAutoClip = true;
     Add(Animation("a", 0, 2));
     Add(Animation("b", 0, 1));
-    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "a", 2.f, 4.f}, std::tuple{2, "b", 4.f, 5.f}))
-        << "frame 60 at the play rate of 30 is 2 s";
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "a", 2.5f, 4.5f}, std::tuple{2, "b", 4.5f, 5.5f}))
+        << "frame 60 lies 2.5 s into the timeline, whatever the rate that the document plays at";
 }
 
 TEST_F(Timeline, AClipEndingBeyondTheRangeWidensIt) {

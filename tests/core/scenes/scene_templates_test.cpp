@@ -26,6 +26,15 @@ protected:
         Send(request);
     }
 
+    /// The scene tree as the host last heard of it, unasked.
+    std::string TreeLastSent() const {
+        pb::SceneSnapshot last;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::SceneSnapshot) last = Unpack<pb::SceneSnapshot>(command.details());
+        }
+        return Outline(last.root());
+    }
+
     static ArchiveGroup& Group() { return *Ring::Get().GetGoEntityCom<ArchiveGroup>(); }
     static std::vector<pb::NodeType> MemberKinds() {
         std::vector<pb::NodeType> kinds;
@@ -46,7 +55,8 @@ TEST_F(SceneTemplates, AFrameBecomesOneGroupWithCamerasAndLightsOfItsOwn) {
     EXPECT_EQ(Group().members[1]->GetName(), "c_2");
     EXPECT_EQ(Group().assetMark, "mine");
 
-    const std::string outline = Outline(Snapshot());
+    const std::string outline = TreeLastSent();
+    EXPECT_EQ(outline, Outline(Snapshot()));
     SaveAndReload();
     EXPECT_THAT(Outline(Snapshot()), testing::HasSubstr(outline.substr(outline.find("6:street"))));
     EXPECT_TRUE(Group().isScene);
@@ -59,6 +69,8 @@ TEST_F(SceneTemplates, AColourPresetReplacesTheLastAndLendsItsCamerasLook) {
     Find<ArchiveCamera>(2)->SetCameraArea(55);
     for (int round = 0; round < 2; ++round) {
         Stage(pb::SceneOperation::LoadGlobalColor, {Find(2)->Archive(), Find(3)->Archive()});
+        const std::string heard = TreeLastSent();
+        EXPECT_EQ(heard, Outline(Snapshot())) << "the host's outliner shows the lights where they are";
     }
     EXPECT_THAT(Ring::Get().Collect<ArchiveGroup>(), SizeIs(1));
     EXPECT_THAT(MemberKinds(), ElementsAre(pb::Light));

@@ -16,6 +16,7 @@
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "render/capture/capture_test.h"
+#include "render/layers/layer_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
@@ -125,6 +126,26 @@ TEST_F(GuidePictures, SevenPicturesComeWithOneAnswer) {
     EXPECT_THAT(Byte(answer.colors(0)), IsColor(TableColour(2)));
     EXPECT_GT(CountPixels(ReadPng(DataPath("region.png")), TableColour(2), 1), 1000);
     EXPECT_GT(CountPixels(ReadPng(DataPath("actorMask.png")), {0, 0, 0, 255}, 1), 1000);
+}
+
+// In the free view the page's camera rests, but the guides are still drawn through it, and it rests again after.
+TEST_F(GuidePictures, TheFreeViewGetsThePagesGuidesToo) {
+    const int actor = ActorIndex();
+    Label(actor, 2);
+    // Once a mini view has shown the free view and closed, the free view rests the page's camera.
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0})");
+    Send<pb::SetMiniView>(R"({"oper": "Close"})");
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames(3);
+    const Camera& page = *World::Com<LayerCom>()->cameraMain();
+    ASSERT_FALSE(page.GetObject().IsActive());
+    const pb::CreateAIPic answer = Run(AllPaths());
+    EXPECT_THAT(answer.faceindice(), ElementsAre(actor));
+    EXPECT_THAT(ReadPng(DataPath("normal.png")).At(0, 0), IsColor({127, 127, 255, 255}));
+    EXPECT_GT(CountPixels(ReadPng(DataPath("region.png")), TableColour(2), 1), 1000);
+    EXPECT_GT(CountPixels(ReadPng(DataPath("actorMask.png")), {0, 0, 0, 255}, 1), 1000);
+    RunFrames(3);
+    EXPECT_FALSE(page.GetObject().IsActive());
 }
 
 // The lines of a figure's bones, which the editor draws over the skin, show in no guide.

@@ -628,6 +628,14 @@ TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
                                                       box->index, ball->index)
                                               .c_str());
          }},
+        {"a constraint dropped through the channel box",
+         [&] {
+             Send<pb::EditConstraintNode>(
+                 fmt::format(R"({{"targetIndex": {}, "cstType": "CstRot", "operType": "SetIsEdit"}})", ball->index)
+                     .c_str());
+             Send<pb::EditChannelBoxNode>(
+                 fmt::format(R"({{"operType": "DeleteAllChannel", "optIndex": {}}})", ball->index).c_str());
+         }},
         {"its source deleted, and the constraint with it",
          [&] {
              Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", ball->index).c_str());

@@ -858,10 +858,9 @@ TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlay
     EXPECT_EQ(track.trackname(), "Audio");
     const pb::KuvoTimeLineClip& clip = track.clips(0).value();
     EXPECT_EQ(clip.clipname(), "song");
-    // Placed automatically, as the track places it: on an empty track, at the start of the play range.
-    const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
-    EXPECT_FLOAT_EQ(clip.begin(),
-                    static_cast<float>(model.animPlayFrame) / static_cast<float>(model.animPlayFrameRate));
+    // Placed automatically, as the track places it: on an empty track, at the first frame of the play range.
+    EXPECT_FLOAT_EQ(clip.begin() * static_cast<float>(TimeLineCom::FrameRate()),
+                    static_cast<float>(KuvoLab::AnimModel::Instance().animPlayFrame));
     EXPECT_FLOAT_EQ(clip.end(), clip.begin() + 1);
     pb::AudioClipExt audio;
     ASSERT_TRUE(clip.clipdata().UnpackTo(&audio));
