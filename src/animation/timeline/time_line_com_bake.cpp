@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 
 #include "animation/commands/animation_com.h"
@@ -46,6 +47,19 @@ float ValueOf(const Transform& transform, int channel) {
         case 7:
         case 8: return transform.LocalScale()[channel - 6];
         default: return transform.GetObject().IsActive() ? 1 : 0;
+    }
+}
+
+/// Angles are read in [0, 360): one that turns through 0 would leap a whole turn between two keys, which the curve
+/// would then play. Each key is taken as near to the one before as whole turns allow.
+void MakeTurnsContinuous(AnimationCurveData& curve) {
+    constexpr ANIM_CHANEL kAngles[] = {ANIM_CHANEL::localEulerAnglesX, ANIM_CHANEL::localEulerAnglesY,
+                                       ANIM_CHANEL::localEulerAnglesZ};
+    if (std::ranges::find(kAngles, curve.chanel) == std::end(kAngles)) return;
+    const pb::KuvoKeyframe* before = nullptr;
+    for (auto& [frame, key] : curve.keyMap) {
+        if (before) key.set_value(key.value() + 360 * std::round((before->value() - key.value()) / 360));
+        before = &key;
     }
 }
 
@@ -140,6 +154,7 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
         NodeMap nodes = std::move(allAnimationDic[archive]);
         for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) {
             for (auto curve = entry.value().curves.begin(); curve != entry.value().curves.end(); ++curve) {
+                MakeTurnsContinuous(curve.value());
                 curve.value().ResetCurve();
             }
         }

@@ -94,6 +94,9 @@ pb::ArchiveNode ArchiveBase::Archive() {
 void ArchiveBase::Unpack(const pb::ArchiveNode& node) {
     if (node.has_traninfo()) {
         tranInfo = MakeShared<pb::TranInfo>(node.traninfo());
+        // Layers are not saved, so a node read back from a file or a copy holds a lock that no layer could lift:
+        // the object is locked by a layer only while a locked layer holds it.
+        tranInfo->set_islockindisplaylayer(World::Com<DisplayLayerCom>()->Locks(*this));
         World::Com<ChannelBoxCom>()->AddOriginTranInfoToDic(GetTransform(), tranInfo);
         SetIsLock(node.traninfo().islock());
         SetArchiveActive(node.traninfo().active(), false);

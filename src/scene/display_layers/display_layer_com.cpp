@@ -148,6 +148,14 @@ bool DisplayLayerCom::Hides(const ArchiveBase& object) const {
     });
 }
 
+bool DisplayLayerCom::Locks(const ArchiveBase& object) const {
+    return std::ranges::any_of(childsLayerDic, [&](const auto& member) {
+        const ObjTranInfo& entry = *member.first;
+        const bool isHandle = entry.objType == ObjType::IK || entry.objType == ObjType::FK;
+        return !isHandle && entry.archiveBase.Get() == &object && IsLockInDisplayLayer(entry);
+    });
+}
+
 std::vector<Shared<ObjTranInfo>> DisplayLayerCom::MembersOf(int layerID) {
     EraseIf(childsLayerDic, [](const Membership& member) { return !member.entry->transform; });
     std::vector<Shared<ObjTranInfo>> members;

@@ -30,6 +30,8 @@ public:
     bool IsLockInDisplayLayer(const ObjTranInfo& entry) const;
     /// Whether a hidden layer has switched the object off.
     bool Hides(const ArchiveBase& object) const;
+    /// Whether a locked layer holds the object itself (not one of its handles).
+    bool Locks(const ArchiveBase& object) const;
 
     /// Forgets all layers, and leaves their members hidden, locked and drawn as they are.
     void Clear();

@@ -818,6 +818,49 @@ TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
     }
 }
 
+// A prop that swings through its rest angle is baked as one smooth turn, not as a leap from 0 to 359 degrees.
+TEST_F(Timeline, ABakedTurnThroughZeroStaysContinuous) {
+    UsePlayRange(0, 24);
+    pb::AnimationClipExt ext;
+    pb::KuvoAnim& anim = *ext.mutable_clipanim();
+    anim.set_animname("swing");
+    anim.set_totaltime(1);
+    pb::KuvoTransform& root = *anim.add_node_data();
+    root.set_relatepath("root");
+    pb::KuvoCurve& turn = *root.add_curve();
+    turn.set_keypath("localEulerAngles.y");
+    turn.set_channelname("localEulerAnglesY");
+    for (const auto& [frame, angle] : {std::pair{0, 10.f}, {24, -30.f}}) {
+        pb::KuvoKeyframe& key = *turn.add_framelist();
+        key.set_time(static_cast<float>(frame) / 24);
+        key.set_value(angle);
+    }
+    Add(Clip("swing", 0, 1, ext));
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    for (int frame = 0; frame < 30 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+
+    const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(kProp, pb::AnimationTrack);
+    ASSERT_TRUE(track && track->clips_size() == 2) << "the clip that was baked, and the bake";
+    const pb::KuvoAnim keys = Unpack<pb::AnimationClipExt>(track->clips(1).value().clipdata()).clipanim();
+    ASSERT_EQ(keys.node_data_size(), 1);
+    const pb::KuvoCurve* baked = nullptr;
+    for (const pb::KuvoCurve& curve : keys.node_data(0).curve()) {
+        if (curve.keypath() == "localEulerAngles.y") baked = &curve;
+    }
+    ASSERT_TRUE(baked);
+    ASSERT_EQ(baked->framelist_size(), 24);
+    EXPECT_NEAR(baked->framelist(0).value(), 10, 0.01);
+    EXPECT_LT(baked->framelist(23).value(), -20) << "it ends below zero, as the clip does";
+    for (int frame = 1; frame < baked->framelist_size(); ++frame) {
+        EXPECT_LT(std::abs(baked->framelist(frame).value() - baked->framelist(frame - 1).value()), 5) << frame;
+    }
+}
+
 TEST_F(Timeline, TheTimelineViewShowsTheLowestCameraThatItsClipsMove) {
     const auto shown = [&] {
         std::string last;

@@ -169,5 +169,26 @@ TEST_F(LayerBorders, APackageWithoutThePlainMaterialLeavesTheMaterialsAlone) {
     EXPECT_EQ(MaterialsOf(box), own);
 }
 
+// Layers are not saved. A box loaded back from a file is in no layer, so no layer's lock may stay on it; one whose own
+// node is put back while its locked layer holds it stays locked.
+TEST_F(LayerBorders, ALockLeavesAnObjectWithTheLayerThatHeldIt) {
+    Send<Operation>(R"({"layerID": 1, "operType": "Lock", "isOn": true})");
+    ASSERT_TRUE(box->tranInfo->islockindisplaylayer());
+    box->Unpack(box->Archive());
+    EXPECT_TRUE(box->tranInfo->islockindisplaylayer());
+
+    const int index = box->index;
+    SaveAndReload();
+    const Ref<ArchiveBase> loaded = Find(index);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->tranInfo->islockindisplaylayer()) << "no layer could unlock it";
+    World::Com<ObjSelectCom>()->selectTranList = {EntryOf(loaded)};
+    Send<Operation>(R"({"operType": "CreateSelected"})");
+    const auto layers = Ask<Operation>(R"({"operType": "GetData"})").infos();
+    ASSERT_EQ(layers.size(), 2);
+    Send<Operation>(fmt::format(R"({{"layerID": {}, "operType": "Lock", "isOn": true}})", layers[1].layerid()).c_str());
+    EXPECT_TRUE(loaded->tranInfo->islockindisplaylayer()) << "a layer made after the load locks it";
+}
+
 }  // namespace
 }  // namespace Kuvo3
