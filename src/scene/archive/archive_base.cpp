@@ -11,6 +11,7 @@
 #include "platform/rendering/renderer.h"
 #include "platform/scene/fields.h"
 #include "posing/channel_box/channel_box_com.h"
+#include "posing/channel_box/channel_values.h"
 #include "scene/display_layers/display_layer_com.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "viewport/bounds/bounding_box_renderer.h"
@@ -114,6 +115,9 @@ pb::ArchiveNode ArchiveBase::Snapshot() {
     node.set_id(id);
     node.set_index(index);
     node.set_object(index);
+    // The channels are read afresh once the channel box has shown them: the object may have been moved since, or be
+    // a copy that took over the channels of its source and was then set apart from it.
+    if (!tranInfo->axis().empty()) World::Com<ChannelBoxCom>()->UpdateChannelBoxNodes(*EntryOf(*this));
     *node.mutable_traninfo() = *tranInfo;
     node.set_isscenechildnode(isHideInOverview);
     node.set_assetmark(assetMark);

@@ -182,6 +182,28 @@ TEST_F(Editing, RepeatedCopiesStepOnByHowFarTheFirstWasMoved) {
     EXPECT_THAT(fresh->GetTransform().Position(), IsNear(Vec3{3, 0, 0}));
 }
 
+TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {
+    box->GetTransform().SetPosition({1.5f, 0, 0});
+    SelectAlone(*box);
+    // The channel box has shown the source, so its channels travel in its node, and so in its copies'.
+    Send<pb::EditChannelBoxNode>(R"({"operType": "GetData"})");
+    const Ref<ArchiveBase> first = Find(CopySelf().indexmap(0).value());
+    first->GetTransform().SetPosition({2.5f, 0, 0});
+    const Ref<ArchiveBase> second = Find(CopySelf().indexmap(0).value());
+    ASSERT_THAT(second->GetTransform().Position(), IsNear(Vec3{3.5f, 0, 0}));
+
+    received.clear();
+    Send<pb::SceneSnapshot>("{}");
+    const auto tree = Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details());
+    std::map<int, float> moveX;
+    for (const pb::ArchiveNode& node : tree.root().nodes()) {
+        for (const pb::ChannelBoxNode& channel : node.traninfo().axis()) {
+            if (channel.caxis() == pb::MoveX) moveX[node.index()] = channel.curvalue();
+        }
+    }
+    EXPECT_EQ(moveX, (std::map<int, float>{{box->index, 1.5f}, {first->index, 2.5f}, {second->index, 3.5f}}));
+}
+
 TEST_F(Editing, AnObjectSelectedThroughSeveralEntriesIsCopiedOnce) {
     selection.AddSelect(other->GetTransform().Child(0), ObjType::Prop);
     selection.AddSelect(box->GetTransform(), ObjType::Prop);
