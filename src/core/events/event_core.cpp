@@ -22,7 +22,6 @@ std::unique_ptr<EventCore::Chain>& EventCore::OnListenerAdding(std::string_view 
 }
 
 EventCore::Chain* EventCore::OnListenerRemoving(std::string_view eventType, const std::type_info& signature) const {
-    if (m_postWatcher) m_postWatcher(eventType);
     Chain* const chain = Find(eventType);
     if (chain && chain->Signature() != signature) {
         throw EventException("Remove listener {0}\" failed, Current type is {1}, adding type is {2}.", eventType,

@@ -111,7 +111,10 @@ void PreferenceSettingCom::OnCreate() {
 }
 
 void PreferenceSettingCom::OnEditCreateSettings(pb::EditCreateSettings request) {
-    if (request.opertype() == Settings::SetData) {
+    if (request.opertype() == Settings::SetData && request.optvalue() == NewSetType()) {
+        // The same mask again changes nothing a person could undo: it is applied, and the history is left alone.
+        UpdateOffState();
+    } else if (request.opertype() == Settings::SetData) {
         const auto commit = MakeShared<ObjectOptCommit>(pb::Command::EditCreateSettings, ObjectOptCommit::Targets(),
                                                         OnHistoryEditCreateSettings, NewSetType(), request.optvalue());
         World::Com<OperStackCom>()->AddCommit(commit);

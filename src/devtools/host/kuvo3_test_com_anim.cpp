@@ -23,6 +23,7 @@
 #include "scene/lights/light_com.h"
 #include "scene/paths/archive_path.h"
 #include "ui/pages/bottom_menu/bottom_menu_info.h"
+#include "ui/pages/camera_menu/camera_page_rows.h"
 #include "ui/pages/camera_menu/camera_pages.h"
 #include "ui/pages/light/light_pages.h"
 #include "ui/pages/page_rows.h"
@@ -214,9 +215,9 @@ void RefreshCamera(const ArchiveCamera& camera) {
                 Kuvo3TestCom::UpdateBtnText(refresh.row, refresh.button, std::to_string(platform::ToInt(value)));
                 break;
             case Show::Colour:
-                Kuvo3TestCom::UpdateBtnText(
-                    refresh.row, refresh.button,
-                    std::to_string(platform::ToInt(KuvoUtils::ToOneHundred(static_cast<float>(value), 0, 255))));
+                // As the colour-grading page shows it, so that a strength does not change as the frame moves.
+                Kuvo3TestCom::UpdateBtnText(refresh.row, refresh.button,
+                                            std::to_string(CameraRows::StrengthOf(platform::ToInt(value))));
                 break;
             case Show::Float:
                 Kuvo3TestCom::UpdateBtnText(refresh.row, refresh.button, fmt::format("{}", static_cast<float>(value)));

@@ -56,14 +56,6 @@ constexpr HandPart kHands[] = {
 
 constexpr std::string_view kWays[] = {"使用照片", "使用视频", "使用镜头", "使用外设"};
 
-pb::SaveKuvoPose::OperTarget TargetOf(CaptureType type) {
-    switch (type) {
-        case CaptureType::Hand: return pb::SaveKuvoPose::LeftHand;
-        case CaptureType::Face: return pb::SaveKuvoPose::Face;
-        default: return pb::SaveKuvoPose::Pose;
-    }
-}
-
 void Turn(const Ref<RawImage>& image, float degrees) {
     if (!image) return;
     const Vec3 angles = image->GetTransform().LocalEulerAngles();
@@ -88,6 +80,31 @@ Ref<RawImage> AddPreview(SceneObject& parent, Vec2 position, Vec2 size) {
     image->catchesPointer = false;
     picture.SetActive(false);
     return image;
+}
+
+/// Writes the bound figure's pose of `target` into the user's own poses; false when nothing was written.
+bool SavePose(pb::SaveKuvoPose::OperTarget target) {
+    const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();
+    if (!archive) return false;
+    // The pose goes among the user's own poses of its kind, under the time it was taken.
+    const auto now = std::chrono::floor<std::chrono::seconds>(platform::Clock::WallTime());
+    pb::SaveKuvoPose request;
+    request.set_opertype(pb::SaveKuvoPose::Save);
+    request.set_opertarget(target);
+    try {
+        // Two poses taken within one second both stay: the later one takes the next free number.
+        const std::string stamp = fmt::format("动作捕捉{:%Y%m%d%H%M%S}", now);
+        std::filesystem::path file = ArchiveCom::ItemFile(target, stamp);
+        std::error_code ignored;
+        for (int n = 2; std::filesystem::exists(file, ignored); ++n) {
+            file = ArchiveCom::ItemFile(target, fmt::format("{}_{}", stamp, n));
+        }
+        request.set_path(file.string());
+    } catch (const std::exception& failure) {
+        LogError("{}", failure.what());
+        return false;
+    }
+    return archive->SaveItem(request);
 }
 
 }  // namespace
@@ -248,32 +265,29 @@ void ControlPanelMotionCaptureViewNew::OnBtnClick(bool isOn, const std::any& par
         if (label == hand.label) return EventManager::Post(MoCapEvent::CHANGE_MOCAP_HAND, hand.hand, isOn);
     }
     if (label == "固定位置") return EventManager::Post(MoCapEvent::CHANGE_MOCAP_FACE, isOn);
-    if (label == "保存动作") EventManager::Tips(SavePose() ? "已保存" : "保存失败");
+    if (label == "保存动作") SaveCapture();
 }
 
-bool ControlPanelMotionCaptureViewNew::SavePose() {
-    const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();
-    if (!archive) return false;
-    // The pose goes among the user's own poses of its kind, under the time it was taken.
-    const auto now = std::chrono::floor<std::chrono::seconds>(platform::Clock::WallTime());
-    const pb::SaveKuvoPose::OperTarget target = TargetOf(captureType);
-    pb::SaveKuvoPose request;
-    request.set_opertype(pb::SaveKuvoPose::Save);
-    request.set_opertarget(target);
-    try {
-        // Two poses taken within one second both stay: the later one takes the next free number.
-        const std::string stamp = fmt::format("动作捕捉{:%Y%m%d%H%M%S}", now);
-        std::filesystem::path file = ArchiveCom::ItemFile(target, stamp);
-        std::error_code ignored;
-        for (int n = 2; std::filesystem::exists(file, ignored); ++n) {
-            file = ArchiveCom::ItemFile(target, fmt::format("{}_{}", stamp, n));
-        }
-        request.set_path(file.string());
-    } catch (const std::exception& failure) {
-        LogError("{}", failure.what());
-        return false;
+bool ControlPanelMotionCaptureViewNew::IsOn(const std::string& name) const {
+    const auto found = buttonDic.find(name);
+    return found != buttonDic.end() && found->second && found->second->isSelected;
+}
+
+void ControlPanelMotionCaptureViewNew::SaveCapture() {
+    std::vector<pb::SaveKuvoPose::OperTarget> targets;
+    switch (captureType) {
+        case CaptureType::Body: targets = {pb::SaveKuvoPose::Pose}; break;
+        case CaptureType::Face: targets = {pb::SaveKuvoPose::Face}; break;
+        case CaptureType::Hand:
+            // A hand is captured while its own switch or "双手" is on; each captured hand is saved as its own pose.
+            if (IsOn("左手") || IsOn("双手")) targets.push_back(pb::SaveKuvoPose::LeftHand);
+            if (IsOn("右手") || IsOn("双手")) targets.push_back(pb::SaveKuvoPose::RightHand);
+            break;
     }
-    return archive->SaveItem(request);
+    if (targets.empty()) return EventManager::Tips("没有捕捉的手");
+    bool saved = true;
+    for (const pb::SaveKuvoPose::OperTarget target : targets) saved = SavePose(target) && saved;
+    EventManager::Tips(saved ? "已保存" : "保存失败");
 }
 
 // ---- The older view

@@ -65,8 +65,9 @@ protected:
 private:
     void SwitchButton(const std::string& name, ButtonState state);
     void OpenCapture();
-    /// Writes the bound figure's pose of the current kind into the user's own poses; false when nothing was written.
-    bool SavePose();
+    bool IsOn(const std::string& name) const;
+    /// Saves what the current kind captures (the body, the face, or each captured hand) and says how it went.
+    void SaveCapture();
 };
 
 /// An older capture view with one row of buttons, which works only where a template carries it.

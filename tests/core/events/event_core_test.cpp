@@ -50,6 +50,17 @@ TEST_F(Router, AnEventKeepsOneSignatureWhileItHasListeners) {
     EXPECT_EQ(heard, "text");
 }
 
+TEST_F(Router, TheWatcherSeesEachPostAndNothingElse) {
+    std::vector<std::string> seen;
+    EventManager::getInstance().WatchPosts([&](std::string_view key) { seen.emplace_back(key); });
+    EventManager::AddEventListener(kNumber, this, &Router::B);
+    EventManager::Post(kNumber, 1);
+    EventManager::RemoveEventListener(kNumber, this, &Router::B);
+    EventManager::Post(EventKey<>{"NOBODY"});
+    EventManager::getInstance().WatchPosts(nullptr);
+    EXPECT_THAT(seen, ElementsAre("KEY", "NOBODY"));
+}
+
 TEST_F(Router, ListenersShareOneBagAndEndWithTheirOwner) {
     constexpr EventKey<EventParam&> kBag{"BAG"};
     const auto owner = SceneObject::Create();

@@ -85,6 +85,16 @@ TEST_F(Undo, KeepsTheNewestFiftyStepsAndDiscardsWhatWasUndone) {
     EXPECT_EQ(Mask(), 5);
 }
 
+// A host sends the mask it already has after each load: that is no step to undo.
+TEST_F(Undo, TheSameMaskAgainIsNoStep) {
+    SetMask(Mask());
+    EXPECT_THAT(Steps(), IsEmpty());
+    SetMask(1);
+    SetMask(1);
+    EXPECT_THAT(Back(), ElementsAre(kNext));
+    EXPECT_EQ(Mask(), 45216);
+}
+
 TEST_F(Undo, BlockingStopsRecordingButNotUndoing) {
     SetMask(1);
     Send<pb::BlockOperStack>(R"({"on": true})");

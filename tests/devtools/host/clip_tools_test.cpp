@@ -137,6 +137,15 @@ TEST_F(ClipTools, TheBottomMenuOfASelectedCameraShowsItsEffectsAndTheStrengthOfA
         shot.mutable_value()->set_ison(true);
     }
 
+    // Alpha 127 is what a strength of 50 typed on the colour-grading page stores.
+    Send(Msg<pb::EditCameraPostEffects>(fmt::format(R"({{"cameraIndex": {}, "operTpye": "SetData",
+        "mType": "CameraLiftGammaGain", "msg": {{"@type": "type.googleapis.com/kuvo3.CameraLiftGammaGain",
+        "liftColor": {{"isOn": true, "sColor": {{"r": 255, "g": 255, "b": 255, "a": 127}}}},
+        "gammaColor": {{"sColor": {{"a": 0}}}}, "gainColor": {{"sColor": {{"a": 255}}}}}}}})",
+                                                    camera->cameraIndex)
+                                            .c_str()));
+    RunFrames(2);
+
     node.set_lens(pb::CameraNode::Standard);
     Simulator().UpdateUIWhenAnimation(1);
     EXPECT_GT(refreshed.size(), 80u) << "every effect's buttons";
@@ -144,6 +153,9 @@ TEST_F(ClipTools, TheBottomMenuOfASelectedCameraShowsItsEffectsAndTheStrengthOfA
     EXPECT_EQ(refreshed["镜头_标准"].beginState, ButtonState::Selected);
     EXPECT_EQ(refreshed["镜头_视野值"].name, "40");
     EXPECT_FALSE(refreshed.contains("镜头_强度值")) << "a standard lens has no strength";
+    EXPECT_EQ(refreshed["伽马_Lift值"].name, "50") << "as the colour-grading page shows it";
+    EXPECT_EQ(refreshed["伽马_Gain值"].name, "100");
+    EXPECT_EQ(refreshed["伽马_Gamma值"].name, "0");
 
     refreshed.clear();
     node.set_lens(pb::CameraNode::WaiAngle);

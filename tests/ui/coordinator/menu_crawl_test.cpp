@@ -57,6 +57,7 @@ namespace {
 const std::map<std::string, std::string> kQuietOnPurpose = {
     {"锁定IK", "the IK lock is only written to the log; nothing else follows it"},
     {"蒙皮", "the switch of the figure's mesh has nothing behind it"},
+    {"撤销", "with nothing selected, nothing has been done yet, so there is nothing to undo"},
     {"重做", "nothing has been undone at the start, so there is nothing to redo"},
     {"卡通", "the toon look is the one that shows at the start"},
     {"退出工具 › 添加", "it asks the system's file picker, which a machine without a display does not show"},

@@ -331,6 +331,33 @@ TEST_F(ControlPanel, SavingACapturedPoseSaysSavedOnlyWhenTheFileIsWritten) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("Cannot create the folder")));
 }
 
+TEST_F(ControlPanel, TheHandKindSavesTheHandsThatAreCaptured) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& tip) { tips.push_back(tip); });
+    const auto count = [&](const char* kind) {
+        const std::filesystem::path folder = DataFolder() / "self" / kind;
+        return std::filesystem::is_directory(folder) ? std::distance(std::filesystem::directory_iterator(folder), {})
+                                                     : 0;
+    };
+    TapAndSettle("躯干捕捉");
+    TapAndSettle("手势捕捉");
+    TapAndSettle("左手");
+    TapAndSettle("双手");
+    TapAndSettle("保存动作");
+    EXPECT_EQ(count("RightHand"), 1) << "only the right hand is captured";
+    EXPECT_EQ(count("LeftHand"), 0);
+
+    TapAndSettle("右手");
+    TapAndSettle("保存动作");
+    EXPECT_EQ(count("RightHand") + count("LeftHand"), 1) << "no hand captured, nothing saved";
+
+    TapAndSettle("双手");
+    TapAndSettle("保存动作");
+    EXPECT_EQ(count("RightHand"), 2);
+    EXPECT_EQ(count("LeftHand"), 1);
+    EXPECT_THAT(tips, ElementsAre("已保存", "没有捕捉的手", "已保存"));
+}
+
 }  // namespace
 }  // namespace Kuvo3
 

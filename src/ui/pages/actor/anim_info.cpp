@@ -204,7 +204,7 @@ void BMActorAnimInfo::OnDiyBtnClick(bool on, const std::any& parameter) {
                  page.ShowRecordRow();
                  PutSquareMask(page.mask);
              } else {
-                 if (page.mask) page.mask->isOn = false;
+                 // The camera gets its own mask back as it was, switched on or off.
                  RestoreMask(page.mask);
                  Remove(page.baseRow + 4);
              }
@@ -271,7 +271,6 @@ void BMActorAnimInfo::OnRecordBtnClick(bool on, const std::any& parameter) {
         {"使用",
          [](Page& page, bool) {
              Remove(2);
-             if (page.mask) page.mask->isOn = false;
              RestoreMask(page.mask);
              GlobalTimeCom::RunOnce(std::string(kUseTimer), 100, [&page = page] {
                  if (!page.tempPath.empty()) {
@@ -294,7 +293,6 @@ void BMActorAnimInfo::OnRecordBtnClick(bool on, const std::any& parameter) {
              std::error_code error;
              if (!page.tempPath.empty()) fs::remove(page.tempPath, error);
              page.tempPath.clear();
-             if (page.mask) page.mask->isOn = false;
              RestoreMask(page.mask);
          }},
     };

@@ -105,8 +105,8 @@ void BMActorActionInfo::OnSaveBtnClick1(bool, const std::any& parameter) {
     } else {
         msgCache.reset();
     }
+    // The camera gets its own mask back as it was, switched on or off, as after the other square pictures.
     GlobalTimeCom::RunOnce(std::string(kMaskTimer), 500, [this] {
-        if (mask) mask->isOn = false;
         RestoreMask(mask);
         EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_TOP, 2);
         if (const Ref<OptModelIkCom> overlay = World::Com<OptModelIkCom>()) overlay->SetActive(true);

@@ -202,7 +202,13 @@ void BMAssistEventInfo::OnSubInputBtnClick(bool isOn, const std::any& label) {
              }
              Add(4, std::move(row));
          }},
-        {"删除", [](Page& page, bool, Service service) { service.DeletePoint(*page.curPoint); }},
+        // The list is built again, so that the deleted event is no longer offered, and its actions go with it.
+        {"删除",
+         [](Page& page, bool, Service service) {
+             service.DeletePoint(*page.curPoint);
+             page.curPoint = nullptr;
+             page.ShowEvents();
+         }},
     };
     if (const auto* route = FindRoute(kRoutes, name)) route->run(*this, isOn, *service);
 }
@@ -275,7 +281,13 @@ void BMAssistEventInfo::OnSubInputBtnClick1(bool, const std::any& label) {
         void (Point3DCom::*run)(const std::string& id);
     } kShotActions[] = {
         {"加载", &Point3DCom::LoadContent}, {"保存", &Point3DCom::SaveContent}, {"删除", &Point3DCom::DeleteContent}};
-    if (const auto* action = FindRoute(kShotActions, name)) ((*service).*action->run)(id);
+    const auto* action = FindRoute(kShotActions, name);
+    if (!action) return;
+    ((*service).*action->run)(id);
+    if (name == "删除") {
+        curStb.reset();
+        ShowShots();
+    }
 }
 
 void BMAssistEventInfo::OnInputChange(const std::string& text, const std::any&) {

@@ -308,7 +308,17 @@ void BottomMenuSceneMakerInfo::CopyArchive(bool rename) {
         Feedback((rename ? "重命名失败:" : "复制失败:") + changeName);
         return;
     }
-    if (rename) fs::remove(ArchivePath(loadName), error);
+    // The picture goes with its archive; a picture left by an archive of that name deleted long ago does not stay.
+    const fs::path picture = ThumbnailPath(loadName);
+    if (fs::is_regular_file(picture)) {
+        fs::copy_file(picture, ThumbnailPath(changeName), fs::copy_options::overwrite_existing, error);
+    } else {
+        fs::remove(ThumbnailPath(changeName), error);
+    }
+    if (rename) {
+        fs::remove(ArchivePath(loadName), error);
+        fs::remove(picture, error);
+    }
     ShowArchives();
 }
 
@@ -316,6 +326,7 @@ void BottomMenuSceneMakerInfo::DeleteArchive() {
     if (loadName.empty()) return;
     std::error_code error;
     fs::remove(ArchivePath(loadName), error);
+    fs::remove(ThumbnailPath(loadName), error);
     ShowArchives();
 }
 
@@ -337,11 +348,15 @@ void BottomMenuSceneMakerInfo::ExportArchive() {
 
 void BottomMenuSceneMakerInfo::ShowTmpSaves() {
     fs::create_directories(tmpPath);
-    std::vector<std::string> names;
-    for (const fs::path& archive : ArchivesIn(tmpPath)) names.push_back(archive.stem().string());
-    std::ranges::sort(names, std::greater<>());
+    // Newest first by time: the names carry the day without a leading zero, so the 9th sorts after the 10th.
+    std::vector<fs::path> saves = ArchivesIn(tmpPath);
+    std::error_code error;
+    std::ranges::stable_sort(saves, [&](const fs::path& a, const fs::path& b) {
+        return fs::last_write_time(a, error) > fs::last_write_time(b, error);
+    });
     std::vector<ButtonParams> row;
-    for (const std::string& name : names) {
+    for (const fs::path& save : saves) {
+        const std::string name = save.stem().string();
         row.push_back(Button(name, ButtonType::SingleButton, ButtonState::Enable, tmpEventKey, name + ".kuvo3D"));
     }
     Add(2, std::move(row));

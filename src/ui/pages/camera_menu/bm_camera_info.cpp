@@ -255,9 +255,13 @@ void BMCameraInfo::OnAniClick(bool on, const std::any& parameter) {
          [](Page& page, Camera camera) {
              if (page.objPath) AnimateCamera(camera, page.PresetPath(), pb::AnimationOperation::UseClip);
          }},
+        // The list is built again, so that the deleted move is no longer offered, and its actions go with it.
         {"删除",
          [](Page& page, Camera) {
-             if (page.objPath) AnimationCom::DeleteLocalAnim(std::string(kPresetFolder), *page.objPath);
+             if (!page.objPath) return;
+             AnimationCom::DeleteLocalAnim(std::string(kPresetFolder), *page.objPath);
+             page.objPath.reset();
+             page.ShowPresetList();
          }},
         {"添加到",
          [](Page&, Camera) {

@@ -55,7 +55,7 @@ public:
     /// A typed clip distance. The live node is left alone until the command has run, so that the camera records the
     /// value it replaces and one undo brings it back.
     void OnNumInput(const std::string& text, const std::any& label);
-    /// A typed plane, held to the camera's range; the other plane follows when it would lie beyond it.
+    /// A typed plane, held to the camera's range; the other plane stays where it is.
     void OnCameraNearPlanInputChange(float value);
     void OnCameraFarPlanInputChange(float value);
     void OnCameraCullDistanceInputChange(float value);

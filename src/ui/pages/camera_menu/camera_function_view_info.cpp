@@ -345,27 +345,15 @@ void BMCameraFunctionViewInfo::OnNumInput(const std::string& text, const std::an
     if (const auto* field = FindRoute(kFields, Text(parameter))) (this->*field->type)(*typed);
 }
 
-// The plane that is not being typed follows, so that the near one never lies beyond the far one. Its field shows the
-// value at once; the one being typed in stays as it is.
+// Each plane is a position on its own range of distances, the near one 0.01 to 10 m and the far one 200 to 400 m, so
+// the near plane never reaches the far one, and typing one plane leaves the other where the user put it.
 
 void BMCameraFunctionViewInfo::OnCameraNearPlanInputChange(float typed) {
-    const Ref<Kuvo3::ArchiveCamera> camera = Current();
-    if (!camera) return;
-    const float value = std::clamp(typed, kPlaneMin, kPlaneMax);
-    SendDistance(Edit::SetNearPlan, value);
-    if (value <= camera->cameraNode().far()) return;
-    SendDistance(Edit::SetFarPlan, value);
-    RefreshCombine(clipRow_, 1, 1, LabelOnly(PlaneLabel(value)));
+    if (Current()) SendDistance(Edit::SetNearPlan, std::clamp(typed, kPlaneMin, kPlaneMax));
 }
 
 void BMCameraFunctionViewInfo::OnCameraFarPlanInputChange(float typed) {
-    const Ref<Kuvo3::ArchiveCamera> camera = Current();
-    if (!camera) return;
-    const float value = std::clamp(typed, kPlaneMin, kPlaneMax);
-    SendDistance(Edit::SetFarPlan, value);
-    if (value >= camera->cameraNode().near()) return;
-    SendDistance(Edit::SetNearPlan, value);
-    RefreshCombine(clipRow_, 0, 1, LabelOnly(PlaneLabel(value)));
+    if (Current()) SendDistance(Edit::SetFarPlan, std::clamp(typed, kPlaneMin, kPlaneMax));
 }
 
 void BMCameraFunctionViewInfo::OnCameraCullDistanceInputChange(float typed) {

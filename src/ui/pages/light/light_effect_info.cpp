@@ -8,6 +8,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "ui/pages/light/light_pages.h"
+#include "ui/pages/light/light_value.h"
 #include "ui/pages/page_rows.h"
 #include "ui/pages/page_selection.h"
 #include "ui/widgets/composites/group_buttons.h"
@@ -84,7 +85,7 @@ void BMLightEffectInfo::OnSubBtnClick(bool on, const std::any& parameter) {
     ButtonParams toggle =
         Button("开关", SingleToggle, OnOff(fog.isvolumeticon()), fogEvtKey, std::string("灯光雾_开关"));
     toggle.refreshID = "灯光雾_开关";
-    ButtonParams value = Button(fog.isvolumeticon() ? "1" : "0", ValueButton, Disable);
+    ButtonParams value = LightReadout(fog.isvolumeticon() ? "1" : "0");
     value.refreshID = "灯光雾_开关值";
     AnimCom* animation = BMLightInfo::AnimOf();
     const ButtonParams triple[] = {toggle, value,

@@ -272,7 +272,7 @@ void BMLightInfo::ShowTypeRow() {
     typeValue.refreshID = "灯光_类型_值";
     ButtonParams toggle = Button("开关", SingleToggle, OnOff(node().active()), typeEvtKey, std::string("开关"));
     toggle.refreshID = "灯光_类型_开关";
-    ButtonParams value = Button(OneOrZero(node().active()), ValueButton, Disable, inputKey, std::string("灯光类型"));
+    ButtonParams value = LightReadout(OneOrZero(node().active()), inputKey, std::string("灯光类型"));
     value.refreshID = "灯光_类型_开关值";
     const ButtonParams triple[] = {toggle, value, KeyButton("灯光_开关key", typeEvtKey)};
     Refresh(3, Combines{ManyButton::Create(std::vector{typeValue, KeyButton("灯光_类型key", typeEvtKey)}, 3),
@@ -283,7 +283,7 @@ void BMLightInfo::ShowTypeRow() {
 void BMLightInfo::ShowLightingRows() {
     ButtonParams toggle = Button("开关", SingleToggle, OnOff(node().active()), lightEvtKey, std::string("开关"));
     toggle.refreshID = "照明_开关";
-    ButtonParams value = Button(OneOrZero(node().active()), ValueButton, Disable, inputKey, std::string("照明开关"));
+    ButtonParams value = LightReadout(OneOrZero(node().active()), inputKey, std::string("照明开关"));
     value.refreshID = "照明_开关值";
     const ButtonParams triple[] = {toggle, value, KeyButton("灯光_照明key", lightEvtKey)};
     Combines rows[2]{{TripleButton::Create("照明", 3, triple),

@@ -69,4 +69,9 @@ const LightValue* FindLightValue(std::span<const LightValue> values, std::string
     return nullptr;
 }
 
+ButtonParams LightReadout(std::string state, std::string_view event, std::any parameter) {
+    return PageRows::Button(std::move(state), ButtonType::SingleButton, ButtonState::Disable, event,
+                            std::move(parameter));
+}
+
 }  // namespace KuvoLab

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ struct LightValue {
     /// The label of the key button's curve, which the timeline's key looks follow.
     std::string ShownChanel() const;
 };
+
+/// A switch's state, "1" or "0", shown beside it and taking no press. It is a disabled plain button: a disabled value
+/// cell shows 0 whatever it holds, which would show a light that is on as off.
+ButtonParams LightReadout(std::string state, std::string_view event = {}, std::any parameter = {});
 
 /// The value of a table with that cell, or with that key button when `byKey`; null for none.
 const LightValue* FindLightValue(std::span<const LightValue> values, std::string_view label, bool byKey = false);

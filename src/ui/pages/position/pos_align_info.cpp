@@ -43,7 +43,9 @@ BMPosAlignInfo::BMPosAlignInfo() {
 
 void BMPosAlignInfo::ShowAlignRow(const std::string& name) {
     const int row = AlignRow();
-    const ButtonParams bind = Labelled("对齐对象", SingleToggle, ButtonState::UnSelected, subEvtKey);
+    // A pick leaves the page waiting for the next one, and the view in pick mode: the toggle says so.
+    const ButtonParams bind =
+        Labelled("对齐对象", SingleToggle, onfind3DObjEvt ? ButtonState::Selected : ButtonState::UnSelected, subEvtKey);
     const ButtonParams align = Labelled("对齐", SingleButton, ButtonState::UnSelected, subEvtKey);
     const std::vector<ButtonParams> way{Labelled("对齐方式", SingleToggle, ButtonState::UnSelected, subEvtKey)};
     Refresh(row, Combines{BindingButton::Create(row, bind, align, name), ManyButton::Create(way, row)});
@@ -98,6 +100,8 @@ void BMPosAlignInfo::RemoveFind3DEvent() {
     if (!onfind3DObjEvt) return;
     onfind3DObjEvt = nullptr;
     SendBind(pb::BindObject::EndBind);
+    EventManager::Post(UIEvent::MAIN_UI_REFRESH_BUTTON_BOTTOM, AlignRow(), std::string("对齐对象"),
+                       StateOnly(ButtonState::UnSelected));
     EventManager::RemoveEventListener(UIEvent::ON_3D_FIND_OBJ_RESULT, this, &Page::OnFind3DObjResult);
     EventManager::RemoveEventListener(UIEvent::ON_3D_FIND_OBJ_MISSED, this, &Page::OnFind3DObjMissed);
     EventManager::RemoveEventListener(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, this, &Page::OnUIStateChange);

@@ -119,7 +119,12 @@ void BottomMenuRelationInfo::OnParentChildBtnClick(bool on, const std::any& para
     if (!parameter.has_value() || (Text(parameter).empty())) return;
     const std::string label = Text(parameter);
     if (label == "指定父亲") {
-        if (on) find.Begin([this](const pb::BindObject& result) { OnFind3DTargetToBindParent(result); });
+        // Switched off, the pick is called off: the next tap in the view selects again, and binds nothing.
+        if (on) {
+            find.Begin([this](const pb::BindObject& result) { OnFind3DTargetToBindParent(result); });
+        } else {
+            find.End();
+        }
     } else if (label == "解除") {
         OnUnBindParent();
     }

@@ -264,6 +264,20 @@ ClipsView::ClipsView()
 
 Ref<ClipsView> ClipsView::Create(Ref<Transform> parent) { return MakePanel<ClipsView>(templatePath, parent); }
 
+void ClipsView::Refresh() {
+    RefreshTop();
+    RefreshRight();
+}
+
+void ClipsView::BindRefresh() {
+    EventManager::AddEventListener(UIEvent::CLIP_VIEW_REFRESH, this, &ClipsView::OnRefreshEvent);
+}
+
+void ClipsView::OnRefreshEvent() {
+    if (IsShowing()) RefreshTop();
+    RefreshRight();
+}
+
 std::vector<ButtonParams> ClipsView::TopRecords() const {
     return {Filler(), Single("预览", !selected.empty()), Single("新建", !Store().GetCurrentArtWorkName().empty()),
             Single("关闭", true)};

@@ -90,7 +90,7 @@ protected:
     /// Carries out the button of that label. False when it did nothing, so the list is left as it is.
     virtual bool Act(std::string_view label, bool isOn) = 0;
     /// Binds the panel's own refresh event.
-    void BindRefresh();
+    virtual void BindRefresh();
 
     /// One above the largest decimal key of the level; none when the store has no list.
     std::optional<std::string> NextKey() const;
@@ -136,8 +136,16 @@ public:
     std::string_view TopLabel() const override { return "总览"; }
 
 protected:
+    /// Each show rebuilds the top row as well as the list: "新建" needs an open artwork, which may have come or gone
+    /// while the panel was hidden.
+    void Refresh() override;
+    /// The list follows its refresh event even while hidden; the top row follows it while shown.
+    void BindRefresh() override;
     std::vector<ButtonParams> TopRecords() const override;
     bool Act(std::string_view label, bool isOn) override;
+
+private:
+    void OnRefreshEvent();
 };
 
 /// The 3D layers of the current clip.

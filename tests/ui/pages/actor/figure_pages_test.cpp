@@ -10,11 +10,13 @@
 #include "platform/io/files.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/page_rows.h"
 #include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -270,6 +272,24 @@ TEST_F(FigurePages, AnOwnAnimationsRecordingStepIsAtLeastOne) {
     EXPECT_EQ(settings.recordFrameSpace, 2) << "the step stays as it was";
     EXPECT_EQ(LastMessage(), "帧间隔至少为1");
     settings = {};
+}
+
+// The square frame of a recording goes when the recording row closes, and the camera has its own mask again, on as
+// the user had it.
+TEST_F(FigurePages, ClosingTheRecordingGivesTheCameraItsOwnMaskBack) {
+    Select(AddFigure());
+    pb::KuvoAnim walk;
+    walk.set_animname("walk1");
+    WriteFile(WithFolderCreated(DataFolder() / "self/ActorAnim/walk1.bytes"), walk.SerializeAsString());
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    cameras->SetHollowOutMaskInside(cameras->curArchive->cameraIndex, 4, 3, 60, true);
+    TapCategory("动画");
+    Tap("自制");
+    Tap("walk1");
+    Tap("录制动画");
+    EXPECT_EQ(cameras->GetHollowOutMaskByIndex(-1), std::make_tuple(1, 1, 85.0f, true));
+    Tap("录制动画");
+    EXPECT_EQ(cameras->GetHollowOutMaskByIndex(-1), std::make_tuple(4, 3, 60.0f, true));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/canvas/picture.h"
 #include "platform/device/folders.h"
+#include "scene/cameras/archive_camera.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/pages/editmode/top_row_input.h"
@@ -117,6 +118,8 @@ protected:
 // On a fresh data folder: the first own pose makes its folder, shows with its picture, loads and goes away again.
 TEST_F(OwnPose, IsSavedListedLoadedCopiedAndDeleted) {
     const auto cameras = World::Com<CameraCom>();
+    // The camera's mask is on, as a user who frames the page with it has it; saving an item leaves it so.
+    cameras->SetHollowOutMaskInside(cameras->curArchive->cameraIndex, 4, 3, 60, true);
     const auto before = cameras->GetHollowOutMaskByIndex(-1);
     Tap("保存自制");
     Tap("保存动作");
@@ -137,8 +140,7 @@ TEST_F(OwnPose, IsSavedListedLoadedCopiedAndDeleted) {
     RunSeconds(0.6);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_THAT(messages, testing::Contains("wave1" + file + "  已完成！"));
-    EXPECT_EQ(cameras->GetHollowOutMaskByIndex(-1),
-              std::make_tuple(std::get<0>(before), std::get<1>(before), std::get<2>(before), false));
+    EXPECT_EQ(cameras->GetHollowOutMaskByIndex(-1), before);
 
     TapCategory("动作");
     Tap("自制");

@@ -190,7 +190,8 @@ TEST_F(ToolPages, ANewEventStandsBeforeTheCameraInTheColourOfItsKind) {
     Tap("删除");
     RunFrames(2);
     EXPECT_TRUE(World::Com<Point3DCom>()->GetCurrentPoints().empty());
-    EXPECT_THAT(Labels(2), ElementsAre("添加事件", "事件0")) << "the list stays until it is built again";
+    EXPECT_THAT(Labels(2), ElementsAre("添加事件")) << "the deleted event is no longer offered";
+    EXPECT_THAT(Labels(3), IsEmpty()) << "nor are its actions";
 }
 
 TEST_F(ToolPages, AnEventBindsAnimatedObjectsAndOneShot) {
@@ -250,6 +251,13 @@ TEST_F(ToolPages, ShotNamesAreTakenAsTypedOnceAndRefusedWhenEmptyOrTooLong) {
     FillInput(tooLong);
     EXPECT_THAT(LastMessage(), testing::HasSubstr("分镜名称不能超过"));
     EXPECT_EQ(World::Com<Point3DCom>()->GetContentDatas().size(), 1u);
+
+    Tap("第一镜");
+    EXPECT_THAT(Labels(3), ElementsAre("加载", "保存当前", "删除"));
+    Tap("删除");
+    EXPECT_TRUE(World::Com<Point3DCom>()->GetContentDatas().empty());
+    EXPECT_THAT(Labels(2), ElementsAre("添加分镜")) << "the deleted shot is no longer offered";
+    EXPECT_THAT(Labels(3), IsEmpty());
 }
 
 // ---- The template editor

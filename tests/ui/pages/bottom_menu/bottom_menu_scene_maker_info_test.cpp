@@ -88,8 +88,13 @@ TEST_F(SceneMakerPage, TheArchiveListIsNewestFirstAndOffersEveryActionOnTheChose
     EXPECT_THAT(TakeErrors(), testing::Not(IsEmpty())) << "the failed write is logged";
 }
 
-TEST_F(SceneMakerPage, ACopyOrRenameNeverReplacesAnArchiveAndNamesThatAreNoFileNamesAreRefused) {
+TEST_F(SceneMakerPage, ACopyOrRenameTakesThePictureAlongNeverReplacesAnArchiveAndRefusesNamesThatAreNoFileNames) {
     PutArchive("a", 1, 10);
+    const Bytes aPicture = EncodePng(Image(2, 2, {200, 10, 10, 255}));
+    const Bytes stalePicture = EncodePng(Image(2, 2, {10, 10, 200, 255}));
+    platform::WriteFile(Folder() / "a.png", aPicture);
+    // The picture of a "d" deleted by an earlier version, which must not become the picture of a new "d".
+    platform::WriteFile(Folder() / "d.png", stalePicture);
     // Older than any file made during the test, whose time the file system may keep a tick behind.
     PutArchive("b", 2, 5);
     const std::string b = Read(Archive("b"));
@@ -115,17 +120,34 @@ TEST_F(SceneMakerPage, ACopyOrRenameNeverReplacesAnArchiveAndNamesThatAreNoFileN
     EXPECT_FALSE(fs::exists(Archive("a")));
     EXPECT_TRUE(fs::exists(Archive("c")));
     EXPECT_THAT(Labels(2), ElementsAre("c", "b"));
+    EXPECT_FALSE(fs::exists(Folder() / "a.png")) << "the picture is renamed with its archive";
+    EXPECT_EQ(platform::ReadFile(Folder() / "c.png"), aPicture);
 
     Tap("c");
     Tap("复制");
     FillInput(4, "d");
     Tap("确定");
     EXPECT_TRUE(fs::exists(Archive("c")) && fs::exists(Archive("d")));
+    EXPECT_EQ(platform::ReadFile(Folder() / "d.png"), aPicture) << "a copy has the picture of what it copies";
 
     Tap("d");
     Tap("删除");
     EXPECT_FALSE(fs::exists(Archive("d")));
+    EXPECT_FALSE(fs::exists(Folder() / "d.png")) << "nor does a deleted archive leave its picture";
+    EXPECT_TRUE(fs::exists(Folder() / "c.png"));
     EXPECT_THAT(Labels(2), ElementsAre("c", "b"));
+
+    // A copy of an archive without a picture takes none, even where an old picture of that name lies.
+    PutArchive("e", 1, 20);
+    platform::WriteFile(Folder() / "f.png", stalePicture);
+    Tap("快速读取");
+    Tap("快速读取");
+    Tap("e");
+    Tap("复制");
+    FillInput(4, "f");
+    Tap("确定");
+    EXPECT_TRUE(fs::exists(Archive("f")));
+    EXPECT_FALSE(fs::exists(Folder() / "f.png"));
 }
 
 TEST_F(SceneMakerPage, ALoadMarksTheArchiveAsASceneFileAndLoadsIt) {
@@ -194,18 +216,21 @@ TEST_F(SceneMakerPage, AScenesFigureLoadedEarlierGetsItsClothesAndFacesAndAPiece
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
-TEST_F(SceneMakerPage, TheAutosavesAreListedByNameDescendingAndLoadFromTheirFolder) {
-    for (const char* name : {"28-10-05", "29-09-30"}) {
-        platform::WriteFile(platform::WithFolderCreated(Folder() / "tmp" / (std::string(name) + ".kuvo3D")),
-                            std::string_view(""));
+TEST_F(SceneMakerPage, TheAutosavesAreListedNewestFirstAndLoadFromTheirFolder) {
+    // Saved on the 9th, the 10th and the 28th, whose names sort otherwise: the 9th's after the 28th's.
+    const std::pair<const char*, int> saves[] = {{"9-23-59", 30}, {"10-00-04", 20}, {"28-10-05", 10}};
+    for (const auto& [name, secondsAgo] : saves) {
+        const fs::path file = platform::WithFolderCreated(Folder() / "tmp" / (std::string(name) + ".kuvo3D"));
+        platform::WriteFile(file, std::string_view(""));
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
     }
     Tap("临时存档");
-    EXPECT_THAT(Labels(2), ElementsAre("29-09-30", "28-10-05"));
+    EXPECT_THAT(Labels(2), ElementsAre("28-10-05", "10-00-04", "9-23-59"));
     queued.clear();
-    Tap("28-10-05");
+    Tap("10-00-04");
     const auto load = LastQueued<pb::LoadKuvoScene>();
-    EXPECT_EQ(load.archiveuuid(), "28-10-05.kuvo3D");
-    EXPECT_EQ(load.path(), Page().tmpPath + "28-10-05.kuvo3D");
+    EXPECT_EQ(load.archiveuuid(), "10-00-04.kuvo3D");
+    EXPECT_EQ(load.path(), Page().tmpPath + "10-00-04.kuvo3D");
 }
 
 class QuickSave : public SceneMakerPage {

@@ -98,10 +98,15 @@ TEST_F(CameraMoves, APresetGoesToTheCurrentCameraWhateverElseIsSelectedAndNowher
 
 TEST_F(CameraMoves, DeletingAPresetRemovesItsFileAndUnchoosingItRemovesItsActions) {
     Tap("pan");
-    Tap("删除", 2);  // The right-hand one; the left bar has one too.
-    EXPECT_FALSE(std::filesystem::exists(Folder() / "pan.bytes"));
     Tap("pan");
     EXPECT_FALSE(Row(5));
+    EXPECT_FALSE(Manager()->pages->bMCameraInfo.objPath);
+
+    Tap("pan");
+    Tap("删除", 2);  // The right-hand one; the left bar has one too.
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "pan.bytes"));
+    EXPECT_THAT(Labels(4), IsEmpty()) << "the deleted move is no longer offered";
+    EXPECT_FALSE(Row(5)) << "nor are its actions";
     EXPECT_FALSE(Manager()->pages->bMCameraInfo.objPath);
 }
 

@@ -8,6 +8,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "devtools/host/ui_probe.h"
 #include "platform/rendering/light.h"
 #include "scene/lights/archive_ambient.h"
 #include "scene/lights/archive_light.h"
@@ -149,6 +150,38 @@ TEST_F(LightPages, TheTypeButtonTurnsAPointLightIntoTheSunAndTheListFollowsItsNa
     EXPECT_THAT(Labels(2), ElementsAre("类型", "照明", "阴影", "关联", "关系", "位置"));
     EXPECT_EQ(Labels(1).back(), "dir_" + std::to_string(light->lightIndex));
     EXPECT_NEAR(light->thisLight->intensity, 0.16f, 1e-4);
+}
+
+// Beside each on/off switch the page shows the state as 1 or 0; a light that is on never reads 0.
+TEST_F(LightPages, TheStateBesideALightsSwitchReadsAsTheLightIs) {
+    // What a cell shows: the number in its input where it has one up, else its label.
+    const auto shown = [](const KuvoLab::CommonButton& cell) {
+        const Ref<TextInput>& input = cell.view->inputField;
+        return input && input->GetObject().IsActive() ? input->GetText() : cell.view->GetText();
+    };
+    // The cell right of the switch, in reading order.
+    const auto readout = [&] {
+        const std::vector<KuvoLab::UiProbe::Pressable> pressables = KuvoLab::UiProbe::Pressables();
+        for (auto at = pressables.begin(); at != pressables.end(); ++at) {
+            if (at->element.label != "开关") continue;
+            for (auto next = at + 1; next != pressables.end(); ++next) {
+                if (const auto cell = next->object->GetComponent<KuvoLab::CommonButton>()) return shown(*cell);
+            }
+        }
+        return std::string("none");
+    };
+    const Ref<ArchiveLight> light = NewLight("点光");
+    ASSERT_TRUE(light->curNode().active());
+    for (const char* category : {"类型", "照明"}) {
+        Tap(category);
+        EXPECT_EQ(readout(), "1") << category;
+    }
+    Tap("开关");
+    RunSeconds(0.1);
+    ASSERT_FALSE(light->curNode().active());
+    Tap("照明");
+    Tap("照明");
+    EXPECT_EQ(readout(), "0");
 }
 
 // The display switches of the type row each send their own line of the light, and its key keeps the type as the page

@@ -307,6 +307,7 @@ TEST_F(AlignPage, ATappedTargetIsBoundAndAlignedAlongXOnly) {
     EXPECT_EQ(binds[0].opertype(), pb::EditCurSelectNodes::BindAlign);
     EXPECT_EQ(binds[0].optvalue(), target);
     EXPECT_NE(BoundName(), "");
+    EXPECT_EQ(StateOf(2, "对齐对象"), KuvoLab::ButtonState::Selected) << "the view still waits for a pick";
 
     queued.clear();
     TapAlign();
@@ -314,6 +315,7 @@ TEST_F(AlignPage, ATappedTargetIsBoundAndAlignedAlongXOnly) {
     ASSERT_EQ(aligns.size(), 1u);
     EXPECT_EQ(aligns[0].opertype(), pb::EditCurSelectNodes::AlignX);
     EXPECT_EQ(LastQueued<pb::BindObject>().opertype(), pb::BindObject::EndBind);
+    EXPECT_EQ(StateOf(2, "对齐对象"), KuvoLab::ButtonState::UnSelected) << "and no longer waits";
     RunFrames(2);
     const Vec3 to = Find(target)->GetTransform().Position();
     const Vec3 now = Find(box)->GetTransform().Position();

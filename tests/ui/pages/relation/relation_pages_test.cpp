@@ -175,6 +175,35 @@ TEST_F(RelationPages, ATapThatFindsNothingToBindEndsThePick) {
     }
 }
 
+// Every pick toggle of the relation pages calls its pick off when it is switched off again: the view leaves its find
+// mode, and the next tap binds nothing.
+TEST_F(RelationPages, APickToggleSwitchedOffAgainBindsNothing) {
+    const struct {
+        const char* page;
+        const char* sub;
+        const char* pick;
+    } cases[] = {{"子父", nullptr, "指定父亲"}, {"约束", "位移约束", "指定约束"}, {"目标", nullptr, "指定目标"}};
+    for (const auto& [page, sub, pick] : cases) {
+        SCOPED_TRACE(pick);
+        Tap(page);
+        if (sub) Tap(sub);
+        Tap(pick);
+        queued.clear();
+        Tap(pick);
+        EXPECT_TRUE(EndedFinding());
+        queued.clear();
+        TapObject(*b);
+        EXPECT_THAT(Sent(), testing::Not(testing::Contains("EditCurSelectNodes")));
+        EXPECT_THAT(Sent(), testing::Not(testing::Contains("EditConstraintNode")));
+        RunFrames(2);
+        EXPECT_FALSE(a->GetTransform().IsChildOf(b->GetTransform()));
+        // Back to the box and the relation row for the next page.
+        TapObject(*a);
+        RunUntil([this] { return Selected() == a->index; }, "the first box's selection");
+        if (Matches(page).empty()) Tap("关系");
+    }
+}
+
 TEST_F(RelationPages, APositionConstraintTakesATappedSourceAndItsWeightAsTyped) {
     Tap("约束");
     EXPECT_THAT(Names(2), ElementsAre("父子约束", "位移约束", "旋转约束", "缩放约束"));

@@ -201,6 +201,25 @@ TEST_F(ArtworkPanels, TheClipPanelAddsCopiesAndActivatesAClipWithItsOwnLayer) {
     EXPECT_THAT(Enabled(*Manager()->saveLoadView, {"另存", "新建"}), ElementsAre(false, false));
 }
 
+// "新建" needs an open artwork: a panel first shown with none takes clips again once a work is open.
+TEST_F(ArtworkPanels, TheClipPanelsNewFollowsTheOpenArtworkAtEachShow) {
+    ASSERT_TRUE(Store().DeleteArtWork(Store().GetCurrentArtWorkName()));
+    Tap("总览");
+    const ClipsView& panel = *Manager()->clipsView;
+    EXPECT_THAT(Enabled(panel, {"新建"}), ElementsAre(false));
+    Tap("关闭");
+
+    Tap("新建重启");
+    Tap("3D插画");
+    Tap("A4", 2);
+    RunUntil([] { return !SceneCom::Get()->IsLoading(); }, "the new work's scene");
+    ASSERT_FALSE(Store().GetCurrentArtWorkName().empty());
+    Tap("总览");
+    EXPECT_THAT(Enabled(panel, {"新建"}), ElementsAre(true));
+    Tap("新建");
+    EXPECT_THAT(Rows(panel), ElementsAre("片段_01*", "片段_02"));
+}
+
 TEST_F(ArtworkPanels, TheLayerPanelFollowsTheCurrentClipOnlyWhileShown) {
     Tap("图层");
     const LayersView& panel = *Manager()->layersView;
