@@ -115,10 +115,11 @@ pb::ArchiveNode ArchiveBase::Snapshot() {
     node.set_id(id);
     node.set_index(index);
     node.set_object(index);
-    // The channels are read afresh once the channel box has shown them: the object may have been moved since, or be
-    // a copy that took over the channels of its source and was then set apart from it.
-    if (!tranInfo->axis().empty()) World::Com<ChannelBoxCom>()->UpdateChannelBoxNodes(*EntryOf(*this));
     *node.mutable_traninfo() = *tranInfo;
+    // The host reads the values as they stand: the object may have been moved since the channel box last showed them,
+    // or be a copy that took over its source's channels and was then set apart from it. The record itself is left as
+    // it is, since a save writes it.
+    ReadChannelValues(GetTransform(), *node.mutable_traninfo());
     node.set_isscenechildnode(isHideInOverview);
     node.set_assetmark(assetMark);
     node.set_extindex(extIndex);
