@@ -192,16 +192,20 @@ TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {
     const Ref<ArchiveBase> second = Find(CopySelf().indexmap(0).value());
     ASSERT_THAT(second->GetTransform().Position(), IsNear(Vec3{3.5f, 0, 0}));
 
+    const auto moveX = [](const auto& nodes) {
+        std::map<int, float> values;
+        for (const pb::ArchiveNode& node : nodes) {
+            for (const pb::ChannelBoxNode& channel : node.traninfo().axis()) {
+                if (channel.caxis() == pb::MoveX) values[node.index()] = channel.curvalue();
+            }
+        }
+        return values;
+    };
+    const std::map<int, float> standing{{box->index, 1.5f}, {first->index, 2.5f}, {second->index, 3.5f}};
     received.clear();
     Send<pb::SceneSnapshot>("{}");
-    const auto tree = Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details());
-    std::map<int, float> moveX;
-    for (const pb::ArchiveNode& node : tree.root().nodes()) {
-        for (const pb::ChannelBoxNode& channel : node.traninfo().axis()) {
-            if (channel.caxis() == pb::MoveX) moveX[node.index()] = channel.curvalue();
-        }
-    }
-    EXPECT_EQ(moveX, (std::map<int, float>{{box->index, 1.5f}, {first->index, 2.5f}, {second->index, 3.5f}}));
+    EXPECT_EQ(moveX(Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details()).root().nodes()), standing);
+    EXPECT_EQ(moveX(Ask<pb::GetArchiveNodeList>(R"({"nType": "Prop"})").nodelist()), standing) << "The full nodes too";
 }
 
 TEST_F(Editing, AnObjectSelectedThroughSeveralEntriesIsCopiedOnce) {
