@@ -208,6 +208,21 @@ TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {
     EXPECT_EQ(moveX(Ask<pb::GetArchiveNodeList>(R"({"nType": "Prop"})").nodelist()), standing) << "The full nodes too";
 }
 
+TEST_F(Editing, TheSceneTreeShowsACameraWhereItStandsAfterItMoved) {
+    const Ref<ArchiveCamera> camera = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(false, false));
+    SelectAlone(*camera);
+    Send<pb::EditChannelBoxNode>(R"({"operType": "GetData"})");
+    camera->GetTransform().SetLocalPosition({4, 1, 2});
+    received.clear();
+    Send<pb::SceneSnapshot>("{}");
+    const auto tree = Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details());
+    const auto node = std::ranges::find(tree.root().nodes(), camera->index, &pb::ArchiveNode::index);
+    ASSERT_NE(node, tree.root().nodes().end());
+    const auto channel = std::ranges::find(node->traninfo().axis(), pb::MoveX, &pb::ChannelBoxNode::caxis);
+    ASSERT_NE(channel, node->traninfo().axis().end());
+    EXPECT_FLOAT_EQ(channel->curvalue(), 4);
+}
+
 TEST_F(Editing, AnObjectSelectedThroughSeveralEntriesIsCopiedOnce) {
     selection.AddSelect(other->GetTransform().Child(0), ObjType::Prop);
     selection.AddSelect(box->GetTransform(), ObjType::Prop);
