@@ -387,6 +387,8 @@ void ArchiveCom::EnterEditScene(const std::filesystem::path& prefabPath,
             return failed();
         }
         RevertBindingInfoByIndex(entity->GetComponent<ArchiveBase>(), item.infos());
+        // The load announced the empty stage; the host's outline is to show what is edited on it.
+        SceneSnapshot();
         entered(entity->id, std::move(kept));
         World::Com<InputCom>()->SelectTargetObject(entity, true, true, true);
     });

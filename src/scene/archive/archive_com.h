@@ -77,6 +77,30 @@ public:
     /// A root without a type that holds the short nodes of all objects, nested as they are attached.
     pb::ArchiveNode SceneTree();
 
+    /// For an edit that takes several steps: the snapshots that its steps ask for wait until the last of these ends,
+    /// which then sends one, so that the host hears of the edit once, when it is whole.
+    class OneSnapshot {
+    public:
+        OneSnapshot();
+        OneSnapshot(const OneSnapshot&) = delete;
+        ~OneSnapshot();
+    };
+
+    /// For an edit that may make or remove objects, or none: when the last of these ends, one snapshot is sent if the
+    /// scene's objects are not those it began with.
+    class ObjectsWatch {
+    public:
+        ObjectsWatch();
+        ObjectsWatch(const ObjectsWatch&) = delete;
+        ~ObjectsWatch();
+
+    private:
+        static std::vector<int> Indexes();
+
+        const OneSnapshot whole_;
+        const std::vector<int> before_;
+    };
+
     // Both log an error when there is no such object. The second never finds a constraint.
     Ref<ArchiveBase> GetGoEntityByIndex(int index) const;
     Ref<ArchiveBase> GetGoEntityByOriginIndex(int originIndex) const;
@@ -149,6 +173,7 @@ private:
     bool holdsSnapshots_ = false;  // A load runs: it announces itself with the one snapshot.
     bool isSnapshotDue_ = false;   // One was asked for while it could not be sent.
     int rebuildDepth_ = 0;
+    int snapshotHolds_ = 0;  // Of `OneSnapshot`.
     std::vector<std::function<void()>> afterRebuild_;
 };
 

@@ -291,7 +291,11 @@ bool ArchiveCom::SaveItem(const pb::SaveKuvoPose& request) {
 }
 
 void ArchiveCom::OnLoadKuvoPose(const pb::LoadKuvoPose& request) {
-    Guarded([&] { LoadItem(request); });
+    {
+        // An object, a scene or a pose with props adds to the host's outline before the echo says it is done.
+        const ObjectsWatch outline;
+        Guarded([&] { LoadItem(request); });
+    }
     SendProtocal(pb::Command::LoadKuvoPose, request);
 }
 

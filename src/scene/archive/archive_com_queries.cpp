@@ -33,7 +33,7 @@ pb::ArchiveNode ArchiveCom::SceneTree() {
 }
 
 void ArchiveCom::SceneSnapshot() {
-    if (holdsSnapshots_ || rebuildDepth_ > 0) {
+    if (holdsSnapshots_ || rebuildDepth_ > 0 || snapshotHolds_ > 0) {
         isSnapshotDue_ = true;
         return;
     }
@@ -41,6 +41,27 @@ void ArchiveCom::SceneSnapshot() {
     pb::SceneSnapshot snapshot;
     *snapshot.mutable_root() = SceneTree();
     ProtocalTools::SendProtocal(pb::Command::SceneSnapshot, snapshot);
+}
+
+ArchiveCom::OneSnapshot::OneSnapshot() { ++World::Com<ArchiveCom>()->snapshotHolds_; }
+
+ArchiveCom::OneSnapshot::~OneSnapshot() {
+    ArchiveCom& archive = *World::Com<ArchiveCom>();
+    if (--archive.snapshotHolds_ == 0 && archive.isSnapshotDue_) Guarded([&archive] { archive.SceneSnapshot(); });
+}
+
+ArchiveCom::ObjectsWatch::ObjectsWatch() : before_(Indexes()) {}
+
+ArchiveCom::ObjectsWatch::~ObjectsWatch() {
+    Guarded([this] {
+        if (Indexes() != before_) World::Com<ArchiveCom>()->SceneSnapshot();
+    });
+}
+
+std::vector<int> ArchiveCom::ObjectsWatch::Indexes() {
+    std::vector<int> indexes;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) indexes.push_back(object->index);
+    return indexes;
 }
 
 Ref<ArchiveBase> ArchiveCom::GetGoEntityByIndex(int index) const {

@@ -129,17 +129,22 @@ void AssetsCom::OnReplaceObject(Request request) {
     Ring::Get().Execute<ArchiveBase, SelectedTarget>([&old](ArchiveBase& object, SelectedTarget&) { old = object; });
     if (!old) return LogWarning("未选中替换的对象");
 
-    // The host waits for the answer, whatever happens.
-    Guarded([&] {
-        switch (old->nodeType) {
-            case pb::Actor: return ReplaceActor(*old.As<ArchiveActor>(), request);
-            case pb::Prop: return ReplaceProp(*old.As<ArchiveProp>(), request);
-            case pb::Light: return ChangeLightType(*old.As<ArchiveLight>(), request.id());
-            case pb::Camera:
-                return old.As<ArchiveCamera>()->OnReplace(request.opertype() == Request::ReplaceTargetCamera);
-            default: return;
-        }
-    });
+    {
+        // The host's outline shows the new object, or the light under its new name, before the answer comes.
+        const ArchiveCom::OneSnapshot replaced;
+        // The host waits for the answer, whatever happens.
+        Guarded([&] {
+            switch (old->nodeType) {
+                case pb::Actor: return ReplaceActor(*old.As<ArchiveActor>(), request);
+                case pb::Prop: return ReplaceProp(*old.As<ArchiveProp>(), request);
+                case pb::Light: return ChangeLightType(*old.As<ArchiveLight>(), request.id());
+                case pb::Camera:
+                    return old.As<ArchiveCamera>()->OnReplace(request.opertype() == Request::ReplaceTargetCamera);
+                default: return;
+            }
+        });
+        World::Com<ArchiveCom>()->SceneSnapshot();
+    }
     request.set_opertype(Request::ReplaceFinish);
     ProtocalTools::SendProtocal(pb::Command::ReplaceObject, request);
 }

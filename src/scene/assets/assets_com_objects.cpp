@@ -53,8 +53,10 @@ enum class Tell { Nothing, Statistics, Tree, Both };
 Ref<GoEntity> Register(AssetsCom& assets, ArchiveBase& archive, Tell tell, int index,
                        const std::string& id = kNoAsset) {
     if (tell == Tell::Statistics || tell == Tell::Both) assets.SendGetProjectInfoMsg();
+    const Ref<GoEntity> entity = assets.CreateEntity(archive.GetObject(), archive, id, index);
+    // The statistics do not count the new object yet, but the tree that the host redraws its outline from must show it.
     if (tell == Tell::Tree || tell == Tell::Both) World::Com<ArchiveCom>()->SceneSnapshot();
-    return assets.CreateEntity(archive.GetObject(), archive, id, index);
+    return entity;
 }
 
 template <class Archive>
@@ -252,7 +254,8 @@ void AssetsCom::OnModifyQuad(const pb::ModifyQuad& request) {
     if (!request.isnew()) return;
     Log("{}", request.id());
     Log("{}", request.path());
-    AddQuadCheckLoad(request);
+    // The quad is listed in the host's outline, as every other object that a host adds.
+    if (AddQuadCheckLoad(request)) World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
 Ref<GoEntity> AssetsCom::AddQuadCheckLoad(const pb::ModifyQuad& msg, int index) {

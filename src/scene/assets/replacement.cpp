@@ -25,11 +25,19 @@ void MarkInheritance(ArchiveBase& heir) {
     if (!heir.AttachedObjects().empty()) ArchivePrefab::SetDirtyAround(heir, Dirty::Relation);
 }
 
+/// Named after its model, as a holder is when it is made, rather than by the user.
+bool HasModelsName(const ArchiveBase& object) {
+    const Transform& holder = object.GetTransform();
+    return holder.ChildCount() > 0 && object.GetName() == holder.Child(0).GetName() + "_parent";
+}
+
 }  // namespace
 
 pb::ArchiveNode TakePlace(ArchiveBase& heir, ArchiveBase& old) {
     pb::ArchiveNode node = old.Archive();
     node.set_id(heir.id);
+    // A name that the user gave is kept; the old model's own would call the new one by what it replaced.
+    if (HasModelsName(old)) node.set_name(heir.GetName());
 
     const Transform& oldOuter = WithInstance(old).GetTransform();
     Placement placement = old.GetTransform().Local();

@@ -1,6 +1,7 @@
 // Target mode, in which the camera's model carries the pose and aims at a locator.
 
 #include "platform/rendering/line_renderer.h"
+#include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/locators/archive_locator.h"
@@ -14,6 +15,9 @@ Transform& ArchiveCamera::GetBindTran() { return isTargetCamera() ? *cameraTran 
 
 void ArchiveCamera::SwitchCameraMode(bool isTargetCam) {
     if (isTargetCam == isTargetCamera()) return;
+    // The target locator comes or goes, and the host's outline with it, once it hangs where it belongs.
+    const ArchiveCom::OneSnapshot whole;
+    World::Com<ArchiveCom>()->SceneSnapshot();
     Transform& before = GetBindTran();
     cameraNode().set_istargetcamera(isTargetCam);
     if (isTargetCam) {
@@ -32,6 +36,8 @@ void ArchiveCamera::SwitchCameraMode(bool isTargetCam) {
 
 void ArchiveCamera::OnReplace(bool isTCamera) {
     if (isTCamera == isTargetCamera()) return;
+    const ArchiveCom::OneSnapshot whole;
+    World::Com<ArchiveCom>()->SceneSnapshot();
     if (isTCamera) {
         EnsureTargetLocator();
         ShowTargetAids(!IsUseCamera());

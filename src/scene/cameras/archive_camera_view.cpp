@@ -119,11 +119,14 @@ void ArchiveCamera::RestoreNotes() {
 }
 
 void ArchiveCamera::StoreBgQuad() {
-    if (const std::optional<pb::ArchiveNode> quad = World::Com<QuadCom>()->ArchiveBgQuad()) {
+    QuadCom& quads = *World::Com<QuadCom>();
+    if (const std::optional<pb::ArchiveNode> quad = quads.ArchiveBgQuad()) {
         cameraNode().mutable_bgquadnode()->PackFrom(*quad);
-    } else {
+    } else if (!quads.GetBGQuad()) {
         cameraNode().clear_bgquadnode();
     }
+    // A hidden picture is kept as it was stored: a background type other than a picture hides it, and so does the
+    // user's switch, and neither deletes it. One that another camera left hidden here was never this camera's.
 }
 
 void ArchiveCamera::RestoreBgQuad() {

@@ -209,16 +209,24 @@ void ArchiveConstraint::Store(pb::ConstraintType type, std::optional<pb::Constra
         LogError("{} is no type of constraint", static_cast<int>(type));
         return DeleteLater(kSettleDelay_ms);
     }
+    // A new constraint is named by its first node and hangs under its target from then on, which the host's outline
+    // is to show.
+    bool isPlaced = false;
     if (node) {
         node->set_csttype(type);
-        if (type == mainCstType && !HasNodeInfo(type)) GetObject().name = GetCstTypeName(*node);
+        if (type == mainCstType && !HasNodeInfo(type)) {
+            GetObject().name = GetCstTypeName(*node);
+            isPlaced = true;
+        }
         cstDic[type] = std::move(*node);
     } else {
         cstDic.erase(type);
     }
     if (isClear) return;
 
+    isPlaced |= !targetTran;
     if (GetTargetTran()) Apply(type, origin);
+    if (isPlaced) World::Com<ArchiveCom>()->SceneSnapshot();
     if (!targetTran || !HasAnySlider()) {
         DeleteLater(kSettleDelay_ms);
     } else if (!isPoseCst) {
@@ -406,6 +414,7 @@ void ArchiveConstraint::DeleteAllConstraint() {
     if (std::exchange(isClear, true)) return;
     ReleaseTarget();
     RemoveFromScene();
+    World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
 }  // namespace Kuvo3

@@ -5,6 +5,7 @@
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "scene/archive/archive_ar_root.h"
+#include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -150,6 +151,7 @@ void GroupCom::OnEditGroup(const pb::EditGroup& request) {
 }
 
 Shared<OptAddAndDeleteCommit> GroupCom::OnEditGroup2(const pb::EditGroup& request) {
+    const ArchiveCom::OneSnapshot whole;
     pb::EditGroup inverse = request;
     OptionalNode node;
     switch (request.opertype()) {
@@ -167,18 +169,24 @@ Shared<OptAddAndDeleteCommit> GroupCom::OnEditGroup2(const pb::EditGroup& reques
             break;
         default: break;
     }
+    if (node) World::Com<ArchiveCom>()->SceneSnapshot();
     return MakeShared<OptAddAndDeleteCommit>(pb::Command::EditGroup, OnEditGroupHistory, ProtocalTools::Pack(inverse),
                                              node, ProtocalTools::Pack(request), node);
 }
 
 void GroupCom::OnEditGroupHistory(const Any& data, const OptionalNode& node) {
     if (!node) return;
+    const ArchiveCom::OneSnapshot whole;
     const Ref<ArchiveGroup> group = Ring::Get().Find<ArchiveGroup>(node->index());
     if (Unpack<pb::EditGroup>(data).opertype() == pb::EditGroup::Remove) {
-        if (group) Dissolve(*group, History::Skip);
+        if (!group) return;
+        Dissolve(*group, History::Skip);
     } else if (!group) {
         Regroup(*node);
+    } else {
+        return;
     }
+    World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
 Ref<GoEntity> GroupCom::CreateGroupByTranInfos(const std::vector<Shared<ObjTranInfo>>& entries) {

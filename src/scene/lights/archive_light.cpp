@@ -69,6 +69,15 @@ Shared<Texture> ReadCookie(const std::string& path) {
 
 struct LightIds : IdIndexDic {};
 
+/// A name that the light's kind and id give it, rather than one that the user gave.
+bool IsKindsName(std::string_view name) {
+    for (const std::string_view prefix : {"spot_", "dir_", "point_"}) {
+        if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
+        if (std::ranges::all_of(name.substr(prefix.size()), [](char c) { return c >= '0' && c <= '9'; })) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 IdIndexDic& ArchiveLight::indexDic() { return EngineLocal<LightIds>(); }
@@ -94,6 +103,7 @@ void ArchiveLight::InitLight(pb::KVLightType type, int lightId) {
     spot_model = lamp.Find("spot_model")->GetObject();
     directional_model = lamp.Find("directional_model")->GetObject();
     lightIndex = lightId;
+    GetObject().name.clear();  // It is named after its kind and id, not after the template.
     ShowKind(type);
 
     pb::LightNode& node = curNode();
@@ -118,6 +128,8 @@ void ArchiveLight::InitLight(pb::KVLightType type, int lightId) {
 pb::LightNode& ArchiveLight::curNode() {
     if (!node_) node_ = GetLightData();
     node_->set_object(index);
+    // A rename reaches the object; the record, which a scene file keeps, follows it.
+    node_->set_name(GetName());
     return *node_;
 }
 
@@ -194,7 +206,9 @@ void ArchiveLight::UpdateLightType(pb::KVLightType type) {
 }
 
 void ArchiveLight::ShowKind(pb::KVLightType type) {
-    GetObject().name = fmt::format("{}{}", KindOf(type).namePrefix, lightIndex);
+    if (IsKindsName(GetName()) || GetName().empty()) {
+        GetObject().name = fmt::format("{}{}", KindOf(type).namePrefix, lightIndex);
+    }
     thisLight->type = static_cast<LightType>(type);
     point_model->SetActive(type == pb::Point);
     spot_model->SetActive(type == pb::Spot);
@@ -287,6 +301,8 @@ void ArchiveLight::Unpack(const pb::ArchiveNode& node) {
     }
     pb::LightNode& stored = *ext.mutable_node();
     if (stored.cullingmask() == 0) stored.set_cullingmask(static_cast<int>(thisLight->cullingMask));
+    // The name that the user gave comes back; a kind's own name is made anew from this light's kind and id.
+    if (!stored.name().empty() && !IsKindsName(stored.name())) GetObject().name = stored.name();
     // The kind goes first, so that its starting haze does not replace the stored one.
     UpdateLightType(stored.ltype());
     UpdateLightNode(stored);

@@ -158,6 +158,11 @@ Ref<GoEntity> LightCom::CopyLight(int lightIndex) {
     if (!source) return nullptr;
     pb::ArchiveNode node = source->Archive();
     SetRootPlacementInWorld(node, source->GetTransform());
+    // A copy is named by its kind and its own id, so that a light's name still finds one light.
+    if (auto ext = ExtensionOf<pb::LightExt>(node)) {
+        ext->mutable_node()->clear_name();
+        node.mutable_ext()->PackFrom(*ext);
+    }
     const Ref<GoEntity> entity = CreateLightObj(source->GetKVLightType());
     ArchiveLight& copy = *entity->GetComponent<ArchiveLight>();
     copy.Unpack(node);

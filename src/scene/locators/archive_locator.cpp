@@ -8,6 +8,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/line_renderer.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
@@ -112,6 +113,9 @@ void ArchiveLocator::Select() {
     input->SelectTargetObject(GetComponent<GoEntity>(), true, true, true);
 }
 
-void ArchiveLocator::Delete() { RemoveFromScene(); }
+void ArchiveLocator::Delete() {
+    RemoveFromScene();
+    World::Com<ArchiveCom>()->SceneSnapshot();
+}
 
 }  // namespace Kuvo3

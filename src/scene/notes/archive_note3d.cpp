@@ -6,6 +6,7 @@
 #include "platform/assets/resources.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/locators/markers.h"
@@ -93,7 +94,10 @@ void ArchiveNote3D::Create() {
     GetTransform().SetPosition(targetPos);
 }
 
-void ArchiveNote3D::Delete() { RemoveFromScene(); }
+void ArchiveNote3D::Delete() {
+    RemoveFromScene();
+    World::Com<ArchiveCom>()->SceneSnapshot();
+}
 
 void ArchiveNote3D::Select() {
     if (!World::Com<AppreciationModeCom>()->isAppreciationPreMode) ExtTransform::SetHighlightShow(GetTransform());

@@ -5,6 +5,7 @@
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "messages/ordered_map.h"
+#include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
 #include "scene/assets/placement.h"
@@ -80,6 +81,7 @@ public:
     }
 
     void Delete(bool isAddToHistory) {
+        const ArchiveCom::OneSnapshot whole;
         MapErase(Records(), title_);
         for (const Ref<ArchiveNote3D>& object : Objects()) {
             if (World::Com<ModelSublineCom>()->IsTargetObj(object->GetTransform())) {

@@ -10,6 +10,7 @@
 #include "core/world/ring.h"
 #include "messages/ordered_map.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/props/prop_com.h"
@@ -141,6 +142,8 @@ pb::PoseLibItem AssetsCom::GetPoseDataByPoseType(pb::PoseLibItem item, pb::PlayP
 }
 
 void AssetsCom::PlayPose(const pb::PlayPose& request) {
+    // A pose may cast figures and place or take away props.
+    const ArchiveCom::ObjectsWatch outline;
     Log("{}", request.ShortDebugString());
     if (request.type() == pb::PlayPose::None || !LoadAssetFor("PlayPose", request.id(), request.path())) return;
     if (request.type() == pb::PlayPose::PoseFace) return PlayFace(request);
@@ -259,6 +262,7 @@ void AssetsCom::OnIsPreviewPoseChange(pb::SetIsPreviewPose request) {
         return ProtocalTools::SendProtocal(pb::Command::SetIsPreviewPose, request);
     }
     if (request.viewstate() == previewState) return;
+    const ArchiveCom::ObjectsWatch outline;  // Closing the preview takes away what its poses placed.
     previewState = request.viewstate();
     if (!Preview::PreviewState_IsValid(previewState)) return;
 

@@ -15,6 +15,8 @@ namespace Kuvo3 {
 void PrefabCom::OnCreate() { Listen(pb::Command::PrefabOperation, &PrefabCom::OnPrefabOperation); }
 
 void PrefabCom::OnPrefabOperation(const pb::PrefabOperation& request) {
+    // Unpacking an instance, or resetting the edited object, changes what the host's outline lists.
+    const ArchiveCom::ObjectsWatch outline;
     using Operation = pb::PrefabOperation;
     const Operation::OperType type = request.opertype();
     if (!isEditing) {

@@ -19,11 +19,12 @@ using Operation = pb::PropAnimationOperation;
 struct BakedProperty {
     std::string_view name;
     Vec3 (Transform::*read)() const;
+    bool isAngle = false;
 };
 
 constexpr BakedProperty kBakedProperties[] = {
     {"localPosition", &Transform::LocalPosition},
-    {"localEulerAngles", &Transform::LocalEulerAngles},
+    {"localEulerAngles", &Transform::LocalEulerAngles, true},
     {"localScale", &Transform::LocalScale},
 };
 
@@ -63,8 +64,14 @@ void AppendKeys(pb::KuvoTransform& track, const Transform& bone, float time) {
     int curve = 0;
     for (const BakedProperty& property : kBakedProperties) {
         const Vec3 values = (bone.*property.read)();
-        for (const float value : {values.x, values.y, values.z}) {
-            pb::KuvoKeyframe& key = *track.mutable_curve(curve++)->add_framelist();
+        for (float value : {values.x, values.y, values.z}) {
+            auto& keys = *track.mutable_curve(curve++)->mutable_framelist();
+            // Angles are read in [0, 360): one that turns through 0 would leap a whole turn between two keys, which
+            // the curve then plays. Each is taken as near to the key before as whole turns allow.
+            if (property.isAngle && !keys.empty()) {
+                value += 360 * std::round((keys.rbegin()->value() - value) / 360);
+            }
+            pb::KuvoKeyframe& key = *keys.Add();
             key.set_time(time);
             key.set_value(value);
         }

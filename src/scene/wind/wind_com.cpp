@@ -2,6 +2,7 @@
 
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/wind/archive_wind.h"
 
@@ -14,7 +15,10 @@ const pb::WindInfo& SettingsOf(const pb::OperWind& request) {
 }
 
 void CreateWind(const pb::WindInfo& settings) {
+    // The zone is named by its kind once it is made.
+    const ArchiveCom::OneSnapshot named;
     World::Com<AssetsCom>()->AddWind()->GetComponent<ArchiveWind>()->InitWind(settings);
+    World::Com<ArchiveCom>()->SceneSnapshot();
 }
 
 void SetWind(int index, const pb::WindInfo& settings) {

@@ -16,10 +16,14 @@
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
+#include "scene/groups/archive_group.h"
 #include "scene/lights/archive_light.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -556,6 +560,106 @@ TEST_F(SceneFile, RenamesEverythingButCameras) {
     EXPECT_THAT(Outline(Await<pb::SceneSnapshot>().root()), HasSubstr("2:c_1"));
     SaveAndReload();
     EXPECT_EQ(Find(5)->GetName(), "crate");
+}
+
+// A host redraws its outline from the latest snapshot, so the one that a change sends must show the scene after it.
+TEST_F(SceneFile, TheSnapshotOfAChangeShowsTheSceneAfterIt) {
+    const auto box = AddProp("pro_box");
+    const auto ball = AddProp("pro_sphere");
+    const auto baseIndex = [] { return Archive().baseIndex; };
+    const auto Template = [](const char* operation) {
+        auto request = Msg<pb::PrefabOperation>(fmt::format(R"({{"operType": "{}"}})", operation).c_str());
+        request.set_index(Ring::Get().Collect<ArchivePrefab>().back()->index);
+        return request;
+    };
+    const auto lastTold = [this] {
+        std::optional<pb::ArchiveNode> told;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::SceneSnapshot)
+                told = Unpack<pb::SceneSnapshot>(command.details()).root();
+        }
+        return told ? Outline(*told) : "no snapshot";
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"a light made", [&] { Send<pb::CreateLight>(R"({"lType": "Point"})"); }},
+        {"a light copied", [&] { Send<pb::CopyLight>(R"({"lightIndex": 1})"); }},
+        {"a quad made",
+         [&] {
+             Send<pb::ModifyQuad>(
+                 fmt::format(R"({{"isNew": true, "is3D": true, "tex": {{}}, "id": "quad_1_1", "path": "{}"}})",
+                             LibraryPath("quad/base/quad_1_1"))
+                     .c_str());
+         }},
+        {"a camera made", [&] { Send<pb::CreateCamera>("{}"); }},
+        {"a camera given a target",
+         [&] { Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetIsTarget", "optBool": true})"); }},
+        {"the camera freed of it",
+         [&] { Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetIsTarget", "optBool": false})"); }},
+        {"a locator made", [&] { Send<pb::OperLocator>(R"({"operType": "Add"})"); }},
+        {"the locator deleted",
+         [&] { Send<pb::OperLocator>(fmt::format(R"({{"operType": "Del", "index": {}}})", baseIndex()).c_str()); }},
+        {"a note made",
+         [&] { Send<pb::OperNote3D>(R"({"operType": "Create", "cameraIndex": 0, "title": "a", "des": "b"})"); }},
+        {"the note deleted", [&] { Send<pb::OperNote3D>(R"({"operType": "Del", "cameraIndex": 0, "title": "a"})"); }},
+        {"a wind made", [&] { Send<pb::OperWind>(R"({"operType": "Create", "wInfo": {"isOn": true}})"); }},
+        {"an empty group made", [&] { Send<pb::EditGroup>(R"({"operType": "CreateByNull"})"); }},
+        {"two props grouped",
+         [&] {
+             World::Com<ObjSelectCom>()->selectTranList = {
+                 MakeShared<ObjTranInfo>(box->GetTransform(), ObjType::Prop),
+                 MakeShared<ObjTranInfo>(ball->GetTransform(), ObjType::Prop)};
+             Send<pb::EditGroup>(R"({"operType": "CreateBySelect"})");
+         }},
+        {"the grouping undone", [&] { Send<pb::OperHistory>(R"({"operType": "Last"})"); }},
+        {"the grouping redone", [&] { Send<pb::OperHistory>(R"({"operType": "Next"})"); }},
+        {"the group dissolved",
+         [&] {
+             MarkSelected(box->GetComponentInParent<ArchiveGroup>(Inactive::Include));
+             Send<pb::EditGroup>(R"({"operType": "Remove"})");
+         }},
+        {"the dissolving undone", [&] { Send<pb::OperHistory>(R"({"operType": "Last"})"); }},
+        {"a constraint added",
+         [&] {
+             Send<pb::EditConstraintNode>(fmt::format(R"({{"targetIndex": {}, "cstType": "CstPos", "operType":
+                 "AddSlider", "node": {{"isOn": true, "sliders": [{{"cstIndex": {}, "value": 100}}]}}}})",
+                                                      box->index, ball->index)
+                                              .c_str());
+         }},
+        {"its source deleted, and the constraint with it",
+         [&] {
+             Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", ball->index).c_str());
+             RunFrames(30);
+         }},
+        {"an object placed from its item file",
+         [&] {
+             MarkSelected(box);
+             auto save = Msg<pb::SaveKuvoPose>(R"({"operTarget": "Prop"})");
+             save.set_path(DataPath("box.bytes"));
+             Send(save);
+             auto load = Msg<pb::LoadKuvoPose>(R"({"operTarget": "Prop", "id": "box"})");
+             load.set_path(DataPath("box.bytes"));
+             Send(load);
+         }},
+        {"the item opened on its own",
+         [&] {
+             Send(Template("BeginEdit"));
+             RunFrames(10);
+         }},
+        {"and left again",
+         [&] {
+             Send<pb::PrefabOperation>(R"({"operType": "EndEdit"})");
+             RunFrames(10);
+         }},
+        {"the placed item unpacked", [&] { Send(Template("Unpack")); }},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        const std::string told = lastTold();
+        EXPECT_EQ(told, Outline(Snapshot())) << step.change;
+    }
 }
 
 TEST_F(SceneFile, AnEditSceneGivesTheUsersSceneBack) {

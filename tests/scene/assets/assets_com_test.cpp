@@ -218,7 +218,7 @@ TEST_F(Creating, ModifyQuadMakesAPictureOnlyWhenItIsNew) {
 
     request.set_isnew(true);
     Send(request);
-    EXPECT_THAT(ReceivedMethods(), ElementsAre("GetProjectInfo"));
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("GetProjectInfo", "SceneSnapshot"));
     const ArchiveQuad& quad = *Ring::Get().GetGoEntityCom<ArchiveQuad>();
     EXPECT_EQ(quad.id + " " + quad.uuid, "quad_1_1 mine");
     EXPECT_EQ(quad.GetObject().Layer(), 10);

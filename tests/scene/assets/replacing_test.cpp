@@ -73,6 +73,24 @@ TEST_F(Replacing, TheNewPropStaysInTheGroupAndKeepsWhatWasAttached) {
     EXPECT_THAT(lid->GetTransform().Position(), IsNear(Vec3{0, 2, 3}));
 }
 
+TEST_F(Replacing, TheNewModelKeepsTheNameThatTheUserGaveAndElseHasItsOwn) {
+    const int box = Add("box").index;
+    Replace(*Ring::Get().Find<ArchiveBase>(box), Request::ReplaceProp, "ball");
+    EXPECT_EQ(Only("ball")->GetName(), "ball_parent");
+    // The host hears of the change before the answer.
+    ASSERT_THAT(ReceivedMethods(), Contains("SceneSnapshot"));
+    std::vector<std::string> listed;
+    const auto snapshot = Await<pb::SceneSnapshot>();
+    for (const pb::ArchiveNode& node : snapshot.root().nodes()) {
+        listed.push_back(fmt::format("{}:{}", node.index(), node.name()));
+    }
+    EXPECT_THAT(listed, ElementsAre(fmt::format("{}:ball_parent", Only("ball")->index)));
+
+    Only("ball")->GetObject().name = "football";
+    Replace(*Only("ball"), Request::ReplaceProp, "lid");
+    EXPECT_EQ(Only("lid")->GetName(), "football");
+}
+
 TEST_F(Replacing, AStoredOrImportedPropTakesThePlace) {
     const std::string selfMade = Store(Add("ball"), "ball.bytes");
     Store(Add("lid"), "self/KuvoProp/Mine/inner/Mine.bytes");

@@ -105,6 +105,27 @@ TEST_F(Lights, ACopyHasItsOwnIdAndNoIdIsUsedTwice) {
     EXPECT_THAT(Service().GetLightIds(), SizeIs(3));
 }
 
+TEST_F(Lights, ANameThatTheUserGaveStaysThroughAnEditANewKindAndALoad) {
+    const int spot = Create(pb::Spot)->index, point = Create(pb::Point)->index;
+    Send<pb::ChangeName>(fmt::format(R"({{"index": {}, "newName": "rim light"}})", spot).c_str());
+    Edit(Ring::Get().Find<ArchiveLight>(spot), R"({"intensity": 60})");
+    Ring::Get().FindAndRemoveComponent<SelectedTarget>();
+    Ring::Get().AddGoComponent<SelectedTarget>(Ring::Get().Find<ArchiveLight>(spot)->GetObject());
+    Send<pb::ReplaceObject>(R"({"operType": "ReplaceLight", "id": "Point"})");
+    SaveAndLoad();
+
+    std::vector<std::string> names;
+    const auto listed = Ask<pb::GetLightNodeList>();
+    for (const pb::LightNode& node : listed.nodelist()) names.push_back(node.name());
+    EXPECT_THAT(names, ElementsAre("dir_0", "rim light", "point_2"));
+    EXPECT_EQ(Ring::Get().Find<ArchiveLight>(spot)->GetName(), "rim light");
+    EXPECT_EQ(Ring::Get().Find<ArchiveLight>(point)->GetName(), "point_2");
+
+    // Lights are deleted by name, so a copy takes a name of its own.
+    Send<pb::CopyLight>(R"({"lightIndex": 1})");
+    EXPECT_EQ(Service().GetLightIds().back()->GetName(), "point_3");
+}
+
 TEST_F(Lights, ADragOfEditsIsOneStepOfTheHistory) {
     const Ref<ArchiveLight> light = LightAt(0);
     Input::FeedTouch(0, TouchPhase::Began, {10, 10});

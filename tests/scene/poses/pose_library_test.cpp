@@ -69,7 +69,11 @@ TEST_F(PoseLibrary, APoseForTwoCastsTheSelectedActorAndAddsOnlyWhoIsMissing) {
 
     request.set_pose("handshake");
     Send(request);
+    // The host's outline shows the figure that the pose has cast.
+    const auto told = Await<pb::SceneSnapshot>();
+    EXPECT_EQ(std::ranges::count(told.root().nodes(), pb::Actor, &pb::ArchiveNode::type), 2);
     Send(request);
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SceneSnapshot"))) << "nobody new";
     const auto cast = Ring::Get().Collect<ArchiveActor>();
     ASSERT_EQ(cast.size(), 2u);
     EXPECT_LT(Distance(Bone(*cast[1], RightMiddleProximal).Position(), Bone(body, RightMiddleProximal).Position()),

@@ -150,6 +150,25 @@ TEST_F(Props, ABakeHasNineCurvesForEachBoneAndAKeyOnEveryFrame) {
     EXPECT_NEAR(hinge.curve(1).framelist(59).value(), 59.0f / 12, 1e-4);
 }
 
+// A door that swings through its rest angle is baked as one smooth turn, not as a leap from 0 to 359 degrees.
+TEST_F(Props, ABakedTurnThroughZeroStaysContinuous) {
+    ArchiveProp& door = Add();
+    door.fkCom()->allBoneDic[FkShowType::MainBone] = {Hinge(door).GetObject().GetOrAddComponent<FKBone>()};
+    const auto swing = MakeShared<AnimationClip>();
+    const CurveKey keys[] = {{0, 10}, {1, -30}};
+    swing->name = "Swing";
+    swing->SetCurve("root_grp/hinge", "localEulerAngles.y", Curve::Linear(keys));
+    door.GetComponentInChildren<ClipPlayer>()->AddClip(swing);
+
+    const pb::KuvoAnim anim = World::Com<PropCom>()->BakeClip(door.index, "Swing").value();
+    const pb::KuvoCurve& turn = anim.node_data(0).curve(4);
+    ASSERT_EQ(turn.keypath(), "localEulerAngles.y");
+    ASSERT_EQ(turn.framelist_size(), 24);
+    for (int i = 0; i < turn.framelist_size(); ++i) {
+        EXPECT_NEAR(turn.framelist(i).value(), 10 - 40.0f * i / 24, 0.01) << i;
+    }
+}
+
 TEST_F(Props, DroppingAPosesPropsLeavesThoseOfOtherActors) {
     const Ref<ArchiveProp> mine = Add(), theirs = Add(), free = Add();
     mine->SetActorAndIndexByPose(7, 0);

@@ -80,5 +80,37 @@ TEST_F(SavedQuads, ACameraWithNotesKeepsItsBackgroundWhenItTakesTheView) {
     EXPECT_TRUE(MaterialOf(background->index).MainTexture());
 }
 
+// A picture that the background type hides, or that the user has switched off, is still the camera's own: it comes back
+// when the camera takes the view again, and a save keeps it.
+TEST_F(SavedQuads, AHiddenBackgroundStaysItsCamerasThroughSwitchesAndASave) {
+    const auto show = [this](const char* camera) {
+        Send<pb::SetCamera>(fmt::format(R"({{"id": "{}"}})", camera).c_str());
+        RunFrames(40);
+    };
+    const auto hasPicture = [this] { return Ask<pb::HasBgQuad>().hasbgquad(); };
+    show("c_1");
+    Add(R"({"quadType": "BackGround", "index": 1})");
+    World::Com<QuadCom>()->SetBgQuadActive(false);
+    show("c_0");
+    EXPECT_FALSE(hasPicture()) << "the free view has none";
+    show("c_1");
+    ASSERT_TRUE(hasPicture());
+    SaveAndReload();
+    show("c_1");
+    ASSERT_TRUE(hasPicture());
+
+    Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetBgType", "optValue": 2})");
+    const Ref<ArchiveQuad> background = World::Com<QuadCom>()->GetBGQuad();
+    EXPECT_TRUE(background->GetObject().IsActive());
+    const auto renderer = background->GetComponentInChildren<MeshRenderer>(Inactive::Include);
+    ASSERT_TRUE(renderer);
+    EXPECT_TRUE(renderer->OwnMaterial()->MainTexture());
+
+    Send<Operation>(R"({"operType": "Delete", "quadType": "BackGround"})");
+    show("c_0");
+    show("c_1");
+    EXPECT_FALSE(hasPicture()) << "a deleted picture stays deleted";
+}
+
 }  // namespace
 }  // namespace Kuvo3
