@@ -85,6 +85,14 @@ Vec3 ReadChannels(Transform& tran, pb::SublineOptMode mode) {
     return mode == pb::Move ? tran.LocalPosition() : mode == pb::Rotate ? TypedAngles(tran) : tran.LocalScale();
 }
 
+void ReadChannelValues(Transform& tran, pb::TranInfo& record) {
+    for (pb::ChannelBoxNode& channel : *record.mutable_axis()) {
+        if (channel.caxis() < pb::MoveX || channel.caxis() > pb::ScaleZ) continue;
+        const auto mode = static_cast<pb::SublineOptMode>(channel.caxis() / 3);
+        channel.set_curvalue(ReadChannels(tran, mode)[ComponentOf(channel.caxis())]);
+    }
+}
+
 void ChangeChannels(const ObjTranInfo& info, pb::SublineOptMode mode, const std::function<void(Vec3&)>& change) {
     Transform& tran = *info.transform;
     // Beginning an edit may place the handle, so it comes first.

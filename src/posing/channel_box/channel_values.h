@@ -28,6 +28,10 @@ Ref<KuvoEffect> EffectOf(const ObjTranInfo& info);
 /// transform without typing.
 Vec3 ReadChannels(Transform& tran, pb::SublineOptMode mode);
 
+/// Sets the move, rotate and scale channels that `record` holds to the values that they have now. The other channels,
+/// and those that it lacks, are left as they are.
+void ReadChannelValues(Transform& tran, pb::TranInfo& record);
+
 /// Gives a transform whose rotation was put back the angles it was typed with then. Angles that do not describe the
 /// rotation are taken afresh from it.
 void RetypeAngles(Transform& tran, Vec3 typed);

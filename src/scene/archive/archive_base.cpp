@@ -11,6 +11,7 @@
 #include "platform/rendering/renderer.h"
 #include "platform/scene/fields.h"
 #include "posing/channel_box/channel_box_com.h"
+#include "posing/channel_box/channel_values.h"
 #include "scene/display_layers/display_layer_com.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "viewport/bounds/bounding_box_renderer.h"
@@ -118,6 +119,10 @@ pb::ArchiveNode ArchiveBase::Snapshot() {
     node.set_index(index);
     node.set_object(index);
     *node.mutable_traninfo() = *tranInfo;
+    // The host reads the values as they stand: the object may have been moved since the channel box last showed them,
+    // or be a copy that took over its source's channels and was then set apart from it. The record itself is left as
+    // it is, since a save writes it.
+    ReadChannelValues(GetTransform(), *node.mutable_traninfo());
     node.set_isscenechildnode(isHideInOverview);
     node.set_assetmark(assetMark);
     node.set_extindex(extIndex);

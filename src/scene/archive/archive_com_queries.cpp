@@ -1,5 +1,6 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "posing/channel_box/channel_values.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "viewport/selection/obj_select_com.h"
@@ -83,7 +84,10 @@ void ArchiveCom::OnGetArchiveNodeList(pb::GetArchiveNodeList query) {
     query.clear_nodelist();
     if (std::ranges::count(kListedKinds, query.ntype()) > 0) {
         for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
-            if (object->nodeType == query.ntype()) *query.add_nodelist() = object->Archive();
+            if (object->nodeType != query.ntype()) continue;
+            pb::ArchiveNode& node = *query.add_nodelist() = object->Archive();
+            // As in the scene tree, the host reads the channels as they stand, not as the channel box last showed them.
+            ReadChannelValues(object->GetTransform(), *node.mutable_traninfo());
         }
     }
     ProtocalTools::SendProtocal(pb::Command::GetArchiveNodeList, query);

@@ -9,6 +9,7 @@
 #include "platform/device/screen.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/line_renderer.h"
+#include "posing/channel_box/channel_values.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/camera_post_tools.h"
 #include "scene/cameras/virtual_camera.h"
@@ -110,7 +111,11 @@ pb::ArchiveNode ArchiveCamera::Archive() {
     return WriteNode();
 }
 
-pb::ArchiveNode ArchiveCamera::Snapshot() { return WriteNode(); }
+pb::ArchiveNode ArchiveCamera::Snapshot() {
+    pb::ArchiveNode node = WriteNode();
+    ReadChannelValues(GetTransform(), *node.mutable_traninfo());  // As they stand, like every other short node.
+    return node;
+}
 
 pb::ArchiveNode ArchiveCamera::WriteNode() {
     SyncTargetPoint();

@@ -220,6 +220,47 @@ TEST_F(Editing, RepeatedCopiesStepOnByHowFarTheFirstWasMoved) {
     EXPECT_THAT(fresh->GetTransform().Position(), IsNear(Vec3{3, 0, 0}));
 }
 
+TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {
+    box->GetTransform().SetPosition({1.5f, 0, 0});
+    SelectAlone(*box);
+    // The channel box has shown the source, so its channels travel in its node, and so in its copies'.
+    Send<pb::EditChannelBoxNode>(R"({"operType": "GetData"})");
+    const Ref<ArchiveBase> first = Find(CopySelf().indexmap(0).value());
+    first->GetTransform().SetPosition({2.5f, 0, 0});
+    const Ref<ArchiveBase> second = Find(CopySelf().indexmap(0).value());
+    ASSERT_THAT(second->GetTransform().Position(), IsNear(Vec3{3.5f, 0, 0}));
+
+    const auto moveX = [](const auto& nodes) {
+        std::map<int, float> values;
+        for (const pb::ArchiveNode& node : nodes) {
+            for (const pb::ChannelBoxNode& channel : node.traninfo().axis()) {
+                if (channel.caxis() == pb::MoveX) values[node.index()] = channel.curvalue();
+            }
+        }
+        return values;
+    };
+    const std::map<int, float> standing{{box->index, 1.5f}, {first->index, 2.5f}, {second->index, 3.5f}};
+    received.clear();
+    Send<pb::SceneSnapshot>("{}");
+    EXPECT_EQ(moveX(Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details()).root().nodes()), standing);
+    EXPECT_EQ(moveX(Ask<pb::GetArchiveNodeList>(R"({"nType": "Prop"})").nodelist()), standing) << "The full nodes too";
+}
+
+TEST_F(Editing, TheSceneTreeShowsACameraWhereItStandsAfterItMoved) {
+    const Ref<ArchiveCamera> camera = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(false, false));
+    SelectAlone(*camera);
+    Send<pb::EditChannelBoxNode>(R"({"operType": "GetData"})");
+    camera->GetTransform().SetLocalPosition({4, 1, 2});
+    received.clear();
+    Send<pb::SceneSnapshot>("{}");
+    const auto tree = Unpack<pb::SceneSnapshot>(Await(pb::Command::SceneSnapshot).details());
+    const auto node = std::ranges::find(tree.root().nodes(), camera->index, &pb::ArchiveNode::index);
+    ASSERT_NE(node, tree.root().nodes().end());
+    const auto channel = std::ranges::find(node->traninfo().axis(), pb::MoveX, &pb::ChannelBoxNode::caxis);
+    ASSERT_NE(channel, node->traninfo().axis().end());
+    EXPECT_FLOAT_EQ(channel->curvalue(), 4);
+}
+
 TEST_F(Editing, AnObjectSelectedThroughSeveralEntriesIsCopiedOnce) {
     selection.AddSelect(other->GetTransform().Child(0), ObjType::Prop);
     selection.AddSelect(box->GetTransform(), ObjType::Prop);

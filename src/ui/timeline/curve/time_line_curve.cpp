@@ -705,9 +705,10 @@ void TimeLineCurve::SendSelectedKeyInfo(int operType) {
     } else if (operType == Op::Paste) {
         for (const auto& [key, copied] : buffers_->operDic) {
             Op operation = copied;
-            const int span = (operation.endframe() - operation.beginframe()) / 2;
-            operation.set_beginframe(FrameNow() - span);
-            operation.set_endframe(FrameNow() + span);
+            // Centred on the frame, an odd span a frame early: the range keeps its length, or it would be rescaled.
+            const int span = operation.endframe() - operation.beginframe();
+            operation.set_beginframe(FrameNow() - span / 2);
+            operation.set_endframe(FrameNow() - span / 2 + span);
             operations.push_back(operation);
         }
     } else {

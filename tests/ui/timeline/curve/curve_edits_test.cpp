@@ -177,6 +177,21 @@ TEST_F(CurveEdits, DeletingSelectedKeysLeavesTheUnselectedKeyBetweenThem) {
     EXPECT_EQ(XKeys(), (std::map<int, float>{{15, 4}}));
 }
 
+TEST_F(CurveEdits, APasteCentredOnTheFrameKeepsAnOddSpanWhole) {
+    KeysAndOpen({{10, 1}, {11, 2}, {13, 3}}, 11);
+    BoxSelect({10, 11, 13}, false);
+    ASSERT_EQ(curve->multiSelectElements.size(), 3u);
+    curve->SendSelectedKeyInfo(pb::AnimationKeyOperation::Copy);
+    RunFrames(3);
+    AnimModel::Instance().TimeLine_Frame = 30;
+    curve->MoveToFrame(30);
+    RunFrames(2);
+    curve->SendSelectedKeyInfo(pb::AnimationKeyOperation::Paste);
+    RunFrames(3);
+    // Three frames long, centred a frame early: neither squeezed nor stretched.
+    EXPECT_EQ(XKeys(), (std::map<int, float>{{10, 1}, {11, 2}, {13, 3}, {29, 1}, {30, 2}, {32, 3}}));
+}
+
 }  // namespace
 }  // namespace Kuvo3
 
