@@ -845,8 +845,9 @@ TEST_F(Timeline, ABakedTurnThroughZeroStaysContinuous) {
     ASSERT_FALSE(timeline->IsBaking());
 
     const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(kProp, pb::AnimationTrack);
-    ASSERT_TRUE(track && track->clips_size() == 2) << "the clip that was baked, and the bake";
-    const pb::KuvoAnim keys = Unpack<pb::AnimationClipExt>(track->clips(1).value().clipdata()).clipanim();
+    // The baked keys take the place of the clip they were taken from.
+    ASSERT_TRUE(track && track->clips_size() == 1) << "the bake alone";
+    const pb::KuvoAnim keys = Unpack<pb::AnimationClipExt>(track->clips(0).value().clipdata()).clipanim();
     ASSERT_EQ(keys.node_data_size(), 1);
     const pb::KuvoCurve* baked = nullptr;
     for (const pb::KuvoCurve& curve : keys.node_data(0).curve()) {
