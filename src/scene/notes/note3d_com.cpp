@@ -152,12 +152,12 @@ void Note3DCom::OnCreate() {
     Listen(pb::Command::OperNote3D, &Note3DCom::OnOperNote3D);
 }
 
-void Note3DCom::OnOperNote3D(const pb::OperNote3D& request) {
+void Note3DCom::OnOperNote3D(const pb::OperNote3D& request, CommandSource source) {
     const Shared<OpCommit> commit = OnOperNote3D2(request);
     if (!commit) return;
-    // A text arrives with every keystroke; the edit as a whole is one step, which ends when the pointer is next
-    // released.
-    if (request.opertype() == pb::OperNote3D::Edit) return World::Com<OperStackCom>()->AddWaitCommit(commit);
+    // The editor sends its text with every keystroke, and the edit as a whole is one step, which ends when the pointer
+    // is next released. A host sends the text it means.
+    if (request.opertype() == pb::OperNote3D::Edit) return World::Com<OperStackCom>()->AddEditCommit(commit, source);
     World::Com<OperStackCom>()->AddCommit(commit);
 }
 
