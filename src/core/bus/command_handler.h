@@ -14,8 +14,7 @@ enum class CommandSource { Engine, Host };
 /// What a command carries, unpacked once for all of its handlers, and where it came from.
 class Payload {
 public:
-    explicit Payload(const Any& packed, CommandSource source = CommandSource::Engine)
-        : packed_(packed), source_(source) {}
+    Payload(const Any& packed, CommandSource source) : packed_(packed), source_(source) {}
 
     const Any& Packed() const { return packed_; }
     CommandSource Source() const { return source_; }
