@@ -399,6 +399,61 @@ TEST_F(MmdModelBuild, LongHairTrailsATurningHeadAndSoonHangsUnderGravityAfterABo
     EXPECT_TRUE(root->GetComponent<SpringBone>()->IsAtRest());
 }
 
+TEST_F(MmdModelBuild, LongHairTurnsTowardsTheBodyNoFurtherThanItsJointsAllow) {
+    // A tail of six bones hanging down the back, whose joints let each turn 5 degrees towards the body and 30 away
+    // from it, as figures with long hair limit theirs; the file's first joint holds its bone where it was modelled.
+    PmxModel figure = HumanoidPmx();
+    figure.bodies = {{.name = "頭", .bone = BoneIndex(figure, "頭")}};
+    int parent = BoneIndex(figure, "頭");
+    for (int i = 0; i <= 7; ++i) {
+        const std::string name = i < 7 ? "髪" + std::to_string(i) : "髪先";
+        figure.bones.push_back({name, {0, 18 - 1.5f * i, 1.5f}, parent});
+        parent = static_cast<int>(figure.bones.size()) - 1;
+        if (i == 7) break;
+        figure.bodies.push_back({.name = name, .bone = parent, .type = 1});
+        const int body = static_cast<int>(figure.bodies.size()) - 1;
+        if (i == 0) {
+            figure.joints.push_back({"j" + name, body - 1, body, {0, 0, 0}, {0, 0, 0}});
+        } else {
+            figure.joints.push_back({"j" + name, body - 1, body, {-5, -5, -30}, {30, 5, 30}});
+        }
+    }
+    const Ref<MMDModel> model = Import(Save(figure));
+    ASSERT_TRUE(model);
+    const Ref<Transform> head = Bone(model, "頭"), held = Bone(model, "髪0"), below = Bone(model, "髪1"),
+                         last = Bone(model, "髪6"), tip = Bone(model, "髪先");
+    ASSERT_TRUE(last->GetComponent<SpringBone>());
+    // How far the last bone has turned from where it was modelled, against the head, towards the front of the figure.
+    const auto turnedForward = [&] {
+        const Vec3 along = Inverse(head->Rotation()) * (tip->Position() - last->Position());
+        return ToDegrees(std::atan2(along.z, -along.y));
+    };
+    const auto heldOff = [&] {
+        return Angle(Inverse(head->Rotation()) * (below->Position() - held->Position()), kDown);
+    };
+    RunSeconds(3);
+    ASSERT_NEAR(turnedForward(), 0, 1);
+
+    const struct {
+        float bow;  // Forwards, in degrees.
+        float low, high;
+    } kBows[] = {
+        // Bowing, the hair falls towards the body: each joint gives 5 degrees.
+        {60, 25, 31},
+        // Leaning back, it falls away from the body, and hangs straight down, the joints giving 10 degrees each.
+        {-60, -62, -58},
+    };
+    const Quat upright = head->LocalRotation();
+    for (const auto& lean : kBows) {
+        SCOPED_TRACE(lean.bow);
+        head->SetLocalRotation(Quat::AngleAxis(lean.bow, kRight) * upright);
+        RunSeconds(10);
+        EXPECT_GE(turnedForward(), lean.low);
+        EXPECT_LE(turnedForward(), lean.high);
+        EXPECT_LT(heldOff(), 1) << "the first joint holds";
+    }
+}
+
 TEST_F(MmdModelBuild, BodiesOfOneCollisionGroupIgnoreEachOtherAndSpringsGetTheHairSettings) {
     PmxModel model = ThreeParts();
     model.bodies = {{.name = "a", .bone = 0, .group = 1},
