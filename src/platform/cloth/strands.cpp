@@ -16,6 +16,29 @@ constexpr int kCollisionPasses = 4;
 constexpr float kInheritedLean = 0.5f;                    // Curves a strand towards its end, without losing its shape.
 constexpr float kMaxSpring = 0.5f / Square(kStrandStep);  // Any stiffer would overshoot within a step.
 
+/// The angles of `Quat::Euler`, each in [-180, 180], read as `EulerAngles` reads them but in single precision: the
+/// limits of every bone are looked at in every step.
+Vec3 SignedEulerAngles(Quat q) {
+    const float a = q.w + q.x, b = q.y - q.z, c = q.w - q.x, d = q.y + q.z;
+    const float down = std::sqrt(a * a + b * b), up = std::sqrt(c * c + d * d);
+    if (down + up == 0) return {};
+    float difference = std::atan2(b, a), sum = std::atan2(d, c);
+    float pitch = 2 * std::atan2(down, up) - kPi / 2;
+    constexpr float kPole = 1e-6f;
+    if (up < kPole * down) {
+        sum = difference;
+        pitch = kPi / 2;
+    } else if (down < kPole * up) {
+        difference = sum;
+        pitch = -kPi / 2;
+    }
+    const auto degrees = [](float radians) {
+        const float turn = ToDegrees(radians);
+        return turn > 180 ? turn - 360 : turn < -180 ? turn + 360 : turn;
+    };
+    return {degrees(pitch), degrees(sum + difference), degrees(sum - difference)};
+}
+
 Vec3 NearestOnAxis(const StrandObstacle& obstacle, Vec3 point) {
     const Vec3 axis = obstacle.end - obstacle.start;
     return obstacle.start + axis * Clamp01(Dot(point - obstacle.start, axis) * SafeReciprocal(LengthSquared(axis)));
@@ -171,13 +194,9 @@ bool BendLimits::IsFree() const {
 }
 
 Quat BendLimits::Clamp(Quat bend) const {
-    const Quat turn = Inverse(frame) * bend * frame;
-    const Vec3 angles = turn.EulerAngles();
-    Vec3 turned, within;
-    for (int axis = 0; axis < 3; ++axis) {
-        turned[axis] = DeltaAngle(0, angles[axis]);
-        within[axis] = platform::Clamp(turned[axis], low[axis], high[axis]);
-    }
+    const Vec3 turned = SignedEulerAngles(Inverse(frame) * bend * frame);
+    Vec3 within;
+    for (int axis = 0; axis < 3; ++axis) within[axis] = platform::Clamp(turned[axis], low[axis], high[axis]);
     return within == turned ? bend : frame * Quat::Euler(within) * Inverse(frame);
 }
 
