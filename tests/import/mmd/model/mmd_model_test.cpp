@@ -401,7 +401,8 @@ TEST_F(MmdModelBuild, LongHairTrailsATurningHeadAndSoonHangsUnderGravityAfterABo
 
 TEST_F(MmdModelBuild, LongHairTurnsTowardsTheBodyNoFurtherThanItsJointsAllow) {
     // A tail of six bones hanging down the back, whose joints let each turn 5 degrees towards the body and 30 away
-    // from it, as figures with long hair limit theirs; the file's first joint holds its bone where it was modelled.
+    // from it, as figures with long hair limit theirs, and 5 degrees to her left and 30 to her right; the file's first
+    // joint holds its bone where it was modelled.
     PmxModel figure = HumanoidPmx();
     figure.bodies = {{.name = "頭", .bone = BoneIndex(figure, "頭")}};
     int parent = BoneIndex(figure, "頭");
@@ -415,7 +416,7 @@ TEST_F(MmdModelBuild, LongHairTurnsTowardsTheBodyNoFurtherThanItsJointsAllow) {
         if (i == 0) {
             figure.joints.push_back({"j" + name, body - 1, body, {0, 0, 0}, {0, 0, 0}});
         } else {
-            figure.joints.push_back({"j" + name, body - 1, body, {-5, -5, -30}, {30, 5, 30}});
+            figure.joints.push_back({"j" + name, body - 1, body, {-5, -5, -5}, {30, 5, 30}});
         }
     }
     const Ref<MMDModel> model = Import(Save(figure));
@@ -423,33 +424,40 @@ TEST_F(MmdModelBuild, LongHairTurnsTowardsTheBodyNoFurtherThanItsJointsAllow) {
     const Ref<Transform> head = Bone(model, "頭"), held = Bone(model, "髪0"), below = Bone(model, "髪1"),
                          last = Bone(model, "髪6"), tip = Bone(model, "髪先");
     ASSERT_TRUE(last->GetComponent<SpringBone>());
-    // How far the last bone has turned from where it was modelled, against the head, towards the front of the figure.
-    const auto turnedForward = [&] {
+    // How far the last bone has turned from where it was modelled, against the head: towards the front of the figure,
+    // and towards her right.
+    const auto turned = [&] {
         const Vec3 along = Inverse(head->Rotation()) * (tip->Position() - last->Position());
-        return ToDegrees(std::atan2(along.z, -along.y));
+        return Vec2{ToDegrees(std::atan2(along.z, -along.y)), ToDegrees(std::atan2(along.x, -along.y))};
     };
     const auto heldOff = [&] {
         return Angle(Inverse(head->Rotation()) * (below->Position() - held->Position()), kDown);
     };
     RunSeconds(3);
-    ASSERT_NEAR(turnedForward(), 0, 1);
+    ASSERT_THAT(turned(), IsNear(Vec2{}, 1));
 
     const struct {
-        float bow;  // Forwards, in degrees.
-        float low, high;
-    } kBows[] = {
+        const char* lean;
+        Quat turn;
+        Vec2 low, high;  // Of what `turned` gives.
+    } kLeans[] = {
         // Bowing, the hair falls towards the body: each joint gives 5 degrees.
-        {60, 25, 31},
+        {"forward", Quat::AngleAxis(60, kRight), {25, -1}, {31, 1}},
         // Leaning back, it falls away from the body, and hangs straight down, the joints giving 10 degrees each.
-        {-60, -62, -58},
+        {"back", Quat::AngleAxis(-60, kRight), {-62, -1}, {-58, 1}},
+        // Leaning to one side, it may turn 5 degrees a joint to her left and 30 to her right.
+        {"to her left", Quat::AngleAxis(60, kForward), {-1, -31}, {1, -25}},
+        {"to her right", Quat::AngleAxis(-60, kForward), {-1, 58}, {1, 62}},
     };
     const Quat upright = head->LocalRotation();
-    for (const auto& lean : kBows) {
-        SCOPED_TRACE(lean.bow);
-        head->SetLocalRotation(Quat::AngleAxis(lean.bow, kRight) * upright);
+    for (const auto& [lean, turn, low, high] : kLeans) {
+        SCOPED_TRACE(lean);
+        head->SetLocalRotation(turn * upright);
         RunSeconds(10);
-        EXPECT_GE(turnedForward(), lean.low);
-        EXPECT_LE(turnedForward(), lean.high);
+        EXPECT_GE(turned().x, low.x);
+        EXPECT_GE(turned().y, low.y);
+        EXPECT_LE(turned().x, high.x);
+        EXPECT_LE(turned().y, high.y);
         EXPECT_LT(heldOff(), 1) << "the first joint holds";
     }
 }
