@@ -32,6 +32,7 @@ struct StrandSettings {
 /// axis turns freely.
 struct BendLimits {
     Quat frame;
+    /// Each low limit at most its high one; where they meet, the bone is held at that angle.
     Vec3 low{-180, -180, -180}, high{180, 180, 180};
 
     bool IsFree() const;
