@@ -148,6 +148,8 @@ void LeftPanel::BindEvent() {
         });
     }
     if (miniTog) miniTog->changed.Add(this, &LeftPanel::OnMiniTogChange);
+    if (const Ref<PaintingCom> painting = World::Com<PaintingCom>())
+        painting->opened.Add(this, &LeftPanel::OnPageOpened);
     if (undoBtn)
         undoBtn->clicked.Add([] {
             if (const Ref<OperStackCom> stack = World::Com<OperStackCom>()) stack->Undo();
@@ -537,6 +539,12 @@ void LeftPanel::OnMiniTogChange(bool isOn) {
     }
     // The frame, which carries the list of cameras and is dragged, comes and goes with the picture.
     EventManager::Post(UIEvent::SHOW_MINI_VIEW, isOn);
+}
+
+void LeftPanel::OnPageOpened() {
+    // Closed with the bar, it comes back with the bar; after a new work it goes to its first place.
+    if (!miniTog || !miniTog->IsOn() || !GetObject().IsActiveInHierarchy()) return;
+    OnMiniTogChange(true);
 }
 
 int LeftPanel::ShownMiniCamera() {

@@ -146,6 +146,8 @@ private:
     void OnChangeOrientation(bool isPortrait);
     void OnEditModeUpdate();
     void ApplyEditMode();
+    /// A new page, and the scene it comes with, take the mini view's picture away; one that is open is opened again.
+    void OnPageOpened();
     void OnViewPicked(const std::string& des);
     void SetOrthographicTogActive(bool isDefault);
     void OnOutlinerToggle(bool isOn);

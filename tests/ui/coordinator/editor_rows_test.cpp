@@ -400,7 +400,8 @@ TEST_F(EditorRows, TheCoordinateButtonCyclesTheGizmoSpace) {
 }
 
 // The picture of the mini camera and its frame come and go together, the frame over the picture with the camera's name
-// on it, and come back where they were left and on the same camera, whichever switch took them away.
+// on it, and come back where they were left and on the same camera, whichever switch took them away; a new work
+// brings them back at their first place.
 TEST_F(EditorRows, TheMiniViewKeepsItsFrameItsPlaceAndItsPictureThroughTheSwitches) {
     const auto picture = [] {
         return World::Com<LayerCom>()
@@ -435,8 +436,9 @@ TEST_F(EditorRows, TheMiniViewKeepsItsFrameItsPlaceAndItsPictureThroughTheSwitch
     RunFrames(3);
     const std::string name = first.cameraindex() == 0 ? "默认视图" : "摄像机" + std::to_string(first.cameraindex());
     EXPECT_EQ(Manager()->_miniview->viewDesTe->GetText(), name);
-    expectTogether(picture()->WorldRect(), "opened");
-    EXPECT_GT(picture()->WorldRect().x, 0);
+    const Rect firstPlace = picture()->WorldRect();
+    expectTogether(firstPlace, "opened");
+    EXPECT_GT(firstPlace.x, 0);
 
     // Dragged by the right of its body, clear of the list of cameras.
     const Rect opened = frame()->WorldRect();
@@ -457,6 +459,16 @@ TEST_F(EditorRows, TheMiniViewKeepsItsFrameItsPlaceAndItsPictureThroughTheSwitch
         expectTogether(placed, on);
         EXPECT_EQ(Manager()->_miniview->viewDesTe->GetText(), name) << on;
     }
+
+    // A new work takes the picture away with the old scene; it comes back at its first place once the page is open.
+    const Ref<LayersComponent> oldScenes = World::Com<LayerCom>()->getLayers();
+    Tap("新建重启");
+    Tap("3D插画");
+    Tap("设备尺寸", 2);
+    RunUntil([&] { return World::Com<LayerCom>()->getLayers() != oldScenes && picture()->GetObject().IsActive(); },
+             "the mini view on the new page");
+    RunFrames(3);
+    expectTogether(firstPlace, "new work");
 
     Tap("小窗");
     RunFrames(3);
