@@ -103,10 +103,15 @@ TEST_F(FaceMix, ASlidersToggleLetsTheTimelineMarkItsCellUntilTheViewHides) {
 
 TEST_F(FaceMix, TheOtherTabHidesTheSizeCellsAndResetAllRestoresEveryCell) {
     const Ref<ControlPanelFaceMixView> view = OpenOnFigure();
-    Tap("其它", 1);
+    EXPECT_THAT(Matches("其它"), testing::SizeIs(1)) << "no group's tab is called like the tab of the rest";
+    Tap("其它");
+    EXPECT_THAT(Titles(*view), testing::Not(testing::IsEmpty()));
     for (const std::string& title : Titles(*view)) {
         EXPECT_EQ(std::ranges::count(ControlPanelFaceMixView::hideCenters, title), 0) << title;
+        EXPECT_NE(title, "鼓腮") << "a cell of a group shows under its group only";
     }
+    Tap("面部");
+    EXPECT_THAT(Titles(*view), testing::Contains("鼓腮"));
     Tap("眉毛");
     const Ref<KuvoLab::MorphComponent> morph = World::Com<IKFKControlCom>()->curIk->mpr;
     morph->SetShapeValue("", "BrowInnerUp", 70);
