@@ -104,6 +104,12 @@ void ARSublineCom::EnterAr() {
     pb::SetCamera look;
     look.set_id(fmt::format("c_{}", arArchiveCamera->cameraIndex));
     ProtocalTools::QueueProtocal(pb::Command::SetCamera, look);
+    // AR mode opens on the device's picture, as the AR bar's background switch shows it; behind the camera's own
+    // background, which the camera brings back as it becomes current.
+    pb::ArOperation picture;
+    picture.set_opertype(pb::ArOperation::SetIsShowBg);
+    picture.set_optbool(true);
+    ProtocalTools::QueueProtocal(pb::Command::ArOperation, picture);
     EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
     EventManager::Post(AREvent::OPEN_AR);
 }

@@ -313,17 +313,23 @@ TEST_F(ArMode, ShadowsAndTheCameraPictureSwitchOnAndOff) {
     device->SetCameraImage(Image(4, 2, {10, 200, 30, 255}));
     const SceneLine& line = *Ring::Get().GetSingleton<SceneLine>();
     const float fieldOfView = View().fieldOfView;
-    Operate(Op::SetIsShowBg, true);
+    const auto expectPicture = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(line.showSk || line.showX);
+        const Ref<SceneObject> picture = SceneObject::Find("ARCameraBackground");
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(View().Sees(picture->GetComponent<Renderer>()->WorldBounds()));
+    };
     RunFrames();
-    EXPECT_FALSE(line.showSk || line.showX);
-    const Ref<SceneObject> picture = SceneObject::Find("ARCameraBackground");
-    ASSERT_TRUE(picture);
-    EXPECT_TRUE(View().Sees(picture->GetComponent<Renderer>()->WorldBounds()));
+    expectPicture("on entering, as the bar's switch shows");
     Operate(Op::SetIsShowBg, false);
     RunFrames();
     EXPECT_TRUE(line.showSk && line.showX);
     EXPECT_FALSE(SceneObject::Find("ARCameraBackground"));
     EXPECT_FLOAT_EQ(View().fieldOfView, fieldOfView);
+    Operate(Op::SetIsShowBg, true);
+    RunFrames();
+    expectPicture("switched on again");
 }
 
 TEST(ArPictures, TurnAQuarterEachWay) {
