@@ -330,6 +330,17 @@ TEST_F(ArMode, ShadowsAndTheCameraPictureSwitchOnAndOff) {
     Operate(Op::SetIsShowBg, true);
     RunFrames();
     expectPicture("switched on again");
+
+    // A host that says at once what it wants is heard, whatever the entry would show.
+    Operate(Op::QuitAR);
+    pb::ArOperation enter, noPicture;
+    enter.set_opertype(Op::EnterAR);
+    noPicture.set_opertype(Op::SetIsShowBg);
+    Queue(enter);
+    Queue(noPicture);
+    RunFrames(3);
+    EXPECT_TRUE(line.showSk && line.showX);
+    EXPECT_FALSE(SceneObject::Find("ARCameraBackground"));
 }
 
 TEST(ArPictures, TurnAQuarterEachWay) {

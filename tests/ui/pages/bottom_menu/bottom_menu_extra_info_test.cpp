@@ -83,12 +83,7 @@ TEST_F(ExtraPage, EachDisplaySetStartsFromItsOwnerAndATogglesChangeGoesToThatOwn
 TEST_F(ExtraPage, ARIsEnteredAndItsBarShownOnEveryTap) {
     posted.clear();
     Tap("AR功能");
-    // The tap enters; entering then turns the device's picture on.
-    const auto entered = std::ranges::find_if(queued, [](const pb::Command& command) {
-        return command.main() == pb::Command::ArOperation &&
-               Unpack<pb::ArOperation>(command.details()).opertype() == pb::ArOperation::EnterAR;
-    });
-    EXPECT_NE(entered, queued.end());
+    EXPECT_EQ(LastQueued<pb::ArOperation>().opertype(), pb::ArOperation::EnterAR);
     EXPECT_TRUE(Heard(UIEvent::SHOW_AR_RIGHT_BAR.text));
 }
 
