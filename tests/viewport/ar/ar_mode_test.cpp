@@ -326,6 +326,41 @@ TEST_F(ArMode, ShadowsAndTheCameraPictureSwitchOnAndOff) {
     EXPECT_FLOAT_EQ(View().fieldOfView, fieldOfView);
 }
 
+// The switches change the scene's sun and sky for AR alone: leaving gives back what the scene had, but for what was
+// set otherwise meanwhile.
+TEST_F(ArMode, LeavingGivesTheSceneBackItsShadowsAndItsSky) {
+    Ref<Light> sun;
+    Ring::Get().Execute<ArchiveLight>([&](ArchiveLight& light) {
+        if (light.GetName() == "dir_0") sun = light.GetComponentInChildren<Light>(Inactive::Include);
+    });
+    ASSERT_TRUE(sun);
+    const LightShadows before = sun->shadows;
+    ASSERT_NE(before, LightShadows::None);
+    const SceneLine& line = *Ring::Get().GetSingleton<SceneLine>();
+    ASSERT_TRUE(line.showSk && line.showX);
+
+    for (const bool shadows : {true, false}) {
+        Enter();
+        Operate(Op::SetIsShadow, shadows);
+        Operate(Op::SetIsShadow, !shadows);
+        Operate(Op::SetIsShowBg, false);
+        Operate(Op::SetIsShowBg, true);
+        ASSERT_FALSE(line.showSk || line.showX);
+        Operate(Op::QuitAR);
+        RunFrames();
+        EXPECT_EQ(sun->shadows, before) << shadows;
+        EXPECT_TRUE(line.showSk && line.showX) << shadows;
+    }
+
+    Enter();
+    Operate(Op::SetIsShadow, true);
+    sun->shadows = LightShadows::Soft == before ? LightShadows::None : LightShadows::Soft;
+    const LightShadows chosen = sun->shadows;
+    Operate(Op::QuitAR);
+    RunFrames();
+    EXPECT_EQ(sun->shadows, chosen);
+}
+
 TEST(ArPictures, TurnAQuarterEachWay) {
     Image image(3, 2);
     for (int y = 0; y < 2; ++y) {
