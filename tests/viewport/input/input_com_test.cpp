@@ -61,6 +61,18 @@ protected:
         Step(0, last, to);
     }
 
+    /// Two fingers 100 px apart pan 60 px up the screen in six frames, and lift.
+    void TwoFingerPan() {
+        Input::FeedTouch(0, Began, {220, 480});
+        Step(1, Began, {320, 480});
+        for (int i = 1; i <= 6; ++i) {
+            Input::FeedTouch(0, Moved, {220, 480 + 10.0f * i});
+            Step(1, Moved, {320, 480 + 10.0f * i});
+        }
+        Input::FeedTouch(0, Ended, {220, 540});
+        Step(1, Ended, {320, 540});
+    }
+
     std::vector<Info> TouchReports() const {
         std::vector<Info> reports;
         for (const pb::Command& command : received) {
@@ -313,17 +325,7 @@ TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
          [this] {
              Drag({170, 480}, {370, 480});
          }},
-        {"damped two-finger pan",
-         [this] {
-             Input::FeedTouch(0, Began, {220, 480});
-             Step(1, Began, {320, 480});
-             for (int i = 1; i <= 6; ++i) {
-                 Input::FeedTouch(0, Moved, {220, 480 + 10.0f * i});
-                 Step(1, Moved, {320, 480 + 10.0f * i});
-             }
-             Input::FeedTouch(0, Ended, {220, 540});
-             Step(1, Ended, {320, 540});
-         }},
+        {"damped two-finger pan", [this] { TwoFingerPan(); }},
         {"double tap on a box",
          [this] {
              const Ref<SceneObject> box = SceneObject::Create("box");
@@ -392,16 +394,9 @@ TEST_F(Gestures, ADoubleTapFliesTheViewToThreeUnitsFromWhatItHits) {
 }
 
 TEST_F(Gestures, DampedTwoFingerPansEaseOutAfterTheFingersStop) {
-    PreferenceSettingCom::Values().isFingerDamp = true;
+    const ScopedValue damped(PreferenceSettingCom::Values().isFingerDamp, true);
     TouchTheScene();
-    Input::FeedTouch(0, Began, {220, 480});
-    Step(1, Began, {320, 480});
-    for (int i = 1; i <= 6; ++i) {
-        Input::FeedTouch(0, Moved, {220, 480 + 10.0f * i});
-        Step(1, Moved, {320, 480 + 10.0f * i});
-    }
-    Input::FeedTouch(0, Ended, {220, 540});
-    Step(1, Ended, {320, 540});
+    TwoFingerPan();
     const Vec3 released = View().Position();
     RunFrames(3);
     EXPECT_GT(Distance(View().Position(), released), 1e-3) << "still gliding";
@@ -410,7 +405,6 @@ TEST_F(Gestures, DampedTwoFingerPansEaseOutAfterTheFingersStop) {
     const Vec3 rest = View().Position();
     RunFrames(5);
     EXPECT_EQ(View().Position(), rest);
-    PreferenceSettingCom::Values().isFingerDamp = false;
 }
 
 TEST_F(Gestures, ATapClicksAfterADelayThatANewTouchCancels) {

@@ -7,6 +7,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "ui/panels/actor_changing/cloth_changing_view.h"
 #include "ui/panels/actor_changing/face_changing_view.h"
+#include "ui/panels/constraint/constraint_panel.h"
 #include "ui/widgets/helpers/template_parts.h"
 #include "ui/widgets/style/style.h"
 
@@ -67,7 +68,7 @@ void BuildFaceChangingView(SceneObject& root) {
     root.AddComponent<FaceChangingView>();
 }
 
-// Delete, show or hide and copy, then the two switches.
+// Delete, show or hide and copy, then the two switches, and the constraint panel that the second one opens.
 void BuildActorView(SceneObject& root) {
     TemplateParts::AddSidePanel(root, {kWidth, Style::kCell + 2 * kRow + Style::kGap}, "角色");
     const Vec2 third{(kWidth - 4 * Style::kGap) / 3, Style::kCell};
@@ -84,6 +85,13 @@ void BuildActorView(SceneObject& root) {
     const float y2 = y - kRow;
     TemplateParts::AddSwitch(root, "replaceTog", "替换", {0, 1}, {Style::kGap + half.x / 2, y2}, half);
     TemplateParts::AddSwitch(root, "constrTog", "约束", {0, 1}, {2 * Style::kGap + 1.5f * half.x, y2}, half);
+    // The constraint panel opens to the left of the view, its top level with the view's.
+    SceneObject& constraints = *Resources::Instantiate(ConstraintPanel::templatePath, root.GetTransform());
+    RectTransform& place = *constraints.GetComponent<RectTransform>();
+    place.SetAnchors({0, 1});
+    place.SetPivot({1, 1});
+    place.SetAnchoredPosition({-Style::kGap, 0});
+    constraints.SetActive(false);
     const Ref<ActorView> view = root.AddComponent<ActorView>();
     made[0]->GetComponent<Button>()->clicked.Add([view] { view->BtnDel(); });
     made[1]->GetComponent<Button>()->clicked.Add([view] { view->BtnShowHide(); });

@@ -25,6 +25,7 @@
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editor_keys.h"
 #include "ui/managers/download_manager.h"
+#include "ui/panels/constraint/constraint_panel.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/rows/button_group.h"
@@ -306,9 +307,15 @@ Routine DownloadResource(std::string uri, std::function<void(std::optional<std::
 void ActorView::OnCreate() {
     Bind(replaceTog, "replaceTog");
     Bind(constrTog, "constrTog");
+    constraintPanel = GetObject().GetComponentInChildren<ConstraintPanel>(Inactive::Include);
     if (replaceTog) {
         replaceTog->changed.Add(
             [view = Ref<ActorView>(this)](bool isOn) { view->OnReplaceObjectTogValueChange(isOn); });
+    }
+    if (constrTog) {
+        constrTog->changed.Add([panel = constraintPanel](bool isOn) {
+            if (panel) panel->GetObject().SetActive(isOn);
+        });
     }
 }
 

@@ -25,6 +25,7 @@ class ArchiveActor;
 namespace KuvoLab {
 
 class ButtonGroup;
+class ConstraintPanel;
 class ClothChangingViewButton;
 struct ResObject;
 
@@ -81,6 +82,8 @@ private:
 class ActorView final : public BaseView {
 public:
     Ref<Toggle> replaceTog, constrTog;  ///< From the template.
+    /// Beside the view, shown while `constrTog` is on; the view switches it off whenever it is shown.
+    Ref<ConstraintPanel> constraintPanel;
 
     void BtnDel();
     void BtnShowHide();

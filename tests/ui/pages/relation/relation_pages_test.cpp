@@ -394,6 +394,18 @@ protected:
         TapObject(*a);
         RunUntil([this] { return Selected() == a->index; }, "the box's selection");
     }
+
+    /// The figure, then its left forearm's FK handle, as the host's IK/FK list picks it.
+    void SelectTheLeftForearm() {
+        pb::SelectObject select;
+        select.set_object(actor->index);
+        Send(select);
+        RunFrames(2);
+        Send(Msg<pb::GetIKFKData>("{}"));
+        Send(Msg<pb::IKFKOperation>(R"({"operType": "Select", "ikfkname": "fkLeftForeArm", "optBool": true})"));
+        RunFrames(3);
+    }
+
     Ref<ArchiveActor> actor;
 };
 
@@ -428,13 +440,7 @@ namespace {
 
 // A bone's weight keys lie on its handle, so its key buttons must read their looks there.
 TEST_F(AttachPage, ABonesConstraintKeyShowsOnItsKeyButton) {
-    pb::SelectObject select;
-    select.set_object(actor->index);
-    Send(select);
-    RunFrames(2);
-    Send(Msg<pb::GetIKFKData>("{}"));
-    Send(Msg<pb::IKFKOperation>(R"({"operType": "Select", "ikfkname": "fkLeftForeArm", "optBool": true})"));
-    RunFrames(3);
+    SelectTheLeftForearm();
     const auto first = KuvoLab::PageRows::FirstSelection();
     ASSERT_TRUE(first && first->objType == ObjType::FK);
 
@@ -453,6 +459,36 @@ TEST_F(AttachPage, ABonesConstraintKeyShowsOnItsKeyButton) {
     const auto key = std::ranges::find_if(buttons, [](const auto& button) { return button->GetName() == "key"; });
     ASSERT_NE(key, buttons.end());
     EXPECT_EQ((*key)->button->buttonViews, &KuvoLab::ButtonDefines::buttonViewCurKey);
+}
+
+// The aim of a bone is the bone's own; the figure selected after it aims as a whole and shows none of the bone's.
+TEST_F(AttachPage, AnAimMadeOnABoneStaysTheBonesWhenTheFigureIsSelectedAgain) {
+    SelectTheLeftForearm();
+    const auto aim = [this] {
+        if (Matches("目标").empty()) Tap("关系");
+        Tap("目标");
+    };
+    aim();
+    Tap("指定目标");
+    TapObject(*b);
+    const auto add = LastQueued<pb::EditConstraintNode>();
+    EXPECT_EQ(add.csttype(), pb::CstAim);
+    EXPECT_EQ(add.targetindex(), actor->index);
+    EXPECT_EQ(add.tartrantype(), pb::Fk);
+    EXPECT_EQ(add.targetbonename(), "LeftLowerArm");
+    RunSeconds(0.2);
+    EXPECT_TRUE(World::Com<ConstraintCom>()->GetConstraint(actor->index, pb::CstAim, "LeftLowerArm", pb::Fk));
+    const int row = KuvoLab::BottomMenuRelationInfo::optIndex() + 1;
+    EXPECT_THAT(Names(row), ElementsAre("指定目标", "开关", "key总权", "100", "解除", "key", "100"));
+
+    Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", actor->index)));
+    RunFrames(3);
+    ASSERT_TRUE(KuvoLab::PageRows::FirstSelection()->objType != ObjType::FK);
+    // The page is still open from the bone: off, and on again for the figure.
+    aim();
+    if (Names(row).empty()) aim();
+    EXPECT_THAT(Names(row), ElementsAre("指定目标"));
+    EXPECT_FALSE(World::Com<ConstraintCom>()->GetConstraint(actor->index, pb::CstAim, "", pb::ArchiveBase));
 }
 
 }  // namespace

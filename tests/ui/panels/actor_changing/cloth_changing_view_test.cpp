@@ -1,5 +1,6 @@
 // The cloth changing view dresses the selected figure part by part and writes a worn item's fitting pose inside the
-// cloth tree only; the actor view's buttons ask for the selection to go, hide or be copied.
+// cloth tree only; the actor view's buttons ask for the selection to go, hide or be copied, and its constraint switch
+// opens the constraint panel.
 
 #include "ui/panels/actor_changing/cloth_changing_view.h"
 
@@ -11,6 +12,7 @@
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "ui/coordinator/ui_layer.h"
+#include "ui/panels/constraint/constraint_panel.h"
 #include "ui/posing/posing_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
@@ -146,6 +148,39 @@ TEST_F(ClothChanging, TheActorViewAsksForTheSelectionToGoHideOrBeCopied) {
     EXPECT_TRUE(Heard("ON_COPY_OBJ"));
     actorView->OnHide();
     EXPECT_TRUE(Heard("OPEN_IK_CTRL"));
+}
+
+TEST_F(ClothChanging, TheConstraintSwitchOpensTheConstraintPanelEmptyAndTheViewShutsItWhenShownAgain) {
+    const Ref<BaseView> actorView = BaseView::CreateView("ActorView", false, KVUILayer::UI);
+    ASSERT_TRUE(actorView);
+    actorView->OnShow();
+    view->GetObject().SetActive(false);
+    RunFrames(2);
+    const Ref<ConstraintPanel> panel =
+        actorView->GetObject().GetComponentInChildren<ConstraintPanel>(Inactive::Include);
+    ASSERT_TRUE(panel) << "the actor view holds no constraint panel";
+    EXPECT_FALSE(panel->GetObject().IsActive());
+
+    const auto tapSwitch = [&] {
+        KuvoLab::UiProbe::FeedTap(
+            actorView->FindChild("constrTog")->GetObject().GetComponent<RectTransform>()->WorldRect().Center());
+        RunFrames(2);
+    };
+    tapSwitch();
+    ASSERT_TRUE(panel->GetObject().IsActive());
+    pb::ConstraintSlider source;
+    source.set_cstname("Sphere");
+    panel->aimCst.AddConstraint(source);
+    tapSwitch();
+    EXPECT_FALSE(panel->GetObject().IsActive());
+    // Every showing starts from empty sections, whatever was collected before.
+    tapSwitch();
+    EXPECT_TRUE(panel->aimCst.nodeList.empty());
+
+    actorView->OnHide();
+    actorView->OnShow();
+    RunFrames(2);
+    EXPECT_FALSE(panel->GetObject().IsActive());
 }
 
 }  // namespace
