@@ -10,6 +10,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/model_event.h"
+#include "import/service/import_words.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/canvas.h"
@@ -621,7 +622,13 @@ void KuvoLabOpenUI::OnImportAssetBtnClick(bool, const std::any& message) {
             if (path.empty() || !self) return;
             const Ref<ModelImportCom> imports = World::Com<ModelImportCom>();
             if (!imports) return;
-            imports->ImportAsset(path.find(".glb") != std::string::npos ? pb::GLB_Prop : pb::FBX_Prop, path);
+            // Picked here rather than sent by a host, a refused file would otherwise only reach the log.
+            if (!imports->ImportAsset(path.find(".glb") != std::string::npos ? pb::GLB_Prop : pb::FBX_Prop, path)) {
+                const std::string& fault = imports->LastFault();
+                EventManager::Tips(fault.empty()
+                                       ? fmt::format("“{}”导入失败", std::filesystem::path(path).filename().string())
+                                       : RefusalOnScreen(path, fault));
+            }
             self->RefreshImportArea();
             self->ReSize(Portrait());
         });
