@@ -259,7 +259,7 @@ void AppreciationPreposignView::FollowShotOnShow() {
     const std::vector<pb::DIYFrame>* shots = CurrentShots();
     if (!shots) return;
     const std::string& shown = Presets()->curFrame.fname();
-    const auto found = std::ranges::find(*shots, shown, [](const pb::DIYFrame& shot) { return shot.fname(); });
+    const auto found = std::ranges::find(*shots, shown, &pb::DIYFrame::fname);
     if (found != shots->end()) frameIndex = static_cast<int>(found - shots->begin());
 }
 
