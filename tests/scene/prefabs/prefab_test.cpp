@@ -351,6 +351,11 @@ TEST_F(Templates, EveryEditInsideAnInstanceHeldInAnotherIsSavedWithTheOuterOne) 
         moved.SetPosition(to);
         World::Com<ModelSublineCom>()->onEndOpt.Raise(moved);
     };
+    const auto moveByChannel = [this](const ArchiveBase& object) {
+        auto edit = Msg<pb::EditChannelBoxNode>(R"({"operType": "SetCurValue", "cAxis": "MoveY", "optValue": 3})");
+        edit.set_optindex(object.index);
+        Send(edit);
+    };
     const auto recolour = [](ArchiveBase& object) {
         MaterialCom& materials = *World::Com<MaterialCom>();
         materials.BeginEdit(object);
@@ -375,12 +380,8 @@ TEST_F(Templates, EveryEditInsideAnInstanceHeldInAnotherIsSavedWithTheOuterOne) 
          [&](ArchivePrefab& inner) {
              drag(inner.prefab->GetTransform(), {5, 0, 5});
          }},
-        {"a part moved by the host's channel box",
-         [&](ArchivePrefab& inner) {
-             auto edit = Msg<pb::EditChannelBoxNode>(R"({"operType": "SetCurValue", "cAxis": "MoveY", "optValue": 3})");
-             edit.set_optindex(box(inner)->index);
-             Send(edit);
-         }},
+        {"a part moved by the host's channel box", [&](ArchivePrefab& inner) { moveByChannel(*box(inner)); }},
+        {"its content moved by the host's channel box", [&](ArchivePrefab& inner) { moveByChannel(*inner.prefab); }},
         {"its content recoloured", [&](ArchivePrefab& inner) { recolour(*inner.prefab); }},
         {"a part recoloured", [&](ArchivePrefab& inner) { recolour(*box(inner)); }},
         {"a part deleted", [&](ArchivePrefab& inner) { remove(*box(inner)); }},
