@@ -293,20 +293,20 @@ void ArchivePrefab::NoteMoved(Transform& moved) {
     for (const Ref<ArchivePrefab>& instance : Ring::Get().Collect<ArchivePrefab>()) instance->MarkMoved(moved);
 }
 
-void ArchivePrefab::MarkMoved(Transform& moved) {
-    const Ref<Transform> target = moved;
-    if (!prefab || target.Get() == &GetTransform() || target.Get() == &prefab->GetTransform()) return;
+void ArchivePrefab::MarkMoved(Transform& target) {
+    // The instance's own place is in its node, and the content's place in it is written with every save.
+    if (!prefab || &target == &GetTransform() || &target == &prefab->GetTransform()) return;
 
-    if (const auto constraint = target->GetComponentInChildren<ArchiveConstraint>()) {
+    if (const auto constraint = target.GetComponentInChildren<ArchiveConstraint>()) {
         if (constraint->HaveSlider(prefab->index)) SetDirty(Dirty::Constraint);
-    } else if (target->GetComponent<ArchiveBase>()) {
+    } else if (target.GetComponent<ArchiveBase>()) {
         // From the parent up: an instance held in this one is not the instance that holds it. Whatever moves at any
         // depth of the content, inside instances held there too, is kept only with the content's attached objects.
-        const Ref<Transform> parent = target->Parent();
+        const Ref<Transform> parent = target.Parent();
         const Ref<ArchivePrefab> holder =
             parent ? parent->GetComponentInParent<ArchivePrefab>(Inactive::Include) : nullptr;
-        if (holder.Get() == this || HoldsInContent(*target)) SetDirty(Dirty::Relation);
-    } else if (const auto selection = World::Com<ObjSelectCom>()->GetTransformInfo(*target)) {
+        if (holder.Get() == this || HoldsInContent(target)) SetDirty(Dirty::Relation);
+    } else if (const auto selection = World::Com<ObjSelectCom>()->GetTransformInfo(target)) {
         // A bone or a handle: the pose is the content's own, or one of an object further in.
         const Ref<ArchiveBase> owner = selection->archiveBase;
         if (!owner) return;

@@ -76,7 +76,7 @@ public:
 
 private:
     void Adopt(Ref<ArchiveBase> content);
-    void MarkMoved(Transform& moved);
+    void MarkMoved(Transform& target);
     /// The nearest instance that has this one in its content, or as its content; empty when none does.
     Ref<ArchivePrefab> Holder() const;
     /// Whether `part` lies inside the content, below the content's own object.
