@@ -186,6 +186,22 @@ TEST_F(PositionPages, HidingShowsInTheRowAndTheSwitchFollows) {
     EXPECT_EQ(LastQueued<pb::EditCurSelectNodes>().optvalue(), 1);
 }
 
+TEST_F(PositionPages, TypingIntoTheDisplaySwitchHidesAndShowsTheSelection) {
+    TapSubCategory("显示");
+    FillRow(2, "1/0/1", "0");
+    EXPECT_FALSE(LastQueued<pb::EditCurSelectNodes>().optbool());
+    RunSeconds(0.1);
+    EXPECT_FALSE(Find(box)->GetObject().IsActive());
+    EXPECT_EQ(StateOf(2, "关闭/开启"), kOff);
+    ASSERT_TRUE(Button(2, "0/0/1"));
+
+    FillRow(2, "0/0/1", "1");
+    RunSeconds(0.1);
+    EXPECT_TRUE(Find(box)->GetObject().IsActive());
+    EXPECT_EQ(StateOf(2, "关闭/开启"), kOn);
+    EXPECT_TRUE(Button(2, "1/0/1"));
+}
+
 // A prop hidden, switched to its lines and shown again shows its lines alone.
 TEST_F(PositionPages, AHiddenPropSwitchedToWireframeShowsItsLinesWhenShownAgain) {
     const auto own = Find(box)->GetComponentsInChildren<MeshRenderer>();
