@@ -295,6 +295,56 @@ INSTANTIATE_TEST_SUITE_P(Windows, LowStartScreen,
                                          ScreenCase{"window_1024x700", {1024, 700}, 96}),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
+// In a desktop window each category of templates answers a click of the mouse at its drawn centre, as it answers a
+// tap, and shows its own templates.
+class StartScreenCategories : public PanelChecks, public testing::WithParamInterface<ScreenCase> {
+protected:
+    StartScreenCategories() : PanelChecks(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+
+    static std::vector<std::string> Selected(const KuvoLabOpenUI& screen) {
+        std::vector<std::string> selected;
+        for (const Ref<CommonButton>& category : *screen.officialButtonGroup->buttonList) {
+            if (category->CurrentState() == ButtonState::Selected) selected.push_back(category->GetObject().name);
+        }
+        return selected;
+    }
+};
+
+TEST_P(StartScreenCategories, EachCategoryTakesAClickAndATap) {
+    KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
+    screen.Show();
+    screen.OnPreposingType(
+        R"({"data": {"Actor": {"preposing/a/one.kvm": "站姿"}, "Scene": {"preposing/s/one.kvm": "湖边"}}})");
+    RunSeconds(KuvoLabOpenUI::kIconWaitSeconds + 0.5);
+    ASSERT_THAT(Selected(screen), testing::ElementsAre("角色"));
+    // Clicked from the last to the first, so that each click changes the category shown.
+    for (auto category = std::rbegin(KuvoLabOpenUI::kCategories); category != std::rend(KuvoLabOpenUI::kCategories);
+         ++category) {
+        const std::string name(category->first);
+        MouseDrag(KuvoLab::UiProbe::Locate(name), {});
+        RunFrames(2);
+        EXPECT_THAT(Selected(screen), testing::ElementsAre(name)) << "clicked " << name;
+    }
+    ASSERT_THAT(Selected(screen), testing::ElementsAre("角色"));
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("站姿"));
+    MouseDrag(KuvoLab::UiProbe::Locate("场景"), {});
+    RunFrames(2);
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("湖边"));
+    EXPECT_TRUE(KuvoLab::UiProbe::Find("站姿").empty());
+    PanelChecks::Shoot(GetParam().name, "start_screen_scene_clicked");
+    Tap("动物");
+    EXPECT_THAT(Selected(screen), testing::ElementsAre("动物"));
+    Tap("场景");
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("湖边"));
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StartScreenCategories,
+                         testing::Values(ScreenCase{"window_1600x1000", {1600, 1000}, 96},
+                                         ScreenCase{"window_1920x1181", {1920, 1181}, 96},
+                                         ScreenCase{"window_1280x800", {1280, 800}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
 // The start screen's three areas never lie over each other, with two rows of templates: where the screen is too low
 // for them at their places, they stand one under the other, templates, imports and new illustrations, and a drag up
 // the column brings the last row of page shapes into reach.
