@@ -252,8 +252,11 @@ class IllustrationWindow(unittest.TestCase):
 
     def test_an_illustration_is_posed_saved_reopened_in_its_view_and_exported_with_flat_regions(self):
         first = self.open("first")
-        # A template of the start screen is seen and used in the view-only mode, and 退出 leads back to the screen.
-        first.click_label("人偶与素体")
+        # A template of another category of the start screen is seen and used in the view-only mode, and 退出 leads
+        # back to the screen.
+        first.click_label("场景")
+        first.until("scenes.json", lambda path: self.assertTrue(self.shows(first, "对坐"), "the scenes' templates"))
+        first.click_label("对坐")
         first.until("viewing.json", lambda path: self.assertTrue(self.shows(first, "创作模式"), "the view-only rows"))
         self.assertFalse(self.shows(first, "16:9"), "the start screen gave way to the template")
         first.click_label("分镜")
