@@ -1,6 +1,7 @@
 // The authoring views driven as a content author drives them: opened from the save panel, filled in and tapped, and
 // what they write loaded back through the engine's own commands. Every typed name is a plain name inside its folder.
 
+#include <functional>
 #include <map>
 
 #include <gmock/gmock.h>
@@ -29,6 +30,7 @@
 #include "scene/archive/archive_base.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/editor_keys.h"
 #include "ui/framework/game_control.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/widgets/pickers/item_lists.h"
@@ -439,6 +441,45 @@ TEST_F(Authoring, TheOriginIndexFollowsEachSelectionAndIsChangedOnlyToOneNotInUs
     EXPECT_THAT(tips, ElementsAre("修改ID成功 12"));
     EXPECT_EQ(figure->tranInfo->originindex(), 12);
     EXPECT_EQ(camera->tranInfo->originindex(), 9);
+}
+
+// The three authoring views share one place at the left of the screen: each one opened puts away the one before it,
+// and the save panel's toggles show which one is open, also once the panel has built its buttons again.
+TEST_F(Authoring, TheAuthoringViewsTakeTurnsInTheirPlaceAndTheSavePanelShowsWhichIsOpen) {
+    const auto showing = [](const auto& views) { return !views.empty() && views.front()->isShowing; };
+    const auto shown = [&] {
+        return std::vector<bool>{showing(SceneObject::FindAll<FaceEditView>(Inactive::Include)),
+                                 showing(SceneObject::FindAll<KuvoLab::SceneEditView>(Inactive::Include)),
+                                 showing(SceneObject::FindAll<KuvoLab::PreposignEditView>(Inactive::Include))};
+    };
+    const auto toggles = [this] {
+        std::vector<bool> on;
+        const std::function<void(const std::vector<KuvoLab::UiElement>&, std::string_view)> find =
+            [&](const std::vector<KuvoLab::UiElement>& elements, std::string_view label) {
+                for (const KuvoLab::UiElement& element : elements) {
+                    if (element.label == label && element.on) on.push_back(*element.on);
+                    find(element.children, label);
+                }
+            };
+        for (const char* label : {"表情工具", "场景工具", "保存模板"}) find(Visible(), label);
+        return on;
+    };
+    using V = std::vector<bool>;
+    Tap("保存读取");
+    Tap("表情工具");
+    EXPECT_EQ(shown(), (V{true, false, false}));
+    Tap("场景工具");
+    EXPECT_EQ(shown(), (V{false, true, false}));
+    EXPECT_EQ(toggles(), (V{false, true, false}));
+    Tap("保存模板");
+    EXPECT_EQ(shown(), (V{false, false, true}));
+    EXPECT_EQ(toggles(), (V{false, false, true}));
+    EventManager::Post(UIEvent::SAVE_LOAD_VIEW_REFRESH);
+    RunFrames(2);
+    EXPECT_EQ(toggles(), (V{false, false, true})) << "built again";
+    Tap("保存模板");
+    EXPECT_EQ(shown(), (V{false, false, false}));
+    EXPECT_EQ(toggles(), (V{false, false, false}));
 }
 
 TEST_F(Authoring, ASceneAndItsColoursAreSavedAndTheSceneIsEmptiedAndLoadedAgain) {
