@@ -18,11 +18,13 @@
 #include "devtools/authoring/face_edit_view.h"
 #include "devtools/authoring/preposign_edit_view.h"
 #include "devtools/authoring/scene_edit_view.h"
+#include "devtools/host/ui_probe.h"
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
@@ -47,7 +49,7 @@ using testing::ElementsAre;
 
 class Authoring : public EditorTest {
 protected:
-    Authoring() {
+    explicit Authoring(const Device& device = {}) : EditorTest(device) {
         EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
                                        [this](const std::string& tip) { tips.push_back(tip); });
         RunUntil([] { return KuvoLab::GameControl::GetInstance() && KuvoLab::BaseGameControl::isInit(); },
@@ -480,6 +482,31 @@ TEST_F(Authoring, TheAuthoringViewsTakeTurnsInTheirPlaceAndTheSavePanelShowsWhic
     Tap("保存模板");
     EXPECT_EQ(shown(), (V{false, false, false}));
     EXPECT_EQ(toggles(), (V{false, false, false}));
+}
+
+class AuthoringOnALowScreen : public Authoring {
+protected:
+    AuthoringOnALowScreen() : Authoring(Device{.screen = {1600, 1000}, .dpi = 96}) {}
+};
+
+// With every section of the template editor open, the editor is higher than the screen: it ends above the bottom
+// menu's row, which stays in reach, and its last rows are reached by scrolling it.
+TEST_F(AuthoringOnALowScreen, TheTemplateEditorKeepsClearOfTheBottomMenuAndScrollsToItsLastRow) {
+    OpenTool("保存模板");
+    for (const char* section : {"模板信息", "分镜编辑", "分镜列表", "原点序号"}) Tap(section);
+    RunFrames(2);
+    const auto& editor = *SceneObject::FindAll<KuvoLab::PreposignEditView>().front();
+    const Rect panel = editor.GetComponent<RectTransform>()->WorldRect();
+    const auto rectOf = [](std::string_view label) {
+        return KuvoLab::UiProbe::Find(label).at(0)->GetComponent<RectTransform>()->WorldRect();
+    };
+    EXPECT_GE(panel.Min().y, rectOf("添加模板").Max().y) << "the bottom menu's row shows below the editor";
+
+    Drag("原点序号", {{0, 150}, {0, 150}, {0, 150}, {0, 150}});
+    RunFrames(5);
+    const Rect tools = rectOf("保存约束");
+    EXPECT_GE(tools.Min().y, panel.Min().y) << "the last row shows whole";
+    EXPECT_LE(tools.Max().y, panel.Max().y);
 }
 
 TEST_F(Authoring, ASceneAndItsColoursAreSavedAndTheSceneIsEmptiedAndLoadedAgain) {
