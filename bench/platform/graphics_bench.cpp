@@ -1,3 +1,5 @@
+#include <ctime>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/graphics/gpu.h"
@@ -44,19 +46,26 @@ void SendChangedMesh(benchmark::State& state) {
 }
 BENCHMARK(SendChangedMesh)->Unit(benchmark::kMicrosecond);
 
-// Target: 5 ms to get a finished picture out, with one sample a pixel or four.
+// Target: 5 ms to get a finished picture out, with one sample a pixel or four. The time is the wall clock's, which is
+// what the frame that reads the picture waits: the device resolves the samples on all of its threads at once, and the
+// label gives the processor time of the whole process beside it, which the machine pays for the same picture.
 void ClearAndRead(benchmark::State& state) {
     const Runtime runtime;
     const auto target =
         RenderTarget::Take({.size = kScreen, .depth = true, .samples = static_cast<int>(state.range())});
     const Gpu::TargetScope scope(target);
+    timespec start{}, end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
     for (auto _ : state) {
         Gpu::Clear(kGray);
         benchmark::DoNotOptimize(target->Read());
     }
-    state.SetLabel("target 5 ms");
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    const double processor = (double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6) /
+                             double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.SetLabel(fmt::format("{:.3g} ms of processor time, the device's threads included", processor));
 }
-BENCHMARK(ClearAndRead)->Arg(1)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ClearAndRead)->Arg(1)->Arg(4)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace platform

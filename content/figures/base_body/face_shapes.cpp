@@ -23,7 +23,8 @@ struct Recipe {
     Expression expression;
 };
 
-constexpr std::string_view kBrows = "表情眉毛", kEyes = "表情眼睛", kLips = "表情嘴巴", kOther = "表情其它",
+// A group shows as a tab under its name without "表情"; "其它" is taken by the tab of the shapes that no group holds.
+constexpr std::string_view kBrows = "表情眉毛", kEyes = "表情眼睛", kLips = "表情嘴巴", kFace = "表情面部",
                            kPresets = "表情预设";
 
 // clang-format off
@@ -31,8 +32,8 @@ constexpr Recipe kRecipes[] = {
     {"BrowDown", kBrows, "压眉", kEach, {.eyes = {.innerBrow = {-0.002f, -0.0065f}, .outerBrow = {0, -0.001f}}}},
     {"BrowInnerUp", kBrows, "眉头上扬", kBoth, {.eyes = {.innerBrow = {-0.001f, 0.008f}, .outerBrow = {0, -0.001f}}}},
     {"BrowOuterUp", kBrows, "眉梢上扬", kEach, {.eyes = {.innerBrow = {0, 0.002f}, .outerBrow = {0, 0.008f}}}},
-    {"CheekPuff", kOther, "鼓腮", kBoth, {.corners = {-1, 0, 2}, .cheeks = {7, -1, 5}}},
-    {"CheekSquint", kOther, "提颊", kEach, {.eyes = {.squint = 0.25f}, .cheeks = {1, 2.5f, 1.5f}}},
+    {"CheekPuff", kFace, "鼓腮", kBoth, {.corners = {-1, 0, 2}, .cheeks = {7, -1, 5}}},
+    {"CheekSquint", kFace, "提颊", kEach, {.eyes = {.squint = 0.25f}, .cheeks = {1, 2.5f, 1.5f}}},
     {"EyeBlink", kEyes, "眨眼", kEach, {.eyes = {.closed = 1}}},
     {"EyeLookDown", kEyes, "下看", kEach, {.eyes = {.closed = 0.25f}, .gaze = {0, -8}}},
     {"EyeLookIn", kEyes, "内看", kEach, {.gaze = {-11, 0}}},
@@ -40,10 +41,10 @@ constexpr Recipe kRecipes[] = {
     {"EyeLookUp", kEyes, "上看", kEach, {.eyes = {.closed = -0.06f}, .gaze = {0, 7}}},
     {"EyeSquint", kEyes, "眯眼", kEach, {.eyes = {.closed = 0.12f, .squint = 0.5f}}},
     {"EyeWide", kEyes, "睁大", kEach, {.eyes = {.closed = -0.16f}}},
-    {"JawForward", kOther, "下巴向前", kBoth, {.jawShift = {0, 0, 4}}},
-    {"JawLeft", kOther, "下巴向左", kBoth, {.jawShift = {-5, 0, 0}}},
+    {"JawForward", kFace, "下巴向前", kBoth, {.jawShift = {0, 0, 4}}},
+    {"JawLeft", kFace, "下巴向左", kBoth, {.jawShift = {-5, 0, 0}}},
     {"JawOpen", kLips, "张嘴", kBoth, {.jawOpen = 13}},
-    {"JawRight", kOther, "下巴向右", kBoth, {.jawShift = {5, 0, 0}}},
+    {"JawRight", kFace, "下巴向右", kBoth, {.jawShift = {5, 0, 0}}},
     {"MouthClose", kLips, "闭嘴", kBoth, {.upperLip = {0, -2, 0}, .lowerLip = {0, 10, 3}}},
     {"MouthDimple", kLips, "嘴角后收", kEach, {.corners = {2.5f, 0.5f, -3}}},
     {"MouthFrown", kLips, "嘴角下垂", kEach, {.corners = {0.5f, -5, -1}}},
@@ -60,8 +61,8 @@ constexpr Recipe kRecipes[] = {
     {"MouthSmile", kLips, "嘴角上扬", kEach, {.corners = {3.5f, 3.8f, -2}, .cheeks = {0.5f, 1, 1}}},
     {"MouthStretch", kLips, "嘴角外拉", kEach, {.corners = {5.5f, -1.5f, -3}}},
     {"MouthUpperUp", kLips, "上唇上提", kEach, {.upperLip = {0, 3.5f, 0.5f}}},
-    {"NoseSneer", kOther, "皱鼻", kEach, {.upperLip = {0, 1, 0}, .nose = {0.5f, 2.5f, 0}}},
-    {"TongueOut", kOther, "吐舌头", kBoth, {.jawOpen = 5, .tongue = {0, 5, 22}}},
+    {"NoseSneer", kFace, "皱鼻", kEach, {.upperLip = {0, 1, 0}, .nose = {0.5f, 2.5f, 0}}},
+    {"TongueOut", kFace, "吐舌头", kBoth, {.jawOpen = 5, .tongue = {0, 5, 22}}},
 
     {"Blink", kPresets, "闭眼", kBoth, {.eyes = {.closed = 1, .innerBrow = {0, -0.001f}, .outerBrow = {0, -0.001f}}}},
     {"Smile", kPresets, "微笑", kBoth, {.eyes = {.squint = 0.22f}, .corners = {3.5f, 3.8f, -2}, .cheeks = {0.5f, 1, 1}}},

@@ -189,6 +189,17 @@ Sliders GetSliderNames(Part pType, ActorType at) {
     return sliders;
 }
 
+std::string CurrentSliderKey(std::string_view key) {
+    // Looks saved with scenes keep the group of each slider, and the groups of the starter figures have been renamed.
+    static constexpr std::pair<std::string_view, std::string_view> kRenamedGroups[] = {{"表情其它", "表情面部"}};
+    for (const auto& [former, current] : kRenamedGroups) {
+        if (key.starts_with(former) && key.substr(former.size()).starts_with(EditModeCom::splitChat)) {
+            return fmt::format("{}{}", current, key.substr(former.size()));
+        }
+    }
+    return std::string(key);
+}
+
 std::string GerPreIconPath(Part dp, std::string_view name) { return fmt::format("{}/{}", RowOf(dp).iconFolder, name); }
 
 }  // namespace Kuvo3::DiyCf

@@ -45,6 +45,9 @@ using Sliders = OrderedMap<std::string, std::vector<std::string>>;
 const OrderedMap<std::string, Sliders>& GetSliderNames(ActorType at);
 /// Those of one part, under keys such as "身体_&_手臂长度".
 Sliders GetSliderNames(Part pType, ActorType at);
+/// The key that a stored look's slider key has now: a key under a group that has since been renamed moves to the
+/// group's new name; any other key is its own.
+std::string CurrentSliderKey(std::string_view key);
 
 /// Such as "face/irises/<name>".
 std::string GerPreIconPath(Part dp, std::string_view name);

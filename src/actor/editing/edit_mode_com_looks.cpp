@@ -70,8 +70,9 @@ void ApplySliders(ArchiveActor& actor, const Look& look, Part group) {
     const DiyCf::Sliders sliders = DiyCf::GetSliderNames(group, ActorType::Default);
     const std::string groupName(DiyCf::GetPName(group));
     for (const auto& entry : look.changesliders()) {
-        if (!sliders.contains(entry.key())) continue;
-        morph->SetShapeValue(groupName, SliderName(entry.key()), sliders.at(entry.key()), entry.value());
+        const std::string key = DiyCf::CurrentSliderKey(entry.key());
+        if (!sliders.contains(key)) continue;
+        morph->SetShapeValue(groupName, SliderName(key), sliders.at(key), entry.value());
     }
 }
 

@@ -84,7 +84,7 @@ void SwingingBones::Build() {
     std::ranges::for_each(bones_, ResetStrandBone);
 }
 
-int SwingingBones::AddBone(Transform& bone, int parent, Ref<Transform> tail) {
+int SwingingBones::AddBone(Transform& bone, int parent, Ref<Transform> tail, const BendLimits& limits) {
     Link& link = links_.emplace_back();
     link.bone = bone;
     link.parent = bone.Parent();
@@ -94,7 +94,9 @@ int SwingingBones::AddBone(Transform& bone, int parent, Ref<Transform> tail) {
     if (children.size() == 1) link.tail = children.front();
     // The last bone of a chain goes on as the one before it ended.
     if (children.empty()) link.tip = Inverse(link.posed) * bone.LocalPosition() * SafeReciprocal(bone.LocalScale());
-    bones_.emplace_back().parent = parent;
+    StrandBone& strand = bones_.emplace_back();
+    strand.parent = parent;
+    strand.limits = limits;
     return static_cast<int>(bones_.size()) - 1;
 }
 
@@ -213,12 +215,13 @@ void BoneCloth::AddTree(Transform& bone, int parent) {
 void SpringBone::CollectBones() {
     const Ref<Transform> parent = GetTransform().Parent();
     HangFrom(parent ? parent->GetComponent<SpringBone>() : nullptr);
-    AddBone(GetTransform(), -1, tail);
+    AddBone(GetTransform(), -1, tail, limits);
 }
 
 void SpringBone::Describe(Fields& fields) {
     SwingingBones::Describe(fields);
     fields("tail", tail);
+    fields("limits", limits);
 }
 
 void BoneCloth::Describe(Fields& fields) {

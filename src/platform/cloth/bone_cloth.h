@@ -34,7 +34,7 @@ protected:
     virtual void CollectBones() = 0;
     /// `parent` is the result for the bone's parent, or -1 when that is not simulated here. `tail`, a child of the
     /// bone, is the one that it points at; without one, its one child that goes on down the chain.
-    int AddBone(Transform& bone, int parent, Ref<Transform> tail = nullptr);
+    int AddBone(Transform& bone, int parent, Ref<Transform> tail = nullptr, const BendLimits& limits = {});
     bool HasBone(Transform& bone) const;
     /// Makes one strand of these bones and the single bone of `above`, which must be their parent.
     void HangFrom(Ref<SwingingBones> above) { above_ = above; }
@@ -100,6 +100,9 @@ public:
     /// The child that the bone points at, where its model says so; when empty, the bone's one child that goes on down
     /// the chain, if it has one. Call `Rebuild` after changing it while the spring runs.
     Ref<Transform> tail;
+    /// How far the bone turns from where the bone above carries it. Call `Rebuild` after changing them while the spring
+    /// runs.
+    BendLimits limits;
 
     void Describe(Fields& fields) override;
 

@@ -16,6 +16,17 @@ public:
     StrandObstacle Shape() const;
 
     void Describe(Fields& fields) override;
+
+private:
+    // Every strand that keeps out of the collider asks for its shape in every frame, and most of a figure's colliders
+    // ride on bones that the strands do not move.
+    struct Cached {
+        uint32_t version = 0;
+        Vec3 start, end;
+        float radius = -1;
+        StrandObstacle shape;
+    };
+    mutable Cached cached_;
 };
 
 }  // namespace platform

@@ -16,6 +16,29 @@ constexpr int kCollisionPasses = 4;
 constexpr float kInheritedLean = 0.5f;                    // Curves a strand towards its end, without losing its shape.
 constexpr float kMaxSpring = 0.5f / Square(kStrandStep);  // Any stiffer would overshoot within a step.
 
+/// The angles of `Quat::Euler`, each in [-180, 180], read as `EulerAngles` reads them but in single precision: the
+/// limits of every bone are looked at in every step.
+Vec3 SignedEulerAngles(Quat q) {
+    const float a = q.w + q.x, b = q.y - q.z, c = q.w - q.x, d = q.y + q.z;
+    const float down = std::sqrt(a * a + b * b), up = std::sqrt(c * c + d * d);
+    if (down + up == 0) return {};
+    float difference = std::atan2(b, a), sum = std::atan2(d, c);
+    float pitch = 2 * std::atan2(down, up) - kPi / 2;
+    constexpr float kPole = 1e-6f;
+    if (up < kPole * down) {
+        sum = difference;
+        pitch = kPi / 2;
+    } else if (down < kPole * up) {
+        difference = sum;
+        pitch = -kPi / 2;
+    }
+    const auto degrees = [](float radians) {
+        const float turn = ToDegrees(radians);
+        return turn > 180 ? turn - 360 : turn < -180 ? turn + 360 : turn;
+    };
+    return {degrees(pitch), degrees(sum + difference), degrees(sum - difference)};
+}
+
 Vec3 NearestOnAxis(const StrandObstacle& obstacle, Vec3 point) {
     const Vec3 axis = obstacle.end - obstacle.start;
     return obstacle.start + axis * Clamp01(Dot(point - obstacle.start, axis) * SafeReciprocal(LengthSquared(axis)));
@@ -60,6 +83,14 @@ Vec3 AvoidObstacles(Vec3 head, float length, Vec3 direction, std::span<const Str
     return direction;
 }
 
+/// Turns `direction`, where the bone would point in the world, back within the bone's limits.
+Vec3 WithinLimits(const StrandBone& bone, const Pose& unbent, Vec3 direction) {
+    if (bone.limits.IsFree()) return direction;
+    const Vec3 along = Normalize(bone.reach);
+    const Quat bend = Quat::FromTo(along, Inverse(unbent.rotation) * direction);
+    return unbent.rotation * (bone.limits.Clamp(bend) * along);
+}
+
 /// Where `bone` is when its parent is at `parentPose` and it does not bend itself.
 Pose Carried(const StrandBone& bone, const StrandBone& parent, const Pose& parentPose) {
     const Quat turn = parentPose.rotation * Inverse(parent.posed.rotation);
@@ -68,11 +99,15 @@ Pose Carried(const StrandBone& bone, const StrandBone& parent, const Pose& paren
 
 /// Leans `balance` with gravity and wind. Returns the sum of all that pulls on the bone.
 Vec3 Lean(StrandBone& bone, const StrandSettings& settings, const StrandSurroundings& around) {
+    const Quat carried = bone.balance.rotation;
     const Quat home = Lerp(bone.posed.rotation, bone.balance.rotation, kInheritedLean);
     const Vec3 along = home * (bone.reach / Length(bone.reach));
     Vec3 pull = along * settings.stiffness + Normalize(settings.gravityDirection) * settings.gravity;
     for (const Wind& wind : around.winds) pull += WindAcceleration(wind, bone.posed * bone.reach, around.seconds);
     bone.balance.rotation = Quat::FromTo(along, pull) * home;
+    // A balance beyond the limits would hold the tail against them, and aim the bones below it where none can go.
+    if (!bone.limits.IsFree())
+        bone.balance.rotation = carried * bone.limits.Clamp(Inverse(carried) * bone.balance.rotation);
     return pull;
 }
 
@@ -96,7 +131,8 @@ void Swing(StrandBone& bone, const Pose& unbent, float pull, const StrandSetting
         direction = Normalize(bone.tail - head);
         if (direction == kZero) direction = unbent.rotation * (bone.reach / length);
     }
-    direction = AvoidObstacles(head, length, direction, obstacles, settings.radius);
+    // The limits come before the obstacles: a bone may be pushed beyond them, never into a body.
+    direction = AvoidObstacles(head, length, WithinLimits(bone, unbent, direction), obstacles, settings.radius);
 
     // Being dragged or shoved may take speed away but gives none, or a limb that moves into the cloth would fling it.
     const Vec3 tail = head + direction * length;
@@ -148,6 +184,26 @@ float StepStrands(std::span<StrandBone> bones, const StrandSettings& settings, c
         fastest = std::max(fastest, Distance(earlier, bone.tail) / kStrandStep);
     }
     return fastest;
+}
+
+bool BendLimits::IsFree() const {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (low[axis] > -180 || high[axis] < 180) return false;
+    }
+    return true;
+}
+
+Quat BendLimits::Clamp(Quat bend) const {
+    const Vec3 turned = SignedEulerAngles(Inverse(frame) * bend * frame);
+    Vec3 within;
+    for (int axis = 0; axis < 3; ++axis) within[axis] = platform::Clamp(turned[axis], low[axis], high[axis]);
+    return within == turned ? bend : frame * Quat::Euler(within) * Inverse(frame);
+}
+
+void BendLimits::Describe(Fields& fields) {
+    fields("frame", frame);
+    fields("low", low);
+    fields("high", high);
 }
 
 void StrandSettings::Describe(Fields& fields) {

@@ -27,6 +27,22 @@ struct StrandSettings {
     bool operator==(const StrandSettings&) const = default;
 };
 
+/// How far a bone may turn from where the bone above it carries it, as the joints of many figures allow: Euler angles
+/// in degrees, applied z, then x, then y, about the axes of `frame`, a turn from the bone's own axes. By default every
+/// axis turns freely.
+struct BendLimits {
+    Quat frame;
+    /// Each low limit at most its high one; where they meet, the bone is held at that angle.
+    Vec3 low{-180, -180, -180}, high{180, 180, 180};
+
+    bool IsFree() const;
+    /// The turn nearest `bend`, a turn in the bone's own axes, whose every angle lies within the limits.
+    Quat Clamp(Quat bend) const;
+
+    void Describe(Fields& fields);
+    bool operator==(const BendLimits&) const = default;
+};
+
 /// The points within `radius` of a line. With both ends in one place it is a sphere.
 struct StrandObstacle {
     Vec3 start, end;
@@ -40,6 +56,7 @@ struct StrandBone {
     int parent = -1;  ///< An earlier bone of the list; none for one that hangs from the pose itself.
     Pose posed;       ///< Where it is without the simulation.
     Vec3 reach;       ///< From its head to its tail, in its own axes. Zero makes it ride stiffly on its parent.
+    BendLimits limits;
 
     Vec3 tail, velocity;
     bool leapt = false;  ///< Its pose jumped since the last step, and its tail was carried along.
@@ -68,7 +85,8 @@ struct StrandSurroundings {
     const StrandBone* above = nullptr;  ///< A bone of another list that those without a parent hang from.
 };
 
-/// Advances by `kStrandStep`. Bones keep their lengths. Returns the speed of the fastest tail.
+/// Advances by `kStrandStep`. Bones keep their lengths and bend within their limits, unless an obstacle pushes one
+/// further. Returns the speed of the fastest tail.
 float StepStrands(std::span<StrandBone> bones, const StrandSettings& settings, const StrandSurroundings& surroundings);
 
 }  // namespace platform

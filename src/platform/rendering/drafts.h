@@ -26,6 +26,10 @@ struct DraftSettings {
     /// While above 0, every picture is drawn in full and a draft on show is drawn again at once: a picture is being
     /// taken away over several frames.
     int held = 0;
+    /// The cameras whose pictures are being taken away one camera at a time, once for each taking. Such a camera draws
+    /// in full, as though `held` were above 0; while nobody watches and nothing else holds drafts, the pictures of the
+    /// other cameras go on waiting, since the capture takes only this one.
+    std::vector<Ref<Camera>> taking;
     /// Nobody looks at the screen but when the host reads it, as in a script without a window. A picture that changes
     /// is then not drawn: the camera's target keeps its older one, as an unseen camera's does, until a picture is taken
     /// away (`held`, `FinishDraft`) or the host reads the screen (`Pipeline::DrawHeldPictures`), which draws it in full
@@ -47,6 +51,19 @@ struct HeldDrafts {
     ~HeldDrafts() { --Drafts().held; }
     HeldDrafts(const HeldDrafts&) = delete;
     HeldDrafts& operator=(const HeldDrafts&) = delete;
+};
+
+/// While one lives, a capture takes the picture of this camera alone: it draws in full, and where nobody watches the
+/// others need not draw for it.
+class TakenPicture {
+public:
+    explicit TakenPicture(Camera& camera);
+    ~TakenPicture();
+    TakenPicture(const TakenPicture&) = delete;
+    TakenPicture& operator=(const TakenPicture&) = delete;
+
+private:
+    Ref<Camera> camera_;
 };
 
 /// Lets the camera take part in drafts; it leaves them when it is destroyed.

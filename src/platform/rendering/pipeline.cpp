@@ -47,6 +47,13 @@ void ShowsOnScreen(Camera& camera, bool shown) {
     if (!shown) unseen.emplace_back(camera);
 }
 
+TakenPicture::TakenPicture(Camera& camera) : camera_(camera) { Drafts().taking.push_back(camera_); }
+
+TakenPicture::~TakenPicture() {
+    std::vector<Ref<Camera>>& taking = Drafts().taking;
+    if (const auto mine = std::ranges::find(taking, camera_); mine != taking.end()) taking.erase(mine);
+}
+
 void FinishDraft(Camera& camera) {
     if (std::ranges::find(Drafts().drafted, Ref<Camera>(camera)) != Drafts().drafted.end()) camera.Render();
 }
@@ -110,14 +117,14 @@ void Pipeline::Refresh(View& view, std::span<const Ref<Camera>> earlier, bool al
     const bool unseen = std::ranges::find(drafts.unseen, view.camera) != drafts.unseen.end();
     // A camera that comes into sight with an older picture shows the one of now at once, in full.
     const bool uncovered = view.stale && !unseen;
+    const bool held = drafts.held > 0 || std::ranges::find(drafts.taking, view.camera) != drafts.taking.end();
     // While nobody watches, a changed picture waits to be read, and nothing settles.
-    if (!always && drafts.unwatched && drafts.held == 0) {
+    if (!always && drafts.unwatched && !held) {
         view.skipped = true;
         if (!same) Hold(view, target, fingerprint);
         return;
     }
-    const bool settling =
-        view.draft && drafts.held == 0 && (drafts.gesture || now - view.changedAt < drafts.settleSeconds);
+    const bool settling = view.draft && !held && (drafts.gesture || now - view.changedAt < drafts.settleSeconds);
     view.skipped = !always && same && !uncovered && (!view.draft || settling);
     if (view.skipped) return;
     const bool changedBefore = view.changedInFrame + 1 >= frame_;
@@ -125,7 +132,7 @@ void Pipeline::Refresh(View& view, std::span<const Ref<Camera>> earlier, bool al
         view.changedAt = now;
         view.changedInFrame = frame_;
     }
-    const bool cheaper = !always && !same && !uncovered && drafts.enabled && drafts.held == 0 &&
+    const bool cheaper = !always && !same && !uncovered && drafts.enabled && !held &&
                          std::ranges::find(drafts.cameras, view.camera) != drafts.cameras.end();
     // Nobody looks at an unseen camera's picture while it changes, so its target keeps the last one until it settles.
     if (cheaper && unseen) {

@@ -396,20 +396,20 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
 
 Routine Shotcut::ShootPng(Ref<Camera> camera) {
     const CameraPost post(camera, true);
-    {
-        // Only the next frame's picture is taken. Where nobody watches the screen the views need not draw this one;
-        // in a window they go on drawing in full, so that no draft shows between two full pictures.
-        const bool unwatched = Drafts().unwatched;
-        if (unwatched) --Drafts().held;
-        const ScopeExit hold([unwatched] {
-            if (unwatched) ++Drafts().held;
-        });
-        co_await NextFrame();
-    }
+    // Only the camera's picture of the frame after next is taken. Where nobody watches the screen no view need draw
+    // the next frame, and only this camera the one after; in a window they go on drawing in full, so that no draft
+    // shows between two full pictures.
+    const bool unwatched = Drafts().unwatched;
+    if (unwatched) --Drafts().held;
+    const ScopeExit hold([unwatched] {
+        if (unwatched) ++Drafts().held;
+    });
+    co_await NextFrame();
     const ScopeExit unrequested([this] { isNeedShotCutPng = false; });
     GetShotCutRT();
     isNeedShotCutPng = true;
     const FrontImagePass pass;
+    const TakenPicture taken(*camera);
     co_await DrawnFrame();
     if (isNeedShotCutPng && !Gpu::IsEnabled()) throw Error("The PNG shot was not drawn: this device draws nothing");
     if (isNeedShotCutPng) throw Error("The PNG shot was not drawn");

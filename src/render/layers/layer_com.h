@@ -132,6 +132,8 @@ public:
 
     bool isMiniVOpen = false;
     int miniCameraIndex = -1;  ///< The number of the virtual camera that it shows; -1 before the first.
+    /// Raised each time a rectangle has been applied, which may have moved, sized or shown the mini view.
+    Event<> miniViewPlaced;
 
     const std::string& GetCurMiniCamId() const { return miniVCameraID; }
     void SetMiniViewActive(bool b);

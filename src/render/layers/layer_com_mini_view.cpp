@@ -83,6 +83,7 @@ void LayerCom::SetMiniViewRect(const Rect& rect) {
     frame.SetSize(rect.Size());
     ResizeMiniView();
     SetMiniViewActive(isMiniVOpen);
+    miniViewPlaced.Raise();
 }
 
 void LayerCom::ResizeMiniView() {

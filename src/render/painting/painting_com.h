@@ -68,6 +68,8 @@ public:
     bool autoFin = true;                ///< The final page is made by itself when input stops.
     int curViewMode = 0;
     int miniVCameraID = -1, mainVCameraId = -1;  ///< Camera numbers: the mini view's (-1 closed), the current one.
+    /// Raised once a page has opened and the host has been told, when the views show what the page gives them.
+    Event<> opened;
     bool isFocusMode = false;
     Shared<Texture2D> covertTex;  ///< The loading cover: a still of the final page.
 

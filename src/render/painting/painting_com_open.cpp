@@ -137,6 +137,7 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         ProtocalTools::SendProtocal(pb::Command::OpenComplete);
         SetFrontImgEnable(false);
         CreateGridMask(false, nullptr);
+        opened.Raise();
         return;
     }
 
@@ -322,6 +323,7 @@ void PaintingCom::CompleteOpen(bool isSucceed) {
     } else {
         CreateGridMask(false, nullptr);
     }
+    opened.Raise();
 }
 
 void PaintingCom::FlipLoadedImages() {

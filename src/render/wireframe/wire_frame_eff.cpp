@@ -15,6 +15,16 @@ namespace {
 // Lines on a figure are drawn thinner: its meshes are much denser than a prop's.
 constexpr float kPropThickness = 0.86f, kActorThickness = 0.34f;
 
+// The lines are made once, so an object that is hidden at the time is given them all the same; what is hidden inside
+// it, such as the handles of a rig, is not, and neither is a renderer that is switched off.
+bool ShowsWith(const Renderer& renderer, const Transform& target) {
+    if (!renderer.IsEnabled()) return false;
+    for (const Transform* node = &renderer.GetTransform(); node && node != &target; node = node->Parent().Get()) {
+        if (!node->GetObject().IsActive()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void WireFrameEff::Init(SceneObject& targetObject, bool eff, bool matActive) {
@@ -25,13 +35,14 @@ void WireFrameEff::Init(SceneObject& targetObject, bool eff, bool matActive) {
     }
     objs.clear();
     // Collected first: the companions are renderers below the target too.
-    const auto skinned = target->GetComponentsInChildren<SkinnedMeshRenderer>();
-    const auto plain = target->GetComponentsInChildren<MeshRenderer>();
+    const Transform& root = target->GetTransform();
+    const auto skinned = target->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include);
+    const auto plain = target->GetComponentsInChildren<MeshRenderer>(Inactive::Include);
     for (const Ref<SkinnedMeshRenderer>& renderer : skinned) {
-        if (renderer->IsEnabled() && renderer->mesh) MakeCompanion(*renderer, renderer->mesh, eff, matActive);
+        if (ShowsWith(*renderer, root) && renderer->mesh) MakeCompanion(*renderer, renderer->mesh, eff, matActive);
     }
     for (const Ref<MeshRenderer>& renderer : plain) {
-        if (renderer->IsEnabled() && renderer->mesh && !renderer->GetComponent<FKBone>()) {
+        if (ShowsWith(*renderer, root) && renderer->mesh && !renderer->GetComponent<FKBone>()) {
             MakeCompanion(*renderer, renderer->mesh, eff, matActive);
         }
     }

@@ -31,8 +31,9 @@ public:
     Ref<SceneObject> target;
     std::vector<Ref<Renderer>> origins;  ///< The object's own renderers, in the order they were given companions.
 
-    /// Gives every active renderer below `target` a wireframe companion, skipping the handles of the rig. The
-    /// companions are shown with `eff`, and the renderers they copy are switched on with `matActive`.
+    /// Gives every renderer below `target` that shows whenever the target does a wireframe companion, skipping the
+    /// handles of the rig; a target that is hidden now gets its lines all the same. The companions are shown with
+    /// `eff`, and the renderers they copy are switched on with `matActive`.
     void Init(SceneObject& target, bool eff, bool matActive);
     void SetEffActive(bool b);
     void SetOriginMatActive(bool b);

@@ -12,12 +12,14 @@ class MeshRenderer;
 
 namespace Kuvo3 {
 
-/// The number of triangles that the static meshes of one branch draw, kept so that asking again after a change
+/// The number of triangles that the static meshes of one branch draw, less those of the entities attached inside it,
+/// which count for themselves, kept so that asking again after a change
 /// elsewhere in the scene costs no walk. The branch is counted afresh once its hierarchy or the running of its
 /// components has changed, or once one of its renderers holds another mesh or its mesh has changed.
 class TriangleTally {
 public:
-    /// The same number as a fresh walk of the active objects under `root`. One tally serves one root.
+    /// The same number as a fresh walk of the active objects under `root` that stops at attached entities. One tally
+    /// serves one root.
     int Count(const Transform& root);
 
 private:

@@ -10,7 +10,6 @@ namespace {
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 using KuvoUtils::ToLerp;
-using KuvoUtils::ToOneHundred;
 using KuvoUtils::ToOneHundredInt;
 
 /// Pairs the records of one message with the parameters of an effect, so that a single list of pairs serves both
@@ -41,11 +40,12 @@ public:
         slider.set_svalue(ToOneHundredInt(parameter.Get(), min, max));
     }
 
-    /// Reporting truncates, so applying has to round for a number to come back as it was.
+    /// A whole number, rounded both ways like any other slider: 4 of the blades from 3 to 9 is at 17, where a slider
+    /// shows it, and 17 gives 4 again.
     void Slider(const char* field, Parameter<int>& parameter, float min, float max) {
         auto& slider = Record<pb::CameraVolumeSlider>(field, parameter.overrides);
         if (applying_) return parameter.Set(RoundToInt(ToLerp(slider.svalue(), min, max)));
-        slider.set_svalue(ToOneHundred(parameter.Get(), min, max));
+        slider.set_svalue(ToOneHundredInt(static_cast<float>(parameter.Get()), min, max));
     }
 
     /// Keeps its fraction. Computed in doubles, or the value would creep with every save.

@@ -273,7 +273,11 @@ void ArchivePrefab::onEndOpt(Ref<Transform> target) {
     if (const auto constraint = target->GetComponentInChildren<ArchiveConstraint>()) {
         if (constraint->HaveSlider(prefab->index)) SetDirty(Dirty::Constraint);
     } else if (target->GetComponent<ArchiveBase>()) {
-        if (target->GetComponentInParent<ArchivePrefab>(Inactive::Include).Get() == this) SetDirty(Dirty::Relation);
+        // From the parent up: an instance held in this one is not the instance that holds it.
+        const Ref<Transform> parent = target->Parent();
+        const Ref<ArchivePrefab> holder =
+            parent ? parent->GetComponentInParent<ArchivePrefab>(Inactive::Include) : nullptr;
+        if (holder.Get() == this) SetDirty(Dirty::Relation);
     } else if (const auto selection = World::Com<ObjSelectCom>()->GetTransformInfo(*target)) {
         const Ref<ArchiveBase> owner = selection->archiveBase;
         if (owner && owner->GetTransform().Parent().Get() == &GetTransform()) SetDirty(Dirty::Pose);

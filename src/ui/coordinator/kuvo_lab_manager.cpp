@@ -102,9 +102,9 @@ void ShowNamedView(Ref<BaseView>& field, std::string_view typeName, bool show) {
     ShowView(field, show);
 }
 
-void QueueMiniView(pb::SetMiniView::OperType oper) {
+void QueueMiniViewClose() {
     pb::SetMiniView request;
-    request.set_oper(oper);
+    request.set_oper(pb::SetMiniView::Close);
     const Ref<PaintingCom> painting = World::Com<PaintingCom>();
     if (!painting) throw Error("The mini view has no camera without the painting service");
     request.set_cameraindex(painting->miniVCameraID);
@@ -242,7 +242,13 @@ void KuvoLabManager::OnShowLeftBar(bool show) {
     ShowView(bar, shown);
     const Ref<LeftPanel> panel = bar->leftPanel;
     if (!panel || !panel->miniTog || !panel->miniTog->IsOn()) return;
-    QueueMiniView(shown ? pb::SetMiniView::Open : pb::SetMiniView::Close);
+    // The picture comes back where it was and as large, on the camera that it showed: the view layers show it only
+    // once it is given a rectangle, and the painting service forgets its camera on closing.
+    if (shown) {
+        panel->MiniView(LeftPanel::ShownMiniCamera());
+    } else {
+        QueueMiniViewClose();
+    }
     OnShowMiniView(shown);
 }
 

@@ -253,9 +253,12 @@ void ControlPanelFaceMixView::RefreshCenter(const std::string& group) {
     if (!morph || !dirveContent) return;
     const Ref<AnimCom> animation = SelectedAnimation();
     if (group == kOther) {
+        // The body's size shapes are the character editor's, not expressions: besides the labels of `hideCenters`, the
+        // cells of the table's body group stay out of this list.
+        const std::string body(Kuvo3::DiyCf::GetPName(pb::Body));
         std::vector<std::string> used;
         for (const auto& [name, list] : Table()) {
-            if (name.find(kExpression) == std::string::npos) continue;
+            if (name.find(kExpression) == std::string::npos && name != body) continue;
             for (const auto& [slider, cells] : list) used.insert(used.end(), cells.begin(), cells.end());
         }
         const Ref<Kuvo3::AssetsCom> assets = World::Com<Kuvo3::AssetsCom>();

@@ -17,9 +17,9 @@ class ButtonGroup;
 class MorphComponent;
 
 /// Mixes the figure's expressions with sliders and keys them. One tab per expression group of the figure's slider
-/// table, and "其它" for every other morph cell; a row of "全部key" and "全部重置" below. A slider moves the rig at
-/// once; its key button keys the blend-shape channel of its cell, and its toggle adds that cell to what the timeline
-/// marks.
+/// table, and "其它" for every other morph cell but the body's sizes; a row of "全部key" and "全部重置" below. A slider
+/// moves the rig at once; its key button keys the blend-shape channel of its cell, and its toggle adds that cell to
+/// what the timeline marks.
 class ControlPanelFaceMixView final : public ControlPanelBaseView {
 public:
     static constexpr std::string_view valueKey = "CONTROL_PANEL_FACE_MIX_VIEW_VALUE";

@@ -148,6 +148,8 @@ void LeftPanel::BindEvent() {
         });
     }
     if (miniTog) miniTog->changed.Add(this, &LeftPanel::OnMiniTogChange);
+    if (const Ref<PaintingCom> painting = World::Com<PaintingCom>())
+        painting->opened.Add(this, &LeftPanel::OnPageOpened);
     if (undoBtn)
         undoBtn->clicked.Add([] {
             if (const Ref<OperStackCom> stack = World::Com<OperStackCom>()) stack->Undo();
@@ -527,13 +529,30 @@ void LeftPanel::OnMiniTogChange(bool isOn) {
         if (!painting) throw Error("The mini view has no camera without the painting service");
         // The first mini view shows the free view when the main view looks through a camera, and camera 1 otherwise.
         const bool cameraView = painting->defaultViewMode == pb::SetViewMode::Camera;
-        return MiniView(isFirstOpenMiniView ? (cameraView ? 0 : 1) : painting->miniVCameraID);
+        MiniView(isFirstOpenMiniView ? (cameraView ? 0 : 1) : ShownMiniCamera());
+    } else {
+        pb::SetMiniView request;
+        request.set_oper(pb::SetMiniView::Close);
+        request.set_cameraindex(1);
+        request.mutable_position();
+        Send(pb::Command::SetMiniView, request);
     }
-    pb::SetMiniView request;
-    request.set_oper(pb::SetMiniView::Close);
-    request.set_cameraindex(1);
-    request.mutable_position();
-    Send(pb::Command::SetMiniView, request);
+    // The frame, which carries the list of cameras and is dragged, comes and goes with the picture.
+    EventManager::Post(UIEvent::SHOW_MINI_VIEW, isOn);
+}
+
+void LeftPanel::OnPageOpened() {
+    // Closed with the bar, it comes back with the bar; after a new work it goes to its first place.
+    if (!miniTog || !miniTog->IsOn() || !GetObject().IsActiveInHierarchy()) return;
+    OnMiniTogChange(true);
+}
+
+int LeftPanel::ShownMiniCamera() {
+    const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+    if (!painting) throw Error("The mini view has no camera without the painting service");
+    if (painting->miniVCameraID >= 0) return painting->miniVCameraID;
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    return layers && layers->miniCameraIndex >= 0 ? layers->miniCameraIndex : painting->miniVCameraID;
 }
 
 void LeftPanel::MiniView(int index) {

@@ -106,6 +106,9 @@ public:
     void OnMiniTogChange(bool isOn);
     /// Opens the mini view on camera `index`, at its first place after a start or a reset.
     void MiniView(int index);
+    /// The camera that the mini view shows, or showed before it was closed: the painting service forgets it on
+    /// closing, the view layers keep it. Throws without the painting service.
+    static int ShownMiniCamera();
     /// After a new work: the next mini view is placed afresh.
     void SetRestart() { isFirstOpenMiniView = true; }
     /// Marks the play toggle as playing or not; the toggle itself keeps its state.
@@ -143,6 +146,8 @@ private:
     void OnChangeOrientation(bool isPortrait);
     void OnEditModeUpdate();
     void ApplyEditMode();
+    /// A new page, and the scene it comes with, take the mini view's picture away; one that is open is opened again.
+    void OnPageOpened();
     void OnViewPicked(const std::string& des);
     void SetOrthographicTogActive(bool isDefault);
     void OnOutlinerToggle(bool isOn);

@@ -65,13 +65,26 @@ void MiniView::OnShow() {
     EventManager::AddEventListener(UIEvent::MINI_VIEW_UPDATE_UIPOS, this, &MiniView::ResetRectPos);
     EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &MiniView::OnOrientationChange);
     EventManager::AddEventListener(UIEvent::OVER_VIEW_REFRESH, this, &MiniView::UpdateViewDropInfo);
+    // The frame belongs over the picture: where it already shows, and wherever it is placed while the frame shows.
+    if (const Ref<LayerCom> layerService = World::Com<LayerCom>()) {
+        layerService->miniViewPlaced.Add(this, &MiniView::OnMiniTexturePlaced);
+    }
+    FollowMiniTexture();
 }
 
 void MiniView::OnHide() {
     EventManager::RemoveEventListener(UIEvent::MINI_VIEW_UPDATE_UIPOS, this, &MiniView::ResetRectPos);
     EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &MiniView::OnOrientationChange);
     EventManager::RemoveEventListener(UIEvent::OVER_VIEW_REFRESH, this, &MiniView::UpdateViewDropInfo);
+    if (const Ref<LayerCom> layerService = World::Com<LayerCom>()) {
+        layerService->miniViewPlaced.Remove(this, &MiniView::OnMiniTexturePlaced);
+    }
     BaseView::OnHide();
+}
+
+void MiniView::OnMiniTexturePlaced() {
+    FollowMiniTexture();
+    UpdateViewDropInfo();
 }
 
 void MiniView::OnDebugMode(bool on) {
@@ -155,6 +168,24 @@ void MiniView::SyncMiniTexturePos() {
     const Vec2 scale = CanvasSize(*render) / ToVec2(Screen::Get().size);
     const Vec2 corner = miniRect->WorldRect().Min();
     render->SetAnchoredPosition3D({corner.x * scale.x, corner.y * scale.y, 0});
+}
+
+void MiniView::FollowMiniTexture() {
+    const Ref<RectTransform> render = MiniCameraRect();
+    if (!render || !render->GetObject().IsActiveInHierarchy()) return;
+    const Rect picture = render->WorldRect();
+    if (picture.width <= 0 || picture.height <= 0) return;
+    ResetUIRect();
+    // The corners meet on the screen; the step is taken back into the frame's own units.
+    const Rect frame = miniRect->WorldRect();
+    const Vec2 size = miniRect->Size();
+    if (size.x <= 0 || size.y <= 0) return;
+    const Vec2 perUnit{frame.width / size.x, frame.height / size.y};
+    const Vec2 step = (picture.Min() - frame.Min()) / perUnit;
+    const Vec3 at = miniRect->AnchoredPosition3D();
+    miniRect->SetAnchoredPosition3D({at.x + step.x, at.y + step.y, at.z});
+    ClampToArea();
+    SyncMiniTexturePos();
 }
 
 void MiniView::ResetUIRect() {

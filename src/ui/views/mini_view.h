@@ -50,6 +50,9 @@ public:
     void UpdateViewDropInfo();
     /// Moves the render to where the frame is, in the render's own canvas.
     void SyncMiniTexturePos();
+    /// Lays the frame over the render where that stands, and as large. The view-layer service places the render when
+    /// the mini view opens, so the frame follows it then; a render that does not show leaves the frame as it is.
+    void FollowMiniTexture();
     /// Sizes the frame as the render is sized.
     void ResetUIRect();
     /// Puts the frame's top-right corner on the view's.
@@ -66,6 +69,8 @@ private:
     /// The rectangle of the render's frame, found once.
     Ref<RectTransform> MiniCameraRect();
     void OnPickView(const std::string& label);
+    /// The picture has been placed, and its camera is now known.
+    void OnMiniTexturePlaced();
     void OnDebugMode(bool on);
 
     Ref<RectTransform> _miniCameraRect;

@@ -166,6 +166,7 @@ void ARCom::Dispose() {
         inFull_.reset();
     }
     DiposeIK();
+    RestoreDisplay();
     if (planeManager) planeManager->planesChanged.Remove(this, &ARCom::OnPlaneChange);
     if (ARModel::Instance().arCore.Get() == this) ARModel::Instance().arCore = nullptr;
 }
@@ -297,12 +298,17 @@ void ARCom::DiposeIK() {
 // ---- Display
 
 void ARCom::SetShadow(bool isReceive) {
-    Ring::Get().Execute<ArchiveLight>([isReceive](ArchiveLight& archive) {
+    const LightShadows shadows = isReceive ? LightShadows::Hard : LightShadows::None;
+    Ring::Get().Execute<ArchiveLight>([&](ArchiveLight& archive) {
         if (archive.GetName() != "dir_0") return;
         for (const Ref<Light>& light : archive.GetComponentsInChildren<Light>(Inactive::Include)) {
-            light->shadows = isReceive ? LightShadows::Hard : LightShadows::None;
+            if (std::ranges::find(shadowsBefore_, light, &ShadowsBefore::light) == shadowsBefore_.end()) {
+                shadowsBefore_.push_back({light, light->shadows});
+            }
+            light->shadows = shadows;
         }
     });
+    arShadows_ = shadows;
 }
 
 void ARCom::SetBackground(bool isBackground) {
@@ -315,7 +321,30 @@ void ARCom::SetBackground(bool isBackground) {
         if (arBackground) arBackground->SetEnabled(false);
         if (camera) camera->fieldOfView = fieldOfView;
     }
-    Ring::Get().Execute<SceneLine>([isBackground](SceneLine& line) { line.showSk = line.showX = !isBackground; });
+    Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
+        const Ref<SceneLine> kept = line;
+        if (std::ranges::find(skyBefore_, kept, &SkyBefore::line) == skyBefore_.end()) {
+            skyBefore_.push_back({kept, line.showSk, line.showX});
+        }
+        line.showSk = line.showX = !isBackground;
+    });
+    arSky_ = !isBackground;
+}
+
+void ARCom::RestoreDisplay() {
+    // A light or a grid set otherwise since, in its own panel, keeps what it was given there.
+    for (const auto& [light, shadows] : shadowsBefore_) {
+        if (light && light->shadows == arShadows_) light->shadows = shadows;
+    }
+    for (const auto& [line, showSk, showX] : skyBefore_) {
+        if (!line) continue;
+        if (line->showSk == arSky_) line->showSk = showSk;
+        if (line->showX == arSky_) line->showX = showX;
+    }
+    shadowsBefore_.clear();
+    skyBefore_.clear();
+    arShadows_.reset();
+    arSky_.reset();
 }
 
 // ---- Pictures

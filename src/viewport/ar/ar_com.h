@@ -12,6 +12,8 @@
 
 namespace platform {
 class Camera;
+class Light;
+enum class LightShadows;
 class LookAtIk;
 class Mp4Encoder;
 struct HeldDrafts;
@@ -21,6 +23,7 @@ class Texture2D;
 namespace Kuvo3 {
 
 class ArCameraBackground;
+class SceneLine;
 
 /// Finds the surfaces that the device's camera sees and shows where they are.
 class ArPlaneManager final : public Component {
@@ -46,7 +49,8 @@ private:
 /// first surface that a touch picks, and carries out the `AREvent`s: placing anew, size, photo, video, shadows, the
 /// figure's gaze and the camera's picture behind the scene.
 ///
-/// The device's camera is the view's camera, which in AR mode looks through `ARSublineCom::arArchiveCamera`.
+/// The device's camera is the view's camera, which in AR mode looks through `ARSublineCom::arArchiveCamera`. The
+/// shadows and the sky that the display switches change belong to the scene, and are put back when AR ends.
 class ARCom final : public Component {
 public:
     std::shared_ptr<ArSession> session;
@@ -102,6 +106,22 @@ private:
     std::optional<Image> TakeCameraImage();
     void FeedRecorder(Camera& camera);
     Routine StopRecording();
+    /// Gives the scene back the shadows and the sky that it had before the display switches, where nothing else has
+    /// changed them since.
+    void RestoreDisplay();
+
+    struct ShadowsBefore {
+        Ref<Light> light;
+        LightShadows shadows;
+    };
+    struct SkyBefore {
+        Ref<SceneLine> line;
+        bool showSk, showX;
+    };
+    std::vector<ShadowsBefore> shadowsBefore_;
+    std::optional<LightShadows> arShadows_;  ///< What the shadow switch last gave the sun.
+    std::vector<SkyBefore> skyBefore_;
+    std::optional<bool> arSky_;  ///< What the background switch last gave the sky and the ground.
 
     std::vector<std::function<void()>> unbinders_;
     bool isInitialised_ = false;

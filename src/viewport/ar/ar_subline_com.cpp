@@ -46,6 +46,7 @@ Ref<Found> LastOf(const std::function<bool(Found&)>& matches = [](Found&) { retu
 
 void ARSublineCom::OnCreate() {
     Listen(pb::Command::ArOperation, &ARSublineCom::OnArOperation);
+    Listen(pb::Command::SetCamera, &ARSublineCom::OnSetCamera);
     // The load takes the root and the camera along with the scene, so AR mode cannot outlast it.
     World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) { LeaveAr(false); });
 }
@@ -63,7 +64,9 @@ void ARSublineCom::OnArOperation(const pb::ArOperation& request) {
         case Op::SetIsShadow: return EventManager::Post(AREvent::AR_ISSHADOW, on);
         case Op::SetIsDir: return EventManager::Post(AREvent::AR_HEAD, on);
         case Op::SetIsAnim: return EventManager::Post(AREvent::AR_ISANIM, on);
-        case Op::SetIsShowBg: return EventManager::Post(AREvent::AR_BACKGROUND, on);
+        case Op::SetIsShowBg:
+            pictureOnArrival_ = false;  // The host's own choice stands.
+            return EventManager::Post(AREvent::AR_BACKGROUND, on);
         default: return;
     }
 }
@@ -104,8 +107,18 @@ void ARSublineCom::EnterAr() {
     pb::SetCamera look;
     look.set_id(fmt::format("c_{}", arArchiveCamera->cameraIndex));
     ProtocalTools::QueueProtocal(pb::Command::SetCamera, look);
+    pictureOnArrival_ = true;
     EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
     EventManager::Post(AREvent::OPEN_AR);
+}
+
+void ARSublineCom::OnSetCamera(const pb::SetCamera& request) {
+    // AR mode opens on the device's picture, as the AR bar's background switch shows it. The camera's own background
+    // comes back as the camera becomes current, so the picture goes on after that, once.
+    if (!isArModel || !pictureOnArrival_ || !arArchiveCamera) return;
+    if (request.id() != fmt::format("c_{}", arArchiveCamera->cameraIndex)) return;
+    pictureOnArrival_ = false;
+    EventManager::Post(AREvent::AR_BACKGROUND, true);
 }
 
 void ARSublineCom::QuitAR() {
@@ -123,6 +136,7 @@ void ARSublineCom::LeaveAr(bool restoreView) {
     rig_ = nullptr;
     isArModel = false;
     isShowCtrl = false;
+    pictureOnArrival_ = false;
     arAxis = {};
     World::Com<InputCom>()->canOptCamera = true;
 

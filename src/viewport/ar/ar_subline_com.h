@@ -83,6 +83,7 @@ private:
     void Update() override;
     void LateUpdate() override;
     void OnArOperation(const pb::ArOperation& request);
+    void OnSetCamera(const pb::SetCamera& request);
     void LeaveAr(bool restoreView);
     /// The pointer on the root's plane, through the view or the drag's camera.
     std::optional<Vec3> PointerOnRootPlane(const Camera& camera, Vec3 normal) const;
@@ -96,6 +97,7 @@ private:
     Ref<SceneObject> rig_;
     std::string cameraBeforeAr_;
     std::optional<pb::SetViewMode::ViewMode> viewModeBeforeAr_;
+    bool pictureOnArrival_ = false;  ///< The device's picture goes on once the AR camera is current.
 };
 
 }  // namespace Kuvo3

@@ -161,6 +161,13 @@ TEST_F(EditMode, PresetsApplyToTheirOwnPartsOnly) {
     EXPECT_EQ(legs(), -12);
 }
 
+TEST_F(EditMode, ALookSavedBeforeItsGroupWasRenamedStillSetsItsSliders) {
+    Begin();
+    Send<Request>(
+        R"({"operType": "SetCurParam", "prefabs": [{"changeSliders": [{"key": "表情其它_&_鼓腮", "value": 60}]}]})");
+    EXPECT_EQ(MapAt(Editor().GetCurData(pb::Default).changesliders(), "表情面部_&_鼓腮"), 60);
+}
+
 TEST_F(EditMode, EachPresetIsWrittenWhereItIsLookedFor) {
     Begin();
     const auto queue = [this](const std::string& name, bool isOfficial, int legs) {

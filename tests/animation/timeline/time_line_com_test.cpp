@@ -289,6 +289,53 @@ TEST_F(Timeline, OverlappingClipsCrossFadeAndThreeGiveNothing) {
     EXPECT_FLOAT_EQ(XAt(36), 7) << "three clips at once drive nothing";
 }
 
+TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
+    // The track holds the prop at x = 4 throughout.
+    Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex,
+              locked = keys.AddLayer().layerIndex;
+    const auto keyX = [&](int layer, float x) {
+        keys.GetNode(layer, Prop())
+            ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, 12, AnimTangentMode::AUTO);
+    };
+    keyX(target, 2);
+    keyX(source, 5);
+    keyX(locked, 7);
+    keys.SetLayerIsLock(locked, true);
+
+    // The track has been played, as it is at every shown frame.
+    AnimCom::Seek(12);
+    ASSERT_FLOAT_EQ(timeline->GetMixFrameValue(kProp, 12, Prop(), "localPosition.x", 0), 4);
+    const int chosen[] = {-1, target, source, locked};
+    keys.CombineLayers(chosen);
+    // 2 on the first layer, and 5 - 4 by which the second stands off the track.
+    EXPECT_FLOAT_EQ(keys.GetNode(target, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 3);
+    EXPECT_FALSE(keys.animationLayers.contains(source));
+    EXPECT_TRUE(keys.animationLayers.contains(locked));
+    EXPECT_TRUE(keys.animationLayers.contains(-1));
+
+    // Turns are composed whole. The track turns nothing, so the prop's own 20 degrees are what the second layer's 50
+    // stand off from: 30 more on top of the first layer's 30.
+    const int turned = keys.AddLayer().layerIndex;
+    const auto keyTurn = [&](int layer, float y) {
+        keys.GetNode(layer, Prop())
+            ->Key(ANIM_CHANEL::localEulerAnglesY, "localEulerAngles.y", "Transform", y, 12, AnimTangentMode::AUTO);
+    };
+    keyTurn(target, 30);
+    keyTurn(turned, 50);
+    Prop().SetLocalEulerAngles({0, 20, 0});
+    const int turns[] = {target, turned};
+    keys.CombineLayers(turns);
+    EXPECT_NEAR(keys.GetNode(target, Prop())->GetCurveData("localEulerAngles.y")->keyMap.at(12).value(), 60, 1e-3);
+
+    // A single layer combines into itself unchanged.
+    const int alone[] = {target};
+    keys.CombineLayers(alone);
+    EXPECT_FLOAT_EQ(keys.GetNode(target, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 3);
+}
+
 TEST_F(Timeline, ClipsSentWithTheirKeysCrossFadeAndSplitIntoHalvesThatPoseAlike) {
     Add(KeyedClip("low", 0, 2, {{0, 0}, {48, 0}}));
     Add(KeyedClip("high", 1, 3, {{0, 4}, {48, 4}}));

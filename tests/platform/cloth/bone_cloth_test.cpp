@@ -191,5 +191,37 @@ TEST_F(ClothTest, SpringBonesSwingLikeClothByTheirWeight) {
     EXPECT_THAT(Tip(), IsNear(Vec3{0.4f, 0, 0}));
 }
 
+TEST_F(ClothTest, SpringBonesBendNoFurtherThanTheirLimitsAboutTheAxesOfTheirFrame) {
+    // Sticking out level, by its weight alone the strand would hang straight down; each bone may turn downwards by 10
+    // degrees and up by 20, about its own z or about the y of a frame that lays y along it.
+    const struct {
+        Quat frame;
+        BendLimits limits;
+    } kLimits[] = {
+        {{}, {.low = {-180, -180, -10}, .high = {180, 180, 20}}},
+        {Quat::AngleAxis(90, kRight), {.low = {-180, -10, -180}, .high = {180, 20, 180}}},
+    };
+    Grow({0.1f, 0, 0});
+    cloth.DestroyNow();
+    std::vector<Ref<SpringBone>> springs;
+    for (int i = 3; i >= 0; --i) {
+        springs.push_back(bones[i]->GetObject().AddComponent<SpringBone>());
+        springs.back()->settings.stiffness = 0;
+    }
+    for (const auto& [frame, limits] : kLimits) {
+        SCOPED_TRACE(frame.EulerAngles().x);
+        for (const auto& spring : springs) {
+            spring->limits = limits;
+            spring->limits.frame = frame;
+            spring->Rebuild();
+        }
+        RunFrames(400);
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 along = bones[i + 1]->Position() - bones[i]->Position();
+            EXPECT_NEAR(ToDegrees(std::atan2(-along.y, along.x)), 10 * (i + 1), 0.5f) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform

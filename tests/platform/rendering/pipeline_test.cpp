@@ -394,6 +394,48 @@ TEST_F(Cameras, WhileNobodyWatchesAPictureIsDrawnOnlyWhenItIsTakenAwayOrTheScree
     }
 }
 
+// A capture that takes one camera's picture has only that one drawn while nobody watches; the others wait for the
+// screen to be read, unless something else holds every picture in full.
+TEST_F(Cameras, WhileNobodyWatchesACaptureOfOneCameraDrawsThatCameraAlone) {
+    Pipeline& pipeline = Pipeline::Get();
+    AddShape(MakeSphereMesh(2), MakeMaterial("Kuvo/Unlit", kRed));
+    const auto other = camera->GetObject().Clone()->GetComponent<Camera>();
+    other->target = RenderTarget::Take({.size = {128, 128}});
+    const Image full = Picture();
+    camera->GetTransform().SetPosition({0.5f, 0, -5});
+    other->GetTransform().SetPosition({0.5f, 0, -5});
+    const Image aside = Picture();
+    camera->GetTransform().SetPosition({0, 0, -5});
+    other->GetTransform().SetPosition({0, 0, -5});
+    ASSERT_EQ(Picture(), full);
+    ASSERT_EQ(other->target->Read(), full);
+
+    const ScopedValue unwatched(Drafts().unwatched, true);
+    camera->GetTransform().SetPosition({0.5f, 0, -5});
+    other->GetTransform().SetPosition({0.5f, 0, -5});
+    const int64_t before = pipeline.PicturesDrawn();
+    {
+        const TakenPicture taken(*camera);
+        RunFrames(2);
+        EXPECT_EQ(pipeline.PicturesDrawn() - before, 1) << "the taken camera, once";
+        EXPECT_EQ(camera->target->Read(), aside) << "in full";
+        EXPECT_EQ(other->target->Read(), full) << "the other keeps its last picture";
+    }
+    RunFrames();
+    EXPECT_EQ(pipeline.PicturesDrawn() - before, 1);
+    pipeline.DrawHeldPictures();
+    EXPECT_EQ(other->target->Read(), aside) << "until the screen is read";
+
+    camera->GetTransform().SetPosition({0, 0, -5});
+    other->GetTransform().SetPosition({0, 0, -5});
+    {
+        const TakenPicture taken(*camera);
+        const HeldDrafts recording;
+        EXPECT_EQ(Picture(), full);
+        EXPECT_EQ(other->target->Read(), full) << "a hold of every picture still draws them all";
+    }
+}
+
 TEST_F(Cameras, CamerasThatShareATargetStackWithoutLeavingTraces) {
     camera->backgroundColor = kBlue;
     camera->cullingMask = 0;

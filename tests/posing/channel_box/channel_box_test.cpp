@@ -1,5 +1,6 @@
 #include "platform/particles/particle_emitter.h"
 #include "posing/channel_box/channel_box_com.h"
+#include "posing/channel_box/channels.h"
 #include "scene/paths/archive_path.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "support/posing_test.h"
@@ -244,6 +245,38 @@ TEST_F(ChannelBox, AnEffectShowsTheMomentItWasSavedAt) {
     EXPECT_THAT(Shown().traninfo().axis(),
                 Contains(testing::AllOf(testing::Property(&pb::ChannelBoxNode::caxis, pb::EfTimer),
                                         testing::Property(&pb::ChannelBoxNode::curvalue, 50))));
+}
+
+TEST_F(ChannelBox, WhatAPeerWroteIntoTheChannelsOutlastsALoadALookAndASave) {
+    const auto box = AddProp();
+    pb::ArchiveNode node = box->Archive();
+    pb::TranInfo& stored = *node.mutable_traninfo();
+    pb::ChannelBoxNode& moveX = *stored.add_axis();
+    moveX.set_caxis(pb::MoveX);
+    moveX.set_midvalue(7);
+    moveX.set_propertykey("peer");
+    moveX.add_propertys()->set_caxis(pb::PropProperty);
+    pb::ChannelBoxNode& picture = *stored.add_axis();
+    picture.set_caxis(pb::TexIndex);
+    picture.set_curvalue(3);
+    picture.set_midvalue(2);
+    const int index = box->index;
+    box->Unpack(node);
+    SaveAndReload();
+    Select({Find(index)});
+    Shown();
+    Channel(Edit::SetCurValue, pb::MoveX, 1);
+
+    pb::TranInfo saved = Find(index)->Archive().traninfo();
+    const pb::ChannelBoxNode* x = FindChannel(saved, pb::MoveX);
+    const pb::ChannelBoxNode* texture = FindChannel(saved, pb::TexIndex);
+    ASSERT_TRUE(x && texture);
+    EXPECT_EQ(x->midvalue(), 7);
+    EXPECT_EQ(x->propertykey(), "peer");
+    ASSERT_EQ(x->propertys_size(), 1);
+    EXPECT_EQ(x->propertys(0).caxis(), pb::PropProperty);
+    EXPECT_EQ(texture->curvalue(), 3);
+    EXPECT_EQ(texture->midvalue(), 2);
 }
 
 TEST_F(ChannelBox, RememberedValuesComeBackIntoTheLiveRecord) {

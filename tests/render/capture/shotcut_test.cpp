@@ -4,9 +4,12 @@
 
 #include "core/layers.h"
 #include "platform/assets/resources.h"
+#include "platform/base/scoped.h"
 #include "platform/geometry/primitives.h"
 #include "platform/io/files.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/drafts.h"
+#include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layers_component.h"
@@ -93,6 +96,23 @@ TEST_F(Captures, APngShotIsAsLargeAsThePageAndLeavesTheOverlaysAsTheyWere) {
     EXPECT_FALSE(Grid().showSk);
     EXPECT_TRUE(World::Com<InputCom>()->isShowGL);
     EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->shorcutRT);
+}
+
+// In a script without a window nobody sees the axis cube or the screen, and the shot takes the page camera's picture
+// alone: that one is drawn, once, and it is the picture that drawing every camera in every frame gives.
+TEST_F(Captures, WhereNobodyWatchesAPngShotDrawsThePageCameraAloneAndTheSamePicture) {
+    const std::string watched = DataPath("watched.png"), unwatched = DataPath("unwatched.png");
+    Send(Request(Shot::ShotcutPNG, watched));
+    RunUntil([&] { return Notices() > 0; }, "the first notice");
+    RunFrames(3);
+
+    const ScopedValue nobodyWatches(Drafts().unwatched, true);
+    const int64_t before = Pipeline::Get().PicturesDrawn();
+    Send(Request(Shot::ShotcutPNG, unwatched));
+    RunUntil([&] { return Notices() > 0; }, "the second notice");
+    RunFrames(3);
+    EXPECT_EQ(Pipeline::Get().PicturesDrawn() - before, 1);
+    EXPECT_EQ(ReadFile(unwatched), ReadFile(watched));
 }
 
 // A picture out holds the scene as the page draws it: the models of lights and cameras, the bones' handles and the

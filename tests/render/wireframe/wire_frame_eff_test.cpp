@@ -110,6 +110,24 @@ TEST_F(Wireframe, AFigureGetsThinLinesAndItsHandlesNone) {
     }
 }
 
+// The lines are made once, so a figure hidden at the time gets those that it shows when it is shown again: the same as
+// a shown twin, which leaves out the handles that hide inside it.
+TEST_F(Wireframe, AHiddenFigureGetsTheLinesOfAShownOne) {
+    SceneObject& shown = AddActor().GetObject();
+    SceneObject& hidden = AddActor().GetObject();
+    hidden.SetActive(false);
+    const auto names = [](SceneObject& actor) {
+        WireFrameEff& effect = *actor.AddComponent<WireFrameEff>();
+        effect.Init(actor, true, false);
+        std::vector<std::string> made;
+        for (const auto& copy : effect.objs) made.push_back(copy->name);
+        return made;
+    };
+    const std::vector<std::string> expected = names(shown);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(names(hidden), expected);
+}
+
 TEST_F(Wireframe, AnObjectWithoutRenderersGetsNothingToSwitch) {
     const Ref<SceneObject> empty = SceneObject::Create("empty");
     WireFrameEff& effect = *empty->AddComponent<WireFrameEff>();

@@ -77,7 +77,7 @@ TEST_F(Creating, ANewPropIsCountedOnlyAfterItsOwnReport) {
     EXPECT_THAT((std::array{info.num(), info.group(), info.tris() - trianglesBefore}), ElementsAre(6, 1, 12));
 }
 
-// Whatever changes what an object draws, the next statistics count it, also for an object that holds it.
+// Whatever changes what an object draws, the next statistics count it, once, also while another object holds it.
 TEST_F(Creating, TheTrianglesFollowEveryChangeToWhatTheSceneDraws) {
     OpenScene();
     const int empty = Ask<pb::GetProjectInfo>().tris();
@@ -107,9 +107,9 @@ TEST_F(Creating, TheTrianglesFollowEveryChangeToWhatTheSceneDraws) {
          },
          16},
         {"the part destroyed", [&] { hat->DestroyNow(); }, 4},
-        {"the prop put inside a light, which counts it too",
-         [&] { holder.SetParent(Ring::Get().GetGoEntityCom<ArchiveLight>()->GetTransform()); }, 8},
-        {"a part put on inside the light", [&] { hat = Cube("hat", box); }, 32},
+        {"the prop put inside a light, which does not count it again",
+         [&] { holder.SetParent(Ring::Get().GetGoEntityCom<ArchiveLight>()->GetTransform()); }, 4},
+        {"a part put on inside the light", [&] { hat = Cube("hat", box); }, 16},
         {"the prop taken out of the light", [&] { holder.SetParent(nullptr); }, 16},
     };
     for (const auto& step : steps) {

@@ -93,7 +93,11 @@ TEST_F(CameraEffects, SlidersReachTheirRanges) {
     EXPECT_FLOAT_EQ(Shown().Find<DepthOfField>()->focusDistance.Get(), 1000.05f);
     EXPECT_EQ(Shown().Find<DepthOfField>()->bladeCount.Get(), 4);
     EXPECT_EQ(Shown().Find<DepthOfField>()->mode.Get(), DepthOfField::Mode::Bokeh);
-    EXPECT_EQ(Get<pb::CameraDepthOfField>(*camera).bladecount().svalue(), 16);
+    // Whole numbers read back rounded, ties to even, and that position applies as the same number.
+    EXPECT_EQ(Get<pb::CameraDepthOfField>(*camera).bladecount().svalue(), 17);
+    Set<pb::CameraBloom>(*camera, R"({"skipIterations": {"sValue": 12}})");
+    EXPECT_EQ(Shown().Find<Bloom>()->skipIterations.Get(), 2);
+    EXPECT_EQ(Get<pb::CameraBloom>(*camera).skipiterations().svalue(), 12);
 
     Set<pb::CameraNTAnimePostProcessVolume>(*camera, R"({"topLightEffectIntensity": {"sValue": 250}})");
     EXPECT_FLOAT_EQ(Shown().Find<ToonAnimeLight>()->topIntensity.Get(), 250);

@@ -285,6 +285,39 @@ TEST_F(Templates, AFileWithGapsPlacesWhatItCan) {
     }
 }
 
+TEST_F(Templates, MovingAnInstanceHeldInAnotherIsSavedWithTheOuterOne) {
+    pb::DIYNode outerItem;
+    pb::ArchiveNode& group = *outerItem.mutable_node();
+    group.set_type(pb::Group);
+    pb::ArchiveNode& held = *group.add_nodes();
+    held.set_type(pb::Prefab);
+    held.set_id("mine");
+    pb::PrefabExt heldFile;
+    heldFile.set_localpath(file);
+    held.mutable_ext()->PackFrom(heldFile);
+    const std::string outerFile = DataPath("outer.bytes");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(outerFile, outerItem));
+    NewScene("outer");
+    Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "outer"}})", outerFile)));
+    ASSERT_EQ(Await<pb::LoadKuvoPose>().id(), "outer");
+
+    const std::vector<Ref<ArchivePrefab>> instances = Ring::Get().Collect<ArchivePrefab>();
+    const auto outer = std::ranges::find(instances, "outer", &ArchivePrefab::prefabID);
+    const auto inner = std::ranges::find(instances, "mine", &ArchivePrefab::prefabID);
+    ASSERT_TRUE(outer != instances.end() && inner != instances.end());
+    (*inner)->GetTransform().SetPosition({4, 0, 4});
+    World::Com<ModelSublineCom>()->onEndOpt.Raise((*inner)->GetTransform());
+    EXPECT_THAT((*outer)->dirtyParts, ElementsAre(Dirty::Relation));
+
+    // A changed instance keeps its parts as they show, so the held one comes back as plain objects where it was put.
+    SaveAndReload();
+    const std::vector<Ref<ArchivePrefab>> loaded = Ring::Get().Collect<ArchivePrefab>();
+    ASSERT_THAT(loaded, SizeIs(1));
+    const std::vector<Ref<ArchiveBase>> parts = loaded[0]->prefab->AttachedObjects();
+    ASSERT_THAT(parts, SizeIs(1));
+    EXPECT_THAT(parts[0]->GetTransform().Position(), IsNear(Vec3{4, 0, 4}));
+}
+
 TEST_F(Templates, AnAttachedInstanceSurvivesItsHoldersUndoAndIsSavedInPlace) {
     const auto chair = AddProp("pro_chair", {0, 0, 3});
     Attach(Instance(), chair);

@@ -9,10 +9,12 @@
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
 #include "platform/post/toon_feature.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
 #include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
@@ -25,6 +27,7 @@
 #include "ui/views/left_bar.h"
 #include "ui/views/main_ui_overlay.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
+#include "ui/views/mini_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
@@ -396,21 +399,81 @@ TEST_F(EditorRows, TheCoordinateButtonCyclesTheGizmoSpace) {
     EXPECT_EQ(space.space(), 1);
 }
 
-TEST_F(EditorRows, TheMiniViewOpensAtItsFirstPlaceAndFollowsTheLeftBar) {
-    Tap("小窗");
-    auto mini = LastQueued<pb::SetMiniView>();
-    EXPECT_EQ(mini.oper(), pb::SetMiniView::Open);
-    EXPECT_EQ(mini.position().x(), 540);
-    EXPECT_EQ(mini.position().y(), 1755);
-    EXPECT_EQ(mini.position().z(), 432);
-    EXPECT_EQ(mini.position().w(), 243);
+// The picture of the mini camera and its frame come and go together, the frame over the picture with the camera's name
+// on it, and come back where they were left and on the same camera, whichever switch took them away; a new work
+// brings them back at their first place.
+TEST_F(EditorRows, TheMiniViewKeepsItsFrameItsPlaceAndItsPictureThroughTheSwitches) {
+    const auto picture = [] {
+        return World::Com<LayerCom>()
+            ->getLayers()
+            ->miniView->GetTransform()
+            .Parent()
+            ->GetObject()
+            .GetComponent<RectTransform>();
+    };
+    const auto frame = [this] { return Manager()->_miniview->miniRect; };
+    const auto expectTogether = [&](const Rect& at, std::string_view step) {
+        ASSERT_TRUE(Manager()->_miniview) << step;
+        EXPECT_TRUE(picture()->GetObject().IsActiveInHierarchy()) << step;
+        EXPECT_TRUE(World::Com<LayerCom>()->getLayers()->miniView->GetObject().IsActiveInHierarchy()) << step;
+        EXPECT_TRUE(frame()->GetObject().IsActiveInHierarchy()) << step;
+        const Rect shown = picture()->WorldRect(), around = frame()->WorldRect();
+        EXPECT_NEAR(shown.x, at.x, 1) << step;
+        EXPECT_NEAR(shown.y, at.y, 1) << step;
+        EXPECT_NEAR(around.x, shown.x, 1) << step;
+        EXPECT_NEAR(around.y, shown.y, 1) << step;
+        EXPECT_NEAR(around.width, shown.width, 1) << step;
+        EXPECT_NEAR(around.height, shown.height, 1) << step;
+    };
 
-    Tap("显示浮动");
-    EXPECT_EQ(LastQueued<pb::SetMiniView>().oper(), pb::SetMiniView::Close);
-    Tap("关闭浮动");
-    mini = LastQueued<pb::SetMiniView>();
-    EXPECT_EQ(mini.oper(), pb::SetMiniView::Open);
-    EXPECT_EQ(mini.position().x(), 0);
+    Tap("小窗");
+    const auto first = LastQueued<pb::SetMiniView>();
+    EXPECT_EQ(first.oper(), pb::SetMiniView::Open);
+    EXPECT_EQ(first.position().x(), 540);
+    EXPECT_EQ(first.position().y(), 1755);
+    EXPECT_EQ(first.position().z(), 432);
+    EXPECT_EQ(first.position().w(), 243);
+    RunFrames(3);
+    const std::string name = first.cameraindex() == 0 ? "默认视图" : "摄像机" + std::to_string(first.cameraindex());
+    EXPECT_EQ(Manager()->_miniview->viewDesTe->GetText(), name);
+    const Rect firstPlace = picture()->WorldRect();
+    expectTogether(firstPlace, "opened");
+    EXPECT_GT(firstPlace.x, 0);
+
+    // Dragged by the right of its body, clear of the list of cameras.
+    const Rect opened = frame()->WorldRect();
+    MouseDrag({opened.Max().x - 30, opened.Center().y}, {{-150, -400}, {-150, -400}});
+    const Rect placed = picture()->WorldRect();
+    EXPECT_LT(placed.x, opened.x - 100);
+    expectTogether(placed, "dragged");
+
+    for (const auto& [off, on] : {std::pair{"显示浮动", "关闭浮动"}, std::pair{"显示UI", "关闭UI"}}) {
+        Tap(off);
+        RunFrames(3);
+        EXPECT_EQ(LastQueued<pb::SetMiniView>().oper(), pb::SetMiniView::Close) << off;
+        EXPECT_FALSE(picture()->GetObject().IsActiveInHierarchy()) << off;
+        EXPECT_FALSE(frame()->GetObject().IsActiveInHierarchy()) << off;
+        Tap(on);
+        RunFrames(3);
+        EXPECT_EQ(LastQueued<pb::SetMiniView>().cameraindex(), first.cameraindex()) << on;
+        expectTogether(placed, on);
+        EXPECT_EQ(Manager()->_miniview->viewDesTe->GetText(), name) << on;
+    }
+
+    // A new work takes the picture away with the old scene; it comes back at its first place once the page is open.
+    const Ref<LayersComponent> oldScenes = World::Com<LayerCom>()->getLayers();
+    Tap("新建重启");
+    Tap("3D插画");
+    Tap("设备尺寸", 2);
+    RunUntil([&] { return World::Com<LayerCom>()->getLayers() != oldScenes && picture()->GetObject().IsActive(); },
+             "the mini view on the new page");
+    RunFrames(3);
+    expectTogether(firstPlace, "new work");
+
+    Tap("小窗");
+    RunFrames(3);
+    EXPECT_FALSE(picture()->GetObject().IsActiveInHierarchy());
+    EXPECT_FALSE(frame()->GetObject().IsActiveInHierarchy());
 }
 
 // Without the painting service there is no mini-view camera to name: the request fails aloud and sends nothing.

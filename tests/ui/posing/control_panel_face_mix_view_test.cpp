@@ -71,6 +71,8 @@ TEST_F(FaceMix, EveryTabsListScrollsToItsLastSliderByADrag) {
             if (button->GetName() == tab) TapAt(*button);
         }
         RunFrames(2);
+        // Every cell of the starter figures belongs to an expression group or to the body's sizes.
+        if (tab == "其它") continue;
         ASSERT_FALSE(view->sliders.empty());
         const RectTransform& last = *view->sliders.back().second->GetComponent<RectTransform>();
         if (Inside(last, window)) continue;
@@ -103,10 +105,13 @@ TEST_F(FaceMix, ASlidersToggleLetsTheTimelineMarkItsCellUntilTheViewHides) {
 
 TEST_F(FaceMix, TheOtherTabHidesTheSizeCellsAndResetAllRestoresEveryCell) {
     const Ref<ControlPanelFaceMixView> view = OpenOnFigure();
-    Tap("其它", 1);
-    for (const std::string& title : Titles(*view)) {
-        EXPECT_EQ(std::ranges::count(ControlPanelFaceMixView::hideCenters, title), 0) << title;
-    }
+    EXPECT_THAT(Matches("其它"), testing::SizeIs(1)) << "no group's tab is called like the tab of the rest";
+    // The figure's cells are its expression groups' and its body's sizes, which are no expressions.
+    Tap("其它");
+    EXPECT_THAT(Titles(*view), testing::IsEmpty());
+    EXPECT_EQ(view->dirveContent->SizeDelta().y, 0);
+    Tap("面部");
+    EXPECT_THAT(Titles(*view), testing::Contains("鼓腮"));
     Tap("眉毛");
     const Ref<KuvoLab::MorphComponent> morph = World::Com<IKFKControlCom>()->curIk->mpr;
     morph->SetShapeValue("", "BrowInnerUp", 70);

@@ -434,7 +434,7 @@ TEST_F(LeftBarTest, AFixedSideLooksOrthographicallyWithItsOwnGridPlane) {
 // ---- Mini view, panels, playback
 
 // On a 1080 by 2340 screen with the main view through a camera: the free view at its first place, then closed, then
-// the mini camera of the painting service where the mini view already is; a new work places it afresh.
+// the camera that it showed, where the mini view already is; a new work places it afresh.
 TEST_F(LeftBarTest, TheMiniViewOpensAtItsPlaceClosesAndReopensWhereItWas) {
     Tap("小窗");
     pb::SetMiniView mini = LastQueued<pb::SetMiniView>();
@@ -450,7 +450,7 @@ TEST_F(LeftBarTest, TheMiniViewOpensAtItsPlaceClosesAndReopensWhereItWas) {
     RunFrames(2);
     Tap("小窗");
     mini = LastQueued<pb::SetMiniView>();
-    EXPECT_EQ(mini.cameraindex(), World::Com<PaintingCom>()->miniVCameraID);
+    EXPECT_EQ(mini.cameraindex(), 0);
     EXPECT_EQ(mini.position().x(), -1);
     EXPECT_EQ(mini.position().y(), 0);
     EXPECT_EQ(mini.position().z(), 432);

@@ -313,17 +313,69 @@ TEST_F(ArMode, ShadowsAndTheCameraPictureSwitchOnAndOff) {
     device->SetCameraImage(Image(4, 2, {10, 200, 30, 255}));
     const SceneLine& line = *Ring::Get().GetSingleton<SceneLine>();
     const float fieldOfView = View().fieldOfView;
-    Operate(Op::SetIsShowBg, true);
+    const auto expectPicture = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(line.showSk || line.showX);
+        const Ref<SceneObject> picture = SceneObject::Find("ARCameraBackground");
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(View().Sees(picture->GetComponent<Renderer>()->WorldBounds()));
+    };
     RunFrames();
-    EXPECT_FALSE(line.showSk || line.showX);
-    const Ref<SceneObject> picture = SceneObject::Find("ARCameraBackground");
-    ASSERT_TRUE(picture);
-    EXPECT_TRUE(View().Sees(picture->GetComponent<Renderer>()->WorldBounds()));
+    expectPicture("on entering, as the bar's switch shows");
     Operate(Op::SetIsShowBg, false);
     RunFrames();
     EXPECT_TRUE(line.showSk && line.showX);
     EXPECT_FALSE(SceneObject::Find("ARCameraBackground"));
     EXPECT_FLOAT_EQ(View().fieldOfView, fieldOfView);
+    Operate(Op::SetIsShowBg, true);
+    RunFrames();
+    expectPicture("switched on again");
+
+    // A host that says at once what it wants is heard, whatever the entry would show.
+    Operate(Op::QuitAR);
+    pb::ArOperation enter, noPicture;
+    enter.set_opertype(Op::EnterAR);
+    noPicture.set_opertype(Op::SetIsShowBg);
+    Queue(enter);
+    Queue(noPicture);
+    RunFrames(3);
+    EXPECT_TRUE(line.showSk && line.showX);
+    EXPECT_FALSE(SceneObject::Find("ARCameraBackground"));
+}
+
+// The switches change the scene's sun and sky for AR alone: leaving gives back what the scene had, but for what was
+// set otherwise meanwhile.
+TEST_F(ArMode, LeavingGivesTheSceneBackItsShadowsAndItsSky) {
+    Ref<Light> sun;
+    Ring::Get().Execute<ArchiveLight>([&](ArchiveLight& light) {
+        if (light.GetName() == "dir_0") sun = light.GetComponentInChildren<Light>(Inactive::Include);
+    });
+    ASSERT_TRUE(sun);
+    const LightShadows before = sun->shadows;
+    ASSERT_NE(before, LightShadows::None);
+    const SceneLine& line = *Ring::Get().GetSingleton<SceneLine>();
+    ASSERT_TRUE(line.showSk && line.showX);
+
+    for (const bool shadows : {true, false}) {
+        Enter();
+        Operate(Op::SetIsShadow, shadows);
+        Operate(Op::SetIsShadow, !shadows);
+        Operate(Op::SetIsShowBg, false);
+        Operate(Op::SetIsShowBg, true);
+        ASSERT_FALSE(line.showSk || line.showX);
+        Operate(Op::QuitAR);
+        RunFrames();
+        EXPECT_EQ(sun->shadows, before) << shadows;
+        EXPECT_TRUE(line.showSk && line.showX) << shadows;
+    }
+
+    Enter();
+    Operate(Op::SetIsShadow, true);
+    sun->shadows = LightShadows::Soft == before ? LightShadows::None : LightShadows::Soft;
+    const LightShadows chosen = sun->shadows;
+    Operate(Op::QuitAR);
+    RunFrames();
+    EXPECT_EQ(sun->shadows, chosen);
 }
 
 TEST(ArPictures, TurnAQuarterEachWay) {

@@ -9,6 +9,7 @@
 #include "import/mmd/model/material_loader.h"
 #include "import/mmd/model/mmd_human_bones.h"
 #include "import/mmd/model/mmd_vexa_config.h"
+#include "import/mmd/reader/mmd_reader_util.h"
 #include "platform/base/text.h"
 #include "platform/base/type_name.h"
 #include "platform/cloth/bone_cloth.h"
@@ -134,6 +135,25 @@ bool MeetEachOther(const MMDRigidBody& a, const MMDRigidBody& b) {
         return group >= 0 && group < 16 && (body.CollisionMask & (1u << group)) != 0;
     };
     return lets(a, b.CollisionGroup) && lets(b, a.CollisionGroup);
+}
+
+/// The turns that a joint lets the body that hangs from it make, in our axes, about `frame`. The file gives them in
+/// radians, which are read as positions are (scaled down, with x and z negated). An axis whose low limit lies above its
+/// high one turns freely, as the physics that the files are made for has it, and one whose limits meet is held there.
+/// Files limit front hair, skirts and long hair to a few degrees towards the body and tens away from it, and so show
+/// that their angles turn the body the other way round from its own rotations: back in our axes, x and z keep the
+/// file's limits and y takes them the other way round.
+platform::BendLimits BendLimitsOf(const Joint& joint, Quat frame) {
+    constexpr float kToDegrees = 57.29578f / MMDReaderUtil::WorldSizeAmplifier;
+    const Vec3 asRead{-1, 1, -1};
+    const Vec3 low = joint.RotationLowLimit * asRead * kToDegrees, high = joint.RotationHiLimit * asRead * kToDegrees;
+    platform::BendLimits limits{.frame = frame};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (low[axis] > high[axis]) continue;
+        limits.low[axis] = axis == 1 ? -high[axis] : low[axis];
+        limits.high[axis] = axis == 1 ? -low[axis] : high[axis];
+    }
+    return limits;
 }
 
 /// What a body is to the hair and skirts that keep out of it: the shape of its collider, roughly.
@@ -594,6 +614,9 @@ void MMDModel::AttachPhysicComponents() {
         spring.settings.stiffness = 0;
         spring.settings.damping = 0.06f;
         spring.settings.inertia = 0.7f;
+        // The joint's frame, from the bone's own axes.
+        spring.limits =
+            BendLimitsOf(joint, Inverse(found->Rotation()) * GetTransform().Rotation() * Quat::Euler(joint.Rotation));
         // The body keeps out of the bodies that its groups let it meet, as the model's physics has it, except those
         // it is joined to, in which it starts.
         const size_t hangingBody = joint.AssociatedRigidBodyIndex[1];

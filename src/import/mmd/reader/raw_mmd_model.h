@@ -222,6 +222,7 @@ struct Joint {
     std::string Name, NameEn;
     std::array<int32_t, 2> AssociatedRigidBodyIndex{};
     Vec3 Position, Rotation;
+    /// All six are read as positions are, scaled and turned, whatever they measure: the rotation limits are radians.
     Vec3 PositionLowLimit, PositionHiLimit, RotationLowLimit, RotationHiLimit;
     Vec3 SpringTranslate, SpringRotate;
 };

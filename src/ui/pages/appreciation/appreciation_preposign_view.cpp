@@ -244,7 +244,7 @@ void AppreciationPreposignView::ShowNextNote() {
     curPlayNodeTitle = title;
     pb::OperNote3D note;
     note.set_opertype(pb::OperNote3D::Select);
-    note.set_cameraindex(camera->index);
+    note.set_cameraindex(camera->cameraIndex);
     note.set_title(title);
     Queue(pb::Command::OperNote3D, note);
 }

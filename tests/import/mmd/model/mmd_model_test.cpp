@@ -399,6 +399,69 @@ TEST_F(MmdModelBuild, LongHairTrailsATurningHeadAndSoonHangsUnderGravityAfterABo
     EXPECT_TRUE(root->GetComponent<SpringBone>()->IsAtRest());
 }
 
+TEST_F(MmdModelBuild, LongHairTurnsTowardsTheBodyNoFurtherThanItsJointsAllow) {
+    // A tail of six bones hanging down the back, whose joints let each turn 5 degrees towards the body and 30 away
+    // from it, as figures with long hair limit theirs, and 5 degrees to her left and 30 to her right; the file's first
+    // joint holds its bone where it was modelled.
+    PmxModel figure = HumanoidPmx();
+    figure.bodies = {{.name = "頭", .bone = BoneIndex(figure, "頭")}};
+    int parent = BoneIndex(figure, "頭");
+    for (int i = 0; i <= 7; ++i) {
+        const std::string name = i < 7 ? "髪" + std::to_string(i) : "髪先";
+        figure.bones.push_back({name, {0, 18 - 1.5f * i, 1.5f}, parent});
+        parent = static_cast<int>(figure.bones.size()) - 1;
+        if (i == 7) break;
+        figure.bodies.push_back({.name = name, .bone = parent, .type = 1});
+        const int body = static_cast<int>(figure.bodies.size()) - 1;
+        if (i == 0) {
+            figure.joints.push_back({"j" + name, body - 1, body, {0, 0, 0}, {0, 0, 0}});
+        } else {
+            figure.joints.push_back({"j" + name, body - 1, body, {-5, -5, -5}, {30, 5, 30}});
+        }
+    }
+    const Ref<MMDModel> model = Import(Save(figure));
+    ASSERT_TRUE(model);
+    const Ref<Transform> head = Bone(model, "頭"), held = Bone(model, "髪0"), below = Bone(model, "髪1"),
+                         last = Bone(model, "髪6"), tip = Bone(model, "髪先");
+    ASSERT_TRUE(last->GetComponent<SpringBone>());
+    // How far the last bone has turned from where it was modelled, against the head: towards the front of the figure,
+    // and towards her right.
+    const auto turned = [&] {
+        const Vec3 along = Inverse(head->Rotation()) * (tip->Position() - last->Position());
+        return Vec2{ToDegrees(std::atan2(along.z, -along.y)), ToDegrees(std::atan2(along.x, -along.y))};
+    };
+    const auto heldOff = [&] {
+        return Angle(Inverse(head->Rotation()) * (below->Position() - held->Position()), kDown);
+    };
+    RunSeconds(3);
+    ASSERT_THAT(turned(), IsNear(Vec2{}, 1));
+
+    const struct {
+        const char* lean;
+        Quat turn;
+        Vec2 low, high;  // Of what `turned` gives.
+    } kLeans[] = {
+        // Bowing, the hair falls towards the body: each joint gives 5 degrees.
+        {"forward", Quat::AngleAxis(60, kRight), {25, -1}, {31, 1}},
+        // Leaning back, it falls away from the body, and hangs straight down, the joints giving 10 degrees each.
+        {"back", Quat::AngleAxis(-60, kRight), {-62, -1}, {-58, 1}},
+        // Leaning to one side, it may turn 5 degrees a joint to her left and 30 to her right.
+        {"to her left", Quat::AngleAxis(60, kForward), {-1, -31}, {1, -25}},
+        {"to her right", Quat::AngleAxis(-60, kForward), {-1, 58}, {1, 62}},
+    };
+    const Quat upright = head->LocalRotation();
+    for (const auto& [lean, turn, low, high] : kLeans) {
+        SCOPED_TRACE(lean);
+        head->SetLocalRotation(turn * upright);
+        RunSeconds(10);
+        EXPECT_GE(turned().x, low.x);
+        EXPECT_GE(turned().y, low.y);
+        EXPECT_LE(turned().x, high.x);
+        EXPECT_LE(turned().y, high.y);
+        EXPECT_LT(heldOff(), 1) << "the first joint holds";
+    }
+}
+
 TEST_F(MmdModelBuild, BodiesOfOneCollisionGroupIgnoreEachOtherAndSpringsGetTheHairSettings) {
     PmxModel model = ThreeParts();
     model.bodies = {{.name = "a", .bone = 0, .group = 1},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../reader/model_files.h"
+#include "platform/math/scalar.h"
 
 // A writer of small PMX 2.0 files from a plain description in the file's own units and axes, with all indexes four
 // bytes wide and the texts in UTF-8.
@@ -53,6 +54,9 @@ struct PmxBody {
 struct PmxJoint {
     std::string name;
     int bodyA = 0, bodyB = 0;
+    /// The turns that it allows, in degrees about the file's axes. By default each low limit lies above its high one,
+    /// which lets the body turn freely.
+    std::array<float, 3> turnLow{1, 1, 1}, turnHigh{-1, -1, -1};
 };
 
 struct PmxModel {
@@ -137,7 +141,11 @@ inline Bytes WritePmx(const PmxModel& model) {
     f.I32(std::ssize(model.joints));
     for (const PmxJoint& j : model.joints) {
         f.Text(j.name).Text("").U8(0).I32(j.bodyA).I32(j.bodyB);
-        for (int i = 0; i < 8; ++i) f.Floats({0, 0, 0});
+        for (int i = 0; i < 4; ++i) f.Floats({0, 0, 0});
+        for (const auto* limit : {&j.turnLow, &j.turnHigh})
+            f.Floats(
+                {platform::ToRadians((*limit)[0]), platform::ToRadians((*limit)[1]), platform::ToRadians((*limit)[2])});
+        for (int i = 0; i < 2; ++i) f.Floats({0, 0, 0});
     }
     return f.bytes;
 }

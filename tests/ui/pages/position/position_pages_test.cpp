@@ -10,7 +10,9 @@
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
+#include "render/wireframe/wire_frame_eff.h"
 #include "scene/cameras/archive_camera.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/page_rows.h"
@@ -182,6 +184,43 @@ TEST_F(PositionPages, HidingShowsInTheRowAndTheSwitchFollows) {
     Tap("线框");
     EXPECT_EQ(LastQueued<pb::EditCurSelectNodes>().opertype(), pb::EditCurSelectNodes::SetVisualEffect);
     EXPECT_EQ(LastQueued<pb::EditCurSelectNodes>().optvalue(), 1);
+}
+
+TEST_F(PositionPages, TypingIntoTheDisplaySwitchHidesAndShowsTheSelection) {
+    TapSubCategory("显示");
+    FillRow(2, "1/0/1", "0");
+    EXPECT_FALSE(LastQueued<pb::EditCurSelectNodes>().optbool());
+    RunSeconds(0.1);
+    EXPECT_FALSE(Find(box)->GetObject().IsActive());
+    EXPECT_EQ(StateOf(2, "关闭/开启"), kOff);
+    ASSERT_TRUE(Button(2, "0/0/1"));
+
+    FillRow(2, "0/0/1", "1");
+    RunSeconds(0.1);
+    EXPECT_TRUE(Find(box)->GetObject().IsActive());
+    EXPECT_EQ(StateOf(2, "关闭/开启"), kOn);
+    EXPECT_TRUE(Button(2, "1/0/1"));
+}
+
+// A prop hidden, switched to its lines and shown again shows its lines alone.
+TEST_F(PositionPages, AHiddenPropSwitchedToWireframeShowsItsLinesWhenShownAgain) {
+    const auto own = Find(box)->GetComponentsInChildren<MeshRenderer>();
+    ASSERT_FALSE(own.empty());
+    TapSubCategory("显示");
+    Tap("关闭/开启");
+    RunSeconds(0.1);
+    Tap("显示效果");
+    Tap("线框");
+    RunSeconds(0.2);
+    Tap("关闭/开启");
+    RunSeconds(0.2);
+
+    ASSERT_TRUE(Find(box)->GetObject().IsActive());
+    const Ref<WireFrameEff> lines = Find(box)->GetComponent<WireFrameEff>();
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->objs.size(), own.size());
+    for (const Ref<SceneObject>& copy : lines->objs) EXPECT_TRUE(copy->IsActiveInHierarchy());
+    for (const Ref<MeshRenderer>& renderer : own) EXPECT_FALSE(renderer->IsEnabled());
 }
 
 TEST_F(PositionPages, AdjustingThePivotEndsOnceWhenTheMenuIsLeft) {

@@ -394,6 +394,18 @@ protected:
         TapObject(*a);
         RunUntil([this] { return Selected() == a->index; }, "the box's selection");
     }
+
+    /// The figure, then its left forearm's FK handle, as the host's IK/FK list picks it.
+    void SelectTheLeftForearm() {
+        pb::SelectObject select;
+        select.set_object(actor->index);
+        Send(select);
+        RunFrames(2);
+        Send(Msg<pb::GetIKFKData>("{}"));
+        Send(Msg<pb::IKFKOperation>(R"({"operType": "Select", "ikfkname": "fkLeftForeArm", "optBool": true})"));
+        RunFrames(3);
+    }
+
     Ref<ArchiveActor> actor;
 };
 
@@ -428,13 +440,7 @@ namespace {
 
 // A bone's weight keys lie on its handle, so its key buttons must read their looks there.
 TEST_F(AttachPage, ABonesConstraintKeyShowsOnItsKeyButton) {
-    pb::SelectObject select;
-    select.set_object(actor->index);
-    Send(select);
-    RunFrames(2);
-    Send(Msg<pb::GetIKFKData>("{}"));
-    Send(Msg<pb::IKFKOperation>(R"({"operType": "Select", "ikfkname": "fkLeftForeArm", "optBool": true})"));
-    RunFrames(3);
+    SelectTheLeftForearm();
     const auto first = KuvoLab::PageRows::FirstSelection();
     ASSERT_TRUE(first && first->objType == ObjType::FK);
 
@@ -457,13 +463,7 @@ TEST_F(AttachPage, ABonesConstraintKeyShowsOnItsKeyButton) {
 
 // The aim of a bone is the bone's own; the figure selected after it aims as a whole and shows none of the bone's.
 TEST_F(AttachPage, AnAimMadeOnABoneStaysTheBonesWhenTheFigureIsSelectedAgain) {
-    pb::SelectObject select;
-    select.set_object(actor->index);
-    Send(select);
-    RunFrames(2);
-    Send(Msg<pb::GetIKFKData>("{}"));
-    Send(Msg<pb::IKFKOperation>(R"({"operType": "Select", "ikfkname": "fkLeftForeArm", "optBool": true})"));
-    RunFrames(3);
+    SelectTheLeftForearm();
     const auto aim = [this] {
         if (Matches("目标").empty()) Tap("关系");
         Tap("目标");
@@ -481,7 +481,7 @@ TEST_F(AttachPage, AnAimMadeOnABoneStaysTheBonesWhenTheFigureIsSelectedAgain) {
     const int row = KuvoLab::BottomMenuRelationInfo::optIndex() + 1;
     EXPECT_THAT(Names(row), ElementsAre("指定目标", "开关", "key总权", "100", "解除", "key", "100"));
 
-    Send(select);
+    Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", actor->index)));
     RunFrames(3);
     ASSERT_TRUE(KuvoLab::PageRows::FirstSelection()->objType != ObjType::FK);
     // The page is still open from the bone: off, and on again for the figure.
