@@ -265,13 +265,25 @@ void KuvoLabManager::OnShowLeftBar(bool show) {
 
 void KuvoLabManager::OnShowArRightBar(bool show) { ShowView(Framework(arRightBar), show && isOpenFloat && isOpenUI); }
 void KuvoLabManager::OnShowPreposignEditView(bool show) {
+    if (show) HideAuthoringViewsBut(&_preposignEditView);
     ShowNamedView(_preposignEditView, "PreposignEditView", show && isOpenFloat && isOpenUI);
 }
 void KuvoLabManager::OnShowSceneEditView(bool show) {
+    if (show) HideAuthoringViewsBut(&sceneEditView);
     ShowNamedView(sceneEditView, "SceneEditView", show && isOpenFloat && isOpenUI);
 }
 void KuvoLabManager::OnShowFaceEditView(bool show) {
+    if (show) HideAuthoringViewsBut(&faceEditView);
     ShowNamedView(faceEditView, "FaceEditView", show && isOpenFloat && isOpenUI);
+}
+void KuvoLabManager::HideAuthoringViewsBut(const Ref<BaseView>* kept) {
+    using namespace UIEvent;
+    const std::pair<const Ref<BaseView>*, EventKey<bool>> views[] = {{&_preposignEditView, SHOW_PROPOSIGN_EDIT_VIEW},
+                                                                     {&sceneEditView, SHOW_SCENE_EDIT_VIEW},
+                                                                     {&faceEditView, SHOW_FACE_EDIT_VIEW}};
+    for (const auto& [view, key] : views) {
+        if (view != kept && *view && (*view)->isShowing) EventManager::Post(key, false);
+    }
 }
 void KuvoLabManager::OnShowMiniView(bool show) { ShowView(Framework(_miniview), show); }
 void KuvoLabManager::OnShowStatisticsView(bool show) { ShowView(Framework(statisticsView), show); }

@@ -103,6 +103,9 @@ public:
     void OnShowPreposignEditView(bool show);
     void OnShowSceneEditView(bool show);
     void OnShowFaceEditView(bool show);
+    /// The authoring views share one place at the left of the screen, so the one being shown (`kept`) asks each other
+    /// one that shows to hide, by its own event: whatever switched that one on hears of it.
+    void HideAuthoringViewsBut(const Ref<BaseView>* kept);
     void OnShowMiniView(bool show);
     void OnShowStatisticsView(bool show);
     void OnShowDebugView(bool show);
