@@ -336,6 +336,25 @@ TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     EXPECT_FLOAT_EQ(keys.GetNode(target, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 3);
 }
 
+// A host that adds the clip and combines in one batch sends no frame between them.
+TEST_F(Timeline, LayersCombineAgainstATrackNotYetPlayed) {
+    Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
+    for (const auto& [layer, x] : {std::pair{target, 2.0f}, std::pair{source, 5.0f}}) {
+        keys.GetNode(layer, Prop())
+            ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, 12, AnimTangentMode::AUTO);
+    }
+    pb::AnimationLayerOperation combine;
+    combine.set_objindex(kProp);
+    combine.set_opertype(pb::AnimationLayerOperation::Combine);
+    for (const int layer : {target, source}) combine.add_operlayers(layer);
+    Send(combine);
+    EXPECT_FALSE(keys.animationLayers.contains(source));
+    EXPECT_FLOAT_EQ(keys.GetNode(target, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 3);
+}
+
 TEST_F(Timeline, ClipsSentWithTheirKeysCrossFadeAndSplitIntoHalvesThatPoseAlike) {
     Add(KeyedClip("low", 0, 2, {{0, 0}, {48, 0}}));
     Add(KeyedClip("high", 1, 3, {{0, 4}, {48, 4}}));
