@@ -155,7 +155,7 @@ void NewKuvoLabView::RefreshSelf() {
 bool NewKuvoLabView::CheckIsLock() {
     if (!isMenuLocked) return true;
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("菜单已经上锁，请先解锁"));
-    PutLockedTapBack();
+    if (lockedTapRow_) lockedTapRefused_ = true;
     return false;
 }
 
@@ -171,10 +171,13 @@ ToggleKind* ToggleOf(const Ref<CommonButton>& button) {
 
 void NewKuvoLabView::PutLockedTapBack() {
     // The tap flipped its toggle before it asked for the row that the lock refused: without this the toggle would
-    // say the category is open, and the first tap after unlocking would only close it again.
-    if (!lockedTapRow_) return;
-    const Ref<ButtonGroup>& row = bottomGroups[*lockedTapRow_];
-    const std::vector<std::optional<bool>>& held = lockedToggles_[*lockedTapRow_];
+    // say the category is open, and the first tap after unlocking would only close it again. A tap whose own page
+    // unlocked the menu has gone through, and keeps what it chose.
+    const bool refused = std::exchange(lockedTapRefused_, false);
+    const std::optional<int> tapped = std::exchange(lockedTapRow_, std::nullopt);
+    if (!refused || !tapped || !isMenuLocked) return;
+    const Ref<ButtonGroup>& row = bottomGroups[*tapped];
+    const std::vector<std::optional<bool>>& held = lockedToggles_[*tapped];
     if (!row || !row->buttonList) return;
     const std::vector<Ref<CommonButton>>& buttons = *row->buttonList;
     // Those to turn off first, so that one turned on again is not turned off by its group afterwards.
@@ -339,7 +342,6 @@ Ref<ButtonGroup> NewKuvoLabView::BottomRow(int row) const { return InRange(row) 
 
 void NewKuvoLabView::LockMenu(bool locked) {
     isMenuLocked = locked;
-    lockedTapRow_.reset();
     for (int row = 0; row < kRows; ++row) {
         std::vector<std::optional<bool>>& held = lockedToggles_[row];
         held.clear();
@@ -414,7 +416,8 @@ void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows) {
 }  // namespace
 
 void NewKuvoLabView::Update() {
-    lockedTapRow_.reset();
+    // After the frame's taps, before it is drawn.
+    PutLockedTapBack();
     KeepRowsClearOfPanels(bottomGroups);
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (!selection || selection->selectTranList.empty()) return;

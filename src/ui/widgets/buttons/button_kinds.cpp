@@ -418,10 +418,7 @@ void ToggleKind::OnToggle(bool isOn) {
     isSelected = isOn;
     OnClick(isOn);
     if (cleared) return;
-    // A listener that turned the request down has put the toggle back: it shows what it holds.
-    const bool held = toggle ? toggle->IsOn() : isOn;
-    isSelected = held;
-    SwitchState(held ? ButtonState::Selected : ButtonState::UnSelected);
+    SwitchState(isOn ? ButtonState::Selected : ButtonState::UnSelected);
 }
 
 void ToggleKind::ShowPart(std::optional<size_t> part) {

@@ -156,8 +156,7 @@ protected:
     void AddToggle(SceneObject& gameObject, bool inGroup);
     /// Shows the on-state without reporting it; the members of its group that this turns off show that they are off.
     void ShowOn(bool on);
-    /// Records the on-state, reports the click and, unless that cleared the button, shows the state that the toggle
-    /// holds afterwards: a listener may have put it back.
+    /// Records the on-state, reports the click and, unless that cleared the button, shows the state.
     void OnToggle(bool isOn);
 
     /// What a kind of toggle shows besides its look in each state.
