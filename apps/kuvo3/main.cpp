@@ -24,6 +24,7 @@ constexpr char kScriptHelp[] =
   {"await": "SceneSnapshot"}               run frames until the engine has sent that command
   {"frames": 30}                           run frames
   {"touch": {"id": 0, "phase": "began", "x": 270, "y": 480}}
+                                           a finger, in pixels from the screen's lower left corner
   {"key": {"code": "Z", "down": true}}
   {"seek": 12}                             show that frame of the timeline
   {"screenshot": "view.png"}               write what is on the screen

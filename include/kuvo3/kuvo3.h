@@ -88,7 +88,8 @@ KUVO3_API bool kuvo3_resize(kuvo3_engine* engine, int width, int height);
 /* Tells the engine that the application has left the foreground, or has come back. */
 KUVO3_API bool kuvo3_set_paused(kuvo3_engine* engine, bool paused);
 
-/* Input takes effect in the next frame. Any thread. */
+/* Input takes effect in the next frame. Any thread. Positions are in pixels from the lower left corner of the
+ * screen, y growing upwards: the origin of kuvo3_read_screen, whose first row is the bottom one. */
 KUVO3_API bool kuvo3_touch(kuvo3_engine* engine, int id, kuvo3_touch_phase phase, float x, float y);
 KUVO3_API bool kuvo3_mouse_move(kuvo3_engine* engine, float x, float y);
 KUVO3_API bool kuvo3_mouse_button(kuvo3_engine* engine, kuvo3_button button, bool down);

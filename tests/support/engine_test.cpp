@@ -64,6 +64,11 @@ void EngineTest::Queue(pb::Command::Method method, const google::protobuf::Messa
 
 void EngineTest::Queue(pb::Command::Method method) { NativeBridge::RecvHostProtocal(ProtocalTools::PackCmd(method)); }
 
+void EngineTest::SendAsEditor(const google::protobuf::Message& message) {
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(MethodOf(*message.GetDescriptor()), message));
+    RunFrames();
+}
+
 pb::Command EngineTest::Await(pb::Command::Method method) {
     const auto find = [&] { return std::ranges::find(received, method, &pb::Command::main); };
     RunUntil([&] { return find() != received.end(); }, MethodName(method));

@@ -57,6 +57,13 @@ protected:
     void Queue(pb::Command::Method method, const google::protobuf::Message& message);
     void Queue(pb::Command::Method method);
 
+    /// Queues a command as the editor does, through the engine's own side of the queue, and runs one frame.
+    void SendAsEditor(const google::protobuf::Message& message);
+    template <class Message>
+    void SendAsEditor(const char* json) {
+        SendAsEditor(Msg<Message>(json));
+    }
+
     /// Forgets what the engine has sent so far, queues a command and runs one frame.
     template <class... Args>
     void Send(const Args&... args) {

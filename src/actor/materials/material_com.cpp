@@ -149,10 +149,7 @@ void MaterialCom::BeginEdit(ArchiveBase& archive) {
     curAr = archive;
     if (!archive.matprofile) InitActorMat();
     ShowHandles(archive, false, false);
-    const Ref<Transform> parent = archive.GetTransform().Parent();
-    if (const auto instance = parent ? parent->GetComponent<ArchivePrefab>() : nullptr) {
-        instance->SetDirty(pb::PrefabDirtyData::Material);
-    }
+    ArchivePrefab::SetDirtyAround(archive, pb::PrefabDirtyData::Material);
 }
 
 void MaterialCom::EndEdit() {

@@ -278,9 +278,7 @@ void KuvoActor::PlayPose(IKComponent& ik, const pb::Frame& frame, const ActiveBo
         if (played.movedHips) ScaleHipsHeight(ik, HipsStretch(ik, archive.id));
     }
     ik.UpdateMeshCollider(/*isFirst=*/true);
-    if (const auto instance = archive.GetComponentInParent<ArchivePrefab>(Inactive::Include)) {
-        instance->SetDirty(pb::PrefabDirtyData::Pose);
-    }
+    ArchivePrefab::SetDirtyAround(archive, pb::PrefabDirtyData::Pose);
 
     if (withFace) PlayFace(ik, archive, frame, nodes);
     if (jaw) jaw->SetLocalRotation(jawRotation);

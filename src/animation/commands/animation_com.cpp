@@ -385,9 +385,7 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
         KeyOperation2(forCompanion, *nearest, companion);
     }
 
-    if (const Ref<ArchivePrefab> instance = object->GetComponentInParent<ArchivePrefab>(Inactive::Include)) {
-        instance->SetDirty(pb::PrefabDirtyData::Anim);
-    }
+    ArchivePrefab::SetDirtyAround(*object, pb::PrefabDirtyData::Anim);
 }
 
 void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target) {

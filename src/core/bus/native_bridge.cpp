@@ -17,7 +17,7 @@ constexpr pb::Command::Method checkList[] = {pb::Command::LoadAsset, pb::Command
                                              pb::Command::SetQuality};
 
 struct Queued {
-    pb::Command command;
+    NativeBridge::Inbound inbound;
     size_t bytes = 0;  ///< Of the command as it came.
 };
 
@@ -50,7 +50,7 @@ void Enqueue(std::string_view bytes, bool fromHost) {
                 queuedBytes, bytes.size(), NativeBridge::kQueueLimit);
         }
         if (!fromHost) watcher = queueWatcher;
-        cmdList.push_back({command, bytes.size()});
+        cmdList.push_back({{command, fromHost ? CommandSource::Host : CommandSource::Engine}, bytes.size()});
         queuedBytes += bytes.size();
         burstBytes += bytes.size();
     }
@@ -59,7 +59,7 @@ void Enqueue(std::string_view bytes, bool fromHost) {
 }
 
 bool IsBarrier(const Queued& queued) {
-    return std::ranges::find(checkList, queued.command.main()) != std::end(checkList);
+    return std::ranges::find(checkList, queued.inbound.command.main()) != std::end(checkList);
 }
 
 }  // namespace
@@ -91,19 +91,25 @@ int NativeBridge::GetCMDCount() {
     return static_cast<int>(cmdList.size());
 }
 
-std::vector<pb::Command> NativeBridge::GetCommands() {
+std::vector<NativeBridge::Inbound> NativeBridge::TakeCommands() {
     const std::scoped_lock guard(queueLock);
     auto end = std::ranges::find_if(cmdList, IsBarrier);
     if (end != cmdList.end()) ++end;
-    std::vector<pb::Command> batch;
+    std::vector<Inbound> batch;
     batch.reserve(end - cmdList.begin());
     for (auto queued = cmdList.begin(); queued != end; ++queued) {
-        batch.push_back(std::move(queued->command));
+        batch.push_back(std::move(queued->inbound));
         queuedBytes -= queued->bytes;
     }
     cmdList.erase(cmdList.begin(), end);
     if (cmdList.empty()) cmdList.shrink_to_fit();
     return batch;
+}
+
+std::vector<pb::Command> NativeBridge::GetCommands() {
+    std::vector<pb::Command> commands;
+    for (Inbound& inbound : TakeCommands()) commands.push_back(std::move(inbound.command));
+    return commands;
 }
 
 void NativeBridge::GiveBackAfterBurst() {

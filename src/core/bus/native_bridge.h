@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bus/command_handler.h"
 #include "core/prelude.h"
 #include "messages/Command.pb.h"
 
@@ -29,10 +30,11 @@ public:
     /// whatever its size while the queue is empty.
     static constexpr size_t kQueueLimit = size_t{256} << 20;
 
-    /// Queues a command for a later frame. Any thread. Throws, and queues nothing, when the bytes are no `Command`.
+    /// Queues a command of the engine's own, the editor's among them, for a later frame. Any thread. Throws, and queues
+    /// nothing, when the bytes are no `Command`.
     static void RecvProtocal(std::string_view bytes);
-    /// The same for a command that comes from the host, which the watcher of the queue does not see. Throws, too, when
-    /// the queue would pass `kQueueLimit`.
+    /// The same for a command that comes from the host, which its handlers see as `CommandSource::Host` and the watcher
+    /// of the queue does not see. Throws, too, when the queue would pass `kQueueLimit`.
     static void RecvHostProtocal(std::string_view bytes);
 
     /// Sees each command that the engine queues for itself, the editor's among them, as it is queued and on the thread
@@ -47,8 +49,14 @@ public:
 
     static int GetCMDCount();
 
+    struct Inbound {
+        pb::Command command;
+        CommandSource source = CommandSource::Engine;
+    };
     /// Takes the queued commands up to and including the first barrier: a command whose work must have begun, or been
     /// drawn, before the ones behind it run.
+    static std::vector<Inbound> TakeCommands();
+    /// The same, without their sources.
     static std::vector<pb::Command> GetCommands();
 
     /// Hands the memory that a large burst of commands held back to the system, once the queue is empty and the batch

@@ -24,13 +24,15 @@ void NativeBridgeCom::Drain() {
     if (World::Com<SceneCom>()->IsLoading()) return;
 
     {
-        const std::vector<pb::Command> batch = NativeBridge::GetCommands();
-        for (const pb::Command& command : batch) {
+        const std::vector<NativeBridge::Inbound> batch = NativeBridge::TakeCommands();
+        for (const auto& [command, source] : batch) {
             const auto event = events.find(command.main());
-            if (event != events.end()) event->second.Raise(Payload(command.details()));
+            if (event != events.end()) event->second.Raise(Payload(command.details(), source));
         }
         // Showing or hiding the loading cover is not activity that the views have to wake up for.
-        const bool touchesCover = std::ranges::count(batch, pb::Command::LoadingCovert, &pb::Command::main) > 0;
+        const bool touchesCover = std::ranges::any_of(batch, [](const NativeBridge::Inbound& inbound) {
+            return inbound.command.main() == pb::Command::LoadingCovert;
+        });
         if (!batch.empty() && !touchesCover) World::Com<InputCom>()->SetTickCounting();
     }
     NativeBridge::GiveBackAfterBurst();

@@ -138,6 +138,11 @@ void OperStackCom::AddWaitCommit(Shared<IOperCommit> commit) {
     if (!waitAddOpt || commit->ContinueDrag(*waitAddOpt)) waitAddOpt = std::move(commit);
 }
 
+void OperStackCom::AddEditCommit(Shared<IOperCommit> commit, CommandSource source) {
+    if (source == CommandSource::Host) return AddCommit(std::move(commit));
+    AddWaitCommit(std::move(commit));
+}
+
 bool OperStackCom::CanAdd(const Shared<IOperCommit>& commit) const {
     if (canAddOptList.empty()) return true;
     const auto isListed = [this](pb::Command::Method key) { return std::ranges::count(canAddOptList, key) > 0; };

@@ -29,6 +29,10 @@ public:
     /// For the stream of edits in a drag, which becomes one step when the pointer is released. A commit that does not
     /// continue the pending one is dropped.
     void AddWaitCommit(Shared<IOperCommit> commit);
+    /// For an edit that the editor streams while a person drags a slider or types, and that a host sends one value at a
+    /// time: the editor's join the pending step as `AddWaitCommit` does, and each of the host's is a step of its own,
+    /// after any step that is pending.
+    void AddEditCommit(Shared<IOperCommit> commit, CommandSource source);
     bool CanAdd(const Shared<IOperCommit>& commit) const;
 
     /// One step back or forth. A step still waiting for the pointer's release is finished by then (a typed value,

@@ -163,7 +163,8 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
                                                   type == AssetType::cc             ? "CC"
                                                   : type == AssetType::daz_fullbody ? "Daz"
                                                                                     : "人形",
-                                                  mapper, names);
+                                                  mapper, names,
+                                                  bool(root->GetComponentInChildren<Renderer>(Inactive::Include)));
                     }
                     const Ref<GoEntity> entity = AfterLoadingHumanFBX(*root, path);
                     if (!entity) return fail(path + " has no humanoid skeleton", inWords);

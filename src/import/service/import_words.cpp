@@ -149,7 +149,8 @@ std::string TellCutMotions(const std::filesystem::path& file, const platform::Mo
 }
 
 std::string NoFigureInWords(const std::filesystem::path& file, std::string_view kind,
-                            const platform::HumanoidMapper& table, const std::vector<std::string>& nodeNames) {
+                            const platform::HumanoidMapper& table, const std::vector<std::string>& nodeNames,
+                            bool hasMesh) {
     const std::string name = file.filename().string();
     const std::vector<HumanBone> missing = MissingBones(table, nodeNames);
     std::string lacks;
@@ -162,15 +163,19 @@ std::string NoFigureInWords(const std::filesystem::path& file, std::string_view 
     const std::string why = missing.empty()
                                 ? fmt::format("“{}”不能作为{}角色：它的骨骼连不成完整的人形", name, kind)
                                 : fmt::format("“{}”不能作为{}角色：找不到{}角色的骨骼{}", name, kind, kind, lacks);
+    // A file of bones and motions alone would be refused as a prop too: what it can become is a motion.
+    constexpr std::string_view kAsMotion = "文件里只有骨骼和动作，没有可以显示的模型，请把它作为动画导入";
     // Another table that finds every bone tells what the figure is.
     for (const FigureTable& other : kFigureTables) {
         if (other.kind == kind) continue;
         if (!MissingBones(platform::HumanoidMapper::Load(other.resource), nodeNames).empty()) continue;
         if (!other.kind.empty())
             return fmt::format("{}。它的骨骼是{}角色的，请选择“{}”重新导入", why, other.kind, other.kind);
-        return why + "。它的骨骼是另一种常见的人形骨骼，角色里没有这一类；请把它作为道具导入，骨骼可以逐根摆姿势";
+        return fmt::format("{}。它的骨骼是另一种常见的人形骨骼，角色里没有这一类；{}", why,
+                           hasMesh ? std::string_view("请把它作为道具导入，骨骼可以逐根摆姿势") : kAsMotion);
     }
-    return why + "。请把它作为道具导入，它的骨骼可以逐根摆姿势";
+    return fmt::format("{}。{}", why,
+                       hasMesh ? std::string_view("请把它作为道具导入，它的骨骼可以逐根摆姿势") : kAsMotion);
 }
 
 }  // namespace Kuvo3

@@ -36,8 +36,9 @@ std::string TellCutMotions(const std::filesystem::path& file, const platform::Mo
 
 /// Why a model did not become a figure by the bone table `table` of `kind` ("CC"): the bones it lacks, and, where
 /// another table finds them, which kind to import it as instead, or else that it comes in as a prop whose bones can be
-/// posed one by one.
+/// posed one by one; a file without a mesh (`hasMesh` false), which no prop takes, comes in as a motion instead.
 std::string NoFigureInWords(const std::filesystem::path& file, std::string_view kind,
-                            const platform::HumanoidMapper& table, const std::vector<std::string>& nodeNames);
+                            const platform::HumanoidMapper& table, const std::vector<std::string>& nodeNames,
+                            bool hasMesh);
 
 }  // namespace Kuvo3

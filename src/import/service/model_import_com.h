@@ -55,6 +55,9 @@ public:
     /// Copies or converts the file into the store. Done when it returns; the outcome is one line of the log. An
     /// earlier item of the same name is replaced only when the new one is complete. False when nothing was stored.
     bool ImportAsset(pb::ImportAssetType type, const std::string& path);
+    /// Why the latest `ImportAsset` or operation of the host failed, in the reader's or the store's words; empty
+    /// when it did not.
+    const std::string& LastFault() const { return fault_; }
     /// The items of a kind, in the order the file system lists them. Folders without their main file are deleted.
     std::vector<std::string> GetLocalAssetNames(pb::ImportAssetType type);
     bool LoadImportedAssetByName(pb::ImportAssetType type, const std::string& name, const Any& ext);

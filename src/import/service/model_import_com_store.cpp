@@ -115,6 +115,7 @@ fs::path ModelImportCom::StoreOf(pb::ImportAssetType type) {
 }
 
 bool ModelImportCom::ImportAsset(pb::ImportAssetType type, const std::string& path) {
+    fault_.clear();
     const std::optional<std::string> name = CheckImport(type, path);
     if (!name) return false;
     // The item is built apart and swapped in only once it is complete, so a failure keeps the earlier one.

@@ -20,12 +20,16 @@ void Answer(PickCallback picked, std::string path) {
 bool IsOfType(const fs::path& file, std::string_view type) {
     const std::string extension = ToLower(Trim(file.extension().native(), "."));
     if (type == "image/*") return extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "hdr";
-    return type == "*/*" || extension == ToLower(Trim(type, "."));
+    return extension == ToLower(Trim(type, "."));
 }
 
+/// Any file stands for a question that names no kind; beside named kinds, "*/*" widens nothing, as in the dialogs,
+/// so that a model's textures lying beside it are never taken for the model.
 bool IsWanted(const FolderEntry& entry, const std::vector<std::string>& types) {
     if (entry.isFolder || entry.path.filename().native().starts_with('.')) return false;
-    return types.empty() || std::ranges::any_of(types, [&](const auto& type) { return IsOfType(entry.path, type); });
+    const auto named = [](const std::string& type) { return type != "*/*"; };
+    if (std::ranges::none_of(types, named)) return true;
+    return std::ranges::any_of(types, [&](const auto& type) { return named(type) && IsOfType(entry.path, type); });
 }
 
 std::string NumberedName(std::string_view name, int number) {

@@ -15,6 +15,7 @@
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
@@ -60,6 +61,10 @@ Vec3 ScaledEvenly(Vec3 scale, int component, float value) {
 
 bool IsDragged(Edit::OperType operation) {
     return operation == Edit::SetCurValue || operation == Edit::SetLimitMinValue || operation == Edit::SetLimitMaxValue;
+}
+
+bool IsValueChange(Edit::OperType operation) {
+    return operation == Edit::SetCurValue || operation == Edit::AddCurValue;
 }
 
 bool IsDeletion(Edit::OperType operation) {
@@ -133,6 +138,10 @@ void ChannelBoxCom::OnEditChannelBoxNode(const Edit& request) {
     ShowMovedCameras(list);
     if (IsDeletion(request.opertype())) return;
     World::Com<ModelSublineCom>()->UpdatePivotPoint();
+    // A template instance would otherwise make a part that was moved here again where its file has it.
+    if (IsValueChange(request.opertype())) {
+        for (const Shared<ObjTranInfo>& info : list) ArchivePrefab::NoteMoved(*info->transform);
+    }
 
     const auto restore = [this](const Any& data, const Entries& entries, const std::vector<pb::ArchiveNode>& nodes) {
         const pb::ChannelAxis edited = Unpack<Edit>(data).caxis();

@@ -123,7 +123,7 @@ void LightCom::OnGetLightNodeList(pb::GetLightNodeList request) const {
     SendProtocal(pb::Command::GetLightNodeList, request);
 }
 
-void LightCom::OnEditLightNode(const pb::EditLightNode& request) {
+void LightCom::OnEditLightNode(const pb::EditLightNode& request, CommandSource source) {
     const Ref<ArchiveLight> light = request.has_node() ? LightWithId(request.node().lightindex()) : nullptr;
     if (!light) return;
     pb::EditLightNode before;
@@ -131,8 +131,8 @@ void LightCom::OnEditLightNode(const pb::EditLightNode& request) {
     pb::EditLightNode after = request;
     OmitUnchangedEffects(*before.mutable_node(), *after.mutable_node());
     light->UpdateLightNode(request.node());
-    World::Com<OperStackCom>()->AddWaitCommit(
-        MakeShared<OperArchiveCommit>(light->index, pb::Command::EditLightNode, Pack(before), Pack(after)));
+    World::Com<OperStackCom>()->AddEditCommit(
+        MakeShared<OperArchiveCommit>(light->index, pb::Command::EditLightNode, Pack(before), Pack(after)), source);
 }
 
 void LightCom::OnEditLightLensFlare(const pb::EditLightLensFlare& request) {

@@ -82,7 +82,7 @@ private:
     void OnCreateLight(const pb::CreateLight& request);
     void OnCopyLight(const pb::CopyLight& request);
     void OnGetLightNodeList(pb::GetLightNodeList request) const;
-    void OnEditLightNode(const pb::EditLightNode& request);
+    void OnEditLightNode(const pb::EditLightNode& request, CommandSource source);
     void OnEditLightLensFlare(const pb::EditLightLensFlare& request);
     void OnEditLightVolumetic(const pb::EditLightVolumetic& request);
 

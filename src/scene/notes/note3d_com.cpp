@@ -26,19 +26,18 @@ constexpr const char* kSpareTitle = "-1";
 
 Ref<ArchiveNote3D> AddNoteObject() { return World::Com<AssetsCom>()->AddNote3D()->GetComponent<ArchiveNote3D>(); }
 
-/// The note that a request names: a record of its camera and, while that camera is current, the object that shows it.
+/// The note of that title in the camera's notes and, while that camera is current, the object that shows it.
 class NamedNote {
 public:
-    explicit NamedNote(const pb::OperNote3D& request)
-        : title_(request.title()),
-          current_(World::Com<CameraCom>()->curArchive),
-          owner_(Ring::Get().Find<ArchiveCamera>(request.cameraindex())) {
+    NamedNote(std::string title, Ref<ArchiveCamera> owner)
+        : title_(std::move(title)), current_(World::Com<CameraCom>()->curArchive), owner_(std::move(owner)) {
         if (!owner_) owner_ = current_;
         if (!owner_) throw Error("There is no camera for the note \"{}\"", title_);
         if (owner_ == current_) StorePlaces();
     }
 
-    int CameraIndex() const { return owner_->index; }
+    /// The owning camera's entity index, which no other camera takes while the history lasts.
+    int OwnerIndex() const { return owner_->index; }
 
     /// The record as it is now, for the history; without an extension when there is none.
     pb::ArchiveNode State() const {
@@ -153,17 +152,18 @@ void Note3DCom::OnCreate() {
     Listen(pb::Command::OperNote3D, &Note3DCom::OnOperNote3D);
 }
 
-void Note3DCom::OnOperNote3D(const pb::OperNote3D& request) {
+void Note3DCom::OnOperNote3D(const pb::OperNote3D& request, CommandSource source) {
     const Shared<OpCommit> commit = OnOperNote3D2(request);
     if (!commit) return;
-    // A text arrives with every keystroke; the edit as a whole is one step, which ends when the pointer is next
-    // released.
-    if (request.opertype() == pb::OperNote3D::Edit) return World::Com<OperStackCom>()->AddWaitCommit(commit);
+    // The editor sends its text with every keystroke, and the edit as a whole is one step, which ends when the pointer
+    // is next released. A host sends the text it means.
+    if (request.opertype() == pb::OperNote3D::Edit) return World::Com<OperStackCom>()->AddEditCommit(commit, source);
     World::Com<OperStackCom>()->AddCommit(commit);
 }
 
 Shared<OpCommit> Note3DCom::OnOperNote3D2(const pb::OperNote3D& request) {
-    NamedNote note(request);
+    // A request names the camera by its number; a number that no camera has means the current camera.
+    NamedNote note(request.title(), CameraCom::FindCamera(request.cameraindex()));
     const pb::ArchiveNode before = note.State();
     switch (request.opertype()) {
         case pb::OperNote3D::Create: note.Create(request.des()); break;
@@ -174,9 +174,10 @@ Shared<OpCommit> Note3DCom::OnOperNote3D2(const pb::OperNote3D& request) {
         default: return nullptr;
     }
 
-    // The step names the camera outright, since another may be current by the time it is undone.
+    // The step names the camera outright, since another may be current by the time it is undone, and by its entity
+    // index, since the number of a deleted camera goes to the next one made.
     pb::OperNote3D redo = request;
-    redo.set_cameraindex(note.CameraIndex());
+    redo.set_cameraindex(note.OwnerIndex());
     pb::OperNote3D undo = redo;
     const bool isNew = request.opertype() == pb::OperNote3D::Create && !before.has_ext();
     undo.set_opertype(isNew ? pb::OperNote3D::Del : pb::OperNote3D::Create);
@@ -186,8 +187,9 @@ Shared<OpCommit> Note3DCom::OnOperNote3D2(const pb::OperNote3D& request) {
 
 void Note3DCom::OnOperHistory(const Any& data, const OptionalNode& node) {
     const auto step = Unpack<pb::OperNote3D>(data);
-    if (!Ring::Get().Find<ArchiveCamera>(step.cameraindex())) return;
-    NamedNote note(step);
+    const Ref<ArchiveCamera> owner = Ring::Get().Find<ArchiveCamera>(step.cameraindex());
+    if (!owner) return;
+    NamedNote note(step.title(), owner);
     if (step.opertype() == pb::OperNote3D::Del) return note.Delete(/*isAddToHistory=*/false);
     if (auto record = node ? ExtensionOf<pb::Note3DExt>(*node) : std::nullopt) note.Restore(std::move(*record));
 }

@@ -30,7 +30,7 @@ public:
 private:
     void OnCreate() override;
 
-    void OnOperNote3D(const pb::OperNote3D& request);
+    void OnOperNote3D(const pb::OperNote3D& request, CommandSource source);
     static void OnOperHistory(const Any& data, const OptionalNode& node);
     void OnTouchEnd(Vec3 position);
 };

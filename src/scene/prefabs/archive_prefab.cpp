@@ -57,6 +57,8 @@ void ApplyChange(const Dirty& change, pb::ArchiveNode& node, std::optional<int>&
             if (changed.has_childcontaineroffset()) {
                 *node.mutable_childcontaineroffset() = changed.childcontaineroffset();
             }
+            // Content that is an instance itself keeps what was changed inside it in its extension.
+            if (node.type() == pb::Prefab && changed.type() == pb::Prefab) *node.mutable_ext() = changed.ext();
             break;
         }
         case Dirty::Anim: *node.mutable_anim() = Unpack<pb::KuvoAnim>(data); break;
@@ -239,10 +241,26 @@ std::optional<pb::ArchiveNode> ArchivePrefab::GetPrefabArchiveNode() {
 // ---- Changed parts
 
 void ArchivePrefab::SetDirty(DirtyPart part) {
-    if (std::ranges::count(dirtyParts, part) > 0) return;
-    dirtyParts.push_back(part);
-    Log("PrefabSetDirtyData,Index:{}", index);
-    Log("PrefabSetDirtyData,Part:{}", Dirty::DirtyPart_Name(part));
+    if (std::ranges::count(dirtyParts, part) == 0) {
+        dirtyParts.push_back(part);
+        Log("PrefabSetDirtyData,Index:{}", index);
+        Log("PrefabSetDirtyData,Part:{}", Dirty::DirtyPart_Name(part));
+    }
+    // An instance inside another's content is saved only as a part of that content, which the file would otherwise
+    // make again as it was. Told every time, for the holder may have been made after this was first changed.
+    if (const Ref<ArchivePrefab> holder = Holder()) holder->SetDirty(Dirty::Relation);
+}
+
+Ref<ArchivePrefab> ArchivePrefab::Holder() const {
+    const Ref<Transform> parent = GetTransform().Parent();
+    const Ref<ArchivePrefab> nearest =
+        parent ? parent->GetComponentInParent<ArchivePrefab>(Inactive::Include) : nullptr;
+    const bool held = nearest && nearest->prefab && GetTransform().IsChildOf(nearest->prefab->GetTransform());
+    return held ? nearest : nullptr;
+}
+
+bool ArchivePrefab::HoldsInContent(const Transform& part) const {
+    return prefab && &part != &prefab->GetTransform() && part.IsChildOf(prefab->GetTransform());
 }
 
 void ArchivePrefab::SetDirtyAround(const ArchiveBase& object, DirtyPart part) {
@@ -268,19 +286,35 @@ pb::PrefabDirtyData ArchivePrefab::GetDirtyData(DirtyPart part) {
 
 void ArchivePrefab::onEndOpt(Ref<Transform> target) {
     ArchiveBase::onEndOpt(target);
-    if (!prefab || !target || target.Get() == &GetTransform() || target.Get() == &prefab->GetTransform()) return;
+    if (target) MarkMoved(*target);
+}
 
-    if (const auto constraint = target->GetComponentInChildren<ArchiveConstraint>()) {
+void ArchivePrefab::NoteMoved(Transform& moved) {
+    for (const Ref<ArchivePrefab>& instance : Ring::Get().Collect<ArchivePrefab>()) instance->MarkMoved(moved);
+}
+
+void ArchivePrefab::MarkMoved(Transform& target) {
+    // The instance's own place is in its node, and the content's place in it is written with every save.
+    if (!prefab || &target == &GetTransform() || &target == &prefab->GetTransform()) return;
+
+    if (const auto constraint = target.GetComponentInChildren<ArchiveConstraint>()) {
         if (constraint->HaveSlider(prefab->index)) SetDirty(Dirty::Constraint);
-    } else if (target->GetComponent<ArchiveBase>()) {
-        // From the parent up: an instance held in this one is not the instance that holds it.
-        const Ref<Transform> parent = target->Parent();
+    } else if (target.GetComponent<ArchiveBase>()) {
+        // From the parent up: an instance held in this one is not the instance that holds it. Whatever moves at any
+        // depth of the content, inside instances held there too, is kept only with the content's attached objects.
+        const Ref<Transform> parent = target.Parent();
         const Ref<ArchivePrefab> holder =
             parent ? parent->GetComponentInParent<ArchivePrefab>(Inactive::Include) : nullptr;
-        if (holder.Get() == this) SetDirty(Dirty::Relation);
-    } else if (const auto selection = World::Com<ObjSelectCom>()->GetTransformInfo(*target)) {
+        if (holder.Get() == this || HoldsInContent(target)) SetDirty(Dirty::Relation);
+    } else if (const auto selection = World::Com<ObjSelectCom>()->GetTransformInfo(target)) {
+        // A bone or a handle: the pose is the content's own, or one of an object further in.
         const Ref<ArchiveBase> owner = selection->archiveBase;
-        if (owner && owner->GetTransform().Parent().Get() == &GetTransform()) SetDirty(Dirty::Pose);
+        if (!owner) return;
+        if (owner->GetTransform().Parent().Get() == &GetTransform()) {
+            SetDirty(Dirty::Pose);
+        } else if (HoldsInContent(owner->GetTransform())) {
+            SetDirty(Dirty::Relation);
+        }
     }
 }
 

@@ -58,6 +58,7 @@ public:
     /// The content as a plain object that stands where it is now, relative to the instance's parent.
     std::optional<pb::ArchiveNode> GetPrefabArchiveNode();
 
+    /// Lists `part` as changed, and the instances whose content holds this one as changed in their attached objects.
     void SetDirty(DirtyPart part);
     /// For a change that no drag reports. Marks the instance whose content `object` is with `part`, and those that hold
     /// it further down in their content with `Relation`.
@@ -70,9 +71,16 @@ public:
 
     /// Notes which part a drag inside the instance has changed.
     void onEndOpt(Ref<Transform> target) override;
+    /// Notes, in every instance, what a change of place that is no drag has done to it, as the end of a drag would.
+    static void NoteMoved(Transform& moved);
 
 private:
     void Adopt(Ref<ArchiveBase> content);
+    void MarkMoved(Transform& target);
+    /// The nearest instance that has this one in its content, or as its content; empty when none does.
+    Ref<ArchivePrefab> Holder() const;
+    /// Whether `part` lies inside the content, below the content's own object.
+    bool HoldsInContent(const Transform& part) const;
 
     pb::PrefabExt stored_;  // Written back for as long as there is no content to ask.
 };

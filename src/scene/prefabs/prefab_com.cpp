@@ -96,8 +96,10 @@ void PrefabCom::SaveTemplate(ArchiveBase& object) {
 }
 
 void PrefabCom::OnArchiveBaseDestory(Ref<ArchiveBase> object) {
-    const auto instance = object->GetComponentInParent<ArchivePrefab>(Inactive::Include);
-    if (!instance || instance.Get() == object.Get()) return;
+    // From the parent up: an instance held in another is a part of that one's content.
+    const Ref<Transform> parent = object->GetTransform().Parent();
+    const auto instance = parent ? parent->GetComponentInParent<ArchivePrefab>(Inactive::Include) : nullptr;
+    if (!instance) return;
     const bool holdsConstraint =
         static_cast<bool>(object->GetComponentInChildren<ArchiveConstraint>(Inactive::Include));
     instance->SetDirty(holdsConstraint ? pb::PrefabDirtyData::Constraint : pb::PrefabDirtyData::Relation);

@@ -18,6 +18,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "ui/editor_keys.h"
 #include "ui/views/left_bar.h"
+#include "ui/views/left_panel.h"
 #include "ui/widgets/pickers/item_lists.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/shortcuts/editor_panels.h"
@@ -57,6 +58,13 @@ void MiniView::Init() {
     openViewTog->SetOnSilently(true);
     openViewTog->changed.Add([this](bool) { UpdateViewDropInfo(); });
     wDrad->dragged.Add(this, &MiniView::SyncMiniTexturePos);
+}
+
+void MiniView::CloseMiniView() {
+    // The switch owns the mini view's coming and going: the picture, the frame and the remembered choice follow it.
+    const Ref<LeftPanel> bar = FindEditorPanel<LeftPanel>();
+    if (!bar || !bar->miniTog) throw Error("The mini view cannot close without the left bar's switch");
+    bar->miniTog->SetOn(false);
 }
 
 void MiniView::OnShow() {

@@ -62,7 +62,8 @@ public:
     void ResetRectPos();
     void OnOrientationChange(bool isPortrait);
     /// The left bar closes the mini view; these two do nothing.
-    void CloseMiniView() {}
+    /// Closes the mini view as the left bar's switch does, and turns that switch off.
+    void CloseMiniView();
     void FakeMiniView() {}
 
 private:

@@ -169,8 +169,8 @@ private:
     void OnSwitchDisplay(pb::SwitchDisplay request);
     void OnCopyCamera(const pb::CopyCamera& request);
     void OnGetCameraNodeList(pb::GetCameraNodeList request);
-    void OnEditCameraNode(pb::EditCameraNode request);
-    void OnEditCameraPostEffects(pb::EditCameraPostEffects request);
+    void OnEditCameraNode(pb::EditCameraNode request, CommandSource source);
+    void OnEditCameraPostEffects(pb::EditCameraPostEffects request, CommandSource source);
     void OnSetCameraShortcutViewType(const pb::SetCameraShortcutViewType& request);
     void OnSetCameraHollowOutMask(const pb::CameraHollowOutMask& request);
     void OnAlignViewToSelected(const pb::AlignViewToSelected& request);

@@ -21,11 +21,12 @@ namespace {
 
 using namespace ProtocalTools;
 
-/// Edits come in streams while a slider is dragged, and become one step when it is let go.
+/// The editor's edits come in streams while a slider is dragged, and become one step when it is let go; each of the
+/// host's is a step of its own.
 void RecordEdit(const ArchiveCamera& camera, pb::Command::Method method, const google::protobuf::Message& undo,
-                const google::protobuf::Message& redo) {
-    World::Com<OperStackCom>()->AddWaitCommit(
-        MakeShared<OperArchiveCommit>(camera.index, method, Pack(undo), Pack(redo)));
+                const google::protobuf::Message& redo, CommandSource source) {
+    World::Com<OperStackCom>()->AddEditCommit(
+        MakeShared<OperArchiveCommit>(camera.index, method, Pack(undo), Pack(redo)), source);
 }
 
 void QueueSquareShot() {
@@ -174,17 +175,17 @@ Ref<ArchiveCamera> CameraCom::CameraFor(const pb::EditCameraNode& request) const
     }
 }
 
-void CameraCom::OnEditCameraNode(pb::EditCameraNode request) {
+void CameraCom::OnEditCameraNode(pb::EditCameraNode request, CommandSource source) {
     const Ref<ArchiveCamera> camera = CameraFor(request);
     if (request.opertype() == pb::EditCameraNode::GetData) {
         request.clear_node();
         if (camera) *request.mutable_node() = camera->cameraNode();
         return SendProtocal(pb::Command::EditCameraNode, request);
     }
-    if (camera) RecordEdit(*camera, pb::Command::EditCameraNode, camera->OnEditCameraNode(request), request);
+    if (camera) RecordEdit(*camera, pb::Command::EditCameraNode, camera->OnEditCameraNode(request), request, source);
 }
 
-void CameraCom::OnEditCameraPostEffects(pb::EditCameraPostEffects request) {
+void CameraCom::OnEditCameraPostEffects(pb::EditCameraPostEffects request, CommandSource source) {
     pb::EditCameraPostEffects present = request;
     if (const std::optional<Any> effect = GetVolumeData(request.cameraindex(), request.mtype())) {
         *present.mutable_msg() = *effect;
@@ -195,7 +196,7 @@ void CameraCom::OnEditCameraPostEffects(pb::EditCameraPostEffects request) {
     const Ref<ArchiveCamera> camera = FindCamera(request.cameraindex());
     if (!camera) return;
     camera->SetVolumeData(request.mtype(), request.msg());
-    RecordEdit(*camera, pb::Command::EditCameraPostEffects, present, request);
+    RecordEdit(*camera, pb::Command::EditCameraPostEffects, present, request, source);
 }
 
 void CameraCom::OnSwitchDisplay(pb::SwitchDisplay request) {

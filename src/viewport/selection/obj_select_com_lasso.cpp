@@ -15,6 +15,7 @@
 #include "viewport/input/input_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 
@@ -59,7 +60,7 @@ void ObjSelectCom::OnLassoStart() {
         band->SetSizeDelta({0, 0});
     }
     // A finger held still starts the rectangle without a word otherwise: say what the drag that follows does.
-    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("框选：拖出方框，松开时选中框里的物体"));
+    EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("框选：拖出方框，松开时选中原点在框里的物体"));
     SendLassoOperation(pb::OnLassoOperation::Start);
 }
 
@@ -93,9 +94,21 @@ void ObjSelectCom::OnLassoEnd() {
         }
     }
 
+    // Where a tap selects one object, the rectangle's one object is selected as a tap selects it, so that the rows
+    // opened for it act on it; a group stands for no single object, nor does one tapped before the rectangle.
+    // An empty rectangle lets go of the tapped one below, telling the host.
+    if (selectMode == pb::SetSelectionMode::Single && !selectTranList.empty()) {
+        Ring::Get().FindAndRemoveComponent<SelectedTarget>();
+        if (selectTranList.size() == 1 && selectTranList.front()->archiveBase) {
+            if (const Ref<GoEntity> entity = Ring::GetGoEntity(selectTranList.front()->archiveBase->GetObject())) {
+                Ring::Get().AddGoComponent<SelectedTarget>(entity);
+            }
+        }
+    }
+
     startLasso = false;
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, selectTranList.empty()
-                                                       ? std::string("框选：框里没有可选的物体")
+                                                       ? std::string("框选：没有物体的原点在框里")
                                                        : fmt::format("框选：选中 {} 个物体", selectTranList.size()));
     // The one history step of the rectangle comes at the end.
     EndGroupSelection(/*recordUnselect=*/false);

@@ -17,12 +17,14 @@ public:
     std::vector<std::pair<int, int>> sizes;
     std::vector<std::thread::id> threads;
     int bareCalls = 0;
+    std::vector<CommandSource> bareSources;
 
     void OnSize(const pb::InitComplete& size) {
         sizes.emplace_back(size.width(), size.height());
         threads.push_back(std::this_thread::get_id());
     }
-    void OnBare() {
+    void OnBare(CommandSource source) {
+        bareSources.push_back(source);
         if (++bareCalls == 1) ProtocalTools::QueueProtocal(pb::Command::ClosePainting);
     }
 
@@ -77,11 +79,12 @@ TEST_F(CommandBus, BadCommandsDoNotCostTheRestOfTheBatch) {
     EXPECT_THAT(log.TakeLines(), testing::Contains("Recv Cmd Method:  200"));
 }
 
-TEST_F(CommandBus, WhatAHandlerQueuesWaitsForTheNextFrame) {
+TEST_F(CommandBus, WhatAHandlerQueuesWaitsForTheNextFrameAndIsTheEnginesOwn) {
     Send(pb::Command::ClosePainting);
     EXPECT_EQ(recorder->bareCalls, 1);
     RunFrames();
     EXPECT_EQ(recorder->bareCalls, 2);
+    EXPECT_THAT(recorder->bareSources, ElementsAre(CommandSource::Host, CommandSource::Engine));
 }
 
 TEST_F(CommandBus, OneRemovalTakesOutAHandlerThatWasAddedTwice) {

@@ -779,8 +779,12 @@ TEST_F(ModelImport, AHumanoidKindWithoutAHumanoidSkeletonAddsNothingAndSaysWhatT
     } kRefused[] = {
         {pb::CC_Actor, "box.fbx", ReadFileText("/usr/share/assimp/models/FBX/box.fbx"),
          "“box.fbx”不能作为CC角色：找不到CC角色的骨骼“CC_Base_Pelvis”"},
-        {pb::CC_Actor, "hero.fbx", FigureNamedBy("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper"),
+        {pb::CC_Actor, "hero.fbx",
+         platform::test::FbxWithTriangle(FigureNamedBy("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper")),
          "角色里没有这一类；请把它作为道具导入，骨骼可以逐根摆姿势"},
+        // A dance of a rigging service has those bones and no mesh, so no prop takes it either.
+        {pb::CC_Actor, "dance.fbx", FigureNamedBy("Mappers/Avatar/MixamoAndBipedByNameHumanoidAvatarMapper"),
+         "角色里没有这一类；文件里只有骨骼和动作，没有可以显示的模型，请把它作为动画导入"},
         {pb::CC_Actor, "doll.fbx", FigureNamedBy("Mappers/Avatar/DazByNameHumanoidAvatarMapper"),
          "它的骨骼是Daz角色的，请选择“Daz”重新导入"},
         {pb::Daz_Actor, "actor.fbx", FigureNamedBy("Mappers/Avatar/iCloneByNameHumanoidAvatarMapper"),

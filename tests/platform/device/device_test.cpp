@@ -50,6 +50,9 @@ TEST_F(DeviceServices, PickersAnswerInALaterFrame) {
     Device& device = Device::Get();
     device.gallery->PickImage(note);
     device.filePicker->Pick({.types = {".ogg", "wav"}}, note);
+    // Beside named kinds, any file is no kind: the newest is not taken unless it is of them.
+    device.filePicker->Pick({.types = {"*/*", "zip", "png"}}, note);
+    device.filePicker->Pick({.types = {"*/*"}}, note);
     device.filePicker = std::make_shared<ScriptedFilePicker>(std::deque<std::string>{"/a/model.zip"});
     device.filePicker->Pick({}, note);
     device.filePicker->Pick({}, note);
@@ -60,7 +63,7 @@ TEST_F(DeviceServices, PickersAnswerInALaterFrame) {
     scripted->Pick({.types = {"image/*"}}, note);
     EXPECT_TRUE(picks.empty());
     RunFrames();
-    EXPECT_THAT(picks, ElementsAre("new.JPG", "", "model.zip", "", "pose.json", "new.JPG"));
+    EXPECT_THAT(picks, ElementsAre("new.JPG", "", "old.png", "dance.vmd", "model.zip", "", "pose.json", "new.JPG"));
 }
 
 TEST_F(DeviceServices, TheDesktopCameraShowsAPictureForEverAndAVideoAtItsOwnRate) {

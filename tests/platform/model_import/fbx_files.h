@@ -86,6 +86,16 @@ inline std::string FbxTriangle(bool shown) {
         shown ? 1 : 0);
 }
 
+/// `file`, one of `FbxMotion`, with the triangle of `FbxTriangle` shown on an object of its own at the top.
+inline std::string FbxWithTriangle(std::string file) {
+    const std::string objects =
+        "\tGeometry: 2000, \"Geometry::tri\", \"Mesh\" {\n\t\tVertices: *9 {\n\t\t\ta: 0,0,0,1,0,0,0,1,0\n\t\t}\n"
+        "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n\t}\n"
+        "\tModel: 5000, \"Model::tri\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n";
+    file.insert(file.find("}\nConnections:"), objects);
+    return file.insert(file.rfind('}'), "\tC: \"OO\",5000,0\n\tC: \"OO\",2000,5000\n");
+}
+
 /// The triangle of `FbxTriangle`, shown, with a material whose diffuse colour is `r`, `g`, `b`.
 inline std::string FbxColouredTriangle(float r, float g, float b) {
     return fmt::format(

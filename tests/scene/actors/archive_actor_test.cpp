@@ -1,3 +1,4 @@
+#include "animation/keys/anim_com.h"
 #include "core/bus/protocal_tools.h"
 #include "messages/ordered_map.h"
 #include "platform/image/codecs.h"
@@ -5,6 +6,9 @@
 #include "scene/groups/archive_group.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "support/actor_test.h"
+#include "viewport/gizmo/model_subline_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -18,6 +22,27 @@ protected:
         actor.GetTransform().SetLocal({{3, 0, 2}, Quat::Euler(0, 90, 0), kOne * 2});
         actor.GetTransform().Child(0).SetLocal({{0.1f, 0, 0}, Quat::Euler(0, 20, 0)});
         return actor;
+    }
+
+    /// Places an item of a group that holds a figure: the figure lies further in than the content.
+    ArchivePrefab& PlaceGroupedFigure() {
+        ArchiveGroup& group = As<ArchiveGroup>(Assets().AddGroup());
+        group.AddToGroup(AddActor());
+        return As<ArchivePrefab>(Assets().CreatePrefab("grouped", SaveItem(group, dataFolder / "grouped.bytes")));
+    }
+
+    static std::string SaveItem(ArchiveBase& source, const std::string& path) {
+        pb::DIYNode item;
+        *item.mutable_node() = source.Archive();
+        EXPECT_TRUE(ProtocalTools::WriteMsgToFile(path, item));
+        return path;
+    }
+
+    /// The figure of `PlaceGroupedFigure`, in that instance or in one whose content it is.
+    static ArchiveActor& FigureIn(const ArchivePrefab& instance) {
+        const Ref<ArchiveBase> content = instance.prefab;
+        const auto inner = content.As<ArchivePrefab>();
+        return *(inner ? inner->prefab : content)->AttachedObjects().at(0).As<ArchiveActor>();
     }
 };
 
@@ -120,6 +145,49 @@ TEST_F(ActorArchive, ATurnedInstanceThatWasPosedAgainSavesThatPoseAlone) {
     SaveAndReopenScene();
     RunSeconds(0.3);
     EXPECT_LT(Strayed(*Ring::Get().GetSingleton<ArchivePrefab>()->prefab.As<ArchiveActor>(), joints), 1e-3f);
+}
+
+TEST_F(ActorArchive, APoseOfAFigureHeldDeepInAnInstanceIsSavedWithEveryInstanceAroundIt) {
+    ArchivePrefab& grouped = PlaceGroupedFigure();
+    ArchivePrefab& held =
+        As<ArchivePrefab>(Assets().CreatePrefab("held", SaveItem(grouped, dataFolder / "held.bytes")));
+    std::vector<std::vector<Vec3>> posed;
+    for (const ArchivePrefab* instance : {&grouped, &held}) {
+        Send(BodyPose("run", FigureIn(*instance)));
+        posed.push_back(Joints(FigureIn(*instance)));
+    }
+    const int groupedIndex = grouped.index, heldIndex = held.index;
+
+    SaveAndReopenScene();
+    RunSeconds(0.3);
+    for (int i = 0; const int index : {groupedIndex, heldIndex}) {
+        EXPECT_LT(Strayed(FigureIn(*Ring::Get().Find<ArchivePrefab>(index)), At(posed, i++)), 1e-3f) << index;
+    }
+}
+
+TEST_F(ActorArchive, KeysOnAFigureHeldDeepInAnInstanceAreSaved) {
+    const int index = PlaceGroupedFigure().index;
+    pb::AnimationKeyOperation key;
+    key.set_index(FigureIn(*Ring::Get().Find<ArchivePrefab>(index)).index);
+    Send(key);
+    SaveAndReopenScene();
+    const auto keys = FigureIn(*Ring::Get().Find<ArchivePrefab>(index)).GetComponentInChildren<AnimCom>();
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(keys->SaveAnim());
+}
+
+TEST_F(ActorArchive, ABoneTurnedOnAFigureHeldDeepInAnInstanceIsSaved) {
+    const int index = PlaceGroupedFigure().index;
+    const ArchiveActor& figure = FigureIn(*Ring::Get().Find<ArchivePrefab>(index));
+    Transform& arm = Bone(figure, HumanBone::LeftLowerArm);
+    World::Com<ObjSelectCom>()->selectTranList = {MakeShared<ObjTranInfo>(arm, ObjType::Actor)};
+    arm.SetLocalRotation(arm.LocalRotation() * Quat::Euler(0, 0, 50));
+    World::Com<ModelSublineCom>()->onEndOpt.Raise(arm);
+    const std::vector<Vec3> joints = Joints(figure);
+
+    SaveAndReopenScene();
+    RunSeconds(0.3);
+    EXPECT_LT(Strayed(FigureIn(*Ring::Get().Find<ArchivePrefab>(index)), joints), 1e-3f);
 }
 
 // An animated figure takes its stored pose back only once its animation has let go of the rig, and shows what its keys

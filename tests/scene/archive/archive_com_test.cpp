@@ -275,8 +275,16 @@ std::array<int, 6> CountedAfresh() {
         cameras += archive.nodeType == pb::Camera;
         groups += archive.nodeType == pb::Group;
         if (archive.nodeType == pb::Group) continue;
+        // An object held by another counts its own triangles, and is not counted again in its holder.
+        const auto ownedByAnother = [&archive](const MeshRenderer& renderer) {
+            for (const Transform* at = &renderer.GetTransform(); at != &archive.GetTransform();
+                 at = at->Parent().Get()) {
+                if (at->GetComponent<GoEntity>() && at->GetComponent<ArchiveBase>()) return true;
+            }
+            return false;
+        };
         for (const Ref<MeshRenderer>& renderer : archive.GetTransform().GetComponentsInChildren<MeshRenderer>()) {
-            if (renderer->mesh) triangles += renderer->mesh->TriangleCount();
+            if (renderer->mesh && !ownedByAnother(*renderer)) triangles += renderer->mesh->TriangleCount();
         }
     }
     return figures;

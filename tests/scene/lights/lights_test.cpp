@@ -37,12 +37,13 @@ protected:
         return Service().GetLightIds().back();
     }
 
-    void Edit(Ref<ArchiveLight> light, const std::string& changes) {
+    static pb::EditLightNode Changed(Ref<ArchiveLight> light, const std::string& changes) {
         pb::EditLightNode request;
         *request.mutable_node() = light->curNode();
         request.mutable_node()->MergeFrom(Msg<pb::LightNode>(changes));
-        this->Send(request);
+        return request;
     }
+    void Edit(Ref<ArchiveLight> light, const std::string& changes) { this->Send(Changed(light, changes)); }
 
     pb::AmbientLightNode Ambient() { return this->template Ask<pb::EditAmbientLight>().node(); }
 
@@ -126,11 +127,11 @@ TEST_F(Lights, ANameThatTheUserGaveStaysThroughAnEditANewKindAndALoad) {
     EXPECT_EQ(Service().GetLightIds().back()->GetName(), "point_3");
 }
 
-TEST_F(Lights, ADragOfEditsIsOneStepOfTheHistory) {
+TEST_F(Lights, ADragOfEditsInTheEditorIsOneStepOfTheHistory) {
     const Ref<ArchiveLight> light = LightAt(0);
     Input::FeedTouch(0, TouchPhase::Began, {10, 10});
-    Edit(light, R"({"intensity": 40})");
-    Edit(light, R"({"intensity": 150, "object": 99, "hideShadows": true})");
+    SendAsEditor(Changed(light, R"({"intensity": 40})"));
+    SendAsEditor(Changed(light, R"({"intensity": 150, "object": 99, "hideShadows": true})"));
     Input::FeedTouch(0, TouchPhase::Ended, {10, 10});
     RunFrames(2);
     EXPECT_EQ(light->curNode().intensity(), 150);

@@ -1,5 +1,6 @@
 #include "scene/notes/note3d_com.h"
 
+#include "messages/ordered_map.h"
 #include "platform/canvas/text.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/notes/archive_note3d.h"
@@ -25,12 +26,13 @@ protected:
         World::Com<Note3DCom>()->SetNote3DVisable(used.cameraNode());
     }
 
-    void Do(Oper::OperType operation, const std::string& title, const std::string& text = "", int owner = -1) {
+    /// For the camera with that number; none means the current one.
+    void Do(Oper::OperType operation, const std::string& title, const std::string& text = "", int number = -1) {
         Oper request;
         request.set_opertype(operation);
         request.set_title(title);
         request.set_des(text);
-        request.set_cameraindex(owner);
+        request.set_cameraindex(number);
         Send(request);
     }
 
@@ -55,6 +57,7 @@ protected:
         EXPECT_THAT(Shown(), testing::UnorderedElementsAreArray(notes));
     }
 
+    // Entity indexes; the cameras' numbers are 0 and 1.
     const int camera = Assets().AddCamera(0)->id;
     const int otherCamera = Assets().AddCamera(1)->id;
 };
@@ -102,7 +105,7 @@ TEST_F(Notes, UndoLeavesADraggedNoteWhereItWasPut) {
 }
 
 TEST_F(Notes, ANoteBelongsToItsCameraWhicheverIsCurrent) {
-    Do(Oper::Create, "there", "", otherCamera);
+    Do(Oper::Create, "there", "", 1);
     EXPECT_THAT(Shown(), IsEmpty());
     Do(Oper::Create, "here");
 
@@ -114,6 +117,26 @@ TEST_F(Notes, ANoteBelongsToItsCameraWhicheverIsCurrent) {
     Existing<ArchiveCamera>(otherCamera).cameraNode().set_isshow3dtext(false);
     World::Com<Note3DCom>()->SetNote3DVisable(Existing<ArchiveCamera>(otherCamera).cameraNode());
     EXPECT_THAT(Shown(), IsEmpty());
+}
+
+// A command names the camera by its number, whatever entity indexes the cameras have; the record keeps the entity index
+// of the camera that holds it, as the camera writes there whenever it takes the view.
+TEST_F(Notes, ACommandNamesItsCameraByNumberBeforeAndAfterALoad) {
+    ASSERT_EQ(camera, 1) << "c_0 holds the entity index that is c_1's number";
+    Do(Oper::Create, "1", "first", 1);
+    EXPECT_THAT(RecordsOf(camera), IsEmpty());
+    EXPECT_THAT(RecordsOf(otherCamera), ElementsAre("1:first"));
+    EXPECT_EQ(MapAt(Existing<ArchiveCamera>(otherCamera).cameraNode().notes(), "1").cameraindex(), otherCamera);
+
+    SaveAndReload();
+    Do(Oper::Edit, "1", "second", 1);
+    Do(Oper::Create, "2", "free view", 0);
+    EXPECT_THAT(RecordsOf(otherCamera), ElementsAre("1:second"));
+    EXPECT_THAT(RecordsOf(camera), ElementsAre("2:free view"));
+    Undo();
+    Undo();
+    EXPECT_THAT(RecordsOf(otherCamera), ElementsAre("1:first"));
+    EXPECT_THAT(RecordsOf(camera), IsEmpty());
 }
 
 TEST_F(Notes, ARefreshedViewSurvivesALoad) {

@@ -1,3 +1,4 @@
+#include "actor/materials/material_com.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "scene/archive/archive_com.h"
@@ -33,9 +34,10 @@ protected:
         index = Place("Prop")->index;
     }
 
-    void SaveItem(Ref<ArchiveBase> source, std::string_view target) {
+    void SaveItem(Ref<ArchiveBase> source, std::string_view target) { SaveItem(source, target, file); }
+    void SaveItem(Ref<ArchiveBase> source, std::string_view target, const std::string& path) {
         MarkSelected(source);
-        Send(Msg<pb::SaveKuvoPose>(fmt::format(R"({{"operTarget": "{}", "path": "{}"}})", target, file)));
+        Send(Msg<pb::SaveKuvoPose>(fmt::format(R"({{"operTarget": "{}", "path": "{}"}})", target, path)));
         EXPECT_EQ(Await<pb::SaveKuvoPoseDone>().errcode(), 0);
     }
 
@@ -55,6 +57,22 @@ protected:
     void SwitchScene(Operation::OperType type) {
         Send(Request(type));
         Await(pb::Command::LoadKuvoSceneFinished);
+    }
+
+    /// A template of a group that holds an instance of the table's, as a file may hold one among other objects.
+    std::string WriteGroupHoldingOne() const {
+        pb::DIYNode item;
+        pb::ArchiveNode& group = *item.mutable_node();
+        group.set_type(pb::Group);
+        pb::ArchiveNode& held = *group.add_nodes();
+        held.set_type(pb::Prefab);
+        held.set_id("mine");
+        pb::PrefabExt heldFile;
+        heldFile.set_localpath(file);
+        held.mutable_ext()->PackFrom(heldFile);
+        const std::string path = DataPath("group.bytes");
+        EXPECT_TRUE(ProtocalTools::WriteMsgToFile(path, item));
+        return path;
     }
 
     Ref<ArchivePrefab> Instance() const { return Find<ArchivePrefab>(index); }
@@ -286,17 +304,7 @@ TEST_F(Templates, AFileWithGapsPlacesWhatItCan) {
 }
 
 TEST_F(Templates, MovingAnInstanceHeldInAnotherIsSavedWithTheOuterOne) {
-    pb::DIYNode outerItem;
-    pb::ArchiveNode& group = *outerItem.mutable_node();
-    group.set_type(pb::Group);
-    pb::ArchiveNode& held = *group.add_nodes();
-    held.set_type(pb::Prefab);
-    held.set_id("mine");
-    pb::PrefabExt heldFile;
-    heldFile.set_localpath(file);
-    held.mutable_ext()->PackFrom(heldFile);
-    const std::string outerFile = DataPath("outer.bytes");
-    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(outerFile, outerItem));
+    const std::string outerFile = WriteGroupHoldingOne();
     NewScene("outer");
     Send(Msg<pb::LoadKuvoPose>(fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "outer"}})", outerFile)));
     ASSERT_EQ(Await<pb::LoadKuvoPose>().id(), "outer");
@@ -316,6 +324,98 @@ TEST_F(Templates, MovingAnInstanceHeldInAnotherIsSavedWithTheOuterOne) {
     const std::vector<Ref<ArchiveBase>> parts = loaded[0]->prefab->AttachedObjects();
     ASSERT_THAT(parts, SizeIs(1));
     EXPECT_THAT(parts[0]->GetTransform().Position(), IsNear(Vec3{4, 0, 4}));
+}
+
+/// Each object of the template's, as the user sees it: its id, where it stands and its material.
+std::vector<std::string> TableAndBox() {
+    std::vector<std::string> parts;
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (object->id != "pro_table" && object->id != "pro_box") continue;
+        const Vec3 at = object->GetTransform().Position();
+        parts.push_back(
+            fmt::format("{} at {:.2f} {:.2f} {:.2f}, material {}", object->id, at.x, at.y, at.z, object->materialId));
+    }
+    std::ranges::sort(parts);
+    return parts;
+}
+
+TEST_F(Templates, EveryEditInsideAnInstanceHeldInAnotherIsSavedWithTheOuterOne) {
+    // Two ways to hold one: an instance saved as an item of its own is the content of the item's instances; a file
+    // may hold one among other objects.
+    const std::string itself = DataPath("itself.bytes");
+    SaveItem(Instance(), "Prop", itself);
+    const std::string inGroup = WriteGroupHoldingOne();
+
+    using Edit = std::function<void(ArchivePrefab & inner)>;
+    const auto drag = [](Transform& moved, Vec3 to) {
+        moved.SetPosition(to);
+        World::Com<ModelSublineCom>()->onEndOpt.Raise(moved);
+    };
+    const auto moveByChannel = [this](const ArchiveBase& object) {
+        auto edit = Msg<pb::EditChannelBoxNode>(R"({"operType": "SetCurValue", "cAxis": "MoveY", "optValue": 3})");
+        edit.set_optindex(object.index);
+        Send(edit);
+    };
+    const auto recolour = [](ArchiveBase& object) {
+        MaterialCom& materials = *World::Com<MaterialCom>();
+        materials.BeginEdit(object);
+        object.materialId = 3;
+        materials.EndEdit();
+    };
+    const auto remove = [](ArchiveBase& object) {
+        Editor().OnArchiveBaseDestory(object);
+        object.RemoveFromScene();
+    };
+    const auto box = [](ArchivePrefab& inner) { return inner.prefab->AttachedObjects().at(0); };
+    const struct {
+        const char* edit;
+        Edit apply;
+        bool onlyAmongOthers = false;
+    } edits[] = {
+        {"a part moved",
+         [&](ArchivePrefab& inner) {
+             drag(box(inner)->GetTransform(), {2, 4, 1});
+         }},
+        {"its content moved",
+         [&](ArchivePrefab& inner) {
+             drag(inner.prefab->GetTransform(), {5, 0, 5});
+         }},
+        {"a part moved by the host's channel box", [&](ArchivePrefab& inner) { moveByChannel(*box(inner)); }},
+        {"its content moved by the host's channel box", [&](ArchivePrefab& inner) { moveByChannel(*inner.prefab); }},
+        {"its content recoloured", [&](ArchivePrefab& inner) { recolour(*inner.prefab); }},
+        {"a part recoloured", [&](ArchivePrefab& inner) { recolour(*box(inner)); }},
+        {"a part deleted", [&](ArchivePrefab& inner) { remove(*box(inner)); }},
+        {"the held one deleted", [&](ArchivePrefab& inner) { remove(inner); }, true},
+    };
+    for (const std::string& outerFile : {itself, inGroup}) {
+        for (const auto& [edit, apply, onlyAmongOthers] : edits) {
+            if (onlyAmongOthers && outerFile == itself) continue;
+            const std::string what = fmt::format("{} in {}", edit, outerFile);
+            NewScene("outer");
+            Send(Msg<pb::LoadKuvoPose>(
+                fmt::format(R"({{"operTarget": "Prop", "path": "{}", "id": "outer"}})", outerFile)));
+            ASSERT_EQ(Await<pb::LoadKuvoPose>().id(), "outer");
+            const std::vector<Ref<ArchivePrefab>> instances = Ring::Get().Collect<ArchivePrefab>();
+            const auto inner = std::ranges::find(instances, "mine", &ArchivePrefab::prefabID);
+            ASSERT_TRUE(inner != instances.end()) << what;
+            const std::vector<std::string> placed = TableAndBox();
+            apply(**inner);
+            const std::vector<std::string> edited = TableAndBox();
+            ASSERT_NE(edited, placed) << what;
+
+            SaveAndReload();
+            EXPECT_EQ(TableAndBox(), edited) << what;
+            const std::vector<Ref<ArchivePrefab>> loaded = Ring::Get().Collect<ArchivePrefab>();
+            const auto outer = std::ranges::find(loaded, "outer", &ArchivePrefab::prefabID);
+            ASSERT_TRUE(outer != loaded.end()) << what;
+            ASSERT_TRUE(Copy(*outer)) << what;
+            std::vector<std::string> twice = edited;
+            twice.insert(twice.end(), edited.begin(), edited.end());
+            std::ranges::sort(twice);
+            EXPECT_EQ(TableAndBox(), twice) << what << ", copied";
+            EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << what;
+        }
+    }
 }
 
 TEST_F(Templates, AnAttachedInstanceSurvivesItsHoldersUndoAndIsSavedInPlace) {

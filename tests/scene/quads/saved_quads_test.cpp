@@ -71,7 +71,10 @@ TEST_F(SavedQuads, ARemovedPictureStaysRemoved) {
 TEST_F(SavedQuads, ACameraWithNotesKeepsItsBackgroundWhenItTakesTheView) {
     Existing<ArchiveCamera>(2).cameraNode().set_bgtype(pb::CameraNode::Picture);
     Add(R"({"quadType": "BackGround", "index": 1})");
-    Send<pb::OperNote3D>(R"({"cameraIndex": 2, "title": "sky"})");
+    pb::OperNote3D note;
+    note.set_cameraindex(Existing<ArchiveCamera>(2).cameraIndex);
+    note.set_title("sky");
+    Send(note);
     SaveAndReload();
 
     Send<pb::SetViewMode>(R"({"mode": "Camera"})");

@@ -8,6 +8,7 @@
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
+#include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/post/toon_feature.h"
@@ -25,6 +26,7 @@
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/outliner/over_view.h"
 #include "ui/views/left_bar.h"
+#include "ui/views/left_panel.h"
 #include "ui/views/main_ui_overlay.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/views/mini_view.h"
@@ -474,6 +476,17 @@ TEST_F(EditorRows, TheMiniViewKeepsItsFrameItsPlaceAndItsPictureThroughTheSwitch
     RunFrames(3);
     EXPECT_FALSE(picture()->GetObject().IsActiveInHierarchy());
     EXPECT_FALSE(frame()->GetObject().IsActiveInHierarchy());
+
+    // Its own close button closes it as the switch does, and the switch shows it closed.
+    Tap("小窗");
+    RunFrames(3);
+    expectTogether(firstPlace, "opened again");
+    Tap("closeBtn");
+    RunFrames(3);
+    EXPECT_EQ(LastQueued<pb::SetMiniView>().oper(), pb::SetMiniView::Close);
+    EXPECT_FALSE(picture()->GetObject().IsActiveInHierarchy());
+    EXPECT_FALSE(frame()->GetObject().IsActiveInHierarchy());
+    EXPECT_FALSE(FindEditorPanel<KuvoLab::LeftPanel>()->miniTog->IsOn());
 }
 
 // Without the painting service there is no mini-view camera to name: the request fails aloud and sends nothing.

@@ -178,7 +178,7 @@ protected:
             case ObjType::Note3D: {
                 pb::OperNote3D note;
                 note.set_opertype(pb::OperNote3D::Create);
-                note.set_cameraindex(World::Com<CameraCom>()->curArchive->index);
+                note.set_cameraindex(World::Com<CameraCom>()->curArchive->cameraIndex);
                 note.set_title("1");
                 note.set_des("a note");
                 Queue(note);

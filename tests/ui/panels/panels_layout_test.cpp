@@ -242,6 +242,59 @@ TEST_F(DesktopStartScreen, ThePageBeginsRightUnderTheTopRows) {
     TakeErrors();
 }
 
+// A window too low for the start screen's areas at their places: the rows that 新建重启 opens under the top row show
+// above the page and take taps, and the areas begin under the lowest of them, each button of theirs whole and
+// reachable, down to the window's bottom edge.
+class LowStartScreen : public PanelChecks, public testing::WithParamInterface<ScreenCase> {
+protected:
+    LowStartScreen() : PanelChecks(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+
+    static float BottomOf(std::string_view label) {
+        return KuvoLab::UiProbe::Find(label).at(0)->GetComponent<RectTransform>()->WorldRect().y;
+    }
+
+    /// The page and every area begin under the top row that shows `lowest`, and `lowest` takes a tap.
+    void ExpectUnder(std::string_view lowest, const KuvoLabOpenUI& screen) {
+        RunFrames(3);
+        Canvas::Of(screen)->Refresh();
+        const float rowBottom = BottomOf(lowest);
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(lowest)) << lowest << " is covered";
+        const Rect page = screen.GetTransform().Find("page")->GetObject().GetComponent<RectTransform>()->WorldRect();
+        EXPECT_LE(page.Max().y, rowBottom + 1) << "the page covers the row of " << lowest;
+        for (const Ref<CommonButton>& button : screen.GetComponentsInChildren<CommonButton>()) {
+            if (!button->GetObject().IsActiveInHierarchy()) continue;
+            const Rect shown = button->GetComponent<RectTransform>()->WorldRect();
+            // A button of a row that scrolls may stand out of its area's window; the others are whole on the page.
+            if (shown.Max().y > page.Max().y + 1 || shown.y < -1) continue;
+            EXPECT_LE(shown.Max().y, rowBottom + 1) << button->GetName() << " reaches the row of " << lowest;
+        }
+    }
+};
+
+TEST_P(LowStartScreen, TheRowsOfANewWorkShowAboveThePage) {
+    KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
+    screen.Show();
+    RunFrames(3);
+    ExpectUnder("新建重启", screen);
+    Tap("新建重启");
+    ExpectUnder("3D插画", screen);
+    PanelChecks::Shoot(GetParam().name, "start_screen_new_work_row");
+    // The row answers: its work kinds open the page shapes' rows, which show too.
+    Tap("3D插画");
+    ExpectUnder("竖屏", screen);
+    PanelChecks::Shoot(GetParam().name, "start_screen_page_shapes");
+    // Closed again, the areas take the room back.
+    Tap("新建重启");
+    ExpectUnder("新建重启", screen);
+    EXPECT_EQ(KuvoLab::UiProbe::Find("3D插画").size(), 0u);
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LowStartScreen,
+                         testing::Values(ScreenCase{"window_1280x800", {1280, 800}, 96},
+                                         ScreenCase{"window_1024x700", {1024, 700}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
 // The start screen's three areas never lie over each other, with two rows of templates: where the screen is too low
 // for them at their places, they stand one under the other, templates, imports and new illustrations, and a drag up
 // the column brings the last row of page shapes into reach.

@@ -42,6 +42,7 @@ protected:
         edit.mutable_msg()->PackFrom(lens);
         Send(edit);
     }
+    /// The editor's edits wait for the pointer, which a person holds down while dragging a slider.
     void ReleasePointerAndUndo() {
         for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
             Input::FeedTouch(0, phase, {1, 1});
@@ -67,13 +68,13 @@ protected:
     DrawnCameraCommands() : CameraCommands(Drawing::On) {}
 };
 
-TEST_F(CameraCommands, ADragOfASettingShowsAtOnceAndIsUndoneInOneStep) {
+TEST_F(CameraCommands, AnEditorDragOfASettingShowsAtOnceAndIsUndoneInOneStep) {
     const pb::CameraNode fresh = Settings(1);
     EXPECT_EQ(std::tuple(fresh.far(), fresh.area(), fresh.culldistance(), fresh.filterpath()),
               std::tuple(50, 20, 0.3f, "Film/Bali"));
 
-    Send<pb::EditCameraNode>(R"({"cType": "CurUse", "operType": "SetFarPlan", "optValue": 60})");
-    Send<pb::EditCameraNode>(R"({"cType": "CurUse", "operType": "SetFarPlan", "optValue": 80})");
+    SendAsEditor<pb::EditCameraNode>(R"({"cType": "CurUse", "operType": "SetFarPlan", "optValue": 60})");
+    SendAsEditor<pb::EditCameraNode>(R"({"cType": "CurUse", "operType": "SetFarPlan", "optValue": 80})");
     EXPECT_FLOAT_EQ(view->farPlane, 360);
     ReleasePointerAndUndo();
     EXPECT_EQ(Settings(1).far(), 50);
@@ -84,11 +85,11 @@ TEST_F(CameraCommands, ADragOfASettingShowsAtOnceAndIsUndoneInOneStep) {
     EXPECT_THAT(ReceivedMethods(), IsEmpty());
 }
 
-TEST_F(CameraCommands, SettingsEditedInOneDragAreAllPutBackByOneUndo) {
+TEST_F(CameraCommands, SettingsEditedInOneEditorDragAreAllPutBackByOneUndo) {
     for (const char* edit : {R"({"cType": "CurUse", "operType": "SetNearPlan", "optValue": 8})",
                              R"({"cType": "CurUse", "operType": "SetNearPlan", "optValue": 80})",
                              R"({"cType": "CurUse", "operType": "SetFarPlan", "optValue": 80})"}) {
-        Send(Msg<pb::EditCameraNode>(edit));
+        SendAsEditor(Msg<pb::EditCameraNode>(edit));
     }
     ReleasePointerAndUndo();
     EXPECT_EQ(std::pair(Settings(1).near(), Settings(1).far()), std::pair(0.0f, 50.0f));

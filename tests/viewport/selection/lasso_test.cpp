@@ -2,6 +2,7 @@
 #include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
 #include "selection_test.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(Lasso, AFingerHeldStillThenDraggedDrawsTheRectangleAndSaysWhatItDoes) {
     RunFrames();
     EXPECT_TRUE(band.GetObject().IsActive());
     EXPECT_EQ(band.SizeDelta(), (Vec2{120, 100}));
-    ASSERT_THAT(told, ElementsAre("框选：拖出方框，松开时选中框里的物体"));
+    ASSERT_THAT(told, ElementsAre("框选：拖出方框，松开时选中原点在框里的物体"));
     Release();
     EXPECT_THAT(Selected(), ElementsAre(ahead->index));
     EXPECT_EQ(told.back(), "框选：选中 1 个物体");
@@ -96,7 +97,34 @@ TEST_F(Lasso, AFingerHeldStillThenDraggedDrawsTheRectangleAndSaysWhatItDoes) {
     RunFrames();
     Release();
     EventManager::RemoveEventListener(UIEvent::IMMEDIATE_COMMAND, this, listener);
-    EXPECT_EQ(told.back(), "框选：框里没有可选的物体");
+    EXPECT_EQ(told.back(), "框选：没有物体的原点在框里");
+}
+
+TEST_F(Lasso, ARectangleThatCatchesOneObjectSelectsItAsATapDoesWhereATapSelectsOne) {
+    // The rows that open for the object act on the one a tap would have chosen: here not on the prop chosen before.
+    SetMode("Single");
+    input.SelectTargetObject(Ring::GetGoEntity(aside->GetObject()), true, false, true);
+    Input::FeedTouch(0, TouchPhase::Began, centre + Vec2{60, -50});
+    RunSeconds(1.1);
+    Input::FeedTouch(0, TouchPhase::Moved, centre + Vec2{-60, 50});
+    RunFrames();
+    received.clear();
+    Release();
+    EXPECT_THAT(Selected(), ElementsAre(ahead->index));
+    const Ref<GoEntity> tagged = Ring::Get().GetGoEntity<SelectedTarget>();
+    ASSERT_TRUE(tagged);
+    EXPECT_EQ(tagged->GetComponent<ArchiveBase>(), ahead);
+    EXPECT_THAT(ReceivedMethods(), testing::Contains("SelectObject"));
+
+    // Two objects caught are a group, which no single object stands for.
+    const Vec2 right = ScreenOf(aside->GetTransform().Position());
+    Input::FeedTouch(0, TouchPhase::Began, right + Vec2{60, -50});
+    RunSeconds(1.1);
+    Input::FeedTouch(0, TouchPhase::Moved, centre + Vec2{-60, 50});
+    RunFrames();
+    Release();
+    EXPECT_THAT(Selected(), testing::UnorderedElementsAre(ahead->index, aside->index));
+    EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
 }
 
 TEST_F(Lasso, AnEmptyRectangleDeselectsEverythingInOneStep) {

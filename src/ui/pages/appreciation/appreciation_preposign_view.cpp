@@ -217,10 +217,15 @@ void AppreciationPreposignView::OnTopBtnClick(bool, const std::any& parameter) {
          }},
         {"下一分镜",
          [](Page& page) {
+             page.FollowShotOnShow();
              ++page.frameIndex;
              page.PlayFrame(false);
          }},
-        {"随机分镜", [](Page& page) { page.PlayFrame(true); }},
+        {"随机分镜",
+         [](Page& page) {
+             page.FollowShotOnShow();
+             page.PlayFrame(true);
+         }},
     };
     if (const auto* route = PageRows::FindRoute(kRoutes, label)) route->run(*this);
 }
@@ -244,9 +249,18 @@ void AppreciationPreposignView::ShowNextNote() {
     curPlayNodeTitle = title;
     pb::OperNote3D note;
     note.set_opertype(pb::OperNote3D::Select);
-    note.set_cameraindex(camera->index);
+    note.set_cameraindex(camera->cameraIndex);
     note.set_title(title);
     Queue(pb::Command::OperNote3D, note);
+}
+
+void AppreciationPreposignView::FollowShotOnShow() {
+    // A shot tapped in the row, or the one a preset opens on, counts as the last one played.
+    const std::vector<pb::DIYFrame>* shots = CurrentShots();
+    if (!shots) return;
+    const std::string& shown = Presets()->curFrame.fname();
+    const auto found = std::ranges::find(*shots, shown, &pb::DIYFrame::fname);
+    if (found != shots->end()) frameIndex = static_cast<int>(found - shots->begin());
 }
 
 void AppreciationPreposignView::PlayFrame(bool isRandom) {

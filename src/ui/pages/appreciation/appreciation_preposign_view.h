@@ -57,6 +57,8 @@ public:
     void UpdateTopRightIndex();
     void UpdateTopUI();
     void UpdateBttomUI();
+    /// Makes the shot on show the one that the next and the random shot start from.
+    void FollowShotOnShow();
     /// Plays the next shot of the current shot's type, or one at random; nothing when the type has under two.
     void PlayFrame(bool isRandom);
     void PlayPose(const std::string& fName);

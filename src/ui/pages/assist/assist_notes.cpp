@@ -59,7 +59,7 @@ void BottomMenuAssistInfo::On3DTextBtnClick(bool isOn, const std::any& parameter
     const std::vector<std::string> pieces = Split(Text(parameter), "_");
     const std::string& action = pieces[0];
     pb::OperNote3D note;
-    note.set_cameraindex(c_0->index);
+    note.set_cameraindex(c_0->cameraIndex);
     if (action == "新建注解") {
         int largest = 0;
         for (const pb::Note3DExt& existing : notes.value_or(std::vector<pb::Note3DExt>{})) {
@@ -100,7 +100,7 @@ void BottomMenuAssistInfo::OnTextAreaValueChanged(const std::string& text, const
     pb::OperNote3D note;
     note.set_opertype(pb::OperNote3D::Edit);
     note.set_title(curSelect);
-    note.set_cameraindex(c_0->index);
+    note.set_cameraindex(c_0->cameraIndex);
     note.set_des(text);
     Queue(pb::Command::OperNote3D, note);
 }

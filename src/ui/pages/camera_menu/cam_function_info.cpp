@@ -247,7 +247,7 @@ void BMCamFunctionInfo::On3DTextBtnClick(bool on, const std::any& parameter) {
     const auto send = [&](pb::OperNote3D::OperType operType, const std::string& title) {
         pb::OperNote3D request;
         request.set_opertype(operType);
-        request.set_cameraindex(camera->cameraNode().object());
+        request.set_cameraindex(camera->cameraIndex);
         request.set_title(title);
         PageRows::Queue(pb::Command::OperNote3D, request);
     };
@@ -281,7 +281,7 @@ void BMCamFunctionInfo::OnTextAreaValueChanged(const std::string& text, const st
     if (!camera || Text(parameter) != "3DText") return;
     pb::OperNote3D request;
     request.set_opertype(pb::OperNote3D::Edit);
-    request.set_cameraindex(camera->cameraNode().object());
+    request.set_cameraindex(camera->cameraIndex);
     request.set_title(curSelect);
     request.set_des(text);
     PageRows::Queue(pb::Command::OperNote3D, request);

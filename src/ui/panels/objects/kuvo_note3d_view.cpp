@@ -25,7 +25,7 @@ Ref<ArchiveNote3D> SelectedNote() {
 int OwningCamera() {
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
     if (!cameras || !cameras->curArchive) throw Error("There is no current camera to own the note");
-    return cameras->curArchive->index;
+    return cameras->curArchive->cameraIndex;
 }
 
 }  // namespace

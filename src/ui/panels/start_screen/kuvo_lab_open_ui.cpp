@@ -10,6 +10,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
 #include "core/events/model_event.h"
+#include "import/service/import_words.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/canvas.h"
@@ -208,19 +209,28 @@ void KuvoLabOpenUI::OnEnable() {
 
 void KuvoLabOpenUI::Update() { FollowTopRows(); }
 
-void KuvoLabOpenUI::FollowTopRows() {
-    if (!pageFollowsTopRows_) return;
+float KuvoLabOpenUI::TopRowsDepth() const {
     const Ref<RectTransform> canvas = GetObject().GetComponent<RectTransform>()->Parent();
-    const Ref<Transform> page = GetTransform().Find("page");
-    const Ref<RectTransform> pageRect = page ? page->GetObject().GetComponent<RectTransform>() : nullptr;
-    if (!canvas || !pageRect) return;
+    if (!canvas) return 0;
     const Rect shown = canvas->WorldRect();
     const float scale = shown.height / canvas->LocalRect().height;
-    if (!(scale > 0)) return;
-    // The lowest edge of the top rows that show, in pixels from the bottom; the screen's top where none shows. Rows
-    // that reach below the template's top stay under the page, as the areas begin there.
+    if (!(scale > 0)) return 0;
+    // The lowest edge of the top rows that show, in pixels from the bottom; the screen's top where none shows.
     const float ceiling = EdgesAcross(shown.x, shown.Max().x, 0).ceiling;
-    const float top = std::max(-std::max(shown.Max().y - ceiling, 0.0f) / scale, drawn_ ? drawn_->pageTop : 0.0f);
+    return std::max(shown.Max().y - ceiling, 0.0f) / scale;
+}
+
+void KuvoLabOpenUI::FollowTopRows() {
+    if (lowUnderRows_) {
+        if (std::abs(TopRowsDepth() - *lowUnderRows_) >= 0.5f) ReSize(Portrait());
+        return;
+    }
+    if (!pageFollowsTopRows_) return;
+    const Ref<Transform> page = GetTransform().Find("page");
+    const Ref<RectTransform> pageRect = page ? page->GetObject().GetComponent<RectTransform>() : nullptr;
+    if (!pageRect) return;
+    // Rows that reach below the template's top stay under the page, as the areas begin there.
+    const float top = std::max(-TopRowsDepth(), drawn_ ? drawn_->pageTop : 0.0f);
     if (std::abs(pageRect->OffsetMax().y - top) >= 0.5f) pageRect->SetOffsetMax({0, top});
 }
 
@@ -413,11 +423,13 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     bool importsBesidePlans = false;
     const bool low = !portrait && top + officialHeight + planAreaHeight + kPlanBottom + kMargin > size.y;
     if (low) {
-        // A low window: the page rises to the top row, the templates come right under it, and the new
+        // A low window: the page rises to the top rows, the templates come right under them, and the new
         // illustrations go down to the bottom edge. The categories take the width they need, and the imports, where
-        // that leaves them too little beside the templates, go beside the new illustrations.
-        if (pageRect) pageRect->SetOffsetMax({0, -(Style::kLandscapeRowBand - Style::kGap)});
-        top = Style::kLandscapeRowBand;
+        // that leaves them too little beside the templates, go beside the new illustrations. A second top row, as
+        // that of 新建重启, takes its room from the areas, which then stand one under the other where they must.
+        lowUnderRows_ = TopRowsDepth();
+        top = std::max(Style::kLandscapeRowBand, *lowUnderRows_ + Style::kGap);
+        if (pageRect) pageRect->SetOffsetMax({0, -(top - Style::kGap)});
         planAreaHeight = planHeight;
         const float lowestOfficial = -officialAssetArea->OffsetMax().y + Style::kCell;
         officialHeight =
@@ -425,8 +437,9 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
         planBottom = std::clamp(size.y - top - officialHeight - Style::kGap - planHeight, kMargin, kPlanBottom);
         official = std::clamp(categories, 0.5f * size.x - 2 * kMargin, size.x - 2 * kMargin);
         importsBesidePlans = official > 0.7f * size.x - 2 * kMargin;
-    } else if (pageRect) {
-        pageRect->SetOffsetMax({0, drawn_->pageTop});
+    } else {
+        lowUnderRows_.reset();
+        if (pageRect) pageRect->SetOffsetMax({0, drawn_->pageTop});
     }
     pageFollowsTopRows_ = !portrait && !low;
     FollowTopRows();
@@ -609,7 +622,13 @@ void KuvoLabOpenUI::OnImportAssetBtnClick(bool, const std::any& message) {
             if (path.empty() || !self) return;
             const Ref<ModelImportCom> imports = World::Com<ModelImportCom>();
             if (!imports) return;
-            imports->ImportAsset(path.find(".glb") != std::string::npos ? pb::GLB_Prop : pb::FBX_Prop, path);
+            // Picked here rather than sent by a host, a refused file would otherwise only reach the log.
+            if (!imports->ImportAsset(path.find(".glb") != std::string::npos ? pb::GLB_Prop : pb::FBX_Prop, path)) {
+                const std::string& fault = imports->LastFault();
+                EventManager::Tips(fault.empty()
+                                       ? fmt::format("“{}”导入失败", std::filesystem::path(path).filename().string())
+                                       : RefusalOnScreen(path, fault));
+            }
             self->RefreshImportArea();
             self->ReSize(Portrait());
         });

@@ -104,8 +104,11 @@ private:
     void Update() override;
     /// In landscape, where the areas stand at their places, the page begins right under the lowest top row that
     /// shows, down to the template's top: no strip of the scene shows between them, and a row opened from the top
-    /// row keeps its room.
+    /// row keeps its room. In a low window the areas begin under the top rows too, so they are laid out again when
+    /// those rows reach lower or less low.
     void FollowTopRows();
+    /// How far below the top edge the top rows that show reach, in canvas units; 0 where none shows.
+    float TopRowsDepth() const;
     void OnCategoryClick(bool isOn, const std::any& label);
     Routine RefreshAfterClick(std::any label);
     void OnDestroy() override;
@@ -133,6 +136,8 @@ private:
     };
     std::optional<Drawn> drawn_;
     bool pageFollowsTopRows_ = false;
+    /// In a low window, the depth of the top rows that the areas were laid out under; none in the other layouts.
+    std::optional<float> lowUnderRows_;
 };
 
 /// Registers the start screen's template.

@@ -19,6 +19,7 @@ void CommandFeedBack::OnStart() {
     normalComandPoor.clear();
     importantCommandPoor.clear();
     curCommand = emptyCommand;
+    if (const Ref<RectTransform> line = GetComponent<RectTransform>()) restSize_ = line->Size();
 }
 
 void CommandFeedBack::AddNormalCommand(const std::string& msg) { normalComandPoor.push_back({2, msg, kNormalWait}); }
@@ -39,8 +40,23 @@ void CommandFeedBack::FitBackdrop() {
     if (!backdrop) return;
     const bool shows = !curCommand.text.empty();
     backdrop->GetObject().SetActive(shows);
-    constexpr float kPadding = 24;
-    if (shows) backdrop->SetSize(0, commandField->PreferredSize(0).value_or(0) + 2 * kPadding);
+    if (!shows) return;
+    constexpr float kPadding = 24, kScreenMargin = 16, kLineGap = 12;
+    const float natural = commandField->PreferredSize(0).value_or(0);
+    const Ref<RectTransform> line = GetComponent<RectTransform>();
+    const Ref<RectTransform> field = commandField->GetComponent<RectTransform>();
+    const float room = line && field ? line->ParentRect().width - 2 * kScreenMargin : 0;
+    // A text wider than the screen, as a refusal that names a file, its cause and what to do may be, is wrapped onto
+    // as many lines as it takes within the screen, and the line grows upwards to hold them: cut at both edges, it
+    // would lose the file's name and the advice.
+    commandField->wrap = room > 2 * kPadding && natural + 2 * kPadding > room;
+    if (line && field) {
+        line->SetSize(0, commandField->wrap ? room : restSize_.x);
+        field->Stretch({kPadding, 0});
+        const float height = commandField->wrap ? commandField->PreferredSize(1).value_or(0) + 2 * kLineGap : 0;
+        line->SetSize(1, std::max(restSize_.y, height));
+    }
+    backdrop->SetSize(0, std::min(natural, field ? field->Size().x : natural) + 2 * kPadding);
 }
 
 // A frame that stalls, as one that writes a large save does, counts for at most this long: a text shown at its end

@@ -13,7 +13,7 @@ class Text;
 
 namespace KuvoLab {
 
-/// The editor's one-line message display. Anything posts a text on `UIEvent::NORMAL_COMMAND`,
+/// The editor's message line. Anything posts a text on `UIEvent::NORMAL_COMMAND`,
 /// `UIEvent::IMPORTEN_COMMAND`, `UIEvent::IMMEDIATE_COMMAND` or `UIEvent::SHOW_TIPS`, and the line shows the texts
 /// one after another. An immediate text (a tip counts as one) replaces what is on show at once; an important one waits
 /// for the current text to run out and goes before normal ones, unless the same text is on show or waiting already; a
@@ -32,7 +32,8 @@ public:
     static constexpr float kNormalWait = 10;
 
     Ref<Text> commandField;
-    /// The plate behind the text, so that it reads over any scene; it shows only with a text, as wide as the text.
+    /// The plate behind the text, so that it reads over any scene; it shows only with a text, as wide as the text. A
+    /// text wider than the screen is wrapped within it, the line growing upwards.
     Ref<RectTransform> backdrop;
     float messageShowTime = 3;
     std::deque<Command> normalComandPoor, importantCommandPoor;
@@ -50,6 +51,8 @@ private:
     void OnStart() override;
     void LateUpdate() override;
     void FitBackdrop();
+
+    Vec2 restSize_;  ///< The line's size for a text that fits on one line.
 };
 
 }  // namespace KuvoLab

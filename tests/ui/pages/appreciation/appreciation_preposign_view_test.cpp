@@ -116,6 +116,21 @@ TEST_P(Appreciation, ShotsPlayFromTheTopRowAndFromTheShotRow) {
     TakeErrors();
 }
 
+// However a shot came on show, the next one is the one after it.
+TEST_P(Appreciation, TheNextShotFollowsTheShotOnShow) {
+    Tap("分镜");
+    Tap("静态分镜");
+    Tap("1_2");
+    RunSeconds(0.2);
+    ASSERT_EQ(World::Com<PreposingCom>()->curFrame.fname(), "1_2");
+    Tap("下一分镜");
+    EXPECT_EQ(LastQueued<pb::PreposingOperation>().fname(), "1_1");
+    RunSeconds(0.2);
+    Tap("随机分镜");
+    EXPECT_EQ(LastQueued<pb::PreposingOperation>().fname(), "1_2");
+    TakeErrors();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, Appreciation,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96}),

@@ -217,7 +217,7 @@ TEST_F(NotesPage, ANewNoteIsChosenAndEveryKeystrokeIsStored) {
     Tap("新建注解");
     const auto created = LastQueued<pb::OperNote3D>();
     EXPECT_EQ(created.opertype(), pb::OperNote3D::Create);
-    EXPECT_EQ(created.cameraindex(), CameraCom::FindCamera("c_0")->index);
+    EXPECT_EQ(created.cameraindex(), 0) << "the number of c_0";
     EXPECT_EQ(created.title(), "1");
     EXPECT_EQ(created.des(), "");
     RunSeconds(0.1);

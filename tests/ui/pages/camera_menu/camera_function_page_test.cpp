@@ -97,9 +97,8 @@ TEST_F(CameraFunctionPage, NotesAreMadeChosenWrittenAndDeletedAndAWrittenTextIsO
     EXPECT_EQ(NoteText("1"), "hi");
     Tap("刷新注解");
     RunFrames(2);
-    const std::string e2Index = std::to_string(e2);
-    EXPECT_THAT(Notes(), ElementsAre("Create " + e2Index + " 1 \"\"", "Edit " + e2Index + " 1 \"h\"",
-                                     "Edit " + e2Index + " 1 \"hi\"", "Refresh " + e2Index + " 1 \"\""));
+    // The notes are camera 2's, which the commands name by its number.
+    EXPECT_THAT(Notes(), ElementsAre("Create 2 1 \"\"", "Edit 2 1 \"h\"", "Edit 2 1 \"hi\"", "Refresh 2 1 \"\""));
     Undo();  // The viewpoint.
     Undo();
     EXPECT_EQ(NoteText("1"), "") << "the whole text in one step";
@@ -112,7 +111,7 @@ TEST_F(CameraFunctionPage, NotesAreMadeChosenWrittenAndDeletedAndAWrittenTextIsO
     queued.clear();
     Tap("删除注解");
     RunSeconds(0.1);
-    EXPECT_THAT(Notes(), ElementsAre("Del " + e2Index + " 1 \"\""));
+    EXPECT_THAT(Notes(), ElementsAre("Del 2 1 \"\""));
     EXPECT_EQ(StateOf(4, "刷新注解"), ButtonState::Disable);
     EXPECT_EQ(StateOf(4, "删除注解"), ButtonState::Disable);
 }

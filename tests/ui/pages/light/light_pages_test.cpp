@@ -253,6 +253,23 @@ TEST_F(LightPages, TheEditAfterAnUndoStartsFromTheUndoneValues) {
     EXPECT_EQ(Sent().intensity(), 4) << "the undone intensity came back";
 }
 
+// A drag across the intensity streams the light's values to it, and the whole drag is one step of the history.
+TEST_F(LightPages, ADragOfTheIntensityIsUndoneAndRedoneWhole) {
+    const Ref<ArchiveLight> light = NewLight("点光");
+    Tap("照明");
+    queued.clear();
+    Drag("4", std::vector<Vec2>(10, Vec2{60, 0}));
+    RunSeconds(0.1);
+    ASSERT_GT(std::ranges::count(queued, pb::Command::EditLightNode, &pb::Command::main), 2);
+    const float dragged = light->curNode().intensity();
+    ASSERT_GT(dragged, 4);
+
+    Undo();
+    EXPECT_EQ(light->curNode().intensity(), 4);
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_EQ(light->curNode().intensity(), dragged);
+}
+
 // A step of the timeline samples the keyed intensity into the light; the next edit must keep the sampled value.
 TEST_F(LightPages, TheEditAfterATimelineStepKeepsTheKeyedValueThere) {
     const Ref<ArchiveLight> light = NewLight("点光");

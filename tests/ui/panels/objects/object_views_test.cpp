@@ -136,7 +136,7 @@ protected:
         for (const auto& [title, text] : {std::pair{"", "untitled"}, {"A", "first"}, {"B", "second"}}) {
             pb::OperNote3D create;
             create.set_opertype(pb::OperNote3D::Create);
-            create.set_cameraindex(camera->index);
+            create.set_cameraindex(camera->cameraIndex);
             create.set_title(title);
             create.set_des(text);
             Send(create);
@@ -175,7 +175,7 @@ TEST_F(NoteView, DeleteRemovesTheSelectedNoteOfItsCameraAndNoOther) {
     Tap("删除");
     const auto request = LastQueued<pb::OperNote3D>();
     EXPECT_EQ(request.opertype(), pb::OperNote3D::Del);
-    EXPECT_EQ(request.cameraindex(), camera->index);
+    EXPECT_EQ(request.cameraindex(), camera->cameraIndex);
     EXPECT_EQ(request.title(), "A");
     RunFrames(2);
     EXPECT_THAT(Records(), UnorderedElementsAre(":untitled", "B:second"));
@@ -189,7 +189,7 @@ TEST_F(NoteView, EditSendsTheTypedTitleAndTextAndClosesTheFields) {
     Tap("确定");
     const auto request = LastQueued<pb::OperNote3D>();
     EXPECT_EQ(request.opertype(), pb::OperNote3D::Edit);
-    EXPECT_EQ(request.cameraindex(), camera->index);
+    EXPECT_EQ(request.cameraindex(), camera->cameraIndex);
     EXPECT_EQ(request.des(), "changed");
     EXPECT_FALSE(view->editTog->IsOn());
     RunFrames(2);

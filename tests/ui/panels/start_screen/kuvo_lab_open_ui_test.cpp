@@ -10,9 +10,12 @@
 #include "common/tools/platform_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
+#include "import/service/model_import_com.h"
 #include "messages/ordered_map.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/device/desktop_device.h"
 #include "platform/image/codecs.h"
+#include "platform/io/files.h"
 #include "platform/io/preferences.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
@@ -235,6 +238,35 @@ TEST_F(StartScreen, AnImportedModelIsViewedAndThenLoaded) {
     EXPECT_TRUE(Heard("SHOW_LEFT_BAR"));
     EXPECT_TRUE(Heard("UPDATE_VIEWMODE"));
     ExpectViewedThenLeft();
+    TakeErrors();
+}
+
+/// Whether any visible element, at any depth, shows a text that holds `part`.
+bool Shows(const std::vector<KuvoLab::UiElement>& elements, std::string_view part) {
+    return std::ranges::any_of(elements, [&](const KuvoLab::UiElement& element) {
+        return element.label.find(part) != std::string::npos || Shows(element.children, part);
+    });
+}
+
+// Picked on this screen rather than sent by a host, a refused file has no answer to carry its reason but the screen's.
+TEST_F(StartScreen, AModelFileThatIsRefusedSaysWhyOnScreen) {
+    const auto picker = std::make_shared<platform::ScriptedFilePicker>();
+    platform::Device::Get().filePicker = picker;
+    const TemporaryFolder picked;
+    WriteFile(picked / "face.dae", "<COLLADA/>");
+    WriteFile(picked / "broken.fbx", "not a model");
+    const std::pair<const char*, const char*> kRefused[] = {
+        {"face.dae", "选择了错误的文件类型"},
+        {"broken.fbx", "“broken.fbx”无法读取：文件已损坏，或者不是这里能读取的格式"},
+    };
+    for (const auto& [file, said] : kRefused) {
+        SCOPED_TRACE(file);
+        picker->answers.push_back((picked / file).string());
+        Tap("添加");
+        RunFrames(2);
+        EXPECT_TRUE(Shows(Visible(), said));
+    }
+    EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::FBX_Prop), testing::IsEmpty());
     TakeErrors();
 }
 

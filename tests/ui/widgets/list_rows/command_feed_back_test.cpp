@@ -115,5 +115,42 @@ TEST_F(WidgetTest, TheFeedbackPlateShowsBehindATextAsWideAsItAndGoesWithIt) {
     EXPECT_FALSE(feedback->backdrop->GetObject().IsActiveInHierarchy());
 }
 
+class FeedbackOnAPhone : public WidgetTestOf<> {
+protected:
+    FeedbackOnAPhone() : WidgetTestOf({540, 960}) {}
+};
+
+// A refusal names the file, its cause and what to do; cut off at both edges of a phone, it would say none of them.
+TEST_F(FeedbackOnAPhone, ATextWiderThanTheScreenIsWrappedWithinItAndTheLineGrowsToHoldIt) {
+    const Ref<SceneObject> host = Resources::Instantiate(CommandFeedBack::templatePath, canvas->GetTransform());
+    const Ref<CommandFeedBack> feedback = host->GetComponent<CommandFeedBack>();
+    const Ref<RectTransform> line = host->GetComponent<RectTransform>();
+    RunFrames();
+    const float oneLine = line->Size().y;
+    EventManager::Post(UIEvent::SHOW_TIPS,
+                       std::string("“dance.fbx”不能作为CC角色：找不到CC角色的骨骼“CC_Base_Pelvis”等。"
+                                   "文件里只有骨骼和动作，没有可以显示的模型，请把它作为动画导入"));
+    RunFrames();
+    const Rect text = feedback->commandField->GetComponent<RectTransform>()->WorldRect();
+    const Rect plate = feedback->backdrop->WorldRect();
+    EXPECT_GE(text.x, 0);
+    EXPECT_LE(text.Max().x, 540);
+    EXPECT_GE(plate.x, 0);
+    EXPECT_LE(plate.Max().x, 540);
+    EXPECT_LE(plate.x, text.x);
+    EXPECT_GE(plate.Max().x, text.Max().x);
+    // Every line of it lies on the plate.
+    const float lines = feedback->commandField->PreferredSize(1).value();
+    EXPECT_GT(lines, 2 * feedback->commandField->ShownFontSize());
+    EXPECT_GE(line->Size().y, lines);
+
+    // A short text is one line again.
+    EventManager::Post(UIEvent::SHOW_TIPS, std::string("保存成功"));
+    RunFrames();
+    EXPECT_FALSE(feedback->commandField->wrap);
+    EXPECT_EQ(line->Size().y, oneLine);
+    EXPECT_LT(feedback->backdrop->Size().x, 200);
+}
+
 }  // namespace
 }  // namespace KuvoLab
