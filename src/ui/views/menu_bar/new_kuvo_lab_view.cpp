@@ -367,7 +367,7 @@ void NewKuvoLabView::ShowArMask(bool show) {
 namespace {
 
 /// A bottom row that would run under a floating panel standing over its right end ends before the panel, and what
-/// lies beyond scrolls into view; with no such panel the row shows the rest of the screen's width again.
+/// lies beyond scrolls into view; with no such panel the row shows the screen's width again.
 void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
     if (!row.GetObject().IsActiveInHierarchy() || !row.content || !row.scrollRect || !row.scrollRect->viewport) return;
     const Ref<Canvas> canvas = Canvas::Of(row);
@@ -386,8 +386,7 @@ void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
     }
     RectTransform& viewport = *row.scrollRect->viewport;
     const bool narrowed = end < screen - shown.x - 0.5f;
-    // From where the row begins, which is right of the left bar where the row climbs beside it.
-    const float width = end / scale;
+    const float width = (narrowed ? end : screen) / scale;
     // The viewport spans the row's height; only its width changes.
     const Vec2 size{width, viewport.Size().y};
     if (std::abs(viewport.SizeDelta().x - width) < 0.5f) {
