@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,10 @@
 #include "common/models/game_model.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
+#include "platform/graphics/gpu.h"
+#include "platform/graphics/render_target.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/screen_cases.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
@@ -78,6 +82,32 @@ inline void ExpectBottomRowsTidy(float screenHeight, std::string_view what) {
             }
         }
     }
+}
+
+/// The pixels of a button's label, found by drawing the screen with and without it (`draw` draws a frame), counted
+/// inside and outside the button's cell along the band of its row.
+struct LabelInk {
+    int inside = 0, outside = 0;
+};
+inline LabelInk InkOfLabel(const Ref<KuvoLab::CommonButton>& button, const std::function<void()>& draw) {
+    const Ref<platform::Text> label = button->GetComponent<KuvoLab::BaseButtonView>()->text;
+    const platform::Image shown = platform::Gpu::ScreenTarget()->Read();
+    label->SetEnabled(false);
+    draw();
+    const platform::Image without = platform::Gpu::ScreenTarget()->Read();
+    label->SetEnabled(true);
+    draw();
+
+    const Rect cell = button->GetComponent<RectTransform>()->WorldRect();
+    LabelInk ink;
+    for (int y = std::max(FloorToInt(cell.y), 0); y < std::min(CeilToInt(cell.Max().y), shown.height); ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const Color32 a = shown.At(x, y), b = without.At(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 24) continue;
+            ++(cell.Contains(Vec2{x + 0.5f, y + 0.5f}) ? ink.inside : ink.outside);
+        }
+    }
+    return ink;
 }
 
 /// With KUVO3_SCREENSHOTS set to a folder, where a picture of the screen goes: "<prefix>_<screen>_<what>.png" in it.

@@ -205,10 +205,11 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     Vec3 euler = TypedEulers(*transform);
     Vec3 position = transform->LocalPosition(), scale = transform->LocalScale();
 
-    // With the timeline playing clips of this object, the other active layers add their offsets on top of what the
-    // clips give. The key takes out what they add, so that the object shows what the user set.
+    // With the timeline holding clips of this object, the other active layers add their offsets on top of what the
+    // clips give. The key takes out what they add, so that the object shows what the user set. A track counts from
+    // when it is there, played or not.
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
-    if (timeline && timeline->GetCurrentFrameData(ArchiveIndex())) {
+    if (timeline && timeline->HasTrack(ArchiveIndex(), pb::AnimationTrack)) {
         for (auto& [index, other] : animationLayers) {
             if (index == layer || !other.isActive) continue;
             auto found = other.node_dict.find(transform);

@@ -116,7 +116,9 @@ void AnimCom::DeleteLayer(int layerIndex) {
 void AnimCom::CombineLayers(std::span<const int> layerIndices) {
     const int objectIndex = ArchiveIndex();
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
-    if (!timeline || !timeline->GetCurrentFrameData(objectIndex)) return;
+    // The track counts from when it is there, not from when it was first played: a host may add a clip and
+    // combine in one batch, and the offsets are measured against the clips frame by frame all the same.
+    if (!timeline || !timeline->HasTrack(objectIndex, pb::AnimationTrack)) return;
 
     std::vector<AnimationLayer> selected;
     for (auto& [index, layer] : animationLayers) {

@@ -338,14 +338,15 @@ void ApplyPath(NodeApply& apply, const Sample& sample) {
 }
 
 void ApplyIkWeight(NodeApply& apply, const Sample& sample) {
-    // The weight blends the part between IK and FK. Which parts a pose may move is the user's mask, and stays as the
-    // user set it.
+    // The weight switches the part between IK and FK; a value other than 1 counts as FK everywhere, in the limb's
+    // solver as in what the displays say. Which parts a pose may move is the user's mask, and stays as the user set
+    // it.
     const Ref<AnimIkCtrl>& control = apply.control;
     if (!control || !control->linkIK) return;
     const bool on = sample.value == 1;
     control->linkIK->StoreBlendWeight(on ? 1.0f : 0.0f);
     control->weight = on ? 1.0f : 0.0f;
-    control->SetIKWeight(sample.value);
+    control->SetIKWeight(on ? 1.0f : 0.0f);
     control->Load();
     if (const Ref<ChannelBoxCom> box = World::Com<ChannelBoxCom>())
         box->SetIkweight(control->linkIK->GetTransform(), on);

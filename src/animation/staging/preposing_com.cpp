@@ -251,7 +251,13 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
             frame.set_fname(request.fname());
             *curPre->add_frames() = frame;
             curFrame = std::move(frame);
-            Tip(SaveToLocal() ? "成功添加分镜 " + ToJson(curFrame) : "保存失败 ");
+            if (!SaveToLocal()) {
+                Tip("保存失败 ");
+                return true;
+            }
+            // The frame's whole text runs to kilobytes: it goes to the log, and the line a person reads names it.
+            Log("成功添加分镜 {}", ToJson(curFrame));
+            Tip("成功添加分镜 " + curFrame.fname());
             return true;
         }
         case Operation::ChangePoseName:

@@ -20,7 +20,8 @@
 
 namespace KuvoLab {
 
-/// A window as high as what it scrolls, but no higher than the room between its top and the foot of its parent.
+/// A window as high as what it scrolls, but no higher than the room between its top and the bottom menu's first row,
+/// which stays within reach.
 class FittedWindow final : public Layout {
 public:
     Ref<RectTransform> content;
@@ -29,7 +30,8 @@ public:
         if (!content) return;
         float length = content->Size()[axis];
         if (axis == 1) {
-            const float room = GetRect().ParentRect().Size().y + GetRect().AnchoredPosition().y - Style::kGap;
+            const Vec2 parent = GetRect().ParentRect().Size();
+            const float room = parent.y + GetRect().AnchoredPosition().y - Style::RowBand(parent);
             length = std::min(length, std::max(room, 64.0f));
         }
         GetRect().SetSize(axis, length);

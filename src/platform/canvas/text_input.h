@@ -43,6 +43,8 @@ public:
     void SetInteractable(bool interactable);
 
     bool IsEditing() const { return editing_; }
+    /// The text as it stood when the latest edit began: what an edit that ends on it left unchanged.
+    const std::string& TextBeforeEdit() const { return textBeforeEdit_; }
     /// Where the caret is, in screen pixels from the bottom left, while it is edited: where an input method puts its
     /// choices.
     std::optional<Rect> CaretRect() const;

@@ -38,11 +38,9 @@
 #include "ui/posing/drive_panel.h"
 #include "ui/timeline/time_line.h"
 #include "ui/views/ar_right_bar.h"
-#include "ui/views/between_rows.h"
 #include "ui/views/debug_view.h"
 #include "ui/views/fake_mini_view.h"
 #include "ui/views/left_bar.h"
-#include "ui/views/left_panel.h"
 #include "ui/views/main_ui_overlay.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/views/mini_view.h"
@@ -181,14 +179,6 @@ void KuvoLabManager::AfterViewing() {
 
 Ref<Transform> KuvoLabManager::UiLayer() const { return EditorLayer(KVUILayer::UI); }
 
-void KuvoLabManager::DrawBarOverRows() {
-    if (!_leftbar || !_labView) return;
-    Transform& bar = _leftbar->GetTransform();
-    Transform& rows = _labView->GetTransform();
-    if (bar.Parent() != rows.Parent() || bar.SiblingIndex() > rows.SiblingIndex()) return;
-    rows.SetSiblingIndex(bar.SiblingIndex());
-}
-
 void KuvoLabManager::BindEvent() {
     BaseManager::BindEvent();
     HSVColorBoard::keepClear() = MenuButtonRects;
@@ -249,7 +239,6 @@ void KuvoLabManager::OnShowLeftBar(bool show) {
     const bool shown = show && isOpenFloat && isOpenUI;
     const Ref<LeftBar> bar = Framework(_leftbar);
     if (!bar) return;
-    DrawBarOverRows();
     ShowView(bar, shown);
     const Ref<LeftPanel> panel = bar->leftPanel;
     if (!panel || !panel->miniTog || !panel->miniTog->IsOn()) return;
@@ -265,13 +254,25 @@ void KuvoLabManager::OnShowLeftBar(bool show) {
 
 void KuvoLabManager::OnShowArRightBar(bool show) { ShowView(Framework(arRightBar), show && isOpenFloat && isOpenUI); }
 void KuvoLabManager::OnShowPreposignEditView(bool show) {
+    if (show) HideAuthoringViewsBut(&_preposignEditView);
     ShowNamedView(_preposignEditView, "PreposignEditView", show && isOpenFloat && isOpenUI);
 }
 void KuvoLabManager::OnShowSceneEditView(bool show) {
+    if (show) HideAuthoringViewsBut(&sceneEditView);
     ShowNamedView(sceneEditView, "SceneEditView", show && isOpenFloat && isOpenUI);
 }
 void KuvoLabManager::OnShowFaceEditView(bool show) {
+    if (show) HideAuthoringViewsBut(&faceEditView);
     ShowNamedView(faceEditView, "FaceEditView", show && isOpenFloat && isOpenUI);
+}
+void KuvoLabManager::HideAuthoringViewsBut(const Ref<BaseView>* kept) {
+    using namespace UIEvent;
+    const std::pair<const Ref<BaseView>*, EventKey<bool>> views[] = {{&_preposignEditView, SHOW_PROPOSIGN_EDIT_VIEW},
+                                                                     {&sceneEditView, SHOW_SCENE_EDIT_VIEW},
+                                                                     {&faceEditView, SHOW_FACE_EDIT_VIEW}};
+    for (const auto& [view, key] : views) {
+        if (view != kept && *view && (*view)->isShowing) EventManager::Post(key, false);
+    }
 }
 void KuvoLabManager::OnShowMiniView(bool show) { ShowView(Framework(_miniview), show); }
 void KuvoLabManager::OnShowStatisticsView(bool show) { ShowView(Framework(statisticsView), show); }
@@ -485,14 +486,8 @@ void KuvoLabManager::Update() {
 }
 
 void KuvoLabManager::LateUpdate() {
-    if (!_leftbar || !_leftbar->leftPanel) return;
-    const RectTransform& bar = *_leftbar->leftPanel->GetComponent<RectTransform>();
     // Also while the bar is hidden, as under the start screen: the view's cube is then placed before it first shows.
-    KeepAxisCubeUnder(bar);
-    // The bar and the cube keep their places; the rows that reach them make room, after this frame's changes of
-    // rows and before anything is drawn.
-    const Ref<Canvas> canvas = Canvas::Of(bar);
-    StackRowsBeside(LeftColumn(bar), Style::kGap * (canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1));
+    if (_leftbar && _leftbar->leftPanel) KeepAxisCubeUnder(*_leftbar->leftPanel->GetComponent<RectTransform>());
 }
 
 }  // namespace KuvoLab

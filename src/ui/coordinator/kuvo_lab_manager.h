@@ -103,6 +103,9 @@ public:
     void OnShowPreposignEditView(bool show);
     void OnShowSceneEditView(bool show);
     void OnShowFaceEditView(bool show);
+    /// The authoring views share one place at the left of the screen, so the one being shown (`kept`) asks each other
+    /// one that shows to hide, by its own event: whatever switched that one on hears of it.
+    void HideAuthoringViewsBut(const Ref<BaseView>* kept);
     void OnShowMiniView(bool show);
     void OnShowStatisticsView(bool show);
     void OnShowDebugView(bool show);
@@ -168,9 +171,6 @@ private:
 
     /// Opens a new, empty artwork named after the highest numbered one; never an existing one.
     void OpenNewArtwork();
-    /// The left bar's pop-outs open over the menu rows, so the bar is drawn after the rows: just above them, and under
-    /// whatever panel came later.
-    void DrawBarOverRows();
     Ref<Transform> UiLayer() const;
 
     RoutineHandle orientationRoutine_;

@@ -9,8 +9,10 @@
 #include "animation/keys/bone_retarget.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
+#include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "platform/ik/full_body_parts.h"
 #include "scene/groups/archive_group.h"
 #include "support/actor_test.h"
 #include "viewport/selection/obj_select_com.h"
@@ -234,6 +236,36 @@ TEST_F(HumanKeys, AnActorInAGroupKeepsItsIkWeightsThroughASavedScene) {
     const Ref<ArchiveActor> reloaded = Ring::Get().Find<ArchiveActor>(index);
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(weights(*reloaded->GetComponent<AnimCom>()), keyed);
+}
+
+// Only a host can give a weight between the two; it counts as FK in the leg's solver as in every display.
+TEST_F(HumanKeys, AnIkWeightOtherThanOneLeavesTheLimbInFk) {
+    ArchiveActor& actor = AddActor();
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    AnimModel::Instance().TimeLine_Frame = 0;
+    const Ref<IKCtrl> rigFoot = actor.Rig()->GetIK(IKtype::LeftFoot);
+    rigFoot->StoreBlendWeight(1);
+    keys->KeyHuman(0, rigFoot->GetTransform(), 0, ALL);
+    const Ref<AnimIkCtrl> foot = keys->GetIK(IKtype::LeftFoot);
+    ASSERT_TRUE(foot && foot->linkIK && foot->effector && foot->limp);
+    const std::string path = KuvoUtils::GetPath(foot->GetTransform(), actor.GetTransform());
+
+    for (const auto& [keyed, shown] : {std::pair{0.5f, 0.0f}, std::pair{1.0f, 1.0f}, std::pair{0.99f, 0.0f}}) {
+        SCOPED_TRACE(keyed);
+        pb::AnimationCurveOperation edit;
+        edit.set_index(actor.index);
+        edit.set_path(path);
+        edit.set_channel("ik_weight");
+        edit.set_frameindex(0);
+        edit.mutable_data()->set_value(keyed);
+        Send(edit);
+        AnimCom::Seek(0);
+        RunFrames();
+        EXPECT_EQ(foot->linkIK->blendWeight(), shown);
+        EXPECT_EQ(foot->weight, shown);
+        EXPECT_EQ(foot->effector->positionWeight, shown);
+        EXPECT_EQ(foot->limp->weight, shown) << "the leg's solver follows what the displays say";
+    }
 }
 
 TEST_F(HumanKeys, TheGazeIsKeyedIntoTheBaseLayerWhicheverLayerIsKeyed) {

@@ -324,7 +324,7 @@ TEST_F(Presets, OnlyATrueWriteIsReportedAsSaved) {
     Operate(Operation::SavePose, "prepose_2", "1_2");
     ASSERT_THAT(tips, testing::SizeIs(3));
     EXPECT_EQ(tips[0], "新建模板成功 prepose_2");
-    EXPECT_THAT(tips[1], testing::StartsWith("成功添加分镜 "));
+    EXPECT_EQ(tips[1], "成功添加分镜 1_2") << "the frame's name, not its whole text";
     EXPECT_EQ(tips[2], "保存分镜成功 ");
 
     // A frame that the template lacks takes nothing, so nothing is said to be saved.

@@ -336,6 +336,39 @@ TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     EXPECT_FLOAT_EQ(keys.GetNode(target, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 3);
 }
 
+// A host that adds the clip and combines in one batch sends no frame between them.
+TEST_F(Timeline, LayersCombineAgainstATrackNotYetPlayed) {
+    Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
+    for (const auto& [layer, x] : {std::pair{target, 2.0f}, std::pair{source, 5.0f}}) {
+        keys.GetNode(layer, Prop())
+            ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, 12, AnimTangentMode::AUTO);
+    }
+    pb::AnimationLayerOperation combine;
+    combine.set_objindex(kProp);
+    combine.set_opertype(pb::AnimationLayerOperation::Combine);
+    for (const int layer : {target, source}) combine.add_operlayers(layer);
+    Send(combine);
+    EXPECT_FALSE(keys.animationLayers.contains(source));
+    EXPECT_FLOAT_EQ(keys.GetNode(target, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 3);
+}
+
+// Keying a layer takes out what the other layers add over the clips, also before the track is first played: the
+// first layer stands 2 - 4 off the track, so the prop set at 7 keys 9 on the second when its whole state is keyed.
+TEST_F(Timeline, AKeyTakesOutTheOtherLayersOffsetsFromATrackNotYetPlayed) {
+    Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int first = keys.AddLayer().layerIndex, second = keys.AddLayer().layerIndex;
+    keys.GetNode(first, Prop())
+        ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", 2, 12, AnimTangentMode::AUTO);
+    Prop().SetLocalPosition({7, 0, 0});
+    keys.KeyObj(second, Prop(), 12, ANIM_CHANEL::ALL);
+    EXPECT_FLOAT_EQ(keys.GetNode(second, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 9);
+}
+
 TEST_F(Timeline, ClipsSentWithTheirKeysCrossFadeAndSplitIntoHalvesThatPoseAlike) {
     Add(KeyedClip("low", 0, 2, {{0, 0}, {48, 0}}));
     Add(KeyedClip("high", 1, 3, {{0, 4}, {48, 4}}));

@@ -1,6 +1,7 @@
 // The authoring views driven as a content author drives them: opened from the save panel, filled in and tapped, and
 // what they write loaded back through the engine's own commands. Every typed name is a plain name inside its folder.
 
+#include <functional>
 #include <map>
 
 #include <gmock/gmock.h>
@@ -17,11 +18,13 @@
 #include "devtools/authoring/face_edit_view.h"
 #include "devtools/authoring/preposign_edit_view.h"
 #include "devtools/authoring/scene_edit_view.h"
+#include "devtools/host/ui_probe.h"
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text_input.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
@@ -29,6 +32,7 @@
 #include "scene/archive/archive_base.h"
 #include "support/editor_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/editor_keys.h"
 #include "ui/framework/game_control.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/widgets/pickers/item_lists.h"
@@ -45,7 +49,7 @@ using testing::ElementsAre;
 
 class Authoring : public EditorTest {
 protected:
-    Authoring() {
+    explicit Authoring(const Device& device = {}) : EditorTest(device) {
         EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
                                        [this](const std::string& tip) { tips.push_back(tip); });
         RunUntil([] { return KuvoLab::GameControl::GetInstance() && KuvoLab::BaseGameControl::isInit(); },
@@ -439,6 +443,70 @@ TEST_F(Authoring, TheOriginIndexFollowsEachSelectionAndIsChangedOnlyToOneNotInUs
     EXPECT_THAT(tips, ElementsAre("修改ID成功 12"));
     EXPECT_EQ(figure->tranInfo->originindex(), 12);
     EXPECT_EQ(camera->tranInfo->originindex(), 9);
+}
+
+// The three authoring views share one place at the left of the screen: each one opened puts away the one before it,
+// and the save panel's toggles show which one is open, also once the panel has built its buttons again.
+TEST_F(Authoring, TheAuthoringViewsTakeTurnsInTheirPlaceAndTheSavePanelShowsWhichIsOpen) {
+    const auto showing = [](const auto& views) { return !views.empty() && views.front()->isShowing; };
+    const auto shown = [&] {
+        return std::vector<bool>{showing(SceneObject::FindAll<FaceEditView>(Inactive::Include)),
+                                 showing(SceneObject::FindAll<KuvoLab::SceneEditView>(Inactive::Include)),
+                                 showing(SceneObject::FindAll<KuvoLab::PreposignEditView>(Inactive::Include))};
+    };
+    const auto toggles = [this] {
+        std::vector<bool> on;
+        const std::function<void(const std::vector<KuvoLab::UiElement>&, std::string_view)> find =
+            [&](const std::vector<KuvoLab::UiElement>& elements, std::string_view label) {
+                for (const KuvoLab::UiElement& element : elements) {
+                    if (element.label == label && element.on) on.push_back(*element.on);
+                    find(element.children, label);
+                }
+            };
+        for (const char* label : {"表情工具", "场景工具", "保存模板"}) find(Visible(), label);
+        return on;
+    };
+    using V = std::vector<bool>;
+    Tap("保存读取");
+    Tap("表情工具");
+    EXPECT_EQ(shown(), (V{true, false, false}));
+    Tap("场景工具");
+    EXPECT_EQ(shown(), (V{false, true, false}));
+    EXPECT_EQ(toggles(), (V{false, true, false}));
+    Tap("保存模板");
+    EXPECT_EQ(shown(), (V{false, false, true}));
+    EXPECT_EQ(toggles(), (V{false, false, true}));
+    EventManager::Post(UIEvent::SAVE_LOAD_VIEW_REFRESH);
+    RunFrames(2);
+    EXPECT_EQ(toggles(), (V{false, false, true})) << "built again";
+    Tap("保存模板");
+    EXPECT_EQ(shown(), (V{false, false, false}));
+    EXPECT_EQ(toggles(), (V{false, false, false}));
+}
+
+class AuthoringOnALowScreen : public Authoring {
+protected:
+    AuthoringOnALowScreen() : Authoring(Device{.screen = {1600, 1000}, .dpi = 96}) {}
+};
+
+// With every section of the template editor open, the editor is higher than the screen: it ends above the bottom
+// menu's row, which stays in reach, and its last rows are reached by scrolling it.
+TEST_F(AuthoringOnALowScreen, TheTemplateEditorKeepsClearOfTheBottomMenuAndScrollsToItsLastRow) {
+    OpenTool("保存模板");
+    for (const char* section : {"模板信息", "分镜编辑", "分镜列表", "原点序号"}) Tap(section);
+    RunFrames(2);
+    const auto& editor = *SceneObject::FindAll<KuvoLab::PreposignEditView>().front();
+    const Rect panel = editor.GetComponent<RectTransform>()->WorldRect();
+    const auto rectOf = [](std::string_view label) {
+        return KuvoLab::UiProbe::Find(label).at(0)->GetComponent<RectTransform>()->WorldRect();
+    };
+    EXPECT_GE(panel.Min().y, rectOf("添加模板").Max().y) << "the bottom menu's row shows below the editor";
+
+    Drag("原点序号", {{0, 150}, {0, 150}, {0, 150}, {0, 150}});
+    RunFrames(5);
+    const Rect tools = rectOf("保存约束");
+    EXPECT_GE(tools.Min().y, panel.Min().y) << "the last row shows whole";
+    EXPECT_LE(tools.Max().y, panel.Max().y);
 }
 
 TEST_F(Authoring, ASceneAndItsColoursAreSavedAndTheSceneIsEmptiedAndLoadedAgain) {

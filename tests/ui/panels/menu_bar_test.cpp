@@ -146,6 +146,37 @@ TEST_F(MenuBar, TheFirstTapOnACategoryOpensTheSecondRowThatItsClickAsksFor) {
     EXPECT_THAT(Matches("丙"), testing::SizeIs(1));
 }
 
+// A category tapped under the lock shows what the rows show, so the first tap after unlocking opens it.
+TEST_F(MenuBar, ACategoryTappedWhileLockedStaysAsItsRowIs) {
+    AddBottom(0, Buttons({"甲", "乙"}));
+    EventManager::AddEventListener(UIEvent::CURRENT_SELETCED_ROW_BOTTOM, [](const bool& isOn, const std::any&) {
+        if (!isOn) return EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 1);
+        EventManager::Post(UIEvent::MAIN_UI_REFESH_BOTTOM_SECOND, true, Buttons({"丙"}));
+    });
+    const auto open = [] { return Bar().BottomRow(0)->GetCurSeletedButtonIndex(); };
+    Tap("甲");
+    ASSERT_EQ(open(), 0);
+    EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, true);
+    messages.clear();
+
+    Tap("乙");  // Another category: its group would turn 甲 off.
+    EXPECT_EQ(open(), 0);
+    Tap("甲");  // The open one: closing it is refused too.
+    EXPECT_EQ(open(), 0);
+    EXPECT_THAT(Rows(false), ElementsAre(0, 1));
+    EXPECT_FALSE(messages.empty());
+    RunFrames(1);
+    EXPECT_THAT(Matches("丙"), testing::SizeIs(1));
+
+    EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, false);
+    Tap("甲");
+    EXPECT_EQ(open(), -1);
+    EXPECT_THAT(Rows(false), ElementsAre(0));
+    Tap("乙");
+    EXPECT_EQ(open(), 1);
+    EXPECT_THAT(Rows(false), ElementsAre(0, 1));
+}
+
 TEST_F(MenuBar, TheSecondRowOpensOnlyUnderASelectedCategory) {
     AddBottom(0, Buttons({"a", "b"}));
     EventManager::Post(UIEvent::MAIN_UI_REFESH_BOTTOM_SECOND, true, Buttons({"c"}));

@@ -1,8 +1,7 @@
 // The left bar beside the deepest menu pages, on a desktop window, a phone held sideways and a phone held upright:
-// however high the bottom rows climb and however low the top rows reach, the bar keeps its place and its three
-// columns, the view's orientation cube keeps its place, the rows that reach them begin beside them, and every button
-// of the bar can be tapped by its label. With KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a
-// person to look at.
+// however high the bottom rows climb and however low the top rows reach, every button of the bar stands clear of
+// them, can be tapped by its label, and the view's orientation cube stays off the rows. With KUVO3_SCREENSHOTS set to
+// a folder, the pictures are written there for a person to look at.
 
 #include "common/models/game_model.h"
 #include "devtools/host/ui_probe.h"
@@ -15,7 +14,6 @@
 #include "support/editor_test.h"
 #include "ui/menu_rows_test.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
-#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/screen_cases.h"
 #include "ui/views/left_bar.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
@@ -52,52 +50,13 @@ protected:
         return text ? text->GetText() : cell.name;
     }
 
-    static Rect BarFrame() { return Manager()->_leftbar->leftPanel->GetComponent<RectTransform>()->WorldRect(); }
-    static std::optional<Rect> Cube() {
-        const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
-        if (cubes.empty() || !cubes[0]->imageRect || !cubes[0]->GetObject().IsActiveInHierarchy()) return std::nullopt;
-        return cubes[0]->imageRect->WorldRect();
-    }
-
-    /// Where the bar and the cube stand before any row opens beside them.
-    void RememberRest() {
-        RunFrames(3);
-        Canvas::Of(Bar())->Refresh();
-        restingBar_ = BarFrame();
-        restingCube_ = Cube();
-        ASSERT_TRUE(restingCube_) << "no orientation cube shows";
-    }
-
-    /// The bar and the cube stand where they stood before the rows opened, the bar in its full width; no row button
-    /// meets either; every control of the bar that shows lies on the screen, and a tap by its label reaches it.
+    /// Every control of the bar that shows lies on the screen with its centre outside every row button, and a tap by
+    /// its label reaches it; the orientation cube meets no row button.
     void ExpectBarClear(std::string_view page) {
-        ASSERT_TRUE(restingBar_) << "the test did not note where the bar rests";
         RunFrames(3);
         Canvas::Of(Bar())->Refresh();
         const Rect screen{0, 0, static_cast<float>(GetParam().size.x), static_cast<float>(GetParam().size.y)};
         const std::vector<std::pair<std::string, Rect>> rows = RowButtons();
-        const Rect bar = BarFrame();
-        const auto near = [](float a, float b) { return std::abs(a - b) <= 0.5f; };
-        EXPECT_TRUE(near(bar.x, restingBar_->x) && near(bar.y, restingBar_->y) && near(bar.width, restingBar_->width) &&
-                    near(bar.height, restingBar_->height))
-            << page << ": the bar moved from (" << restingBar_->x << ", " << restingBar_->y << ") "
-            << restingBar_->width << " by " << restingBar_->height << " to (" << bar.x << ", " << bar.y << ") "
-            << bar.width << " by " << bar.height;
-        const std::optional<Rect> cube = Cube();
-        // The cube keeps its corner when it turns static for a camera, whose picture is smaller.
-        if (cube) {
-            EXPECT_TRUE(near(cube->x, restingCube_->x) && near(cube->y, restingCube_->y))
-                << page << ": the orientation cube moved from (" << restingCube_->x << ", " << restingCube_->y
-                << ") to (" << cube->x << ", " << cube->y << ")";
-        }
-        for (const auto& [name, rect] : rows) {
-            const auto meets = [&rect](const Rect& other) {
-                const Rect common = other.Intersection(rect);
-                return common.width > 1 && common.height > 1;
-            };
-            EXPECT_FALSE(meets(bar)) << page << ": the bar covers " << name;
-            EXPECT_FALSE(cube && meets(*cube)) << page << ": the orientation cube covers " << name;
-        }
         const KuvoLab::LeftPanel& panel = *Manager()->_leftbar->leftPanel;
         int cells = 0;
         for (const Ref<Control>& control : panel.GetComponentsInChildren<Control>()) {
@@ -107,6 +66,7 @@ protected:
             const std::string what = fmt::format("{}: the bar's \"{}\"", page, label);
             const Vec2 centre = control->GetComponent<RectTransform>()->WorldRect().Center();
             EXPECT_TRUE(screen.Contains(centre)) << what << " is off the screen";
+            for (const auto& [name, rect] : rows) EXPECT_FALSE(rect.Contains(centre)) << what << " is under " << name;
             const std::vector<Ref<SceneObject>> found = KuvoLab::UiProbe::Find(label);
             const auto mine = std::ranges::find_if(
                 found, [&control](const Ref<SceneObject>& object) { return &*object == &control->GetObject(); });
@@ -117,6 +77,13 @@ protected:
             EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label, static_cast<int>(mine - found.begin()) + 1)) << what;
         }
         EXPECT_GE(cells, 15) << page;
+        const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
+        if (cubes.empty() || !cubes[0]->imageRect) return;
+        const Rect cube = cubes[0]->imageRect->WorldRect();
+        for (const auto& [name, rect] : rows) {
+            const Rect common = cube.Intersection(rect);
+            EXPECT_FALSE(common.width > 1 && common.height > 1) << page << ": the orientation cube covers " << name;
+        }
         Shoot(page);
     }
 
@@ -138,16 +105,14 @@ protected:
         KuvoLab::UiProbe::FeedTap(button->GetComponent<RectTransform>()->WorldRect().Center());
         RunFrames(3);
     }
-
-private:
-    std::optional<Rect> restingBar_, restingCube_;
 };
 
 TEST_P(LeftBarLayout, BesideTheFiguresPoseFolders) {
-    RememberRest();
     ExpectBarClear("nothing");
     Select(AddFigure());
     ExpectBarClear("figure");
+    const KuvoLab::LeftPanel& panel = *Manager()->_leftbar->leftPanel;
+    const float height = panel.GetComponent<RectTransform>()->AnchoredPosition().y;
     TapCategory("动作");
     Open("已购", 1);
     Open("可动人偶", 2);
@@ -155,18 +120,15 @@ TEST_P(LeftBarLayout, BesideTheFiguresPoseFolders) {
     Open("站姿", 4);
     ExpectBarClear("pose_folders");
 
-    // With the folders closed every row stands at the edge again.
+    // With the folders closed the bar stands where it stood again, in its full three columns.
     TapCategory("动作");
+    RunFrames(3);
+    EXPECT_EQ(panel.bands, 1);
+    EXPECT_FLOAT_EQ(panel.GetComponent<RectTransform>()->AnchoredPosition().y, height);
     ExpectBarClear("pose_closed");
-    for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
-        if (const Ref<ButtonGroup> group = Bar().BottomRow(row)) {
-            EXPECT_EQ(group->inset, 0) << "bottom row " << row;
-        }
-    }
 }
 
 TEST_P(LeftBarLayout, BesideTheCamerasSkyRow) {
-    RememberRest();
     TapCategory("摄像机");
     Tap("摄像机1");
     RunSeconds(0.1);
@@ -179,7 +141,6 @@ TEST_P(LeftBarLayout, BesideTheCamerasSkyRow) {
 
 // With nothing selected the bar opens its view list and its selection rules beside it, over the rows.
 TEST_P(LeftBarLayout, ItsPopOutsOverTheImportRows) {
-    RememberRest();
     TapCategory("额外功能");
     Tap("文件导入");
     Tap("动画");
@@ -194,7 +155,6 @@ TEST_P(LeftBarLayout, ItsPopOutsOverTheImportRows) {
 
 // The new-work rows hang three rows from the top while the import rows climb from the bottom.
 TEST_P(LeftBarLayout, BetweenTheNewWorkRowsAndTheImportRows) {
-    RememberRest();
     TapCategory("额外功能");
     Tap("文件导入");
     Tap("动画");
@@ -211,8 +171,7 @@ constexpr ScreenCase kScreens[] = {
 INSTANTIATE_TEST_SUITE_P(Screens, LeftBarLayout, testing::ValuesIn(kScreens), ScreenName);
 
 // From the start screen on, as a person begins: in every frame in which the orientation cube shows, it is whole on
-// the screen and covers no button of the rows and no control of the left bar; while the window keeps its size, it
-// keeps its place, whatever rows open.
+// the screen and covers no button of the rows and no control of the left bar.
 class AxisCubeInItsPlace : public EditorTest, public testing::WithParamInterface<ScreenCase> {
 protected:
     AxisCubeInItsPlace() : EditorTest(Device{GetParam().size, GetParam().dpi}) {
@@ -249,9 +208,8 @@ protected:
         return found;
     }
 
-    /// Runs frames, checking the cube in each one in which it shows; the first fault found is reported. With `place`,
-    /// the cube's lower left corner stays there.
-    void ExpectCubeClearFor(int frames, std::string_view when, std::optional<Vec2> place = std::nullopt) {
+    /// Runs frames, checking the cube in each one in which it shows; the first fault found is reported.
+    void ExpectCubeClearFor(int frames, std::string_view when) {
         int shown = 0;
         for (int frame = 0; frame < frames; ++frame) {
             RunFrames(1);
@@ -264,10 +222,6 @@ protected:
             const Rect screen{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
             const std::string what = fmt::format("{}, frame {}: the cube at ({}, {}) {} by {}", when, frame, cube.x,
                                                  cube.y, cube.width, cube.height);
-            if (place) {
-                ASSERT_LE(std::abs(cube.x - place->x) + std::abs(cube.y - place->y), 0.5f)
-                    << what << " has left its place at (" << place->x << ", " << place->y << ")";
-            }
             const Rect onScreen = cube.Intersection(screen);
             ASSERT_TRUE(onScreen.width >= cube.width - 1 && onScreen.height >= cube.height - 1)
                 << what << " is not whole on the screen";
@@ -278,42 +232,20 @@ protected:
         }
         EXPECT_GT(shown, frames / 2) << when << ": the cube hardly showed";
     }
-
-    static Vec2 CubeCorner() {
-        const std::vector<Ref<CameraAxisCube>> cubes = SceneObject::FindAll<CameraAxisCube>();
-        if (cubes.size() != 1) throw Error("{} orientation cubes", cubes.size());
-        const Rect cube = cubes[0]->imageRect->WorldRect();
-        return {cube.x, cube.y};
-    }
 };
 
 TEST_P(AxisCubeInItsPlace, FromTheFirstFrameOfANewIllustration) {
     Tap("1:1", 1);
     ExpectCubeClearFor(90, "a new illustration");
-    // Once shown, it stays.
-    const Vec2 place = CubeCorner();
-    ExpectCubeClearFor(30, "a new illustration, settled", place);
-    // A scene opened later brings a cube of its own, in the same place.
+    // A scene opened later brings a cube of its own.
     Send(Msg<pb::LoadKuvoScene>("{}"));
     ExpectCubeClearFor(60, "the next scene");
-    ExpectCubeClearFor(30, "the next scene, settled", place);
-    if (Screen::Get().resizable) {
-        // A desktop window turned upright, and back. The cube is placed by a command, which runs in the frame after
-        // the one in which the bar took its new place.
-        Screen::Get().size = {900, 1400};
-        RunFrames(1);
-        ExpectCubeClearFor(60, "the window turned upright");
-        Screen::Get().size = {1600, 1000};
-        RunFrames(1);
-        ExpectCubeClearFor(60, "the window turned back");
-        ExpectCubeClearFor(30, "the window turned back, settled", place);
-    }
-    // Four rows climb from the bottom beside it, the highest a row of cards, and it keeps its place.
-    if (const Ref<KuvoLab::KuvoLabOpenUI>& start = KuvoLab::KuvoLabManager::openUI()) start->Hide();
-    for (const auto& [label, nth] : {std::pair{"额外功能", 0}, {"文件导入", 0}, {"动画", 0}, {"MMD", 1}}) {
-        Tap(label, nth);
-        ExpectCubeClearFor(20, fmt::format("after {}", label), place);
-    }
+    if (!Screen::Get().resizable) return;
+    // A desktop window turned upright, and back.
+    Screen::Get().size = {900, 1400};
+    ExpectCubeClearFor(60, "the window turned upright");
+    Screen::Get().size = {1600, 1000};
+    ExpectCubeClearFor(60, "the window turned back");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AxisCubeInItsPlace, testing::ValuesIn(kScreens), ScreenName);

@@ -38,10 +38,8 @@
 namespace Kuvo3 {
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using testing::Not;
 
 class LeftBarTest : public CoordinatorTest {
 protected:
@@ -182,32 +180,28 @@ TEST_F(LeftBarTest, InScaleModeTheScaleSpaceToggleIsOutOfUse) {
     EXPECT_THAT(QueuedMethods(), IsEmpty());
 }
 
-// Top rows that reach down to the bar begin right of it; the bar stays where it rests, and so does the cube.
-TEST_F(LeftBarTest, TopRowsThatReachTheBarBeginBesideIt) {
+// Top rows that reach down to the bar push it below them, with the orientation cube under it; it goes back after.
+TEST_F(LeftBarTest, TheBarStepsBelowTopRowsThatReachItAndTheCubeFollows) {
     const RectTransform& bar = *Panel().GetComponent<RectTransform>();
-    const Rect rest = bar.WorldRect();
-    queued.clear();
+    const float restTop = bar.WorldRect().Max().y;
     Tap("新建重启");
     Tap("作品");
     Tap("云存档");
     RunFrames(2);
     const Ref<ButtonGroup> deepest = Manager()->_labView->TopRow(3);
     ASSERT_TRUE(deepest && deepest->combinesList);
-    int beside = 0;
+    float rowsBottom = restTop;
     for (const Ref<BaseButtonCombine>& item : *deepest->combinesList) {
-        const Rect shown = item->GetComponent<RectTransform>()->WorldRect();
-        if (shown.y >= rest.Max().y || shown.Max().y <= rest.y) continue;
-        ++beside;
-        EXPECT_GE(shown.x, rest.Max().x) << item->GetName() << " runs under the bar";
+        rowsBottom = std::min(rowsBottom, item->GetComponent<RectTransform>()->WorldRect().y);
     }
-    ASSERT_GT(beside, 0) << "the rows reach the bar";
-    EXPECT_NEAR(bar.WorldRect().Max().y, rest.Max().y, 0.5f);
-    EXPECT_NEAR(bar.WorldRect().width, rest.width, 0.5f);
-    EXPECT_THAT(QueuedMethods(), Not(Contains("AxisCubeOperation")));
+    ASSERT_LT(rowsBottom, restTop) << "the rows reach the bar";
+    EXPECT_LE(bar.WorldRect().Max().y, rowsBottom);
+    const auto cube = LastQueued<pb::AxisCubeOperation>();
+    EXPECT_LT(cube.position().y(), bar.WorldRect().y);
 
     Tap("新建重启");
     RunFrames(2);
-    EXPECT_NEAR(bar.WorldRect().Max().y, rest.Max().y, 0.5f);
+    EXPECT_NEAR(bar.WorldRect().Max().y, restTop, 0.5f);
 }
 
 // ---- Settings, selection and framing

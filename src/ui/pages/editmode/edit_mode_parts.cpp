@@ -234,6 +234,8 @@ void EditModeInfo::ShowSelfPresets(std::vector<ButtonParams>& buttons) {
         ButtonParams button =
             Button(pieces[1], ExtendToggle, UnSelected, diyKey, name, &ButtonDefines::mainUIHugeButton2);
         button.imageBytes = thumbnail;
+        // The name proposed on saving is a long time stamp: it ends in an ellipsis inside its tile.
+        button.shortensLabel = true;
         buttons.push_back(std::move(button));
     }
 }

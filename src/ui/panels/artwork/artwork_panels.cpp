@@ -28,6 +28,16 @@ KuvoLabArchiveCom& Store() {
     return *store;
 }
 
+/// The authoring tools that the saved-scene panel switches on and off, each by the event that shows or hides its view:
+/// the button's label and the parameter it posts.
+struct AuthoringTool {
+    std::string_view label, parameter;
+    EventKey<bool> show;
+};
+constexpr AuthoringTool kAuthoringTools[] = {{"表情工具", "表情工具", UIEvent::SHOW_FACE_EDIT_VIEW},
+                                             {"场景工具", "场景工具", UIEvent::SHOW_SCENE_EDIT_VIEW},
+                                             {"保存模板", "模板工具", UIEvent::SHOW_PROPOSIGN_EDIT_VIEW}};
+
 }  // namespace
 
 // ---- The panel of one level
@@ -335,11 +345,16 @@ std::vector<ButtonParams> SaveLoadView::LeftRecords() const {
         button.eventParms = std::move(parameter);
         return button;
     };
+    const auto tool = [&](const AuthoringTool& shown) {
+        return toggle(std::string(shown.label),
+                      shownTool_ == shown.parameter ? ButtonState::Selected : ButtonState::UnSelected,
+                      std::string(shown.parameter));
+    };
     const bool any = !selected.empty();
     return {Filler(),
-            toggle("表情工具", ButtonState::UnSelected, "表情工具"),
-            toggle("场景工具", ButtonState::UnSelected, "场景工具"),
-            toggle("保存模板", ButtonState::UnSelected, "模板工具"),
+            tool(kAuthoringTools[0]),
+            tool(kAuthoringTools[1]),
+            tool(kAuthoringTools[2]),
             Single("颜色标注", false),
             Single("重命名", false),
             Single("删除", any),
@@ -353,16 +368,9 @@ bool SaveLoadView::Act(std::string_view label, bool isOn) {
         Hide();
         return true;
     }
-    if (label == "模板工具") {
-        EventManager::Post(UIEvent::SHOW_PROPOSIGN_EDIT_VIEW, isOn);
-        return true;
-    }
-    if (label == "表情工具") {
-        EventManager::Post(UIEvent::SHOW_FACE_EDIT_VIEW, isOn);
-        return true;
-    }
-    if (label == "场景工具") {
-        EventManager::Post(UIEvent::SHOW_SCENE_EDIT_VIEW, isOn);
+    for (const AuthoringTool& tool : kAuthoringTools) {
+        if (label != tool.parameter) continue;
+        EventManager::Post(tool.show, isOn);
         return true;
     }
     if (label == "另存" || label == "新建" || label == "复制") {
@@ -426,6 +434,29 @@ void SaveLoadView::Tell(std::string_view outcome, const std::string& key, const 
             fmt::format("{} {}  {}{}", outcome, RowLabel(key), TimeTools::FormatLocalTime("%H:%M:%S"), why));
     }
     EventManager::Tips(fmt::format("{}：{}{}", outcome, PlaceOf(key), why));
+}
+
+void SaveLoadView::BindRefresh() {
+    ArtworkLevelPanel::BindRefresh();
+    for (const AuthoringTool& tool : kAuthoringTools) {
+        EventManager::AddEventListener(
+            tool.show, this, [this, parameter = tool.parameter](bool show) { OnAuthoringToolShown(parameter, show); });
+    }
+}
+
+void SaveLoadView::OnAuthoringToolShown(std::string_view parameter, bool show) {
+    if (show) {
+        shownTool_ = parameter;
+    } else if (shownTool_ == parameter) {
+        shownTool_.clear();
+    }
+    for (const Ref<CommonButton>& button : leftButtons) {
+        if (!button) continue;
+        for (const AuthoringTool& tool : kAuthoringTools) {
+            if (button->GetName() != tool.label) continue;
+            button->SwitchState(shownTool_ == tool.parameter ? ButtonState::Selected : ButtonState::UnSelected);
+        }
+    }
 }
 
 void SaveLoadView::OnListRebuilt() {

@@ -185,13 +185,20 @@ protected:
     bool Act(std::string_view label, bool isOn) override;
     float StatusHeight() const override { return kStatusHeight; }
     void OnListRebuilt() override;
+    /// Also follows the authoring views, which one place holds, whoever shows or hides them.
+    void BindRefresh() override;
 
 private:
+    /// Shows the tool's button on while its view is shown, and the others off.
+    void OnAuthoringToolShown(std::string_view parameter, bool show);
     /// "作品 2 › 片段_01 › 3D_01 › 存档_03", as far as the store has a current entry at each level.
     std::string PlaceOf(const std::string& key) const;
     /// Shows what was done to the entry of `key` under the list, with the time, and on the feedback line.
     void Tell(std::string_view outcome, const std::string& key, const std::string& reason = {});
     void Save(const std::string& key);
+
+    /// The parameter of the authoring tool whose view is shown; empty for none.
+    std::string shownTool_;
 };
 
 /// Registers the three panels' templates.

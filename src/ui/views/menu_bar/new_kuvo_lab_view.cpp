@@ -11,6 +11,7 @@
 #include "core/world/world.h"
 #include "platform/assets/resources.h"
 #include "platform/base/engine_local.h"
+#include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
@@ -24,6 +25,8 @@
 #include "ui/coordinator/shown_panels.h"
 #include "ui/editor_keys.h"
 #include "ui/widgets/buttons/base_button_combine.h"
+#include "ui/widgets/buttons/button_kinds.h"
+#include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/text_widgets.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
@@ -149,10 +152,43 @@ void NewKuvoLabView::RefreshSelf() {
     stack(bottomGroups, ButtonGroupGrid::SortType::HorizontalBottomLeft);
 }
 
-bool NewKuvoLabView::CheckIsLock() const {
+bool NewKuvoLabView::CheckIsLock() {
     if (!isMenuLocked) return true;
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("菜单已经上锁，请先解锁"));
+    if (lockedTapRow_) lockedTapRefused_ = true;
     return false;
+}
+
+namespace {
+
+/// The toggle behind a button, or none for a button of another kind.
+ToggleKind* ToggleOf(const Ref<CommonButton>& button) {
+    ToggleKind* kind = button ? dynamic_cast<ToggleKind*>(button->button.get()) : nullptr;
+    return kind && kind->toggle ? kind : nullptr;
+}
+
+}  // namespace
+
+void NewKuvoLabView::PutLockedTapBack() {
+    // The tap flipped its toggle before it asked for the row that the lock refused: without this the toggle would
+    // say the category is open, and the first tap after unlocking would only close it again. A tap whose own page
+    // unlocked the menu has gone through, and keeps what it chose.
+    const bool refused = std::exchange(lockedTapRefused_, false);
+    const std::optional<int> tapped = std::exchange(lockedTapRow_, std::nullopt);
+    if (!refused || !tapped || !isMenuLocked) return;
+    const Ref<ButtonGroup>& row = bottomGroups[*tapped];
+    const std::vector<std::optional<bool>>& held = lockedToggles_[*tapped];
+    if (!row || !row->buttonList) return;
+    const std::vector<Ref<CommonButton>>& buttons = *row->buttonList;
+    // Those to turn off first, so that one turned on again is not turned off by its group afterwards.
+    for (const bool on : {false, true}) {
+        for (size_t i = 0; i < buttons.size() && i < held.size(); ++i) {
+            ToggleKind* toggle = ToggleOf(buttons[i]);
+            if (!toggle || held[i] != on || toggle->toggle->IsOn() == on) continue;
+            if (toggle->curState == ButtonState::Disable) continue;
+            buttons[i]->SwitchState(on ? ButtonState::Selected : ButtonState::UnSelected);
+        }
+    }
 }
 
 // ---- Rows
@@ -296,6 +332,7 @@ void NewKuvoLabView::RefreshBottomSecondRow(bool isOn, const std::vector<ButtonP
 
 void NewKuvoLabView::RefreshCurSelectedIndexBottom(bool, const std::any& row) {
     curSelectedIndexBottom = std::any_cast<int>(row);
+    if (isMenuLocked && InRange(curSelectedIndexBottom)) lockedTapRow_ = curSelectedIndexBottom;
 }
 
 Ref<ButtonGroup> NewKuvoLabView::TopRow(int row) const { return InRange(row) ? topButtonGroups[row] : nullptr; }
@@ -303,7 +340,18 @@ Ref<ButtonGroup> NewKuvoLabView::BottomRow(int row) const { return InRange(row) 
 
 // ---- The rest
 
-void NewKuvoLabView::LockMenu(bool locked) { isMenuLocked = locked; }
+void NewKuvoLabView::LockMenu(bool locked) {
+    isMenuLocked = locked;
+    for (int row = 0; row < kRows; ++row) {
+        std::vector<std::optional<bool>>& held = lockedToggles_[row];
+        held.clear();
+        if (!locked || !bottomGroups[row] || !bottomGroups[row]->buttonList) continue;
+        for (const Ref<CommonButton>& button : *bottomGroups[row]->buttonList) {
+            const ToggleKind* toggle = ToggleOf(button);
+            held.push_back(toggle ? std::optional(toggle->toggle->IsOn()) : std::nullopt);
+        }
+    }
+}
 
 void NewKuvoLabView::ShowArMask(bool show) {
     if (!arMask) return;
@@ -319,7 +367,7 @@ void NewKuvoLabView::ShowArMask(bool show) {
 namespace {
 
 /// A bottom row that would run under a floating panel standing over its right end ends before the panel, and what
-/// lies beyond scrolls into view; with no such panel the row shows the rest of the screen's width again.
+/// lies beyond scrolls into view; with no such panel the row shows the screen's width again.
 void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
     if (!row.GetObject().IsActiveInHierarchy() || !row.content || !row.scrollRect || !row.scrollRect->viewport) return;
     const Ref<Canvas> canvas = Canvas::Of(row);
@@ -338,8 +386,7 @@ void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
     }
     RectTransform& viewport = *row.scrollRect->viewport;
     const bool narrowed = end < screen - shown.x - 0.5f;
-    // From where the row begins, which is right of the left bar where the row climbs beside it.
-    const float width = end / scale;
+    const float width = (narrowed ? end : screen) / scale;
     // The viewport spans the row's height; only its width changes.
     const Vec2 size{width, viewport.Size().y};
     if (std::abs(viewport.SizeDelta().x - width) < 0.5f) {
@@ -369,6 +416,8 @@ void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows) {
 }  // namespace
 
 void NewKuvoLabView::Update() {
+    // After the frame's taps, before it is drawn.
+    PutLockedTapBack();
     KeepRowsClearOfPanels(bottomGroups);
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (!selection || selection->selectTranList.empty()) return;

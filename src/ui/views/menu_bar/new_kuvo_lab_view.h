@@ -105,8 +105,12 @@ private:
     void Listen(bool on);
     void Update() override;
 
-    /// False, with the lock message, while the menu is locked.
-    bool CheckIsLock() const;
+    /// False, with the lock message, while the menu is locked; a bottom-row tap that asked for the refused change
+    /// gets its row's toggles back once the frame's taps are done.
+    bool CheckIsLock();
+    /// When a bottom-row tap of this frame was refused and the menu is still locked, shows that row's toggles as they
+    /// were when the menu locked.
+    void PutLockedTapBack();
     void ReplaceRow(std::array<Ref<ButtonGroup>, kRows>& side, RectTransform& area, int row, const std::any& buttons,
                     bool bottom);
     static void Retire(Ref<ButtonGroup>& row);
@@ -122,6 +126,11 @@ private:
     void OutdateRowBuilds(int from);
 
     std::string shownPropTime_;  ///< The prop time label last asked for, so that an unchanged one changes nothing.
+    /// The on-state of every toggle of each bottom row when the menu locked: a refused tap shows them again.
+    std::array<std::vector<std::optional<bool>>, kRows> lockedToggles_;
+    /// The bottom row tapped this frame while the menu is locked, and whether the lock refused what the tap asked.
+    std::optional<int> lockedTapRow_;
+    bool lockedTapRefused_ = false;
     /// By bottom row: a number that every change of the row or of a row above it raises, so that a slower, older
     /// folder build does not replace what the user moved on to.
     std::array<int, kRows> nextRowRequests_{};

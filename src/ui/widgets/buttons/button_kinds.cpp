@@ -169,7 +169,8 @@ void ValueButton::TakeShownValue() {
 void ValueButton::OnPress() {
     if (curState == ButtonState::Disable) return;
     const std::optional<float> x = PointerX();
-    if (!x) return;
+    // A finger that has not moved leaves the value as it is: a tap only begins typing.
+    if (!x || *x == beginX) return;
     // What a frame's step leaves over the whole value carries into the next: cut off each frame, a slow drag to the
     // right would never raise the value while one to the left lowered it by a whole step every frame.
     const float exact = static_cast<float>(curValue) + dragRest_ + (*x - beginX) * speed;
@@ -237,7 +238,9 @@ void InputButton::TakeShownValue() { curValue = FloatOr0(inputField->GetText());
 void InputButton::OnPress() {
     if (curState == ButtonState::Disable) return;
     const std::optional<float> x = PointerX();
-    if (!x) return;
+    // Writing the value back as it stands would report it, and a value the input does not show yet (an empty box)
+    // would be sent as 0: a tap only begins typing.
+    if (!x || *x == beginX) return;
     curValue += (*x - beginX) * speed;
     if (minValue != maxValue) curValue = Clamp(curValue, minValue, maxValue);
     inputField->SetText(fmt::format("{:.2f}", curValue));
@@ -258,7 +261,12 @@ void InputButton::Refresh(const ButtonParams& parm) {
 
 void SwitchButton::Init(SceneObject& gameObject) {
     DragKind::Init(gameObject);
-    inputField->editEnded.Add(this, &SwitchButton::OnEndEdit);
+    inputField->editEnded.Add(this, &SwitchButton::OnEditEnded);
+}
+
+void SwitchButton::OnEditEnded(const std::string& text) {
+    // A tap into the box and away again typed nothing: the value shown is not sent as if it had been chosen.
+    if (text != inputField->TextBeforeEdit()) OnEndEdit(text);
 }
 
 void SwitchButton::SwitchState(ButtonState newState) {

@@ -99,6 +99,10 @@ public:
     void SwitchState(ButtonState newState) override;
     void OnEndEdit(const std::string& text);
     void OnPress() override;
+
+private:
+    /// Takes an edit that changed the text as typed.
+    void OnEditEnded(const std::string& text);
 };
 
 /// What the two click kinds share: a click component that reports true on every click, and a press that shows the

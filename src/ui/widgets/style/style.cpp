@@ -41,10 +41,9 @@ SceneObject& AddFill(SceneObject& parent, std::string name, float margin) {
 
 void AddCellBackground(SceneObject& object, Color color, float radius) { AddPatch(object, color, radius); }
 
-float RoomBetweenRows(Vec2 size) {
-    const float band = size.x < size.y ? kPortraitRowBand : kLandscapeRowBand;
-    return std::max(0.0f, size.y - 2 * band);
-}
+float RowBand(Vec2 size) { return size.x < size.y ? kPortraitRowBand : kLandscapeRowBand; }
+
+float RoomBetweenRows(Vec2 size) { return std::max(0.0f, size.y - 2 * RowBand(size)); }
 
 void AddPanelFrame(SceneObject& object) {
     for (int layer = kShadowLayers; layer >= 1; --layer) {

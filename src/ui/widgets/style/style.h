@@ -39,6 +39,9 @@ inline constexpr float kBelowTopRows = 147 + kCell / 2 + 4 * kGap;
 inline constexpr float kPortraitRowBand = 147 + kCell + kGap;
 inline constexpr float kLandscapeRowBand = 51.56f + kCell + kGap;
 
+/// How far the first top row reaches in from the top edge of a canvas `size` units large, and the first bottom row
+/// from the bottom edge, with a gap.
+float RowBand(Vec2 size);
 /// The height that a floating panel has between the first top row and the first bottom row of a canvas `size` units
 /// large. A low window gives less than a panel's drawn height: the panel then takes this height, and what does not fit
 /// scrolls or moves aside, so that its text keeps its size.

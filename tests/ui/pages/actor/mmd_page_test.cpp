@@ -89,24 +89,7 @@ TEST_F(MMDCards, ALongNameEndsInAnEllipsisInsideItsCard) {
 
     for (const Ref<CommonButton>& card : Buttons(4)) {
         SCOPED_TRACE(card->GetName());
-        const Ref<platform::Text> label = card->GetComponent<KuvoLab::BaseButtonView>()->text;
-        const Image shown = Gpu::ScreenTarget()->Read();
-        label->SetEnabled(false);
-        RunFrames(1);
-        const Image without = Gpu::ScreenTarget()->Read();
-        label->SetEnabled(true);
-        RunFrames(1);
-
-        // The label's pixels, along the band of its row.
-        const Rect cell = card->GetComponent<RectTransform>()->WorldRect();
-        int inside = 0, outside = 0;
-        for (int y = FloorToInt(cell.y); y < CeilToInt(cell.Max().y); ++y) {
-            for (int x = 0; x < shown.width; ++x) {
-                const Color32 a = shown.At(x, y), b = without.At(x, y);
-                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 24) continue;
-                ++(cell.Contains(Vec2{x + 0.5f, y + 0.5f}) ? inside : outside);
-            }
-        }
+        const auto [inside, outside] = InkOfLabel(card, [this] { RunFrames(1); });
         EXPECT_EQ(outside, 0);
         EXPECT_GT(inside, 40) << "the beginning of the name shows";
     }

@@ -65,6 +65,12 @@ TEST_F(MaterialPage, APropsWholeMaterialShowsItsValuesAndSendsWhatIsTyped) {
     Tap("整体材质");
     EXPECT_THAT(Labels(5), ElementsAre("编辑", "0/0/1", "0/0/1"));
 
+    // A tap on a box only begins typing: the profile holds no smoothness yet, and none is sent for it.
+    queued.clear();
+    Tap("0", 2);
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+    EXPECT_EQ(Matches("0").size(), 2u) << "both boxes still show 0";
+
     Fill("0", "0.75", 2);
     EXPECT_EQ(Sent(), std::make_tuple(std::string("整体"), std::string("Smoothness"), 0.75f));
     // Beyond the bound, the box keeps to it.

@@ -185,3 +185,32 @@ TEST_F(EditingABody, ANameTheStoreWouldRefuseIsNotSaved) {
 
 }  // namespace
 }  // namespace Kuvo3
+
+namespace Kuvo3 {
+namespace {
+
+/// The edit mode in a desktop window, drawn.
+class EditModeTiles : public EditModeTest {
+protected:
+    EditModeTiles() : EditModeTest(Device{{1600, 1000}, 96, Drawing::On}) { EnterEditMode(); }
+};
+
+// A part preset saved under the time stamp proposed for it lists under that name, which is far longer than its tile:
+// the name ends in an ellipsis inside the tile rather than over its neighbours.
+TEST_F(EditModeTiles, ASavedPresetsLongNameStaysInsideItsTile) {
+    Tap("身体");
+    Tap("保存");
+    Tap("保存自制");
+    RunSeconds(0.5);
+    Tap("自制");
+    RunFrames(3);
+    const auto tiles = Buttons(2);
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_THAT(tiles[0]->GetName(), testing::MatchesRegex("[0-9]{4}(_[0-9]{2}){5}"));
+    const auto [inside, outside] = InkOfLabel(tiles[0], [this] { RunFrames(1); });
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 40) << "the beginning of the name shows";
+}
+
+}  // namespace
+}  // namespace Kuvo3

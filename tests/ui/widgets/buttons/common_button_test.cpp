@@ -171,11 +171,10 @@ TEST_F(Buttons, ATextKindThatARefreshReplacesStopsListeningToTheInput) {
          Params("0/0/1", ButtonType::SwitchButton, "s"),
          "0.2",
          {"s 0"}},
-        // The tap that begins typing shows the value with two decimals, which reports it.
         {Params("0/0/1", ButtonType::SwitchButton, "s"),
          Params("1.5/0/10", ButtonType::InputButton, "s"),
          "20",
-         {"s 1.50", "s 10"}},
+         {"s 10"}},
     };
     for (const Case& test : cases) {
         const Ref<CommonButton> button = Button(test.before);
@@ -196,16 +195,39 @@ TEST_F(Buttons, ADecimalButtonChecksOnlyTheRangeItIsGiven) {
     Type(*free, "-250.5");
     FingerDrag(CentreOf(*free), {-100});
     EXPECT_EQ(Typed(*free), "-251.50");
-    // A press shows the value with two decimals at once, and reports it: the tap that begins typing too.
-    EXPECT_THAT(posts.Take(), ElementsAre("free 1.50", "free -250.5", "free -250.50", "free -251.50"));
+    // The tap that begins typing reports nothing; a drag shows the value with two decimals.
+    EXPECT_THAT(posts.Take(), ElementsAre("free -250.5", "free -251.50"));
 
     // Outside its range a typed value is not reported, and ending the edit pulls it in.
     const Ref<CommonButton> ranged = Button(Params("0.5/0.01/100", ButtonType::InputButton, "ranged"), {400, 300});
     Type(*ranged, "250");
     EXPECT_EQ(Typed(*ranged), "100");
-    EXPECT_THAT(posts.Take(), ElementsAre("ranged 0.50", "ranged 100"));
+    EXPECT_THAT(posts.Take(), ElementsAre("ranged 100"));
     FingerDrag(CentreOf(*ranged), {200});
     EXPECT_EQ(Typed(*ranged), "100.00");
+}
+
+// A press that does not move is a tap that begins typing: the value stays as it is shown and nothing is reported,
+// however long the finger rests, even where the box shows no number yet.
+TEST_F(Buttons, APressThatDoesNotMoveLeavesAValueBoxAsItIs) {
+    posts.Listen<int>("v");
+    posts.Listen<std::string>("s");
+    const ButtonParams boxes[] = {
+        Params("50/0/100", ButtonType::ValueButton, "v"), Params("0/0/1", ButtonType::InputButton, "s"),
+        Params("1.5", ButtonType::InputButton, "s"), Params("/0/1", ButtonType::InputButton, "s"),
+        Params("0/0/1", ButtonType::SwitchButton, "s")};
+    for (const ButtonParams& box : boxes) {
+        const Ref<CommonButton> button = Button(box);
+        const std::string before = Typed(*button);
+        const Vec2 centre = CentreOf(*button);
+        Tap(*button);
+        Touch(TouchPhase::Began, centre);
+        RunFrames(5);
+        Touch(TouchPhase::Ended, centre);
+        EXPECT_EQ(Typed(*button), before) << box.name;
+        EXPECT_THAT(posts.Take(), IsEmpty()) << box.name;
+        button->GetObject().DestroyNow();
+    }
 }
 
 TEST_F(Buttons, AKeyButtonBecomesACurrentKeyButtonWhenPressed) {
