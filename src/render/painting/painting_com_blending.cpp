@@ -85,6 +85,10 @@ void PaintingCom::FocusMode(bool on, const pb::SetViewMode& message) {
 void PaintingCom::SetMiniViewRecv(const pb::SetMiniView& request) {
     if (request.oper() == pb::SetMiniView::Close) miniVCameraID = -1;
     if (request.oper() == pb::SetMiniView::Open) miniVCameraID = request.cameraindex();
+    // The view layers turn an open mini view to the camera that a Move or a Camera names, so the page follows it: were
+    // it to keep the earlier camera, it would lay that camera's picture over the one now shown.
+    const bool turned = request.oper() == pb::SetMiniView::Move || request.oper() == pb::SetMiniView::Camera;
+    if (turned && miniVCameraID >= 0 && request.cameraindex() >= 0) miniVCameraID = request.cameraindex();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (miniVCameraID > 0 && layers->layers) {
         if (IsManga()) {

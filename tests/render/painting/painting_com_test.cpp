@@ -468,6 +468,24 @@ TEST_F(Page, TheMiniViewIsBlendedOnlyWhileItShowsACamera) {
     EXPECT_TRUE(painting.stopBlending);
 }
 
+// A mini view turned to the free view by a Move or a Camera shows the free view's picture, not the camera's it showed.
+TEST_F(Page, AMiniViewTurnedToAnotherCameraShowsThatCamerasPicture) {
+    Open(BlendedPage({8, 8}, {}, {}));
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
+    const Shared<Texture> ofCamera = World::Com<LayerCom>()->GetMiniViewMainRT();
+    for (const char* turn : {"Camera", "Move"}) {
+        SCOPED_TRACE(turn);
+        Send<pb::SetMiniView>(fmt::format(R"({{"oper": "{}", "cameraIndex": 0}})", turn).c_str());
+        EXPECT_EQ(painting.GetMiniCamIndex(), 0);
+        EXPECT_NE(World::Com<LayerCom>()->GetMiniViewMainRT(), ofCamera);
+        EXPECT_EQ(World::Com<LayerCom>()->GetMiniViewMainRT(), World::Com<ResCom>()->CreateDeputyMiniCameraRT());
+        Send<pb::SetMiniView>(fmt::format(R"({{"oper": "{}", "cameraIndex": 1}})", turn).c_str());
+        EXPECT_EQ(painting.GetMiniCamIndex(), 1);
+    }
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1})");
+    EXPECT_EQ(painting.GetMiniCamIndex(), 1) << "a move without a camera keeps the camera";
+}
+
 TEST_F(DrawnPage, TheFrontPassHandsOnlyTheSceneCamerasPictureToThePage) {
     Open(BlendedPage({64, 64}, {}, {}));
     AddProp("pro_box", {0, 1, 0});
