@@ -263,6 +263,7 @@ class IllustrationWindow(unittest.TestCase):
         first.until("shots.json", lambda path: self.assertTrue(self.shows(first, "静态分镜"), "the shot types show"))
         first.click_label("退出")
         first.until("left.json", lambda path: self.assertTrue(self.shows(first, "16:9"), "the start screen is back"))
+        self.assertTrue(self.shows(first, "对坐"), "on the category that the template came from")
         self.new_illustration(first)
         empty = self.settled(first, "empty")
 
