@@ -502,9 +502,9 @@ TEST_F(EditorRows, TheMiniViewIsNotAskedForWithoutAPaintingService) {
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("painting service")));
 }
 
-// The list of cameras opens beside the mini view on a phone, upright or sideways, so that the picture it chooses for
-// stays in sight: at the frame's first place, after a camera is chosen, and once the frame has been dragged to the
-// other edge.
+// The list of cameras opens beside the mini view, on a phone upright or sideways, a small screen and a desktop window,
+// so that the picture it chooses for stays in sight: at the frame's first place, after a camera is chosen, and once
+// the frame has been dragged to the other edge.
 class MiniViewList : public CoordinatorTest, public testing::WithParamInterface<ScreenCase> {
 protected:
     MiniViewList() : CoordinatorTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
@@ -562,9 +562,10 @@ TEST_P(MiniViewList, TheCameraListLeavesThePictureInSight) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, MiniViewList,
+INSTANTIATE_TEST_SUITE_P(Screens, MiniViewList,
                          testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
-                                         ScreenCase{"landscape", {2340, 1080}, 400}),
+                                         ScreenCase{"landscape", {2340, 1080}, 400},
+                                         ScreenCase{"small", {540, 960}, 200}, ScreenCase{"desktop", {1600, 1000}, 96}),
                          ScreenName);
 
 }  // namespace
