@@ -109,6 +109,7 @@ void ObjSelectCom::OnDestroy() {
 
 void ObjSelectCom::LateUpdate() {
     FollowStep();
+    if (const Ref<BoundBoxCom> boxes = World::Com<BoundBoxCom>()) boxes->KeepInStep();
     PostSelectType();
 }
 
