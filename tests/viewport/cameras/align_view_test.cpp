@@ -87,6 +87,34 @@ TEST_F(AlignView, TheViewCarriesALightThatKeepsItsNewPoseAfterwards) {
     EXPECT_EQ(Cameras(), "c_0* c_1 ");
 }
 
+// A save meanwhile, an autosave among them, writes the scene as the end would leave it: the object where the view has
+// put it, under its own parent, and neither the temporary camera nor its being current.
+TEST_F(AlignView, ASaveWhileLookingThroughWritesTheSceneAsTheEndWouldLeaveIt) {
+    Look(true, light->index);
+    RunSeconds(0.05);
+    ASSERT_TRUE(cameras.IsAlignViewing);
+    World::Com<LayerCom>()->cameraMain()->GetTransform().SetPosition({4, 2, 3});
+    cameras.UpdateArchiveCameraPos();
+
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "looking.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    EXPECT_EQ(light->GetTransform().Parent().Get(), &cameras.curArchive->GetTransform()) << "the view still carries it";
+    OpenScene(save.path());
+    EXPECT_EQ(Cameras(), "c_0* c_1 ");
+    Ref<ArchiveLight> reopened;
+    for (const Ref<ArchiveLight>& each : World::Com<LightCom>()->GetLightIds()) {
+        if (each->GetKVLightType() == pb::Spot) reopened = each;
+    }
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(reopened->GetTransform().Parent());
+    EXPECT_THAT(reopened->GetTransform().Position(), IsNear(Vec3{4, 2, 3}));
+    EXPECT_FALSE(reopened->isAlignView);
+    for (const Ref<Renderer>& renderer : reopened->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+        EXPECT_TRUE(renderer->IsEnabled()) << renderer->GetObject().name;
+    }
+}
+
 TEST_F(AlignView, ASecondBeginCompletesTheFirstAndTheEndReturnsToTheFirstCamera) {
     Look(true, light->index);
     RunSeconds(0.2);
