@@ -12,6 +12,9 @@
 namespace Kuvo3 {
 namespace {
 
+using testing::ElementsAre;
+using testing::HasSubstr;
+
 /// A new scene in the default view mode, looked at through "c_0", with a spot light at (1, 2, 3).
 class AlignView : public AssetsTest {
 protected:
@@ -172,6 +175,14 @@ TEST_F(AlignView, AShortcutViewPutsACameraOnAnAxisOfItsOrbit) {
     Send<pb::SetCameraShortcutViewType>(R"({"sType": "DefaultView", "targetIndex": 1})");
     EXPECT_THAT(first->GetBindTran().Position(), IsNear(orbit + Vec3{0, 0, distance}, 0.001f));
     EXPECT_FALSE(first->IsShortcutViewType());
+
+    // A view that has no axis is refused: the camera neither lands on its orbit target nor forgets its type.
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "TopView", "targetIndex": 1})");
+    const Vec3 above = first->GetBindTran().Position();
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": 9, "targetIndex": 1})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("shortcut view 9")));
+    EXPECT_THAT(first->GetBindTran().Position(), IsNear(above, 0.001f));
+    EXPECT_EQ(first->GetShortcutViewType(), pb::TopView);
 }
 
 }  // namespace
