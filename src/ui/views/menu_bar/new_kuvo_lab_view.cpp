@@ -369,7 +369,7 @@ namespace {
 /// A row shows the screen's width from where it begins, and scrolls within it when it is longer: a row that an earlier
 /// layout found short, before the window narrowed or the row began further right, is dragged again like any other. A
 /// bottom row that would run under a floating panel standing over its right end ends before the panel, and what lies
-/// beyond scrolls into view; with no such panel the row shows the screen's width again.
+/// beyond scrolls into view; with no such panel the row shows the rest of the screen's width again.
 void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
     if (!row.GetObject().IsActiveInHierarchy() || !row.content || !row.scrollRect || !row.scrollRect->viewport) return;
     const Ref<Canvas> canvas = Canvas::Of(row);

@@ -5,6 +5,7 @@
 
 #include "devtools/host/ui_probe.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/device/screen.h"
 #include "platform/input/input.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
@@ -49,15 +50,24 @@ TEST_F(MenuRowScroll, ARowThatFitAWideWindowScrollsUnderADragAndTheWheelOnceItNa
     MouseDrag(Rectangle(first).Center(), std::vector<Vec2>(10, {-(past + 40) / 10, 0}));
     RunFrames(30);
     EXPECT_LE(Rectangle(last).Max().x, ScreenWidth() + 0.5f) << "a drag leaves the row's end out of sight";
-    // The wheel over the row carries it back, and on again.
+    // The wheel over a button of the row carries it back and on again.
     const float end = Rectangle(last).x;
-    Input::FeedMouseMove(Rectangle(row->buttonList->at(2)).Center());
+    const auto pointAtTheRow = [&row] {
+        const Rect window = row->scrollRect->viewport->WorldRect();
+        for (const Ref<CommonButton>& button : *row->buttonList) {
+            if (window.Contains(Rectangle(button).Center())) return Input::FeedMouseMove(Rectangle(button).Center());
+        }
+        FAIL() << "no button of the row shows";
+    };
+    pointAtTheRow();
     RunFrames(1);
     for (int notch = 0; notch < 20; ++notch) {
         Input::FeedWheel({0, 1});
         RunFrames(1);
     }
     EXPECT_GT(Rectangle(last).x, end + 100) << "the wheel does not turn the row back";
+    pointAtTheRow();
+    RunFrames(1);
     for (int notch = 0; notch < 20; ++notch) {
         Input::FeedWheel({0, -1});
         RunFrames(1);
