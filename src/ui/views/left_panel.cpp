@@ -406,9 +406,12 @@ std::vector<Rect> LeftColumn(const RectTransform& leftBar) {
     if (leftBar.GetObject().IsActiveInHierarchy()) column.push_back(leftBar.WorldRect());
     const Ref<CameraAxisCube> cube = FindAxisCube();
     if (!cube || !cube->GetObject().IsActiveInHierarchy()) return column;
-    // Where it stands now too: it takes a new place a frame after it is asked to, as after a resize.
-    column.push_back(cube->imageRect->WorldRect());
-    if (const std::optional<Rect> place = AxisCubePlace(leftBar)) column.push_back(*place);
+    // Where it stands now too: it takes a new place a frame after it is asked to, as after a resize. The rows make
+    // room for the picture that shows, which is the smaller one for a camera other than the view's own.
+    const Rect shown = cube->imageRect->WorldRect();
+    column.push_back(shown);
+    if (const std::optional<Rect> place = AxisCubePlace(leftBar))
+        column.push_back({place->x, place->y, shown.width, shown.height});
     return column;
 }
 
