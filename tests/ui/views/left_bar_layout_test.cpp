@@ -76,7 +76,7 @@ protected:
     /// Every row that runs past the screen's edge scrolls, within a window that ends at the edge: a drag brings each
     /// of its buttons into reach.
     static void ExpectEveryRowReachable(std::string_view page) {
-        const float edge = static_cast<float>(GetParam().size.x) + 0.5f;
+        const float edge = static_cast<float>(Screen::Get().size.x) + 0.5f;
         for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
             for (const bool top : {true, false}) {
                 const Ref<ButtonGroup> group = top ? Bar().TopRow(row) : Bar().BottomRow(row);
@@ -191,6 +191,54 @@ TEST_P(LeftBarLayout, BesideTheFiguresPoseFolders) {
         if (const Ref<ButtonGroup> group = Bar().BottomRow(row)) {
             EXPECT_EQ(group->inset, 0) << "bottom row " << row;
         }
+    }
+}
+
+// A desktop window resized and maximised with the pose folders open: at each size the bar keeps its height and its
+// three columns, nothing of the rows goes under it or the cube, every row still scrolls to its end, and closing the
+// folders leaves the cube where it stood.
+TEST_P(LeftBarLayout, InAWindowResizedWithThePoseFoldersOpen) {
+    if (GetParam().size != Vec2Int{1600, 1000}) GTEST_SKIP() << "a desktop window only";
+    Screen::Get().resizable = true;
+    Select(AddFigure());
+    const RectTransform& bar = *Manager()->_leftbar->leftPanel->GetComponent<RectTransform>();
+    RunFrames(3);
+    const Vec2 height = {bar.AnchoredPosition().y, 0}, size = bar.Size();
+    const auto openFolders = [this] {
+        TapCategory("动作");
+        Open("已购", 1);
+        Open("可动人偶", 2);
+        Open("基础姿势", 3);
+        Open("站姿", 4);
+    };
+    openFolders();
+    for (const Vec2Int window : {Vec2Int{1280, 800}, Vec2Int{1920, 1181}, Vec2Int{1600, 1000}}) {
+        const std::string page = fmt::format("window_{}x{}", window.x, window.y);
+        Screen::Get().size = window;
+        RunFrames(4);
+        Canvas::Of(Bar())->Refresh();
+        EXPECT_FLOAT_EQ(bar.AnchoredPosition().y, height.x) << page << ": the bar moved";
+        EXPECT_EQ(bar.Size(), size) << page << ": the bar changed its columns";
+        const Rect frame = BarFrame();
+        const std::optional<Rect> cube = Cube();
+        ASSERT_TRUE(cube) << page;
+        for (const auto& [name, rect] : RowButtons()) {
+            const auto meets = [&rect](const Rect& other) {
+                const Rect common = other.Intersection(rect);
+                return common.width > 1 && common.height > 1;
+            };
+            EXPECT_FALSE(meets(frame)) << page << ": the bar covers " << name;
+            EXPECT_FALSE(meets(*cube)) << page << ": the orientation cube covers " << name;
+        }
+        ExpectEveryRowReachable(page);
+        Shoot(page);
+        TapCategory("动作");
+        RunFrames(3);
+        const std::optional<Rect> alone = Cube();
+        ASSERT_TRUE(alone) << page;
+        EXPECT_NEAR(alone->x, cube->x, 0.5f) << page << ": the cube stood elsewhere for the folders";
+        EXPECT_NEAR(alone->y, cube->y, 0.5f) << page << ": the cube stood elsewhere for the folders";
+        openFolders();
     }
 }
 
