@@ -6,6 +6,7 @@
 
 #include <google/protobuf/text_format.h>
 
+#include "actor/asset/kuvo_effect.h"
 #include "animation/keys/anim_com.h"
 #include "animation/points/point3d_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -30,6 +31,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "scene/prefabs/prefab_com.h"
+#include "scene/props/archive_prop.h"
 #include "scene/quads/archive_quad.h"
 #include "scene/scene_models/archive_scene.h"
 #include "viewport/cameras/camera_com.h"
@@ -201,9 +203,18 @@ void LoadPlayRange(const pb::KuvoScene& scene) {
 /// A file keeps the play range but not the frame that the timeline stood at, which stays where it is: 0 in a new run.
 /// The objects come back in the pose of the frame they were saved at, so they are posed again at the current frame,
 /// which the timeline's counter shows; the first look at the timeline would otherwise turn them there.
+/// An effect comes back at the moment it was saved at, which its channel holds, as the timeline stands still; its
+/// particle clip takes it over again once the timeline moves.
 void ShowCurrentFrame() {
+    std::vector<std::pair<Ref<KuvoEffect>, float>> moments;
+    Ring::Get().Execute<ArchiveProp>([&moments](ArchiveProp& prop) {
+        if (prop.IsEf()) moments.emplace_back(prop.kuvoEffect, prop.kuvoEffect->GetCurTimer());
+    });
     const int frame = AnimModel::Instance().TimeLine_Frame;
     AnimCom::Seek(static_cast<float>(frame));
+    for (const auto& [effect, moment] : moments) {
+        if (effect) effect->PlayEfByPre(moment);
+    }
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE_FRAME_UI, frame);
 }
