@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "import/mmd/model/mmd_human_bones.h"
+#include "import/motion/human_anim_copier.h"
 #include "platform/base/engine_local.h"
 #include "platform/math/scalar.h"
 #include "platform/runtime/clock.h"
@@ -36,6 +37,17 @@ struct SharedRate {
 float& SharedFPS() { return EngineLocal<SharedRate>().fps; }
 
 bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
+
+/// A motion file is outside input. One whose last key lies far past any dance, as a damaged or forged frame number
+/// gives, would have the timeline cover every frame up to it, so it is refused before the figure takes it.
+std::shared_ptr<Kuvo3::VMDReader> CheckedLength(std::shared_ptr<Kuvo3::VMDReader> reader,
+                                                const std::filesystem::path& file) {
+    if (reader->FrameCount > HumanAnimCopier::kMaxFrames) {
+        throw Error("{} is longer than the {} frames that a motion may have: its last key is at frame {}",
+                    file.filename().string(), HumanAnimCopier::kMaxFrames, reader->FrameCount);
+    }
+    return reader;
+}
 
 }  // namespace
 
@@ -139,7 +151,7 @@ void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameN
 }
 
 void TolvanePlayer::Play(const std::filesystem::path& filePath) {
-    auto reader = std::make_shared<Kuvo3::VMDReader>(filePath);
+    auto reader = CheckedLength(std::make_shared<Kuvo3::VMDReader>(filePath), filePath);
     vmdReader_ = reader;
     Play(std::move(reader), 0);
     motionFile_ = filePath;
@@ -164,7 +176,7 @@ Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath) {
     // The caller's routine may outlive this player, which can be deleted while the motion is read.
     const Ref<TolvanePlayer> self = *this;
     auto reading = Kuvo3::VMDReader::ReadVMDAsync(filePath);
-    std::shared_ptr<Kuvo3::VMDReader> reader = co_await reading;
+    std::shared_ptr<Kuvo3::VMDReader> reader = CheckedLength(co_await reading, filePath);
     if (!self) throw Error("The figure that the motion was read for is gone");
     vmdReader_ = reader;
     Play(std::move(reader), 0);

@@ -137,7 +137,7 @@ void BindMotionPlayer(SceneObject& model, Ref<TolvanePlayer> player) {
 }
 
 /// Sets the motion up on every MMD model of the scene, one after the other, stopped, for the timeline to drive. A
-/// model that fails ends the round there.
+/// model that fails ends the round there, and the screen says why.
 Routine PlayOnEveryModel(std::string path) {
     bool told = false;
     for (const Ref<MMDComponent>& marker : SceneObject::FindAll<MMDComponent>()) {
@@ -149,11 +149,14 @@ Routine PlayOnEveryModel(std::string path) {
         model.GetTransform().SetLocalRotation(Quat{});
         try {
             co_await MMDManager::PutMotionOn(model, path);
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
             // A figure deleted while its motion was read is left out; the others still get the motion.
-            if (marker) throw;
-            LogCurrentException();
-            continue;
+            if (!marker) {
+                LogCurrentException();
+                continue;
+            }
+            // Any other failure ends the round, and the person hears why.
+            co_return Tell(failure.what());
         }
         // Each figure reads the file again; a cut one is told of once.
         const Ref<TolvanePlayer> player = model.GetComponent<TolvanePlayer>();

@@ -523,6 +523,40 @@ TEST_F(MMDLoads, ADanceThatEndsPastTheTimelineStretchesItAndThePlayRange) {
     EXPECT_EQ(danceOf("short.vmd", 90), std::pair(240, 240)) << "a shorter one leaves them";
 }
 
+// A key far past any dance (a damaged or forged file) would stretch the timeline to that frame, which the editor draws
+// a tick for; such a motion is refused, said on screen, and the figure keeps the dance it had.
+TEST_F(MMDLoads, AMotionLongerThanAnyDanceIsRefusedAndTheFigureKeepsItsDance) {
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+    const std::pair range{model.animEndFrame, model.animStopFrame};
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+
+    for (const int lastFrame : {54001, 2147483647}) {
+        SCOPED_TRACE(lastFrame);
+        tips.clear();
+        const std::string name = fmt::format("far{}.vmd", lastFrame);
+        EventManager::Post(MMDEvent::LOAD_VMD,
+                           Cached(KuvoLab::MMDModel::VMD_PATH(), name,
+                                  test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", lastFrame, {}, {}}}})));
+        RunUntil([&] { return !tips.empty(); }, "the refusal");
+        EXPECT_THAT(tips, ElementsAre(testing::AllOf(testing::HasSubstr(name), testing::HasSubstr("54000"))));
+        EXPECT_EQ(player->MotionFile().filename(), "lift.vmd");
+        EXPECT_EQ(player->GetVMDReader()->FrameCount, 30);
+        EXPECT_EQ(std::pair(model.animEndFrame, model.animStopFrame), range);
+        EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr(name)));
+    }
+    // A dance of exactly half an hour is still taken.
+    EventManager::Post(MMDEvent::LOAD_VMD,
+                       Cached(KuvoLab::MMDModel::VMD_PATH(), "whole.vmd",
+                              test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 54000, {}, {}}}})));
+    RunUntil([&] { return player->MotionFile().filename() == "whole.vmd"; }, "the longest dance");
+    EXPECT_EQ(player->GetVMDReader()->FrameCount, 54000);
+}
+
 TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
