@@ -27,6 +27,7 @@
 #include "import/vmd/vmd_reader.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
+#include "platform/base/scoped.h"
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
@@ -549,12 +550,16 @@ TEST_F(MMDLoads, AMotionLongerThanAnyDanceIsRefusedAndTheFigureKeepsItsDance) {
         EXPECT_EQ(std::pair(model.animEndFrame, model.animStopFrame), range);
         EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr(name)));
     }
-    // A dance of exactly half an hour is still taken.
+    // A dance of exactly half an hour is still taken; on a timeline of 60 frames a second it would end past the last
+    // frame that the timeline reaches, which it then covers.
+    const ScopedValue fast(AnimCom::frameRate(), 60);
     EventManager::Post(MMDEvent::LOAD_VMD,
                        Cached(KuvoLab::MMDModel::VMD_PATH(), "whole.vmd",
                               test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 54000, {}, {}}}})));
     RunUntil([&] { return player->MotionFile().filename() == "whole.vmd"; }, "the longest dance");
     EXPECT_EQ(player->GetVMDReader()->FrameCount, 54000);
+    EXPECT_EQ(std::pair(model.animEndFrame, model.animStopFrame),
+              std::pair(KuvoLab::AnimModel::kLastFrame, KuvoLab::AnimModel::kLastFrame));
 }
 
 TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
