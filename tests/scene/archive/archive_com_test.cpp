@@ -532,7 +532,8 @@ TEST_F(SceneFile, KeepsTheAmbientLightAndThePlayRange) {
     EXPECT_EQ(AnimModel::Instance().animStopFrame, 77);
 }
 
-// The editor draws a tick for every frame of the timeline, so a damaged file's range would take all the memory there is.
+// The editor draws a tick for every frame of the timeline, so a damaged file's range would take all the memory that
+// there is.
 TEST_F(SceneFile, APlayRangeOutsideTheTimelineIsHeldToIt) {
     pb::KuvoScene scene = SaveScene(DataPath("a.scene"));
     pb::AnimationPlayData& range = *scene.mutable_animationplaydata();
