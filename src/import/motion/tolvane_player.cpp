@@ -38,10 +38,15 @@ float& SharedFPS() { return EngineLocal<SharedRate>().fps; }
 
 bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
 
-/// A motion file is outside input. One whose last key lies far past any dance, as a damaged or forged frame number
-/// gives, would have the timeline cover every frame up to it, so it is refused before the figure takes it.
-std::shared_ptr<Kuvo3::VMDReader> CheckedLength(std::shared_ptr<Kuvo3::VMDReader> reader,
+/// A motion file is outside input, refused here before the figure takes it and loses the dance it had: one that keys
+/// neither a standard bone nor a face (a camera motion, say) would leave the figure standing still, and one whose last
+/// key lies far past any dance, as a damaged or forged frame number gives, would have the timeline cover every frame
+/// up to it.
+std::shared_ptr<Kuvo3::VMDReader> CheckedMotion(std::shared_ptr<Kuvo3::VMDReader> reader,
                                                 const std::filesystem::path& file) {
+    if (reader->FrameCount < 0 && reader->FaceKeyFrameGroups.empty()) {
+        throw Error("{} has no keys of the standard bones nor of faces: it moves no figure", file.filename().string());
+    }
     if (reader->FrameCount > HumanAnimCopier::kMaxFrames) {
         throw Error("{} is longer than the {} frames that a motion may have: its last key is at frame {}",
                     file.filename().string(), HumanAnimCopier::kMaxFrames, reader->FrameCount);
@@ -151,7 +156,7 @@ void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameN
 }
 
 void TolvanePlayer::Play(const std::filesystem::path& filePath) {
-    auto reader = CheckedLength(std::make_shared<Kuvo3::VMDReader>(filePath), filePath);
+    auto reader = CheckedMotion(std::make_shared<Kuvo3::VMDReader>(filePath), filePath);
     vmdReader_ = reader;
     Play(std::move(reader), 0);
     motionFile_ = filePath;
@@ -176,7 +181,7 @@ Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath) {
     // The caller's routine may outlive this player, which can be deleted while the motion is read.
     const Ref<TolvanePlayer> self = *this;
     auto reading = Kuvo3::VMDReader::ReadVMDAsync(filePath);
-    std::shared_ptr<Kuvo3::VMDReader> reader = CheckedLength(co_await reading, filePath);
+    std::shared_ptr<Kuvo3::VMDReader> reader = CheckedMotion(co_await reading, filePath);
     if (!self) throw Error("The figure that the motion was read for is gone");
     vmdReader_ = reader;
     Play(std::move(reader), 0);

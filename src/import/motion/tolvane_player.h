@@ -87,14 +87,14 @@ public:
     /// Sets the model up for this motion and starts at `frameNumber` (negative counts as 0). Nothing is posed until
     /// the next update or `JumpToFrame`.
     void Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameNumber = 0);
-    /// Reads the motion file at once; a file that cannot be read, or whose last key lies past
-    /// `HumanAnimCopier::kMaxFrames`, throws and changes nothing.
+    /// Reads the motion file at once; a file that cannot be read, that keys neither a standard bone nor a face, or
+    /// whose last key lies past `HumanAnimCopier::kMaxFrames`, throws and changes nothing.
     void Play(const std::filesystem::path& filePath);
     void Play(const std::filesystem::path& filePath, std::function<void()> endAction);
     void Play(const std::filesystem::path& filePath, bool useParentOfAll);
     void Play(const std::filesystem::path& filePath, bool useParentOfAll, std::function<void()> endAction);
     /// For a routine to await: reads the file on a worker and sets the motion up on the main thread. A failed read, a
-    /// motion too long as above, or a player deleted while the file is read, fails the routine and sets nothing up.
+    /// motion refused as above, or a player deleted while the file is read, fails the routine and sets nothing up.
     Routine PlayAsync(std::filesystem::path filePath);
     Routine PlayAsync(std::filesystem::path filePath, std::function<void()> endAction);
     Routine PlayAsync(std::filesystem::path filePath, bool useParentOfAll);

@@ -524,9 +524,10 @@ TEST_F(MMDLoads, ADanceThatEndsPastTheTimelineStretchesItAndThePlayRange) {
     EXPECT_EQ(danceOf("short.vmd", 90), std::pair(240, 240)) << "a shorter one leaves them";
 }
 
-// A key far past any dance (a damaged or forged file) would stretch the timeline to that frame, which the editor draws
-// a tick for; such a motion is refused, said on screen, and the figure keeps the dance it had.
-TEST_F(MMDLoads, AMotionLongerThanAnyDanceIsRefusedAndTheFigureKeepsItsDance) {
+// A motion that the figure could not dance is refused and said on screen, and the figure keeps the dance it had: a
+// camera motion moves no bone, and a key far past any dance (a damaged or forged file) would stretch the timeline to
+// that frame, which the editor draws a tick for.
+TEST_F(MMDLoads, AMotionThatNoFigureCanDanceIsRefusedAndTheFigureKeepsItsDance) {
     KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
@@ -536,15 +537,24 @@ TEST_F(MMDLoads, AMotionLongerThanAnyDanceIsRefusedAndTheFigureKeepsItsDance) {
     std::vector<std::string> tips;
     EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
 
-    for (const int lastFrame : {54001, 2147483647}) {
-        SCOPED_TRACE(lastFrame);
+    const auto armTo = [](int lastFrame) {
+        return test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", lastFrame, {}, {}}}});
+    };
+    const struct {
+        const char* name;
+        Bytes motion;
+        const char* said;
+    } kRefused[] = {
+        {"camera.vmd", test::WriteMotion({.cameras = {{.frame = 0}, {.frame = 10}}}), "nor of faces"},
+        {"far54001.vmd", armTo(54001), "longer than the 54000 frames"},
+        {"far2147483647.vmd", armTo(2147483647), "longer than the 54000 frames"},
+    };
+    for (const auto& [name, motion, said] : kRefused) {
+        SCOPED_TRACE(name);
         tips.clear();
-        const std::string name = fmt::format("far{}.vmd", lastFrame);
-        EventManager::Post(MMDEvent::LOAD_VMD,
-                           Cached(KuvoLab::MMDModel::VMD_PATH(), name,
-                                  test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", lastFrame, {}, {}}}})));
+        EventManager::Post(MMDEvent::LOAD_VMD, Cached(KuvoLab::MMDModel::VMD_PATH(), name, motion));
         RunUntil([&] { return !tips.empty(); }, "the refusal");
-        EXPECT_THAT(tips, ElementsAre(testing::AllOf(testing::HasSubstr(name), testing::HasSubstr("54000"))));
+        EXPECT_THAT(tips, ElementsAre(testing::AllOf(testing::HasSubstr(name), testing::HasSubstr(said))));
         EXPECT_EQ(player->MotionFile().filename(), "lift.vmd");
         EXPECT_EQ(player->GetVMDReader()->FrameCount, 30);
         EXPECT_EQ(std::pair(model.animEndFrame, model.animStopFrame), range);
@@ -553,9 +563,7 @@ TEST_F(MMDLoads, AMotionLongerThanAnyDanceIsRefusedAndTheFigureKeepsItsDance) {
     // A dance of exactly half an hour is still taken; on a timeline of 60 frames a second it would end past the last
     // frame that the timeline reaches, which it then covers.
     const ScopedValue fast(AnimCom::frameRate(), 60);
-    EventManager::Post(MMDEvent::LOAD_VMD,
-                       Cached(KuvoLab::MMDModel::VMD_PATH(), "whole.vmd",
-                              test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 54000, {}, {}}}})));
+    EventManager::Post(MMDEvent::LOAD_VMD, Cached(KuvoLab::MMDModel::VMD_PATH(), "whole.vmd", armTo(54000)));
     RunUntil([&] { return player->MotionFile().filename() == "whole.vmd"; }, "the longest dance");
     EXPECT_EQ(player->GetVMDReader()->FrameCount, 54000);
     EXPECT_EQ(std::pair(model.animEndFrame, model.animStopFrame),
