@@ -44,12 +44,20 @@ bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
 /// up to it.
 std::shared_ptr<Kuvo3::VMDReader> CheckedMotion(std::shared_ptr<Kuvo3::VMDReader> reader,
                                                 const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
     if (reader->FrameCount < 0 && reader->FaceKeyFrameGroups.empty()) {
-        throw Error("{} has no keys of the standard bones nor of faces: it moves no figure", file.filename().string());
+        throw RefusedMotion(
+            fmt::format("{} has no keys of the standard bones nor of faces: it moves no figure", file.string()),
+            fmt::format("动作文件“{}”里没有角色骨骼或表情的关键帧，角色保留原来的动画。镜头动画请在 镜头 里添加",
+                        name));
     }
     if (reader->FrameCount > HumanAnimCopier::kMaxFrames) {
-        throw Error("{} is longer than the {} frames that a motion may have: its last key is at frame {}",
-                    file.filename().string(), HumanAnimCopier::kMaxFrames, reader->FrameCount);
+        throw RefusedMotion(fmt::format("{} is longer than the {} frames that a motion may have: its last key is at "
+                                        "frame {}",
+                                        file.string(), HumanAnimCopier::kMaxFrames, reader->FrameCount),
+                            fmt::format("动作文件“{}”的最后一个关键帧在第{}帧，动画最多{}帧（半小时），文件可能已损坏。"
+                                        "角色保留原来的动画",
+                                        name, reader->FrameCount, HumanAnimCopier::kMaxFrames));
     }
     return reader;
 }

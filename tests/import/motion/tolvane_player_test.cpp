@@ -161,7 +161,7 @@ TEST_F(MotionPlayer, AClockAtTheLargestFrameEndsThePlay) {
     // Such a motion comes only from a damaged file, which the player refuses to read as a figure's motion.
     const std::shared_ptr<VMDReader> given = player->GetVMDReader();
     EXPECT_THAT([&] { player->Play(dataFolder.Path() / "motion.vmd"); },
-                testing::ThrowsMessage<Error>(testing::HasSubstr("longer than the 54000 frames")));
+                testing::ThrowsMessage<RefusedMotion>(testing::HasSubstr("longer than the 54000 frames")));
     EXPECT_EQ(player->GetVMDReader(), given);
     // The float clock rounds this frame up to 2^31, one past the largest: it reads as the last frame, never as a
     // negative one.

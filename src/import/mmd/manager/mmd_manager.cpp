@@ -149,6 +149,9 @@ Routine PlayOnEveryModel(std::string path) {
         model.GetTransform().SetLocalRotation(Quat{});
         try {
             co_await MMDManager::PutMotionOn(model, path);
+        } catch (const RefusedMotion& refusal) {
+            LogError("{}", refusal.what());
+            co_return EventManager::Post(UIEvent::SHOW_TIPS, refusal.onScreen);
         } catch (const std::exception& failure) {
             // A figure deleted while its motion was read is left out; the others still get the motion.
             if (!marker) {

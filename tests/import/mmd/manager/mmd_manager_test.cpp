@@ -545,9 +545,9 @@ TEST_F(MMDLoads, AMotionThatNoFigureCanDanceIsRefusedAndTheFigureKeepsItsDance) 
         Bytes motion;
         const char* said;
     } kRefused[] = {
-        {"camera.vmd", test::WriteMotion({.cameras = {{.frame = 0}, {.frame = 10}}}), "nor of faces"},
-        {"far54001.vmd", armTo(54001), "longer than the 54000 frames"},
-        {"far2147483647.vmd", armTo(2147483647), "longer than the 54000 frames"},
+        {"camera.vmd", test::WriteMotion({.cameras = {{.frame = 0}, {.frame = 10}}}), "没有角色骨骼或表情的关键帧"},
+        {"far54001.vmd", armTo(54001), "最后一个关键帧在第54001帧，动画最多54000帧"},
+        {"far2147483647.vmd", armTo(2147483647), "最后一个关键帧在第2147483647帧"},
     };
     for (const auto& [name, motion, said] : kRefused) {
         SCOPED_TRACE(name);
