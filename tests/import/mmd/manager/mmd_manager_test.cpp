@@ -765,6 +765,18 @@ TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
     EXPECT_EQ(View().Parent(), home);
     EXPECT_EQ(View().WorldPose(), placed);
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+
+    // Nor does a figure whose only motion so far was refused.
+    EventManager::Post(MMDEvent::LOAD_VMD, Cached(KuvoLab::MMDModel::VMD_PATH(), "still.vmd",
+                                                  test::WriteMotion({.cameras = {{.frame = 0}, {.frame = 10}}})));
+    RunUntil([&] { return tips.size() == 2; }, "the refusal");
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("still.vmd")));
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还没有动画")));
+    EXPECT_EQ(tips.back(), tips.front());
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
 }
 
 TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
