@@ -2,6 +2,7 @@
 
 #include "scene/archive/archive_com.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <google/protobuf/text_format.h>
@@ -192,6 +193,13 @@ void LoadPlayRange(const pb::KuvoScene& scene) {
     model.animEndFrame = isStored ? range.endframe() : 200;
     model.animPlayFrame = range.playframe();
     model.animStopFrame = isStored ? range.stopframe() : 50;
+    for (int* frame : {&model.animBeginFrame, &model.animEndFrame, &model.animPlayFrame, &model.animStopFrame}) {
+        const int held = std::clamp(*frame, 0, AnimModel::kLastFrame);
+        if (held == *frame) continue;
+        LogWarning("The scene's timeline holds frame {}, outside 0 to {}; it holds {} instead", *frame,
+                   AnimModel::kLastFrame, held);
+        *frame = held;
+    }
     model.animPlayFrameRate = isStored ? range.framerate() : 30;
     // A scene written elsewhere may hold no usable rate: nothing plays or records at 0 frames a second.
     if (model.animPlayFrameRate < 1) {
