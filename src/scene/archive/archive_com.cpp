@@ -65,6 +65,24 @@ std::string_view NodeTypeName(pb::NodeType type) {
     }
 }
 
+/// A scene file read onto an arena of its own, or nothing when it cannot be read. A scene of thousands of objects holds
+/// some hundred thousand small messages: on the arena they lie together in a few large blocks, and the document is let
+/// go of at the next load by freeing those, rather than message by message through memory long since cold.
+std::shared_ptr<pb::KuvoScene> ReadDocument(const std::filesystem::path& path) {
+    // Read into memory, a document takes a few times the room of its file.
+    constexpr size_t kSmallestBlock = 4 << 10, kLargestBlock = 16 << 20;
+    std::error_code unknown;
+    const uintmax_t bytes = std::filesystem::file_size(path, unknown);
+    google::protobuf::ArenaOptions options;
+    options.start_block_size = std::clamp<size_t>(unknown ? 0 : bytes * 4, kSmallestBlock, kLargestBlock);
+    options.max_block_size = kLargestBlock;
+    const auto arena = std::make_shared<google::protobuf::Arena>(options);
+    const std::shared_ptr<pb::KuvoScene> scene(google::protobuf::Arena::CreateMessage<pb::KuvoScene>(arena.get()),
+                                               [arena](pb::KuvoScene*) {});
+    if (!ReadMsgFromFile(path, *scene)) return nullptr;
+    return scene;
+}
+
 void ReloadEngineScene(std::function<void()> finished) {
     World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene), std::move(finished));
 }
@@ -306,8 +324,8 @@ pb::KuvoScene ArchiveCom::GetCurrentSceneInfo() {
 
 void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
     // The file is read first, so that one that is no scene costs the user nothing.
-    std::optional<pb::KuvoScene> stored;
-    if (!request.path().empty() && !(stored = ReadMsgFromFile<pb::KuvoScene>(request.path()))) {
+    std::shared_ptr<pb::KuvoScene> stored;
+    if (!request.path().empty() && !(stored = ReadDocument(request.path()))) {
         pb::LoadAssetError error;
         error.set_assetpath(request.path());
         SendProtocal(pb::Command::LoadAssetError, error);
@@ -323,7 +341,6 @@ void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
         });
     }
     // The scene on the screen stays until the new one can be built whole.
-    const auto held = std::make_shared<pb::KuvoScene>(std::move(*stored));
     // A host hears how each of its loads ended: one that gives way to a later load before its packages have come
     // is answered as a file that was not loaded.
     const auto superseded = [path = request.path()] {
@@ -333,11 +350,11 @@ void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
         SendProtocal(pb::Command::LoadAssetError, error);
     };
     ReadyPackages(
-        *held,
-        [this, held] {
-            ReloadEngineScene([this, held] {
+        *stored,
+        [this, stored] {
+            ReloadEngineScene([this, stored] {
                 World::Com<PrefabCom>()->AbandonEditMode();
-                LoadArchive(*held);
+                LoadDocument(stored);
             });
         },
         superseded);
@@ -352,13 +369,15 @@ pb::KuvoScene ArchiveCom::CreateEmptyScene(const std::string& uuid) {
     return scene;
 }
 
-void ArchiveCom::LoadArchive(pb::KuvoScene scene) {
+void ArchiveCom::LoadArchive(pb::KuvoScene scene) { LoadDocument(std::make_shared<pb::KuvoScene>(std::move(scene))); }
+
+void ArchiveCom::LoadDocument(std::shared_ptr<pb::KuvoScene> scene) {
     {
         // The host hears of the new scene once, when it stands whole.
         const ScopedValue holding(holdsSnapshots_, true);
-        RebuildDocument(scene);
+        RebuildDocument(*scene);
     }
-    kuvoSceneTmp = std::move(scene);
+    document_ = std::move(scene);
     AnnounceLoaded();
 }
 
