@@ -167,6 +167,31 @@ TEST_F(Lasso, ACancelledTouchOrASecondFingerEndsTheRectangle) {
     EXPECT_THAT(LassoNotices(), IsEmpty());
 }
 
+TEST_F(Lasso, AFingerHeldStillWhileTouchesPlaceTheBackgroundStartsNoRectangle) {
+    SetMode("Single");
+    input.SelectTargetObject(Ring::GetGoEntity(aside->GetObject()), true, false, true);
+    const auto hold = [this] {
+        received.clear();
+        Input::FeedTouch(0, TouchPhase::Began, centre + Vec2{60, -50});
+        RunSeconds(1.1);
+        Input::FeedTouch(0, TouchPhase::Moved, centre + Vec2{-60, 50});
+        RunFrames();
+        Release();
+    };
+    Send<pb::QuadOperation>(R"({"operType": "Edit", "quadType": "BackGround"})");
+    ASSERT_FALSE(input.canOptCamera);
+    hold();
+    EXPECT_THAT(LassoNotices(), IsEmpty());
+    EXPECT_FALSE(band.GetObject().IsActive());
+    EXPECT_THAT(Selected(), ElementsAre(aside->index));
+
+    // Once the background is placed, a finger held still draws a rectangle again.
+    Send<pb::QuadOperation>(R"({"operType": "EndEdit", "quadType": "BackGround"})");
+    hold();
+    EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
+    EXPECT_THAT(Selected(), ElementsAre(ahead->index));
+}
+
 TEST_F(Lasso, InTheCameraViewARectangleSelectsThePivotWhereThePageShowsIt) {
     // A page of 800 by 400 shown at (20, 100) at half its size, its picture drawn at full size: a touch reaches the
     // picture shifted and doubled, and a rectangle catches a pivot where the page shows it, not where the picture
