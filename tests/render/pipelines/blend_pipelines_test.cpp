@@ -185,6 +185,36 @@ TEST_F(BlendPipelines, TheTopPassKeepsOnlyLayersAboveTheRenderInsideItsPanel) {
     EXPECT_THAT(top.At(10, 5), IsColor({255, 255, 255, 128})) << "the layer below the render is left out";
 }
 
+TEST_F(BlendPipelines, ALayerOfAPanelKeepsToItsOwnOutlineBelowAndAboveTheRender) {
+    // A red layer outlined to the lower left quarter, in a panel that covers the page: below the render in a panel
+    // before the render's, and above it in the render's own. The finished page lays it so; the page under and over
+    // the live render must show the same.
+    constexpr char kQuarter[] = R"({"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}, "shape": "Quad",
+        "mask": [0, 0, 8, 0, 8, 8, 0, 8]})";
+    constexpr char kWholePanel[] = R"({"visible": true, "blendMode": 26, "shape": "Quad",
+        "mask": [0, 0, 16, 0, 16, 16, 0, 16]})";
+    SetUpPage({16, 16}, {});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}}]})");
+    pb::KuvoLayer2D& before = *root.add_nodes() = Node(kWholePanel);
+    *before.add_nodes() = Node(kQuarter);
+    pb::KuvoLayer2D& panel = *root.add_nodes() = Node(kWholePanel);
+    *panel.add_nodes() = Node(R"({"visible": true, "layerType": "Render", "opacity": 1})");
+    *panel.add_nodes() = Node(kQuarter);
+
+    ctx.activeIndex = 2;
+    BlendBomPipeline().Blend(ctx, root);
+    const Image bottom = Composite();
+    EXPECT_THAT(bottom.At(2, 2), IsColor({255, 0, 0, 255}));
+    EXPECT_THAT(bottom.At(12, 12), IsColor({0, 0, 255, 255})) << "the background outside the layer's outline";
+    EXPECT_THAT(bottom.At(12, 2), IsColor({0, 0, 255, 255}));
+
+    BlendTopPipeline().Blend(ctx, root);
+    const Image top = Composite();
+    EXPECT_THAT(top.At(2, 2), IsColor({255, 0, 0, 255}));
+    EXPECT_THAT(top.At(12, 12), IsColor({0, 0, 0, 0})) << "clear outside the layer's outline";
+    EXPECT_THAT(top.At(2, 12), IsColor({0, 0, 0, 0}));
+}
+
 TEST_F(BlendPipelines, TheLiveViewPutsTheRenderBetweenTheLayersOfItsPanel) {
     SetUpPage({16, 16}, {{"under", Solid({16, 16}, {255, 0, 0, 255})},
                          {"over", LeftHalf({16, 16}, {0, 255, 0, 255})},
