@@ -373,10 +373,11 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
     co_await DrawnFrame();
     for (int waits = 0; waits < 10 && ThePage().isFinPageBlending; ++waits) co_await DrawnFrame();
 
-    // A comic page's final composite stays in its view target.
+    // A comic page's final composite stays in its view target, which holds linear values for the screen: the file
+    // gets them encoded as the screen shows them.
     PaintingCom& page = ThePage();
     Shared<Texture2D> image = page.isFinOfOpenPage ? page.tex2dFin : nullptr;
-    if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRT(*page.mainViewRT, true);
+    if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRtByHDR(page.mainViewRT);
     if (!image && !page.preLoadTexDone) throw Error("The open page has no final image yet: its pictures are not in");
     if (!image) throw Error("The open page has no final image to capture yet");
     if (cp.ismask()) {

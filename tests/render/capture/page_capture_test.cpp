@@ -70,7 +70,7 @@ TEST_F(PageCapture, AShotOfAnIllustrationShowsTheFigureBetweenItsLayers) {
 TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
     auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 1080, "height": 1920},
-        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
             {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
              "mask": [100, 200, 900, 200, 900, 1400, 100, 1400],
              "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
@@ -103,8 +103,9 @@ TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
         const Image finished = Taken(type, "finished.png");
         EXPECT_EQ(finished.width, 540) << Shot::ShotType_Name(type);
         EXPECT_EQ(finished.height, 960) << Shot::ShotType_Name(type);
-        EXPECT_THAT(finished.At(10, 10), IsColor({0, 0, 255, 255})) << "the page around the panel";
-        EXPECT_NE(Difference(finished.At(270, 480), {0, 0, 255, 255}), 0) << "the render in the panel";
+        // As painted, and as the screen shows it: mid tones tell a picture written in the wrong encoding.
+        EXPECT_THAT(finished.At(10, 10), IsColor({200, 100, 50, 255})) << "the page around the panel";
+        EXPECT_NE(Difference(finished.At(270, 480), {200, 100, 50, 255}), 0) << "the render in the panel";
     }
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShotTo2D);
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShoting());
