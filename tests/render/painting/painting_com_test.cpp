@@ -409,6 +409,29 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
         << "the mini view on the same camera shows the same";
 }
 
+TEST_F(DrawnPage, BehindTheLiveRenderLiesThePartOfThePageUnderItsPanel) {
+    // The page is blue with a red left half; the render's panel lies in the upper right, over blue alone. Where the
+    // scene leaves the view empty, the sky shows the page as it lies under the panel, not the whole page shrunk.
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 270, 0, 270, 960, 0, 960],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}, "shape": "Quad",
+                        "mask": [0, 0, 270, 0, 270, 960, 0, 960]}]},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [300, 500, 500, 500, 500, 900, 300, 900],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+    Open(page);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    const Image shown = painting.mainViewRT->Read();
+    SavePicture("comic-live-sky", shown);
+    EXPECT_THAT(shown.At(100, 100), IsColor({255, 0, 0, 255})) << "the page's left half";
+    EXPECT_THAT(shown.At(305, 895), IsColor({0, 0, 255, 255})) << "the sky at the panel's upper left corner";
+    EXPECT_THAT(shown.At(495, 895), IsColor({0, 0, 255, 255}));
+}
+
 TEST_F(DrawnPage, MirroredPicturesAreTurnedOnceAndTheGridMaskSeesThemSo) {
     Image leftHalf(4, 2);
     for (const int x : {0, 1}) leftHalf.At(x, 0) = leftHalf.At(x, 1) = kRed;
