@@ -72,12 +72,23 @@ void BlendBomPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& n
 }
 
 void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
-    for (int index = 0; index < root.nodes_size() && index < std::max(ctx.activeIndex, 1); ++index) {
+    for (int index = 0; index < root.nodes_size() && index <= std::max(ctx.activeIndex, 0); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) {
             // Without a background the page starts clear rather than from an earlier composite.
             if (index == 0) FillTexture(ctx, kClear);
             continue;
+        }
+        if (index > 0 && index == ctx.activeIndex) {
+            // The render's own panel gives the layers that lie under the render, as they lie on the finished page.
+            const std::vector<pb::KuvoLayer2D*> leaves = ListKuvoLayer2D(node);
+            const auto render = std::ranges::find_if(
+                leaves, [](const pb::KuvoLayer2D* leaf) { return leaf->layertype() == pb::KuvoLayer2D::Render; });
+            for (auto leaf = leaves.begin(); render != leaves.end() && leaf != render; ++leaf) {
+                LeafOutline(*this, ctx, **leaf, node);
+                BlendLayer(ctx, **leaf);
+            }
+            break;
         }
         if (index == 0) {
             CreateDefaultMask(ctx);
