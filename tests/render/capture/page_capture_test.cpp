@@ -169,5 +169,47 @@ TEST_F(PageCapture, AShotOfABlendedPageInTheFreeViewIsTheFreeView) {
     EXPECT_FALSE(painting.isStopping || painting.isBlendingFin) << "no final page was begun";
 }
 
+/// Width over height of what differs from the picture's corner.
+float ShapeOfWhatStandsOut(const Image& picture) {
+    const Color32 empty = picture.At(0, 0);
+    Vec2Int low{picture.width, picture.height}, high{-1, -1};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (Difference(picture.At(x, y), empty) < 60) continue;
+            low = {std::min(low.x, x), std::min(low.y, y)};
+            high = {std::max(high.x, x), std::max(high.y, y)};
+        }
+    }
+    return high.x < 0 ? 0 : float(high.x - low.x + 1) / float(high.y - low.y + 1);
+}
+
+// The render's panel is wide and the page tall: a PNG shot at the page's size shows the whole view of the panel in
+// its own proportions, as a shot of a page of the panel's size does.
+TEST_F(PageCapture, APngShotOfAPanelKeepsTheViewsProportions) {
+    OpenPage(400, 300);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    AddProp("pro_box", {0, 1, 0});
+    RunFrames(3);
+    const float seen = ShapeOfWhatStandsOut(Taken(Shot::ShotcutPNG, "view.png"));
+    ASSERT_GT(seen, 0) << "the box is in view";
+
+    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 128, "g": 128, "b": 128, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [70, 330, 470, 330, 470, 630, 70, 630],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    ASSERT_EQ(World::Com<ResCom>()->mainCameraRT->Size(), Vec2Int(400, 300)) << "the panel sizes the view";
+    received.clear();
+    const Image shot = Taken(Shot::ShotcutPNG, "shot.png");
+    SavePicture("png-shot-of-a-panel", shot);
+    ASSERT_EQ(Vec2Int(shot.width, shot.height), Vec2Int(540, 960));
+    EXPECT_NEAR(ShapeOfWhatStandsOut(shot) / seen, 1, 0.05) << "the box as wide for its height as the view shows it";
+    EXPECT_EQ(World::Com<ResCom>()->mainCameraRT->Size(), Vec2Int(400, 300)) << "the view is as it was";
+}
+
 }  // namespace
 }  // namespace Kuvo3
