@@ -111,6 +111,29 @@ TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShoting());
 }
 
+// In focus mode the view shows the render's panel alone; the finished picture is still the whole page.
+TEST_F(PageCapture, TheFinishedPictureOfAComicPageInFocusModeIsTheWholePage) {
+    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [70, 180, 470, 180, 470, 780, 70, 780],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedStartPos": {"x": 0, "y": 0},
+        "mixedViewSize": {"width": 400, "height": 600}})");
+    AddFigure();
+    RunFrames(3);
+    for (const Shot::ShotType type : {Shot::Shotcut, Shot::FinPage}) {
+        received.clear();
+        const Image finished = Taken(type, "focused.png");
+        ASSERT_EQ(Vec2Int(finished.width, finished.height), Vec2Int(540, 960)) << Shot::ShotType_Name(type);
+        EXPECT_THAT(finished.At(10, 10), IsColor({200, 100, 50, 255})) << "the page around the panel";
+        EXPECT_NE(Difference(finished.At(270, 480), {200, 100, 50, 255}), 0) << "the render in the panel";
+    }
+}
+
 TEST_F(PageCapture, TheFinishedPictureOfAnEarlierPageDoesNotStandInForTheOpenOne) {
     const auto page = [&](std::string_view name, Color32 colour, int files) {
         auto request = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
