@@ -1,6 +1,7 @@
 """Opens `kuvo3 edit` on a virtual display and clicks the editor with a real mouse. Argument: the program.
 
-A click at the place that the `ui` step gives must do what a `tap` step on the same label does."""
+A click at the place that the `ui` step gives must do what a `tap` step on the same label does, and a window that
+another program destroys ends the program as a close does."""
 
 import json
 import os
@@ -114,6 +115,19 @@ class EditWindow(unittest.TestCase):
 
         self.assertNotEqual(state(before), state(after_click), f"the click on {target['label']} changed nothing")
         self.assertEqual(state(after_click), state(after_tap))
+
+    def test_a_window_destroyed_by_another_program_ends_it_as_a_close_does(self):
+        # The figure keeps the page drawing new pictures, each a request on the window once it is gone.
+        running = self.edit("destroyed", '{"frames": 10}\n{"tap": {"label": "16:9", "nth": 1}}\n{"frames": 30}\n'
+                            '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": '
+                            '"$LIBRARY/ch/ch_mannequin.kvb"}}\n{"frames": 30}\n{"ui": "shown.json"}\n')
+        wait_for(self.folder / "shown.json", running, seconds=120)
+        window = subprocess.run(["xdotool", "search", "--sync", "--name", "Kuvo3"], env=self.environment,
+                                capture_output=True, text=True, timeout=30).stdout.split()[0]
+        # XDestroyWindow, as a task bar or a tool that ends windows does; not the close button's polite request.
+        subprocess.run(["xdotool", "windowclose", window], env=self.environment, check=True, timeout=30)
+        self.assertEqual(running.wait(timeout=120), 0, self.errors.read_text())
+        self.assertNotIn("X Error", self.errors.read_text(), "the display's error ended the program")
 
 
 unittest.main(argv=sys.argv[:1])

@@ -263,6 +263,7 @@ class IllustrationWindow(unittest.TestCase):
         first.until("shots.json", lambda path: self.assertTrue(self.shows(first, "静态分镜"), "the shot types show"))
         first.click_label("退出")
         first.until("left.json", lambda path: self.assertTrue(self.shows(first, "16:9"), "the start screen is back"))
+        self.assertTrue(self.shows(first, "对坐"), "on the category that the template came from")
         self.new_illustration(first)
         empty = self.settled(first, "empty")
 
@@ -428,6 +429,11 @@ class IllustrationWindow(unittest.TestCase):
         # The play range reaches the end of the dance: 300 of its frames are 240 of the timeline's 24 a second.
         first.click_label("时间线")
         first.until("stretched.json", lambda path: self.assertEqual(self.frame_texts(first)[1:], (240, 240)))
+        # The start of her dance, as the timeline shows it at frame 0.
+        self.assertEqual(self.frame_texts(first)[0], 0)
+        first.click_label("关闭")
+        start = self.settled(first, "at frame 0")
+        first.click_label("时间线")
 
         # Played in the window, the dance keeps the clock however long a frame takes.
         first.click_label("播放")
@@ -449,21 +455,27 @@ class IllustrationWindow(unittest.TestCase):
                                                 if text.startswith("已保存：")] or self.fail("no save told"))
         self.assertEqual(first.close(), 0)
 
-        # Started again, the work comes back as it was left, and her dance with it.
+        # Started again, the work comes back with her dance. A work keeps no frame of the timeline, which stands at 0
+        # in a new run: she stands as at the start of her dance, where the counter says, and the first look at the
+        # timeline does not turn her.
         second = self.open("second")
         second.click_label("保存读取")
         second.click_label("存档_01")
         second.click_label("读取")
         second.click_label("关闭")
         reopened = self.settled(second, "reopened")
-        was, now = figures(danced), figures(reopened)
-        self.assertLess(len(was ^ now) / len(was), 0.1, "the figures come back as they were left")
+        was, now = figures(start), figures(reopened)
+        self.assertLess(len(was ^ now) / len(was), 0.1, "the figures come back as they stand at frame 0")
         second.click_label("时间线")
-        self.assertEqual(self.frame_texts(second)[1:], (240, 240))
-        second.click_label("最前一帧")
+        self.assertEqual(self.frame_texts(second), (0, 240, 240))
         second.click_label("关闭")
-        self.assertGreater(len(changed(reopened, self.settled(second, "at the start"))), 50,
-                           "her dance came back, and shows its start")
+        self.assertLess(len(changed(reopened, self.settled(second, "timeline seen"))), 50,
+                        "the timeline showed the frame she stood at")
+        second.click_label("时间线")
+        second.click_label("最后一帧")
+        second.click_label("关闭")
+        self.assertGreater(len(changed(reopened, self.settled(second, "at the end"))), 50,
+                           "her dance came back, and shows its end")
         self.assertEqual(second.close(), 0)
 
 

@@ -35,6 +35,8 @@ Shared<RenderTarget> ViewPicture() {
 }  // namespace
 
 std::string RecordSettings::Fault() const {
+    if (recordEndFrame <= recordBeginFrame)
+        return fmt::format("no frame from {} to {}", recordBeginFrame, recordEndFrame);
     if (recordWidth < 1 || recordHeight < 1) return fmt::format("a size of {} by {}", recordWidth, recordHeight);
     if (recordFrameSpace < 1) return fmt::format("a frame step of {}", recordFrameSpace);
     if (recordFrameRate < 1) return fmt::format("a frame rate of {}", recordFrameRate);
@@ -87,11 +89,14 @@ void RecordCom::RecordGif(const std::string&, Finished callback) { Record({}, st
 void RecordCom::Record(std::filesystem::path file, Finished callback) {
     if (isRecording) {
         LogWarning("A recording is running already");
+        lastFault = RecordFault::Busy;
         return callback(false, {});
     }
     const RecordSettings settings = Settings();
     if (const std::string fault = settings.Fault(); !fault.empty()) {
         LogError("No video can be recorded with {}", fault);
+        lastFault =
+            settings.recordEndFrame <= settings.recordBeginFrame ? RecordFault::NoFrames : RecordFault::Settings;
         return callback(false, {});
     }
     if (file.empty()) file = RecorderFile();
@@ -104,6 +109,7 @@ Routine RecordCom::Recording(std::filesystem::path file, RecordSettings settings
     std::string written;
     const ScopeExit report([this, &written, &callback] {
         isRecording = false;
+        lastFault = written.empty() ? RecordFault::Writing : RecordFault::None;
         callback(!written.empty(), written);
     });
 

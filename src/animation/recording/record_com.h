@@ -22,6 +22,15 @@ struct RecordSettings {
     std::string Fault() const;
 };
 
+/// Why a recording made no video.
+enum class RecordFault {
+    None,
+    Busy,      ///< Another recording was running.
+    NoFrames,  ///< The end frame is not after the first one.
+    Settings,  ///< A size, frame step or frame rate below 1.
+    Writing,   ///< The pictures could not be taken or the file could not be written.
+};
+
 /// Records a range of timeline frames into a silent MP4 video, one frame per engine frame, and answers the host's
 /// recording commands. One recording runs at a time.
 class RecordCom final : public ComSingleton<RecordCom> {
@@ -33,6 +42,8 @@ public:
 
     /// From the start of a recording until its file is complete, or it has failed.
     bool isRecording = false;
+    /// Why the latest recording made no video, as its callback is called; `None` after one that did.
+    RecordFault lastFault = RecordFault::None;
 
     /// Records with the present settings into a file of the recorder's choosing, and calls back when it is complete.
     /// A request while a recording runs is called back at once with false. `savePath` is not used.

@@ -12,7 +12,7 @@ namespace {
 Font& FontOf(const Text& text) { return text.fontFamily.empty() ? Font::Default() : Font::Family(text.fontFamily); }
 
 TextLayout LayOut(const Text& text, std::u32string_view characters, int size) {
-    return LayOutText(characters, FontOf(text), text.wrap ? text.GetRect().Size().x / size : kInfinity);
+    return LayOutText(characters, FontOf(text), text.wrap ? text.GetRect().Size().x / size : kInfinity, text.shortened);
 }
 
 bool Fits(const Text& text, std::u32string_view characters, int size) {

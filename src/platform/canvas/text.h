@@ -21,8 +21,8 @@ public:
     /// (0, 0) is the bottom left of the rectangle and (1, 1) the top right.
     Vec2 alignment{0, 1};
     bool wrap = true;
-    /// When even the smallest size that `bestFit` allows leaves the text larger than its rectangle, only the beginning
-    /// that fits is drawn, ending in an ellipsis; `GetText` keeps the whole.
+    /// A word too long for a line goes on in the next, as a file's name must. When even then the smallest size that
+    /// `bestFit` allows leaves the text too large, the beginning that fits ends in an ellipsis; `GetText` has it all.
     bool shortened = false;
     /// Empty for the interface's typeface. Another family, such as an icon font, is opened on first use.
     std::string fontFamily;

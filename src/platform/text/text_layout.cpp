@@ -20,14 +20,19 @@ bool MayBreakBetween(char32_t before, char32_t after) {
            kOpening.find(before) == kOpening.npos;
 }
 
+bool EndsAPartOfAName(char32_t c) { return c == U'_' || c == U'-' || c == U'.'; }
+
 /// Where the line that begins at `begin` ends.
-size_t EndOfLine(std::u32string_view text, size_t begin, Font& font, float maxWidth, bool& splitsWord) {
-    size_t lastBreak = begin, at = begin;
+size_t EndOfLine(std::u32string_view text, size_t begin, Font& font, float maxWidth, bool breaksWords,
+                 bool& splitsWord) {
+    size_t lastBreak = begin, lastPart = begin, at = begin;
     for (float width = 0; at < text.size() && text[at] != U'\n'; ++at) {
         if (at > begin && MayBreakBetween(text[at - 1], text[at])) lastBreak = at;
+        if (at > begin && EndsAPartOfAName(text[at - 1])) lastPart = at;
         width += AdvanceOf(text[at], font);
         if (width <= maxWidth + kSlack || at == begin || text[at] == U' ') continue;
         if (lastBreak > begin) return lastBreak;
+        if (breaksWords) return lastPart > begin ? lastPart : at;
         splitsWord = true;
         break;
     }
@@ -40,10 +45,10 @@ float AdvanceOf(char32_t character, Font& font) {
     return character == U'\t' ? 4 * font.Advance(U' ') : character < U' ' ? 0 : font.Advance(character);
 }
 
-TextLayout LayOutText(std::u32string_view text, Font& font, float maxWidth) {
+TextLayout LayOutText(std::u32string_view text, Font& font, float maxWidth, bool breaksWords) {
     TextLayout layout;
     for (size_t begin = 0; begin <= text.size();) {
-        const size_t end = EndOfLine(text, begin, font, maxWidth, layout.splitsWord);
+        const size_t end = EndOfLine(text, begin, font, maxWidth, breaksWords, layout.splitsWord);
         const bool wrapped = end < text.size() && text[end] != U'\n';
         TextLayout::Line line{begin, end};
         while (wrapped && line.end > begin && text[line.end - 1] == U' ') --line.end;

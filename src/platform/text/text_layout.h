@@ -26,8 +26,9 @@ struct TextLayout {
 };
 
 /// Breaks at line feeds and, to stay within `maxWidth`, at spaces and between ideographs, but never so that closing
-/// punctuation begins a line or opening punctuation ends one.
-TextLayout LayOutText(std::u32string_view text, Font& font, float maxWidth = kInfinity);
+/// punctuation begins a line or opening punctuation ends one. With `breaksWords`, a word too long for a line is broken
+/// too, after the last "_", "-" or "." that fits where it has one, and that is no `splitsWord`.
+TextLayout LayOutText(std::u32string_view text, Font& font, float maxWidth = kInfinity, bool breaksWords = false);
 
 /// `Font::Advance`, and nothing for a control character.
 float AdvanceOf(char32_t character, Font& font);

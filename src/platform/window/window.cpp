@@ -1,5 +1,6 @@
 #include "platform/window/window.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,6 +14,7 @@
 #include "platform/input/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/math/scalar.h"
+#include "platform/window/window_loss.h"
 
 namespace platform {
 namespace {
@@ -149,6 +151,7 @@ Window::Window(const std::string& title) {
                                      screen.size.y, SDL_WINDOW_RESIZABLE);
     if (!window_) throw Error("No window can be opened: {}", Sdl().SDL_GetError());
     quit.Dismiss();
+    loss_ = std::make_unique<WindowLoss>(window_);
 
     SDL_DisplayMode mode{};
     if (Sdl().SDL_GetDesktopDisplayMode(Sdl().SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
@@ -168,21 +171,35 @@ Window::Window(const std::string& title) {
 
 Window::~Window() {
     Clipboard::Connect({}, {});
+    // Taking down a window that another program has destroyed would wait for the display to confirm that it was
+    // hidden, which it never does, and closing the connection would report the failed requests with the handler
+    // that ends the program. The window is gone already, and what the connection holds goes with the process.
+    if (IsGone()) return;
     Sdl().SDL_DestroyWindow(window_);
+    loss_.reset();
     Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Window::PollEvents() {
     for (SDL_Event event; Sdl().SDL_PollEvent(&event);) Handle(event);
+    if (IsGone()) return false;
     PlaceInputMethod();
     return !closed_;
 }
 
+bool Window::IsGone() const { return loss_ && loss_->IsLost(); }
+
 void Window::WaitForInput(double seconds) {
     const int milliseconds = ToInt(std::ceil(seconds * 1000));
     if (milliseconds <= 0) return;
-    SDL_Event event;
-    if (Sdl().SDL_WaitEventTimeout(&event, milliseconds) == 1) Handle(event);
+    // The display's own messages wake nobody: only what the user does, or the window's end, starts the frame early.
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (SDL_Event event; !IsGone();) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || Sdl().SDL_WaitEventTimeout(&event, static_cast<int>(left.count())) != 1) return;
+        Handle(event);
+        if (event.type != SDL_SYSWMEVENT) return;
+    }
 }
 
 // An input method shows its choices under the caret of the field that is being edited, rather than in a corner.
@@ -197,6 +214,7 @@ void Window::PlaceInputMethod() {
 }
 
 void Window::Handle(const SDL_Event& event) {
+    if (loss_ && loss_->Notice(event)) return;
     switch (event.type) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_MOUSEMOTION: FeedPointer(event.motion.x, event.motion.y); break;
@@ -224,7 +242,7 @@ void Window::Handle(const SDL_Event& event) {
 
 void Window::Present() {
     const Shared<RenderTarget>& screen = Gpu::ScreenTarget();
-    if (screen->Version() == shownVersion_) return;
+    if (screen->Version() == shownVersion_ || IsGone()) return;
     const Image image = screen->Read();
     SDL_Surface* surface = Sdl().SDL_GetWindowSurface(window_);
     if (!surface) throw Error("The window cannot be drawn into: {}", Sdl().SDL_GetError());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace platform {
+
+class WindowLoss;
 
 /// A desktop window that stands for the screen: it shows `Gpu::ScreenTarget`, gives `Screen` its size and feeds the
 /// mouse and the keyboard to `Input`. It needs a running `Runtime`, and its main thread.
@@ -30,7 +33,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Passes on what the user has done since the last call. False once they have closed the window.
+    /// Passes on what the user has done since the last call. False once they have closed the window, or another
+    /// program has destroyed it.
     bool PollEvents();
 
     /// Waits up to that long for the user to do something, and passes it on as soon as it comes: a loop that waits
@@ -38,13 +42,17 @@ public:
     void WaitForInput(double seconds);
 
     /// Shows the screen target. It costs nothing while the window already shows it, and never waits for the display.
+    /// Nothing once the window is gone.
     void Present();
 
 private:
     void Handle(const SDL_Event& event);
     void PlaceInputMethod();
 
+    bool IsGone() const;
+
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<WindowLoss> loss_;
     uint64_t shownVersion_ = 0;
     Rect inputMethodAt_;
     bool closed_ = false;

@@ -10,6 +10,7 @@
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
 #include "common/utils/rig_maintenance.h"
 #include "core/bus/protocal_tools.h"
@@ -22,6 +23,7 @@
 #include "platform/base/scoped.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "posing/drives/actor_driver_com.h"
+#include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/replacement.h"
 #include "scene/prefabs/archive_prefab.h"
@@ -188,10 +190,12 @@ void ArchiveActor::Unpack(const pb::ArchiveNode& node) {
     });
 
     InitOriginAnim();
-    if (ext) UnpackMotion(ext->mmdmotion());
+    const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();
+    const bool reopening = archive && archive->IsLoading();
+    if (ext) UnpackMotion(ext->mmdmotion(), reopening);
     // The frame has the last word on the expression: its values are not rounded, and in a template instance newer.
     if (ext) LoadDriveValue(*ext, isSetDiyData);
-    if (node.has_frame()) UnpackPose(node.frame());
+    if (node.has_frame()) UnpackPose(node.frame(), reopening);
 }
 
 void ArchiveActor::UnpackSettings(const pb::ActorExt& ext) {
@@ -222,7 +226,7 @@ Ref<TolvanePlayer> ArchiveActor::MotionPlayer() const {
 }
 
 // The motion is read on a worker, as when it was first put on the figure; the figure shows its saved pose meanwhile.
-void ArchiveActor::UnpackMotion(const std::string& file) {
+void ArchiveActor::UnpackMotion(const std::string& file, bool reopening) {
     const Ref<TolvanePlayer> player = MotionPlayer();
     if (file.empty() || (player && player->GetVMDReader() && player->MotionFile() == file)) return;
     const Ref<MMDComponent> figure = GetComponentInChildren<MMDComponent>(Inactive::Include);
@@ -230,10 +234,25 @@ void ArchiveActor::UnpackMotion(const std::string& file) {
     if (!std::filesystem::is_regular_file(file)) {
         return LogError("The motion {} of {} is not there any more; the figure keeps its pose", file, GetName());
     }
-    StartRoutine(KuvoLab::MMDManager::PutMotionOn(figure->GetObject(), file));
+    StartRoutine(PutMotionOn(figure->GetObject(), file, reopening));
 }
 
-void ArchiveActor::UnpackPose(const pb::Frame& frame) {
+Routine ArchiveActor::PutMotionOn(Ref<SceneObject> figure, std::string file, bool reopening) {
+    co_await KuvoLab::MMDManager::PutMotionOn(std::move(figure), std::move(file));
+    if (reopening) ShowCurrentFrame();
+}
+
+void ArchiveActor::ShowCurrentFrame() {
+    // An MMD figure's motion is played by the keys of the model under the actor.
+    const Ref<AnimCom> animation = GetComponentInChildren<AnimCom>(Inactive::Include);
+    if (!animation) return;
+    // As the timeline shows a frame: the keys take hold of the rig, pose it and hand it back.
+    animation->OnStartDrag();
+    animation->PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+    animation->OnEndDrag();
+}
+
+void ArchiveActor::UnpackPose(const pb::Frame& frame, bool reopening) {
     const Ref<IKComponent> rig = Rig();
     if (!rig) return;
     const std::string timer = fmt::format("ArchiveActor UnpackPose{}", InstanceId());
@@ -245,11 +264,12 @@ void ArchiveActor::UnpackPose(const pb::Frame& frame) {
     // The animation takes hold of the rig over the next frames, and has to hand it back first.
     const auto pending = std::make_shared<const pb::Frame>(frame);
     pendingPose_ = pending;
-    GlobalTimeCom::RunOnce(timer, kSettleTime_ms, [actor = Ref(*this), rig, pending] {
+    GlobalTimeCom::RunOnce(timer, kSettleTime_ms, [actor = Ref(*this), rig, pending, reopening] {
         if (!actor) return;
-        KuvoUtils::ResetAnimationIKFK(actor->GetTransform(), [actor, rig, pending] {
+        KuvoUtils::ResetAnimationIKFK(actor->GetTransform(), [actor, rig, pending, reopening] {
             if (rig) RestorePose(*rig, *pending);
             if (actor && actor->pendingPose_.lock() == pending) actor->pendingPose_.reset();
+            if (actor && reopening) actor->ShowCurrentFrame();
         });
     });
 }

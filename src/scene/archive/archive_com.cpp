@@ -6,6 +6,7 @@
 
 #include <google/protobuf/text_format.h>
 
+#include "animation/keys/anim_com.h"
 #include "animation/points/point3d_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
@@ -14,6 +15,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/scene_file_events.h"
+#include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
@@ -180,6 +182,16 @@ void LoadPlayRange(const pb::KuvoScene& scene) {
     }
 }
 
+/// A file keeps the play range but not the frame that the timeline stood at, which stays where it is: 0 in a new run.
+/// The objects come back in the pose of the frame they were saved at, so they are posed again at the current frame,
+/// which the timeline's counter shows; the first look at the timeline would otherwise turn them there.
+void ShowCurrentFrame() {
+    const int frame = AnimModel::Instance().TimeLine_Frame;
+    AnimCom::Seek(static_cast<float>(frame));
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+    EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE_FRAME_UI, frame);
+}
+
 void LoadContents(const pb::KuvoScene& scene) {
     std::vector<pb::KuvoContent> contents;
     for (const auto& entry : scene.contents()) contents.push_back(entry.value());
@@ -341,6 +353,7 @@ void ArchiveCom::RebuildDocument(pb::KuvoScene& scene) {
         Guarded([&] { World::Com<TimeLineCom>()->CreateTimeLineAssetByData(scene.timelineasset()); });
     }
     Guarded([&] { LoadContents(scene); });
+    Guarded(ShowCurrentFrame);
 }
 
 void ArchiveCom::AnnounceLoaded() {

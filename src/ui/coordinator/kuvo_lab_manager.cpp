@@ -174,7 +174,9 @@ void KuvoLabManager::AfterViewing() {
     if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->MarkSaved();
     OnShowLeftBar(true);
     RebuildRowsFromSelection();
-    ShowOpenUI();
+    Ref<KuvoLabOpenUI>& screen = openUI();
+    if (!screen) screen = KuvoLabOpenUI::Create(EditorLayer(KVUILayer::UI));
+    screen->ShowAfterViewing();
 }
 
 Ref<Transform> KuvoLabManager::UiLayer() const { return EditorLayer(KVUILayer::UI); }

@@ -1,6 +1,7 @@
 #include "ui/pages/record_frame_values.h"
 
 #include "animation/recording/record_com.h"
+#include "core/world/world.h"
 #include "ui/pages/page_rows.h"
 
 namespace KuvoLab::PageRows {
@@ -13,6 +14,17 @@ struct Quality {
 };
 constexpr Quality kQualities[] = {{"高", 512}, {"中", 256}, {"低", 128}};
 
+struct FaultText {
+    RecordFault fault;
+    std::string_view text;
+};
+constexpr FaultText kFaultTexts[] = {
+    {RecordFault::Busy, "正在录制，请等它录完"},
+    {RecordFault::NoFrames, "结束帧须晚于起始帧，没有可录的帧"},
+    {RecordFault::Settings, "录制设置无法录成视频"},
+    {RecordFault::Writing, "录制失败，没有录下视频"},
+};
+
 }  // namespace
 
 void TakeRecordFrameValue(std::string_view label, int value) {
@@ -24,6 +36,13 @@ void TakeRecordFrameValue(std::string_view label, int value) {
     } else if (label == "帧间隔") {
         if (value < 1) return Feedback("帧间隔至少为1");
         settings.recordFrameSpace = value;
+    }
+}
+
+void TellRecordingFailed() {
+    const RecordFault fault = World::Com<RecordCom>()->lastFault;
+    for (const FaultText& entry : kFaultTexts) {
+        if (entry.fault == fault) return Feedback(std::string(entry.text));
     }
 }
 

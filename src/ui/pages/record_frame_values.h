@@ -1,6 +1,7 @@
 #pragma once
 
-// What the animation pages that record a preview share: the quality and the frame fields of their recording settings.
+// What the animation pages that record a preview share: the quality and the frame fields of their recording settings,
+// and what a person is told when nothing was recorded.
 
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ namespace KuvoLab::PageRows {
 /// first that is not, "帧间隔" the step between them. A step below 1 would never reach the end, so it is refused with
 /// a message and the step stays as it was. Other labels are ignored.
 void TakeRecordFrameValue(std::string_view label, int value);
+
+/// Says on the message line why the latest recording made no video.
+void TellRecordingFailed();
 
 /// The preview's qualities, each a button of one group that reports its label to `event`: the one of the recorder's
 /// present size is selected.

@@ -127,7 +127,7 @@ void BuildMiniView(SceneObject& root) {
 
     AddOutline(frame, {1, 1, 1, 0.6f}, 2);
 
-    // The list drops down over the picture, under the chooser.
+    // The list's place when neither side of the frame has room for it: under the chooser, over the picture.
     SceneObject& list = Style::AddRect(frame, "viewLayout", kTopLeft, kTopLeft, kTopLeft, {4, -kHeader - 4}, {240, 0});
     SceneObject& column = AddColumn(list, "btnParent", {0, 0}, 240);
     RectOf(column).SetAnchors({0.5f, 1});

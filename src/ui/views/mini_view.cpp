@@ -8,6 +8,7 @@
 #include "core/world/world.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/layout.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
 #include "platform/canvas/window_drag.h"
@@ -26,6 +27,9 @@
 namespace KuvoLab {
 
 namespace {
+
+/// Between the frame and the list of cameras beside it, in the frame's units.
+constexpr float kListGap = 4;
 
 /// The size of the canvas that holds the element.
 Vec2 CanvasSize(const Component& element) {
@@ -58,6 +62,10 @@ void MiniView::Init() {
     openViewTog->SetOnSilently(true);
     openViewTog->changed.Add([this](bool) { UpdateViewDropInfo(); });
     wDrad->dragged.Add(this, &MiniView::SyncMiniTexturePos);
+    wDrad->dragged.Add(this, &MiniView::PlaceViewList);
+    const Ref<RectTransform> list = viewLayout->GetComponent<RectTransform>();
+    if (!list) throw Error("The mini view's camera list has no rectangle");
+    _listOverPicture = list->AnchoredPosition();
 }
 
 void MiniView::CloseMiniView() {
@@ -140,6 +148,48 @@ void MiniView::UpdateViewDropInfo() {
         viewLayout->SetSelectItem(chosen);
         viewDesTe->SetText(chosen);
     }
+    PlaceViewList();
+}
+
+void MiniView::PlaceViewList() {
+    if (!viewLayout->GetObject().IsActiveInHierarchy()) return;
+    RectTransform& list = *viewLayout->GetComponent<RectTransform>();
+    const Vec2 units = miniRect->Size();
+    const Ref<LinearLayout> column =
+        viewLayout->btnParent ? viewLayout->btnParent->GetObject().GetComponent<LinearLayout>() : nullptr;
+    if (!column || units.x <= 0 || units.y <= 0) return;
+    // Everything is measured on the screen and placed back in the frame's own units.
+    const Rect frame = miniRect->WorldRect(), area = rect->WorldRect();
+    const float perUnit = frame.width / units.x;
+    const Vec2 extent = Vec2{list.Size().x, column->PreferredSize(1).value_or(0)} * perUnit;
+    const float gap = kListGap * perUnit;
+
+    struct Side {
+        float room, needed;
+        Vec2 anchor, pivot, offset;
+    };
+    const Side sides[] = {
+        {frame.x - area.x, extent.x, {0, 1}, {1, 1}, {-kListGap, 0}},
+        {area.Max().x - frame.Max().x, extent.x, {1, 1}, {0, 1}, {kListGap, 0}},
+        {frame.y - area.y, extent.y, {0, 0}, {0, 1}, {0, -kListGap}},
+        {area.Max().y - frame.Max().y, extent.y, {0, 1}, {0, 0}, {0, kListGap}},
+    };
+    for (const Side& side : sides) {
+        if (side.room < side.needed + gap) continue;
+        // Beside the frame the list starts at its top, raised as far as it must be to end on the screen; under or over
+        // it, at its left, moved in from the screen's right edge.
+        const Rect at{frame.x + side.anchor.x * frame.width + side.offset.x * perUnit - side.pivot.x * extent.x,
+                      frame.y + side.anchor.y * frame.height + side.offset.y * perUnit - side.pivot.y * extent.y,
+                      extent.x, extent.y};
+        const Vec2 shift{std::min(0.0f, area.Max().x - at.Max().x), std::max(0.0f, area.y - at.y)};
+        list.SetAnchors(side.anchor);
+        list.SetPivot(side.pivot);
+        list.SetAnchoredPosition(side.offset + shift / perUnit);
+        return;
+    }
+    list.SetAnchors({0, 1});
+    list.SetPivot({0, 1});
+    list.SetAnchoredPosition(_listOverPicture);
 }
 
 void MiniView::OnPickView(const std::string& label) {
@@ -221,12 +271,14 @@ void MiniView::ResetRectPos() {
     ResetUIRect();
     ClampToArea();
     SyncMiniTexturePos();
+    PlaceViewList();
 }
 
 void MiniView::OnOrientationChange(bool) {
     ResetUIRect();
     ResetToOriginPos();
     SyncMiniTexturePos();
+    PlaceViewList();
 }
 
 }  // namespace KuvoLab

@@ -48,6 +48,10 @@ public:
 
     /// Lists the scene's cameras while the list is open, with the one that the mini view shows selected.
     void UpdateViewDropInfo();
+    /// Opens the list beside the frame, on the side that has room for it, so that the picture being chosen for stays in
+    /// sight; failing both sides, under or over the frame, and only where the screen has no room at all, over the
+    /// picture. It follows the frame as it is dragged.
+    void PlaceViewList();
     /// Moves the render to where the frame is, in the render's own canvas.
     void SyncMiniTexturePos();
     /// Lays the frame over the render where that stands, and as large. The view-layer service places the render when
@@ -75,6 +79,7 @@ private:
     void OnDebugMode(bool on);
 
     Ref<RectTransform> _miniCameraRect;
+    Vec2 _listOverPicture;  ///< The template's place of the list, inside the frame.
 };
 
 }  // namespace KuvoLab

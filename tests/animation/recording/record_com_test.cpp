@@ -103,6 +103,7 @@ TEST_F(Recording, SettingsThatMakeNoVideoAndFailedWritesReportFalseAndFreeTheRec
         {"a frame step of 0", Settings(256, 256, 0, 50, 0, 24), DataPath("a.mp4")},
         {"a frame rate of 0", Settings(256, 256, 0, 50, 1, 0), DataPath("b.mp4")},
         {"a size of 0 by 256", Settings(0, 256, 0, 50, 1, 24), DataPath("c.mp4")},
+        {"no frame from 50 to 50", Settings(256, 256, 50, 50, 1, 24), DataPath("e.mp4")},
         {"a folder that cannot be made", Settings(32, 32, 0, 2, 1, 24), blocker + "/inside/d.mp4"},
     };
     for (const Case& test : cases) {

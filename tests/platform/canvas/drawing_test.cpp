@@ -152,6 +152,20 @@ TEST_F(CanvasDrawing, AShortenedTextKeepsInsideItsRectangleEndingInAnEllipsis) {
     EXPECT_EQ(Difference(Shot(), whole), 0);
 }
 
+// A shortened name that fits once it takes more lines is drawn whole, broken after a part of it, with no ellipsis.
+TEST_F(CanvasDrawing, AShortenedNameTakesMoreLinesBeforeItIsCut) {
+    const Rect cell{100, 100, 60, 50};
+    const Ref<Text> byHand = Label("tokino_\nkakera", cell, 13, kWhite);
+    byHand->bestFit = Text::SizeRange{13, 13};
+    const Image expected = Crop(Shot(), {100, 100}, {60, 50});
+    byHand->GetObject().SetActive(false);
+
+    const Ref<Text> name = Label("tokino_kakera", cell, 13, kWhite);
+    name->bestFit = Text::SizeRange{13, 13};
+    name->shortened = true;
+    EXPECT_EQ(Difference(Crop(Shot(), {100, 100}, {60, 50}), expected), 0);
+}
+
 /// Shows its text twice, by changing it while the mesh is built.
 class Echo : public Text {
 public:

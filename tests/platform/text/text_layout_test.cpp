@@ -34,6 +34,31 @@ TEST_F(Typesetting, LinesBreakWhereReadersExpect) {
     }
 }
 
+// A name too long for a line is carried on to the next where that is asked for, after a part of it where it can be.
+TEST_F(Typesetting, ANameBreaksAfterAPartOfItWhereWordsMayBreak) {
+    const struct {
+        std::string text;
+        bool breaksWords;
+        std::string lines;
+        bool splitsWord;
+    } kCases[] = {
+        {"ab_cdefg", false, "ab_cd|efg|", true},
+        {"ab_cdefg", true, "ab_|cdefg|", false},
+        {"abcdefgh", true, "abcde|fgh|", false},
+        {"ab cdefg", true, "ab|cdefg|", false},
+    };
+    for (const auto& [text, breaksWords, expected, splitsWord] : kCases) {
+        const std::u32string characters = ToCodePoints(text);
+        const TextLayout layout = LayOutText(characters, Font::Default(), 3, breaksWords);
+        std::string lines;
+        for (const TextLayout::Line& line : layout.lines) {
+            lines += FromCodePoints(characters.substr(line.begin, line.end - line.begin)) + "|";
+        }
+        EXPECT_EQ(lines, expected) << text << (breaksWords ? " breaking words" : "");
+        EXPECT_EQ(layout.splitsWord, splitsWord) << text;
+    }
+}
+
 TEST(Utf8, KeepsEveryLengthAndReplacesWhatIsBroken) {
     EXPECT_EQ(ToCodePoints("aé人😀"), U"aé人😀");
     EXPECT_EQ(FromCodePoints(U"aé人😀"), "aé人😀");

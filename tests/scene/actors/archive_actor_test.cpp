@@ -192,14 +192,18 @@ TEST_F(ActorArchive, ABoneTurnedOnAFigureHeldDeepInAnInstanceIsSaved) {
 
 // An animated figure takes its stored pose back only once its animation has let go of the rig, and shows what its keys
 // give until then. A save in between, as one right behind the load, writes the stored pose; later ones the pose shown.
+// The work stands at the timeline's current frame, which the file does not keep, so once the rig is handed back the
+// figure shows what its keys give there, as the timeline would on its first look.
 TEST_F(ActorArchive, ASaveRightBehindALoadKeepsThePoseOfAnAnimatedFigure) {
     ArchiveActor& actor = AddRunner();
     pb::AnimationKeyOperation key;
     key.set_index(actor.index);
     Send(key);
+    const std::vector<Vec3> keyed = Joints(actor);
     // Posed again after the key, which still holds it running.
     Send(BodyPose("sit", actor));
     const std::vector<Vec3> joints = Joints(actor);
+    ASSERT_GT(Strayed(actor, keyed), 0.1f);
     const int index = actor.index;
 
     const auto poseIn = [index](const std::string& path) {
@@ -236,7 +240,7 @@ TEST_F(ActorArchive, ASaveRightBehindALoadKeepsThePoseOfAnAnimatedFigure) {
 
     RunSeconds(0.3);
     const ArchiveActor& loaded = *Ring::Get().Find<ArchiveActor>(index);
-    EXPECT_LT(Strayed(loaded, joints), 1e-3f);
+    EXPECT_LT(Strayed(loaded, keyed), 1e-3f);
     Send(BodyPose("walk", loaded));
     save.set_path(dataFolder / "later.scene");
     ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);

@@ -1,5 +1,6 @@
 #include "scene/archive/archive_com.h"
 
+#include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "core/bus/native_bridge.h"
 #include "messages/equality.h"
@@ -530,6 +531,29 @@ TEST_F(SceneFile, KeepsTheAmbientLightAndThePlayRange) {
     EXPECT_EQ(environment.ambientMode, AmbientMode::Trilight);
     EXPECT_NEAR(environment.ambientGroundColor.b, 0.2f, 0.005f);
     EXPECT_EQ(AnimModel::Instance().animStopFrame, 77);
+}
+
+// A file keeps no frame of the timeline. What a work is posed in when it comes back is what its keys hold at the
+// timeline's current frame, 0 in a new run, and not the pose of the frame it was saved at.
+TEST_F(SceneFile, AReopenedWorkIsPosedAtTheTimelinesCurrentFrame) {
+    const int box = AddProp()->index;
+    for (const auto& [frame, x] : {std::pair{0, 0.0f}, {24, 4.0f}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        Find(box)->GetTransform().SetLocalPosition({x, 0, 0});
+        Send(Msg<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "channel": "localPosition.x"}})", box)));
+        RunFrames(1);
+    }
+    AnimCom::Seek(12);
+    RunFrames(1);
+    ASSERT_FLOAT_EQ(Find(box)->GetTransform().LocalPosition().x, 2) << "keyed halfway";
+    const pb::KuvoScene scene = SaveScene(DataPath("a.scene"));
+
+    for (const auto& [frame, x] : {std::pair{0, 0.0f}, {24, 4.0f}}) {
+        AnimModel::Instance().TimeLine_Frame = frame;
+        Load(scene);
+        EXPECT_FLOAT_EQ(Find(box)->GetTransform().LocalPosition().x, x) << "at frame " << frame;
+        EXPECT_EQ(AnimModel::Instance().TimeLine_Frame, frame);
+    }
 }
 
 TEST_F(SceneFile, AugmentedRealityLeavesNoTraceInTheFile) {

@@ -11,6 +11,7 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text.h"
+#include "platform/device/screen.h"
 #include "platform/post/toon_feature.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
@@ -25,12 +26,14 @@
 #include "ui/editor_keys.h"
 #include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/outliner/over_view.h"
+#include "ui/screen_cases.h"
 #include "ui/views/left_bar.h"
 #include "ui/views/left_panel.h"
 #include "ui/views/main_ui_overlay.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/views/mini_view.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/pickers/item_lists.h"
 #include "ui/widgets/rows/button_group.h"
 #include "viewport/axis_cube/camera_axis_cube.h"
 #include "viewport/focus/rt_focus_camera.h"
@@ -498,6 +501,72 @@ TEST_F(EditorRows, TheMiniViewIsNotAskedForWithoutAPaintingService) {
     EXPECT_EQ(std::ranges::count(QueuedMethods(), std::string("SetMiniView")), sent);
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("painting service")));
 }
+
+// The list of cameras opens beside the mini view, on a phone upright or sideways, a small screen and a desktop window,
+// so that the picture it chooses for stays in sight: at the frame's first place, after a camera is chosen, and once
+// the frame has been dragged to the other edge.
+class MiniViewList : public CoordinatorTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    MiniViewList() : CoordinatorTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+
+    static Rect Picture() {
+        return World::Com<LayerCom>()
+            ->getLayers()
+            ->miniView->GetTransform()
+            .Parent()
+            ->GetObject()
+            .GetComponent<RectTransform>()
+            ->WorldRect();
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+    }
+    void ExpectTheListBesideThePicture(std::string_view step) {
+        const Ref<KuvoLab::MiniView> view = Manager()->_miniview;
+        ASSERT_TRUE(view->viewLayout->GetObject().IsActiveInHierarchy()) << step;
+        const Rect picture = Picture();
+        ASSERT_GT(picture.width, 0) << step;
+        EXPECT_GE(view->viewLayout->Items.size(), 3u) << step;
+        const Vec2 screen = ToVec2(Screen::Get().size);
+        for (const KuvoLab::VerticalItem& item : view->viewLayout->Items) {
+            if (!item.gameObject->IsActiveInHierarchy()) continue;
+            const Rect at = item.transform->GetObject().GetComponent<RectTransform>()->WorldRect();
+            EXPECT_FALSE(Overlap(at, picture)) << step << ": " << item.des << " covers the picture";
+            EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.Max().x <= screen.x && at.Max().y <= screen.y)
+                << step << ": " << item.des << " leaves the screen";
+        }
+    }
+};
+
+TEST_P(MiniViewList, TheCameraListLeavesThePictureInSight) {
+    Tap("小窗");
+    RunFrames(3);
+    ExpectTheListBesideThePicture("opened");
+
+    Tap("摄像机1");
+    RunFrames(3);
+    EXPECT_EQ(Manager()->_miniview->viewDesTe->GetText(), "摄像机1");
+    EXPECT_EQ(LastQueued<pb::SetMiniView>().cameraindex(), 1);
+    ExpectTheListBesideThePicture("camera chosen");
+
+    const Rect frame = Manager()->_miniview->miniRect->WorldRect();
+    MouseDrag({frame.Max().x - 30, frame.Center().y}, std::vector<Vec2>(8, Vec2{-400, -60}));
+    RunFrames(3);
+    EXPECT_LT(Picture().x, frame.x - 100) << "the frame has moved to the left";
+    ExpectTheListBesideThePicture("dragged to the left");
+    Tap("默认视图");
+    RunFrames(3);
+    EXPECT_EQ(LastQueued<pb::SetMiniView>().cameraindex(), 0);
+    if (const auto path = ScreenshotPath(std::string("mini_view_list_") + GetParam().name + ".png")) {
+        SaveScreenshot(*path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MiniViewList,
+                         testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
+                                         ScreenCase{"landscape", {2340, 1080}, 400},
+                                         ScreenCase{"small", {540, 960}, 200}, ScreenCase{"desktop", {1600, 1000}, 96}),
+                         ScreenName);
 
 }  // namespace
 }  // namespace Kuvo3

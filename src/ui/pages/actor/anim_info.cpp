@@ -242,7 +242,7 @@ void BMActorAnimInfo::OnRecordBtnClick(bool on, const std::any& parameter) {
          [](Page& page, bool) {
              World::Com<RecordCom>()->RecordGif(page.recordSavePath, [&page = page](bool success,
                                                                                     const std::string& path) {
-                 if (!success || path.empty()) return;
+                 if (!success || path.empty()) return TellRecordingFailed();
                  page.tempPath = path;
                  ButtonParams preview = Button("", SingleButton, Enable, {}, {}, &ButtonDefines::mainUIHugeButton2);
                  preview.videoPath = page.tempPath;

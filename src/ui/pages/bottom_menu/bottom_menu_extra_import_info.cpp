@@ -405,7 +405,7 @@ void BottomMenuExtraImportInfo::OnRecordBtnClick(bool on, const std::any& parame
              const pb::ImportAssetType type = page.assetType;
              World::Com<RecordCom>()->RecordGif(
                  VideoPath(type, item), [&page = page, item, type](bool, const std::string& path) {
-                     if (path.empty()) return;
+                     if (path.empty()) return TellRecordingFailed();
                      if (!page.saveTempPath.empty() && page.saveTempPath != path) fs::remove(page.saveTempPath);
                      page.saveTempPath = path;
                      page.recordAssetName = item;

@@ -33,6 +33,13 @@ constexpr const char* kPresets[] = {"设备尺寸", "正方形", "1080p", "4K", 
 
 Ref<KuvoLabArchiveCom> Store() { return World::Com<KuvoLabArchiveCom>(); }
 
+/// Closes the menu's rows, once a choice in them has been carried out or called off.
+void CloseMenu() {
+    TopMenuTools::RemoveTopRow(1);
+    PageRows::Remove(1);
+    TopMenuTools::RefreshTopState(0, "新建重启", ButtonState::UnSelected);
+}
+
 }  // namespace
 
 TopMenuRestartInfo::TopMenuRestartInfo() : valueKey("MAIN_UI_ON_RESTAR_EVENT_VALUE") {
@@ -100,14 +107,13 @@ void TopMenuRestartInfo::OnRestart(const std::string& typeStr, const std::string
     // The work on screen gives way only once the user has said what becomes of its unsaved changes.
     const std::optional<std::pair<int, int>> sides =
         preset == portraitSizeDic.end() ? std::nullopt : std::optional(preset->second);
-    UnsavedWorkPrompt::AskThen("新建插画", [typeStr, oriStr, sides] { StartNewWork(typeStr, oriStr, sides); });
+    UnsavedWorkPrompt::AskThen(
+        "新建插画", [typeStr, oriStr, sides] { StartNewWork(typeStr, oriStr, sides); }, CloseMenu);
 }
 
 void TopMenuRestartInfo::StartNewWork(const std::string& typeStr, const std::string& oriStr,
                                       std::optional<std::pair<int, int>> sides) {
-    TopMenuTools::RemoveTopRow(1);
-    PageRows::Remove(1);
-    TopMenuTools::RefreshTopState(0, "新建重启", ButtonState::UnSelected);
+    CloseMenu();
     if (const Ref<InputCom> input = World::Com<InputCom>()) input->UnSelectTargetObject(true);
     if (typeStr == "3D插画" && sides) {
         const auto [shortSide, longSide] = *sides;

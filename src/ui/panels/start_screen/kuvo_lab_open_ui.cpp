@@ -104,6 +104,13 @@ void KuvoLabOpenUI::Show() {
     GetTransform().SetAsLastSibling();
 }
 
+void KuvoLabOpenUI::ShowAfterViewing() {
+    Show();
+    if (viewedFrom_ == shownCategory_ || rebuildPending_) return;
+    RefreshOfficialArea(true, viewedFrom_);
+    ReSize(Portrait());
+}
+
 void KuvoLabOpenUI::Init() {
     EventManager::AddEventListener(EventKey<bool, std::any>{eventKey}, this, &KuvoLabOpenUI::OnCategoryClick);
     EventManager::AddEventListener(UIEvent::OPEN_UI_OFFICIAL_ASSERT, this, &KuvoLabOpenUI::OnOfficialBtnClick);
@@ -612,6 +619,7 @@ void KuvoLabOpenUI::SendLoadPreposing(const std::string& filePath, const std::st
     enter.set_path(filePath);
     ProtocalTools::QueueProtocal(pb::Command::AppreciatePreposingOperation, enter);
     // The screen gives way to what it opened; the mode's "退出" brings it back.
+    viewedFrom_ = shownCategory_;
     Hide();
     GlobalTimeCom::RunOnce(std::string("KuvoLabOpenUI_SendLoadPreposing"), 50, [] {
         EventManager::Post(UIEvent::MAIN_UI_UPDATE_TOP_SHOW);

@@ -66,6 +66,9 @@ public:
     static Ref<KuvoLabOpenUI> Create(Ref<Transform> parent);
     /// Also brings it in front of its siblings.
     void Show() override;
+    /// Shows it again once what it opened for viewing has been left, on the category that was opened from: the user
+    /// comes back to the screen as they left it.
+    void ShowAfterViewing();
 
     void Init();
     /// Rebuilds the three areas, the official one on its first category.
@@ -127,6 +130,8 @@ private:
     bool rebuildPending_ = false;
     /// The category whose templates show; icons that come late redraw it in place.
     std::string shownCategory_ = "角色";
+    /// The category that showed when the screen gave way to a template or a model for viewing.
+    std::string viewedFrom_ = "角色";
     int waitingIcons_ = 0;
     /// What the new illustrations' rows take, in canvas units; 0 until they are made.
     float planRowsWidth_ = 0, planRowsHeight_ = 0;

@@ -44,19 +44,20 @@ Ref<UnsavedWorkPrompt> UnsavedWorkPrompt::Get() {
     return prompt;
 }
 
-void UnsavedWorkPrompt::AskThen(std::string action, std::function<void()> replace) {
+void UnsavedWorkPrompt::AskThen(std::string action, std::function<void()> replace, std::function<void()> cancelled) {
     const Ref<OperStackCom> history = World::Com<OperStackCom>();
     const Ref<UnsavedWorkPrompt> prompt = history && history->HasUnsavedChanges() ? Get() : nullptr;
     if (!prompt) return replace();
-    prompt->Ask(action, std::move(replace));
+    prompt->Ask(action, std::move(replace), std::move(cancelled));
 }
 
 void UnsavedWorkPrompt::OnCreate() { EventManager::AddEventListener(kAnswer, this, &UnsavedWorkPrompt::OnAnswer); }
 
 void UnsavedWorkPrompt::OnDestroy() { EventManager::RemoveEventListener(kAnswer, this, &UnsavedWorkPrompt::OnAnswer); }
 
-void UnsavedWorkPrompt::Ask(const std::string& action, std::function<void()> replace) {
+void UnsavedWorkPrompt::Ask(const std::string& action, std::function<void()> replace, std::function<void()> cancelled) {
     pending_ = std::move(replace);
+    cancelled_ = std::move(cancelled);
     action_ = action;
     const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
     const std::string work = store ? store->GetCurrentArtWorkName() : std::string();
@@ -82,8 +83,12 @@ void UnsavedWorkPrompt::OnAnswer(bool, const std::any& label) {
     const std::string* answer = std::any_cast<std::string>(&label);
     if (!answer || !IsShowing()) return;
     std::function<void()> replace = std::exchange(pending_, nullptr);
+    std::function<void()> cancelled = std::exchange(cancelled_, nullptr);
     Hide();
-    if (*answer == "取消") return EventManager::Tips(fmt::format("已取消{}，作品保持原样", action_));
+    if (*answer == "取消") {
+        if (cancelled) cancelled();
+        return EventManager::Tips(fmt::format("已取消{}，作品保持原样", action_));
+    }
     if (*answer == "保存") {
         const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
         const std::string slot = store ? store->GetCurrentArchiveName() : std::string();

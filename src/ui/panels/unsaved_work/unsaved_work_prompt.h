@@ -33,7 +33,9 @@ public:
 
     /// Runs `replace` now when the work holds nothing unsaved; else asks, and runs it once the user has chosen
     /// "不保存", or "保存" and the save was written. `action` says what is about to happen, as "新建插画".
-    static void AskThen(std::string action, std::function<void()> replace);
+    /// `cancelled` runs when the user chose "取消" instead: the menu that asked can close, as a menu does once it has
+    /// been answered.
+    static void AskThen(std::string action, std::function<void()> replace, std::function<void()> cancelled = {});
     /// The prompt, made once; none before the editor's canvas exists.
     static Ref<UnsavedWorkPrompt> Get();
 
@@ -42,9 +44,10 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
-    void Ask(const std::string& action, std::function<void()> replace);
+    void Ask(const std::string& action, std::function<void()> replace, std::function<void()> cancelled);
 
     std::function<void()> pending_;
+    std::function<void()> cancelled_;
     std::string action_;
     Ref<ButtonGroup> answers_;
 };

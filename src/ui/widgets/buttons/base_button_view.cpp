@@ -215,6 +215,8 @@ void BaseButtonView::ShowDragHint(bool show) { hint->SetEnabled(show); }
 
 void BaseButtonView::ShortenLabel() {
     labelShortened_ = true;
+    // A name too long for one line takes a second before it is cut, so that more of it can be read.
+    text->wrap = true;
     text->shortened = true;
     PlaceLabel();
 }

@@ -106,8 +106,8 @@ public:
     /// Gives the place back to the label, for a kind without a value.
     void HideInput();
     void ShowDragHint(bool show);
-    /// From now on a label too long for the cell is drawn up to an ellipsis, inside the whole cell; the text stays
-    /// whole.
+    /// From now on a label too long for the cell takes the lines that the whole cell has, and then ends in an
+    /// ellipsis inside it; the text stays whole.
     void ShortenLabel();
     std::string GetText() const;
     /// Only in the `Setting` look.

@@ -308,6 +308,49 @@ TEST_F(FigurePages, AnOwnAnimationsRecordingStepIsAtLeastOne) {
     settings = {};
 }
 
+// A recording that makes no video says why on the message line, and the row offers no preview to use.
+TEST_F(FigurePages, ARecordingThatMakesNoVideoSaysWhy) {
+    Select(AddFigure());
+    pb::KuvoAnim walk;
+    walk.set_animname("walk1");
+    WriteFile(WithFolderCreated(DataFolder() / "self/ActorAnim/walk1.bytes"), walk.SerializeAsString());
+    RecordSettings& settings = RecordCom::Settings();
+    settings = {};
+    TapCategory("动画");
+    Tap("自制");
+    Tap("walk1");
+    Tap("录制动画");
+    const auto startRecording = [this] {
+        messages.clear();
+        Tap("开始录制");
+        RunUntil([] { return !World::Com<RecordCom>()->isRecording; }, "the recording");
+        RunFrames(2);
+        EXPECT_TRUE(Matches("取消").empty()) << "no preview is offered";
+    };
+
+    // The recorder's folder cannot be made where a file stands in its way.
+    WriteFile(DataFolder() / "videos", "a file, not a folder");
+    startRecording();
+    EXPECT_EQ(LastMessage(), "录制失败，没有录下视频");
+    std::filesystem::remove(DataFolder() / "videos");
+
+    Tap("录制设置");
+    Fill("0/0/1000", "60");
+    EXPECT_EQ(settings.recordBeginFrame, 60);
+    startRecording();
+    EXPECT_EQ(LastMessage(), "结束帧须晚于起始帧，没有可录的帧");
+    settings = {};
+
+    // While another recording runs, the tap is answered at once.
+    World::Com<RecordCom>()->Record(home.Path() / "film.mp4", [](bool, const std::string&) {});
+    ASSERT_TRUE(World::Com<RecordCom>()->isRecording);
+    messages.clear();
+    Tap("开始录制");
+    EXPECT_EQ(LastMessage(), "正在录制，请等它录完");
+    RunUntil([] { return !World::Com<RecordCom>()->isRecording; }, "the other recording");
+    TakeErrors();
+}
+
 // The square frame of a recording goes when the recording row closes, and the camera has its own mask again, on as
 // the user had it.
 TEST_F(FigurePages, ClosingTheRecordingGivesTheCameraItsOwnMaskBack) {

@@ -74,11 +74,12 @@ protected:
     MMDCards() : BottomMenuTest(Device{{1600, 1000}, 96, Drawing::On}) {}
 };
 
-// A file's name can be far longer than its card. It ends in an ellipsis inside the card, where it reached over the
-// cards beside it and past the window's edge; the card still goes by the whole name.
+// A file's name can be far longer than its card. It takes the lines that the card has, and then ends in an ellipsis
+// inside the card, where it reached over the cards beside it and past the window's edge; the card still goes by the
+// whole name.
 TEST_F(MMDCards, ALongNameEndsInAnEllipsisInsideItsCard) {
     const std::vector<std::string> names = {"Fujiwara_no_Mokou_full_ver2_dance.vmd",
-                                            "藤原妹紅（東方）Ver1.05_ダンスモーション.vmd"};
+                                            "藤原妹紅（東方）Ver1.05_ダンスモーション.vmd", "tokino_kakera.vmd"};
     for (const std::string& name : names) WriteFile(WithFolderCreated(MMDModel::VMD_PATH() / name), "motion");
     Tap("额外功能");
     Tap("MMD");

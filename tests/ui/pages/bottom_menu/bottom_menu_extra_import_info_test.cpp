@@ -389,6 +389,23 @@ TEST_F(ImportPage, RecordingSettingsAreShownAndAStepBelowOneIsRefused) {
     settings = {};
 }
 
+// A recording that makes no video says why, and offers no preview.
+TEST_F(ImportPage, ARecordingOfNoFramesSaysWhy) {
+    PutItem("MmdAnim", "walk", ".bytes");
+    RecordSettings& settings = RecordCom::Settings();
+    settings = {};
+    settings.recordBeginFrame = 50;
+    OpenFormat("动画", "MMD");
+    Tap("walk.vmd");
+    Tap("录制动画");
+    Tap("开始录制");
+    RunFrames(2);
+    EXPECT_THAT(feedback, testing::Contains("结束帧须晚于起始帧，没有可录的帧"));
+    EXPECT_TRUE(Matches("取消").empty());
+    settings = {};
+    TakeErrors();
+}
+
 }  // namespace
 }  // namespace Kuvo3
 

@@ -137,15 +137,17 @@ TEST_F(StartScreen, APageShapeStartsANewIllustrationOfItsSizeAndHidesTheScreen) 
 }
 
 TEST_F(StartScreen, AnOfficialTemplateIsFetchedAndEnteredInTheViewOnlyMode) {
-    // The library's server offers one template of the actor category.
+    // The library's server offers one template of the scene category, a category that the screen does not open on.
     StandInServer library;
     PlatformTools::SetKuvoTestServerAddr(library.Address());
     const std::string offer = nlohmann::json{{"data", {{"md5", "m1"}, {"url", library.Address() + "/file"}}}}.dump();
     library.Answer("/assets/get-assets", {offer, 200, "application/json"});
     library.Answer("/file",
                    {Msg<pb::DIYPreposing>(R"({"frames": [{}]})").SerializeAsString(), 200, "application/octet-stream"});
-    Screen().OnPreposingType(R"({"data": {"Actor": {"preposing/actor/blocks.kvm": "积木"}}})");
+    Screen().OnPreposingType(R"({"data": {"Scene": {"preposing/scene/blocks.kvm": "积木"}}})");
     RunUntil([] { return Screen().IconsSettled(); }, "the template's icon");
+    Tap("场景");
+    RunFrames(2);
     queued.clear();
     posted.clear();
     Tap("积木");
@@ -164,6 +166,7 @@ TEST_F(StartScreen, AnOfficialTemplateIsFetchedAndEnteredInTheViewOnlyMode) {
     EXPECT_TRUE(Heard("SHOW_LEFT_BAR"));
     EXPECT_TRUE(Heard("UPDATE_VIEWMODE"));
     ExpectViewedThenLeft();
+    EXPECT_THAT(Matches("积木"), testing::SizeIs(1)) << "back on the category that the template came from";
     TakeErrors();
 }
 

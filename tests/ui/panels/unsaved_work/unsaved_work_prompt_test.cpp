@@ -65,10 +65,11 @@ TEST_F(UnsavedWork, ANewIllustrationAsksFirstAndEachAnswerDoesWhatItSays) {
     RunFrames(3);
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(Boxes(), 1u);
+    EXPECT_THROW(Tap("3D插画"), Error) << "the menu closes with its question";
 
-    // "不保存" goes on, and the work's saved scene stays as empty as it was. The page rows stayed open.
+    // "不保存" goes on, and the work's saved scene stays as empty as it was.
     const std::string first = Store().GetCurrentArtWorkName();
-    Tap("A4", 1);
+    NewIllustration();
     Tap("不保存");
     EXPECT_EQ(resets, 2);
     AfterTheReset();
