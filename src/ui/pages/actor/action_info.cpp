@@ -220,7 +220,11 @@ void BMActorActionInfo::OnMultiActorBtnClick(bool on, const std::any& role) {
         if (!actor || !actor->tranInfo || !actor->tranInfo->active()) continue;
         scenePlayers.push_back(actor->index);
         scenePlayerIds.push_back(actor->id);
-        row.push_back(Button(FigureName(*actor), SingleButton, UnSelected, byoSubMenuMultiActSelEvtKey, actor->index));
+        ButtonParams button =
+            Button(FigureName(*actor), SingleButton, UnSelected, byoSubMenuMultiActSelEvtKey, actor->index);
+        // A library name with its number is longer than a cell's line.
+        button.shortensLabel = true;
+        row.push_back(std::move(button));
     }
     row.push_back(Labelled("全部角色", SingleButton, UnSelected, byoSubMenuMultiActSelEvtKey));
     Refresh(baseRow + 4, std::move(row));
