@@ -89,9 +89,20 @@ void AddObjects(pb::KuvoScene& scene) {
     });
     if (arRoot) arRoot->GetTransform().SetLocal({});
 
+    // Looking through an object borrows it too: it is written where the end would leave it, under its own parent at
+    // the pose that the view has given it, and the temporary camera that carries it is not written at all.
+    const CameraCom& cameras = *World::Com<CameraCom>();
+    const Ref<ArchiveCamera> viewCamera = cameras.AlignViewCamera();
+    const Ref<Transform> carried = cameras.IsAlignViewing ? cameras.alignViewtargetTran : nullptr;
+    const Ref<Transform> carrier = carried ? carried->Parent() : nullptr;
+    if (carried) carried->SetParent(cameras.alignViewtargetTranParent);
+    const ScopeExit carryOn([carried, carrier] {
+        if (carried && carrier) carried->SetParent(carrier);
+    });
+
     std::unordered_set<std::string> listedIds;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
-        if (object.As<ArchiveArRoot>()) continue;
+        if (object.As<ArchiveArRoot>() || (viewCamera && object.Get() == viewCamera.Get())) continue;
         if (listedIds.insert(object->id).second) scene.add_ids(object->id);
         if (!IsTopLevel(*object)) continue;
 
@@ -118,7 +129,12 @@ pb::AnimationPlayData SavePlayRange() {
 
 /// 0 while no camera is current.
 int CurrentCameraNumber() {
-    const std::string& name = World::Com<CameraCom>()->curVCameraId;
+    const CameraCom& cameras = *World::Com<CameraCom>();
+    // The temporary camera of looking through an object is not written: the end returns to the one from before.
+    const Ref<ArchiveCamera> temporary = cameras.AlignViewCamera();
+    const std::string& name = temporary && temporary->GetName() == cameras.curVCameraId
+                                  ? cameras.CameraBeforeAlignView()
+                                  : cameras.curVCameraId;
     int number = 0;
     if (name.starts_with("c_")) std::from_chars(name.data() + 2, name.data() + name.size(), number);
     return number;

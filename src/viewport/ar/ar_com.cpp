@@ -299,15 +299,21 @@ void ARCom::DiposeIK() {
 
 void ARCom::SetShadow(bool isReceive) {
     const LightShadows shadows = isReceive ? LightShadows::Hard : LightShadows::None;
+    // The sun is the directional light with the lowest id: "dir_0" in the first scene, but light ids are not given
+    // out twice while the engine runs, so the sun of every scene opened after it has a higher one.
+    Ref<ArchiveLight> sun;
     Ring::Get().Execute<ArchiveLight>([&](ArchiveLight& archive) {
-        if (archive.GetName() != "dir_0") return;
-        for (const Ref<Light>& light : archive.GetComponentsInChildren<Light>(Inactive::Include)) {
+        if (archive.GetKVLightType() != pb::Directional) return;
+        if (!sun || archive.lightIndex < sun->lightIndex) sun = archive;
+    });
+    if (sun) {
+        for (const Ref<Light>& light : sun->GetComponentsInChildren<Light>(Inactive::Include)) {
             if (std::ranges::find(shadowsBefore_, light, &ShadowsBefore::light) == shadowsBefore_.end()) {
                 shadowsBefore_.push_back({light, light->shadows});
             }
             light->shadows = shadows;
         }
-    });
+    }
     arShadows_ = shadows;
 }
 

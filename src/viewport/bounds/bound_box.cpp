@@ -62,6 +62,7 @@ void BoundBox::Measure() {
     centreInTarget_ = bounds.Center() - target->Position();
     box.SetLocalScale(bounds.Size());
     target->SetRotation(rotation);
+    measuredScale_ = target->WorldScale();
 }
 
 void BoundBox::FollowCentre() { GetTransform().SetPosition(target->Position() + target->Rotation() * centreInTarget_); }
@@ -70,6 +71,14 @@ void BoundBox::UpdateShow() {
     if (!target) return;
     Measure();
     boundsSizeOffset = GetTransform().LocalScale() - target->WorldScale();
+    GetTransform().SetRotation(target->Rotation());
+    FollowCentre();
+}
+
+void BoundBox::KeepInStep() {
+    if (!target) return;
+    // Measuring walks the meshes, so it waits for a change of size; a move or a turn only carries the box.
+    if (LengthSquared(target->WorldScale() - measuredScale_) > 1e-10f) Measure();
     GetTransform().SetRotation(target->Rotation());
     FollowCentre();
 }

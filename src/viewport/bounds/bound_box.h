@@ -21,6 +21,8 @@ public:
     void UpdateShow();
     /// Follows the target during a drag, in the gizmo's current mode.
     void DrawTargetBounds();
+    /// Follows the target wherever something else has moved, turned or scaled it: undo, the channel box, keys.
+    void KeepInStep();
 
 private:
     /// Measures the target with its rotation taken off: the size, and the centre relative to the target's position
@@ -29,6 +31,7 @@ private:
     void FollowCentre();
 
     Vec3 centreInTarget_;
+    Vec3 measuredScale_;  ///< The target's world scale when it was measured.
 };
 
 }  // namespace Kuvo3

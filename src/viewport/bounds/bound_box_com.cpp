@@ -74,6 +74,13 @@ void BoundBoxCom::DrawTargetBounds() {
     });
 }
 
+void BoundBoxCom::KeepInStep() {
+    if (!PreferenceSettingCom::Values().isOBB) return;
+    Ring::Get().Execute<BoundBox>([](BoundBox& box) {
+        if (box.isUser) box.KeepInStep();
+    });
+}
+
 Ref<BoundBox> BoundBoxCom::GetBoundBox() {
     Ref<BoundBox> free;
     Ring::Get().Execute<BoundBox>([&](BoundBox& box) {

@@ -19,6 +19,9 @@ public:
     void InitBoundBoxShow(const std::vector<Shared<ObjTranInfo>>& list);
     /// Keeps every box in use with its target; called at each step of a gizmo drag.
     void DrawTargetBounds();
+    /// Keeps every box in use on its target however that moved; once a frame, after the selection has followed the
+    /// gizmo.
+    void KeepInStep();
     /// A free box, made from "kuvo3/box/boxprefabs" when there is none.
     Ref<BoundBox> GetBoundBox();
     void ResetBoundBoxShow() {}

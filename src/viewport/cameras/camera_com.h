@@ -109,6 +109,10 @@ public:
     Ref<Transform> alignViewtargetTranParent;
     int alignViewingIndex = -1;  ///< Meaningful while `IsAlignViewing`.
     bool IsAlignViewing = false;
+    /// The temporary camera, from the begin until it is deleted after the end; a saved scene leaves it out.
+    Ref<ArchiveCamera> AlignViewCamera() const { return tempCamera; }
+    /// The camera that the end returns to.
+    const std::string& CameraBeforeAlignView() const { return oldCameraId; }
 
     // ---- Hollow-out masks: each camera darkens the view outside a centred cut-out of a chosen proportion.
 

@@ -226,6 +226,8 @@ void CameraCom::SetSwitchDisplay(const pb::SwitchDisplay& msg) {
 // ---- Poses
 
 void CameraCom::OnSetCameraShortcutViewType(const pb::SetCameraShortcutViewType& request) {
+    // A view without an axis would put the camera onto the point that it orbits.
+    if (!pb::ShortcutViewType_IsValid(request.stype())) throw Error("There is no shortcut view {}", +request.stype());
     const Ref<ArchiveCamera> camera = FindCamera(request.targetindex());
     if (!camera) return;
     camera->SetShortcutViewType(request.stype());

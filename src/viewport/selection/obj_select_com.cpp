@@ -109,6 +109,7 @@ void ObjSelectCom::OnDestroy() {
 
 void ObjSelectCom::LateUpdate() {
     FollowStep();
+    if (const Ref<BoundBoxCom> boxes = World::Com<BoundBoxCom>()) boxes->KeepInStep();
     PostSelectType();
 }
 
@@ -410,6 +411,10 @@ void ObjSelectCom::OnSelectAllObj() {
 }
 
 void ObjSelectCom::SetSelectionMode(const pb::SetSelectionMode& request) {
+    // A mode of no name would leave every tap without effect.
+    if (!pb::SetSelectionMode::SelectionMode_IsValid(request.mode())) {
+        throw Error("There is no selection mode {}", +request.mode());
+    }
     selectMode = request.mode();
     if (selectMode == pb::SetSelectionMode::All) UpdateSelectShow();
     SendOnSelectChangeBy3D();

@@ -133,8 +133,8 @@ public:
     // ---- Following the gizmo
 
     /// The gizmo's drag has begun or ended.
-    void OnStartInput(Ref<Transform>) { SetStartOptObj(); }
-    void OnEndInput(Ref<Transform>) { SetEndOptObj(); }
+    void OnStartInput(Ref<Transform>);
+    void OnEndInput(Ref<Transform>);
     void SetStartOptObj();
     void SetEndOptObj() { startOpt = false; }
     /// A world-space turn of the gizmo's target: every other entry turns about its own position.
@@ -209,6 +209,7 @@ private:
                                         const std::vector<pb::NodeTransform>& nodes) const;
 
     std::vector<const Transform*> postedSelection_;  ///< As the menus last heard of it.
+    bool gizmoDragging_ = false;                     ///< Between the gizmo's `onStartOpt` and its `onEndOpt`.
 };
 
 }  // namespace Kuvo3

@@ -37,6 +37,16 @@ void RefreshTypedAngles(Transform& t) {
 
 }  // namespace
 
+void ObjSelectCom::OnStartInput(Ref<Transform>) {
+    gizmoDragging_ = true;
+    SetStartOptObj();
+}
+
+void ObjSelectCom::OnEndInput(Ref<Transform>) {
+    gizmoDragging_ = false;
+    SetEndOptObj();
+}
+
 void ObjSelectCom::SetStartOptObj() {
     startOpt = true;
     ResetRootPos();
@@ -89,7 +99,10 @@ Ref<Transform> ObjSelectCom::HaveParent(Entries& objTrans, const std::vector<Ref
 }
 
 void ObjSelectCom::FollowStep() {
-    if (!startOpt) return ResetRootPos();
+    // The others follow what the gizmo's drag does to the lead, and nothing else. Playback, a scrub and a press on a
+    // bone's gizmo arm this step as well and leave it armed when they end; an undo, a key or the host moving the lead
+    // then must not carry the others, which no undo step of theirs would bring back.
+    if (!startOpt || !gizmoDragging_) return ResetRootPos();
     if (selectTranList.size() < 2) return;
     const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
     const bool isLocal = isLocalSpace();

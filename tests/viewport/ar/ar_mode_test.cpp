@@ -14,6 +14,7 @@
 #include "scene/archive/archive_ar_root.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
 #include "support/assets_test.h"
 #include "viewport/ar/ar_com.h"
 #include "viewport/ar/ar_event.h"
@@ -341,6 +342,29 @@ TEST_F(ArMode, ShadowsAndTheCameraPictureSwitchOnAndOff) {
     RunFrames(3);
     EXPECT_TRUE(line.showSk && line.showX);
     EXPECT_FALSE(SceneObject::Find("ARCameraBackground"));
+}
+
+// Light ids are not given out twice while the engine runs, so the sun of a scene opened after the first is not
+// "dir_0"; the switch reaches it all the same.
+TEST_F(ArMode, TheShadowSwitchReachesTheSunOfAnySceneOpened) {
+    OpenScene();
+    std::vector<Ref<ArchiveLight>> suns;
+    Ring::Get().Execute<ArchiveLight>([&](ArchiveLight& light) {
+        if (light.GetKVLightType() == pb::Directional) suns.push_back(light);
+    });
+    ASSERT_EQ(suns.size(), 1u);
+    ASSERT_NE(suns[0]->GetName(), "dir_0") << "the second scene's sun has an id of its own";
+    const Ref<Light> sun = suns[0]->GetComponentInChildren<Light>(Inactive::Include);
+    Enter();
+    Operate(Op::SetIsShadow, false);
+    EXPECT_EQ(sun->shadows, LightShadows::None);
+    Operate(Op::SetIsShadow, true);
+    EXPECT_EQ(sun->shadows, LightShadows::Hard);
+
+    // A second sun made later leaves the scene's own one the sun.
+    World::Com<LightCom>()->CreateLightObj(pb::Directional);
+    Operate(Op::SetIsShadow, false);
+    EXPECT_EQ(sun->shadows, LightShadows::None);
 }
 
 // The switches change the scene's sun and sky for AR alone: leaving gives back what the scene had, but for what was

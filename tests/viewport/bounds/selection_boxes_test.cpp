@@ -38,5 +38,31 @@ TEST_F(SelectionBoxes, ATappedObjectHasItsOrientedBoxUntilItIsLetGo) {
     EXPECT_FALSE(BoxOf(*prop));
 }
 
+TEST_F(SelectionBoxes, TheBoxStaysOnItsObjectWhateverMovesIt) {
+    Tap(*prop);
+    const Ref<BoundBox> box = BoxOf(*prop);
+    ASSERT_TRUE(box);
+    const Vec3 centre = box->GetTransform().Position(), size = box->GetTransform().LocalScale();
+    const auto edit = [&](const char* axis, float value) {
+        Send<pb::EditChannelBoxNode>(fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "{}", )"
+                                                 R"("optValue": {}}})",
+                                                 prop->index, axis, value)
+                                         .c_str());
+        RunFrames();
+    };
+
+    edit("MoveX", 2);
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(centre + Vec3{2, 0, 0}));
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    RunFrames();
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(centre)) << "an undo takes the box back with the object";
+
+    edit("RotateY", 90);
+    EXPECT_THAT(box->GetTransform().Rotation(), IsNear(prop->GetTransform().Rotation()));
+    edit("ScaleX", 2);
+    EXPECT_THAT(box->GetTransform().LocalScale(), IsNear(Vec3{2 * size.x, size.y, size.z}));
+    EXPECT_EQ(BoxOf(*prop), box);
+}
+
 }  // namespace
 }  // namespace Kuvo3

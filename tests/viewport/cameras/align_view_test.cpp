@@ -12,6 +12,9 @@
 namespace Kuvo3 {
 namespace {
 
+using testing::ElementsAre;
+using testing::HasSubstr;
+
 /// A new scene in the default view mode, looked at through "c_0", with a spot light at (1, 2, 3).
 class AlignView : public AssetsTest {
 protected:
@@ -87,6 +90,34 @@ TEST_F(AlignView, TheViewCarriesALightThatKeepsItsNewPoseAfterwards) {
     EXPECT_EQ(Cameras(), "c_0* c_1 ");
 }
 
+// A save meanwhile, an autosave among them, writes the scene as the end would leave it: the object where the view has
+// put it, under its own parent, and neither the temporary camera nor its being current.
+TEST_F(AlignView, ASaveWhileLookingThroughWritesTheSceneAsTheEndWouldLeaveIt) {
+    Look(true, light->index);
+    RunSeconds(0.05);
+    ASSERT_TRUE(cameras.IsAlignViewing);
+    World::Com<LayerCom>()->cameraMain()->GetTransform().SetPosition({4, 2, 3});
+    cameras.UpdateArchiveCameraPos();
+
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "looking.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    EXPECT_EQ(light->GetTransform().Parent().Get(), &cameras.curArchive->GetTransform()) << "the view still carries it";
+    OpenScene(save.path());
+    EXPECT_EQ(Cameras(), "c_0* c_1 ");
+    Ref<ArchiveLight> reopened;
+    for (const Ref<ArchiveLight>& each : World::Com<LightCom>()->GetLightIds()) {
+        if (each->GetKVLightType() == pb::Spot) reopened = each;
+    }
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(reopened->GetTransform().Parent());
+    EXPECT_THAT(reopened->GetTransform().Position(), IsNear(Vec3{4, 2, 3}));
+    EXPECT_FALSE(reopened->isAlignView);
+    for (const Ref<Renderer>& renderer : reopened->GetComponentsInChildren<Renderer>(Inactive::Include)) {
+        EXPECT_TRUE(renderer->IsEnabled()) << renderer->GetObject().name;
+    }
+}
+
 TEST_F(AlignView, ASecondBeginCompletesTheFirstAndTheEndReturnsToTheFirstCamera) {
     Look(true, light->index);
     RunSeconds(0.2);
@@ -144,6 +175,14 @@ TEST_F(AlignView, AShortcutViewPutsACameraOnAnAxisOfItsOrbit) {
     Send<pb::SetCameraShortcutViewType>(R"({"sType": "DefaultView", "targetIndex": 1})");
     EXPECT_THAT(first->GetBindTran().Position(), IsNear(orbit + Vec3{0, 0, distance}, 0.001f));
     EXPECT_FALSE(first->IsShortcutViewType());
+
+    // A view that has no axis is refused: the camera neither lands on its orbit target nor forgets its type.
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "TopView", "targetIndex": 1})");
+    const Vec3 above = first->GetBindTran().Position();
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": 9, "targetIndex": 1})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("shortcut view 9")));
+    EXPECT_THAT(first->GetBindTran().Position(), IsNear(above, 0.001f));
+    EXPECT_EQ(first->GetShortcutViewType(), pb::TopView);
 }
 
 }  // namespace

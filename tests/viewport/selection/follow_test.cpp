@@ -123,5 +123,36 @@ TEST_F(Following, AnActorScalesByOneFactor) {
     }
 }
 
+TEST_F(Following, OnlyTheGizmosDragCarriesTheOthers) {
+    // A move of the lead, as the host's channel box makes it: one undo step that holds the lead alone.
+    Send<pb::EditChannelBoxNode>(
+        fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "MoveY", "optValue": 2}})", lead->index)
+            .c_str());
+    for (const Ref<ArchiveBase>& object : {turned, follower, lead}) Select(*object);
+    gizmo.targetObj = lead->GetTransform();
+    RunFrames();
+    ASSERT_EQ(selection.selectTranList.size(), 3u);
+    const Vec3 turnedAt = turned->GetTransform().Position(), followerAt = follower->GetTransform().Position();
+    const Vec3 leadAt = lead->GetTransform().Position();
+
+    // Pausing the timeline, the end of a scrub and a press on a bone's gizmo arm the follow step, and nothing disarms
+    // it until the next drag ends.
+    selection.SetStartOptObj();
+    RunFrames();
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    RunFrames(2);
+    EXPECT_THAT(lead->GetTransform().Position(), IsNear(leadAt - Vec3{0, 2, 0}));
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(followerAt)) << "the undo step did not hold it";
+    EXPECT_THAT(turned->GetTransform().Position(), IsNear(turnedAt));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    RunFrames(2);
+    EXPECT_THAT(lead->GetTransform().Position(), IsNear(leadAt));
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(followerAt));
+
+    // The next drag carries them from where they are.
+    Drag([](Transform& t) { t.Translate({0.5f, 0, 0}, Space::World); });
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(followerAt + Vec3{0.5f, 0, 0}));
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -91,6 +91,12 @@ TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {
     Tap(*box);
     EXPECT_THAT(Selected(), ElementsAre(chair->index));
     EXPECT_THAT(Reported(), ElementsAre(chair->index));
+
+    // A mode that does not exist is refused; taps go on adding.
+    Send<pb::SetSelectionMode>(R"({"mode": 7})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("selection mode 7")));
+    Tap(*box);
+    EXPECT_THAT(Selected(), ElementsAre(chair->index, box->index));
 }
 
 TEST_F(Selecting, ALockedObjectPassesTheTapToItsHolderOrIgnoresIt) {
