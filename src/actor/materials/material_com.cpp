@@ -14,6 +14,7 @@
 #include "scene/assets/assets_com.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/props/archive_prop.h"
+#include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
 
@@ -155,13 +156,16 @@ void MaterialCom::BeginEdit(ArchiveBase& archive) {
 void MaterialCom::EndEdit() {
     if (!curAr) return;
     const auto& selection = World::Com<ObjSelectCom>()->selectTranList;
-    if (selection.empty()) {
-        const Ref<ArchiveActor> actor = curAr.As<ArchiveActor>();
-        ShowHandles(*curAr, actor && actor->isShowIK, false);
-    } else if (selection.front()->archiveBase == curAr) {
+    const bool isFirst = !selection.empty() && selection.front()->archiveBase == curAr;
+    if (!selection.empty() && !isFirst) return;
+    // All its handles show only while the view has it selected. A host's edit by index puts an object at the head of
+    // the list without selecting it in the view, and nothing would take its handles away again.
+    const Ref<OptModelIkCom> overlay = World::Com<OptModelIkCom>();
+    if (isFirst && overlay && overlay->IsTargetObj(curAr->GetTransform())) {
         ShowHandles(*curAr, true, true);
     } else {
-        return;
+        const Ref<ArchiveActor> actor = curAr.As<ArchiveActor>();
+        ShowHandles(*curAr, actor && actor->isShowIK, false);
     }
     curAr = nullptr;
 }

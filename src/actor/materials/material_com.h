@@ -70,7 +70,8 @@ public:
 
     /// Makes it `curAr`, gives it a profile unless it has one, and hides its handles.
     void BeginEdit(ArchiveBase& archive);
-    /// Shows the handles again and lets go of `curAr`, unless another object heads the selection.
+    /// Shows the handles again (all of them while the view has the object selected) and lets go of `curAr`, unless
+    /// another object heads the selection.
     void EndEdit();
     /// Gives `curAr` an empty default profile.
     void InitActorMat();

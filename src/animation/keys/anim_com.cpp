@@ -1,5 +1,7 @@
 #include "animation/keys/anim_com.h"
 
+#include <algorithm>
+
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "animation/curves/anim_container.h"
@@ -63,6 +65,7 @@ void AnimCom::Seek(float frame) {
 
 void AnimCom::CoverFrame(int lastFrame) {
     AnimModel& model = AnimModel::Instance();
+    lastFrame = std::min(lastFrame, AnimModel::kLastFrame);
     if (lastFrame <= model.animEndFrame) return;
     model.animEndFrame = model.animStopFrame = lastFrame;
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);

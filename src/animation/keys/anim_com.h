@@ -111,7 +111,8 @@ public:
     /// Sets the frame that the timeline shows and poses every animated object there, as dragging the playhead does.
     static void Seek(float frame);
     /// Makes the timeline reach `lastFrame`, for a motion that has just been put on something: when it ends earlier,
-    /// its end and the play range's end both move there. A timeline that reaches it already is left as it is.
+    /// its end and the play range's end both move there, up to `AnimModel::kLastFrame`. A timeline that reaches it
+    /// already is left as it is.
     static void CoverFrame(int lastFrame);
 
     /// Runs once, when the component is made; calling it again costs nothing.

@@ -1,5 +1,7 @@
 #include "animation/staging/preposing_com.h"
 
+#include <algorithm>
+
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
@@ -361,8 +363,12 @@ void PreposingCom::ApplyAnimatedRange(const pb::DIYFrame& frame) {
     if (frame.ftype() != pb::DIYFrame::Animated) return;
     AnimModel& model = AnimModel::Instance();
     const auto rate = static_cast<float>(AnimCom::frameRate());
-    model.animBeginFrame = model.animPlayFrame = ToInt(std::trunc(frame.animbegintime() * rate));
-    model.animEndFrame = model.animStopFrame = ToInt(std::trunc(frame.animendtime() * rate));
+    // A preset is a file from outside, and the timeline draws a tick for every frame of its range.
+    const auto held = [rate](float seconds) {
+        return std::clamp(ToInt(std::trunc(seconds * rate)), 0, AnimModel::kLastFrame);
+    };
+    model.animBeginFrame = model.animPlayFrame = held(frame.animbegintime());
+    model.animEndFrame = model.animStopFrame = held(frame.animendtime());
 }
 
 void PreposingCom::PlayDefaultPose(const pb::DIYFrame& frame) {

@@ -38,6 +38,10 @@ public:
     bool isAuto = true;                        ///< Editing an animated value records a key.
     bool isPlaying = false;
 
+    /// The latest frame that the timeline reaches, as its fields allow. The editor draws a tick for every frame of the
+    /// range, so a range read from a file is held to this.
+    static constexpr int kLastFrame = 100000;
+
     // Saved with the scene
     int animBeginFrame = 0, animEndFrame = 200;  ///< The timeline.
     int animPlayFrame = 1, animStopFrame = 50;   ///< The part of it that plays.

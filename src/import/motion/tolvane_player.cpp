@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "import/mmd/model/mmd_human_bones.h"
+#include "import/motion/human_anim_copier.h"
 #include "platform/base/engine_local.h"
 #include "platform/math/scalar.h"
 #include "platform/runtime/clock.h"
@@ -36,6 +37,30 @@ struct SharedRate {
 float& SharedFPS() { return EngineLocal<SharedRate>().fps; }
 
 bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
+
+/// A motion file is outside input, refused here before the figure takes it and loses the dance it had: one that keys
+/// neither a standard bone nor a face (a camera motion, say) would leave the figure standing still, and one whose last
+/// key lies far past any dance, as a damaged or forged frame number gives, would have the timeline cover every frame
+/// up to it.
+std::shared_ptr<Kuvo3::VMDReader> CheckedMotion(std::shared_ptr<Kuvo3::VMDReader> reader,
+                                                const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    if (reader->FrameCount < 0 && reader->FaceKeyFrameGroups.empty()) {
+        throw RefusedMotion(
+            fmt::format("{} has no keys of the standard bones nor of faces: it moves no figure", file.string()),
+            fmt::format("动作文件“{}”里没有角色骨骼或表情的关键帧，角色保留原来的动画。镜头动画请在 镜头 里添加",
+                        name));
+    }
+    if (reader->FrameCount > HumanAnimCopier::kMaxFrames) {
+        throw RefusedMotion(fmt::format("{} is longer than the {} frames that a motion may have: its last key is at "
+                                        "frame {}",
+                                        file.string(), HumanAnimCopier::kMaxFrames, reader->FrameCount),
+                            fmt::format("动作文件“{}”的最后一个关键帧在第{}帧，动画最多{}帧（半小时），文件可能已损坏。"
+                                        "角色保留原来的动画",
+                                        name, reader->FrameCount, HumanAnimCopier::kMaxFrames));
+    }
+    return reader;
+}
 
 }  // namespace
 
@@ -139,7 +164,7 @@ void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameN
 }
 
 void TolvanePlayer::Play(const std::filesystem::path& filePath) {
-    auto reader = std::make_shared<Kuvo3::VMDReader>(filePath);
+    auto reader = CheckedMotion(std::make_shared<Kuvo3::VMDReader>(filePath), filePath);
     vmdReader_ = reader;
     Play(std::move(reader), 0);
     motionFile_ = filePath;
@@ -164,7 +189,7 @@ Routine TolvanePlayer::PlayAsync(std::filesystem::path filePath) {
     // The caller's routine may outlive this player, which can be deleted while the motion is read.
     const Ref<TolvanePlayer> self = *this;
     auto reading = Kuvo3::VMDReader::ReadVMDAsync(filePath);
-    std::shared_ptr<Kuvo3::VMDReader> reader = co_await reading;
+    std::shared_ptr<Kuvo3::VMDReader> reader = CheckedMotion(co_await reading, filePath);
     if (!self) throw Error("The figure that the motion was read for is gone");
     vmdReader_ = reader;
     Play(std::move(reader), 0);

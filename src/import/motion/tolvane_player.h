@@ -27,6 +27,14 @@ Quat PlusRotation(Quat q1, Quat q2);
 Quat MinusRotation(Quat q1, Quat q2);
 }  // namespace TolvaneQuaternionExtentions
 
+/// A motion file that no figure can dance. The message is for the log and the host; `onScreen` tells the person.
+class RefusedMotion : public Error {
+public:
+    RefusedMotion(const std::string& message, std::string onScreen)
+        : Error("{}", message), onScreen(std::move(onScreen)) {}
+    std::string onScreen;
+};
+
 /// Plays an MMD body motion on the humanoid model whose object it sits on, beside the model's animator.
 ///
 /// For each whole motion frame the body is evaluated at that frame and the next, and display frames blend the two
@@ -87,13 +95,15 @@ public:
     /// Sets the model up for this motion and starts at `frameNumber` (negative counts as 0). Nothing is posed until
     /// the next update or `JumpToFrame`.
     void Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameNumber = 0);
-    /// Reads the motion file at once; a file that cannot be read throws and changes nothing.
+    /// Reads the motion file at once; a file that cannot be read throws and changes nothing, and so does one that keys
+    /// neither a standard bone nor a face, or whose last key lies past `HumanAnimCopier::kMaxFrames`, with
+    /// `RefusedMotion`.
     void Play(const std::filesystem::path& filePath);
     void Play(const std::filesystem::path& filePath, std::function<void()> endAction);
     void Play(const std::filesystem::path& filePath, bool useParentOfAll);
     void Play(const std::filesystem::path& filePath, bool useParentOfAll, std::function<void()> endAction);
-    /// For a routine to await: reads the file on a worker and sets the motion up on the main thread. A failed read,
-    /// or a player deleted while the file is read, fails the routine and sets nothing up.
+    /// For a routine to await: reads the file on a worker and sets the motion up on the main thread. A failed read, a
+    /// motion refused as above, or a player deleted while the file is read, fails the routine and sets nothing up.
     Routine PlayAsync(std::filesystem::path filePath);
     Routine PlayAsync(std::filesystem::path filePath, std::function<void()> endAction);
     Routine PlayAsync(std::filesystem::path filePath, bool useParentOfAll);

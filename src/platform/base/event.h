@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -113,11 +115,12 @@ public:
     /// A listener that is added twice runs twice.
     void Add(Callback listener) {
         List& list = Edit();
-        list.slots.push_back({std::move(listener), false});
-        if (list.indexed) {
-            list.index[list.slots.back().listener.Hash()].push_back(list.slots.size() - 1);
+        const size_t hash = listener.Hash();
+        list.slots.push_back({std::move(listener), hash, false});
+        if (!list.index.empty() && list.slots.size() * 2 <= list.index.size()) {
+            Enter(list, list.slots.size() - 1);
         } else if (list.slots.size() >= kIndexedFrom) {
-            Compact(list);
+            Reindex(list);
         }
     }
     template <class Owner, class Function>
@@ -128,16 +131,20 @@ public:
     /// Takes out the most recently added equal listener, if there is one.
     void Remove(const Callback& listener) {
         List& list = Edit();
-        if (list.indexed) {
-            const auto found = list.index.find(listener.Hash());
-            if (found == list.index.end()) return;
-            std::vector<size_t>& places = found->second;
-            for (auto place = places.rbegin(); place != places.rend(); ++place) {
-                if (list.slots[*place].listener != listener) continue;
-                TakeOut(list, *place);
-                places.erase(std::next(place).base());
-                break;
+        if (!list.index.empty()) {
+            // Equal listeners have equal hashes and so lie in one run of the table: the latest is the one furthest on
+            // in the slots.
+            const size_t hash = listener.Hash();
+            std::optional<size_t> latest;
+            for (size_t at = Home(list, hash); list.index[at].place != kVacant;
+                 at = (at + 1) & (list.index.size() - 1)) {
+                const Entry& entry = list.index[at];
+                if (entry.hash != hash || (latest && entry.place < *latest)) continue;
+                const Slot& slot = list.slots[entry.place];
+                if (!slot.removed && slot.listener == listener) latest = entry.place;
             }
+            if (!latest) return;
+            TakeOut(list, *latest);
         } else {
             for (size_t place = list.slots.size(); place-- > 0;) {
                 if (list.slots[place].removed || list.slots[place].listener != listener) continue;
@@ -188,14 +195,22 @@ private:
     // once they are half of the list, and the listeners whose owners have died once the list has doubled since.
     struct Slot {
         Callback listener;
+        size_t hash;
         bool removed;
+    };
+    // The index is one flat table with open addressing, at most half full, so that entering and finding a listener
+    // allocate nothing and touch a few neighbouring entries, however many listeners there are. Entries of listeners
+    // that were taken out stay until the slots are next closed up.
+    static constexpr uint32_t kVacant = UINT32_MAX;
+    struct Entry {
+        size_t hash = 0;
+        uint32_t place = kVacant;
     };
     struct List {
         std::vector<Slot> slots;
         size_t removed = 0;
-        size_t compacted = 0;  // the length of the list when it was last closed up
-        bool indexed = false;
-        std::unordered_map<size_t, std::vector<size_t>> index;  // places of the listeners in the slots, by hash
+        size_t compacted = 0;      // the length of the list when it was last closed up
+        std::vector<Entry> index;  // empty while the list is short; otherwise a power of two long
     };
 
     static void TakeOut(List& list, size_t place) {
@@ -217,12 +232,28 @@ private:
         std::erase_if(list.slots, [](const Slot& slot) { return slot.removed || slot.listener.IsExpired(); });
         list.removed = 0;
         list.compacted = list.slots.size();
+        Reindex(list);
+    }
+
+    static void Reindex(List& list) {
         list.index.clear();
-        list.indexed = list.slots.size() >= kIndexedFrom;
-        if (!list.indexed) return;
-        for (size_t place = 0; place < list.slots.size(); ++place) {
-            list.index[list.slots[place].listener.Hash()].push_back(place);
-        }
+        if (list.slots.size() < kIndexedFrom) return;
+        list.index.resize(std::bit_ceil(list.slots.size() * 4));
+        for (size_t place = 0; place < list.slots.size(); ++place) Enter(list, place);
+    }
+
+    // The high bits of a multiplicative hash, since the listeners' hashes differ little in their low bits: owners are
+    // aligned in memory.
+    static size_t Home(const List& list, size_t hash) {
+        return static_cast<size_t>((uint64_t{hash} * 0x9E3779B97F4A7C15u) >>
+                                   (64 - std::countr_zero(list.index.size())));
+    }
+
+    static void Enter(List& list, size_t place) {
+        const size_t hash = list.slots[place].hash;
+        size_t at = Home(list, hash);
+        while (list.index[at].place != kVacant) at = (at + 1) & (list.index.size() - 1);
+        list.index[at] = {hash, static_cast<uint32_t>(place)};
     }
 
     // A list that is being walked is left to its walker and replaced, so that raising never has to copy.

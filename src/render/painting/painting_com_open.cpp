@@ -114,7 +114,7 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     if (archive->isLoadCam) {
         archive->isLoadCam = false;
         const bool savedCamera = defaultViewMode != pb::SetViewMode::Default;
-        cameras->SetVirtualCamera(savedCamera ? fmt::format("c_{}", archive->kuvoSceneTmp.cameraindex()) : "c_0");
+        cameras->SetVirtualCamera(savedCamera ? fmt::format("c_{}", archive->kuvoSceneTmp().cameraindex()) : "c_0");
     } else if (World::Com<EditModeCom>()->isEditActor) {
         cameras->SetVirtualCamera("c_0");
     }
@@ -314,7 +314,7 @@ void PaintingCom::CompleteOpen(bool isSucceed) {
     preLoadTexDone = true;
     ProtocalTools::SendProtocal(pb::Command::OpenComplete);
     pb::CameraChange change;
-    change.set_cameraindex(World::Com<ArchiveCom>()->kuvoSceneTmp.cameraindex());
+    change.set_cameraindex(World::Com<ArchiveCom>()->kuvoSceneTmp().cameraindex());
     ProtocalTools::SendProtocal(pb::Command::CameraChange, change);
     const pb::KuvoLayer2D& root = tempPaintingMsg->kuvolayer();
     const pb::KuvoLayer2D* grid = root.nodes_size() > 0 ? &root.nodes(0) : nullptr;

@@ -2,10 +2,12 @@
 
 #include "scene/archive/archive_com.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <google/protobuf/text_format.h>
 
+#include "actor/asset/kuvo_effect.h"
 #include "animation/keys/anim_com.h"
 #include "animation/points/point3d_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -30,6 +32,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "scene/prefabs/prefab_com.h"
+#include "scene/props/archive_prop.h"
 #include "scene/quads/archive_quad.h"
 #include "scene/scene_models/archive_scene.h"
 #include "viewport/cameras/camera_com.h"
@@ -60,6 +63,24 @@ std::string_view NodeTypeName(pb::NodeType type) {
         case pb::Prefab: return "自制模板";
         default: return "对象";
     }
+}
+
+/// A scene file read onto an arena of its own, or nothing when it cannot be read. A scene of thousands of objects holds
+/// some hundred thousand small messages: on the arena they lie together in a few large blocks, and the document is let
+/// go of at the next load by freeing those, rather than message by message through memory long since cold.
+std::shared_ptr<pb::KuvoScene> ReadDocument(const std::filesystem::path& path) {
+    // Read into memory, a document takes a few times the room of its file.
+    constexpr size_t kSmallestBlock = 4 << 10, kLargestBlock = 16 << 20;
+    std::error_code unknown;
+    const uintmax_t bytes = std::filesystem::file_size(path, unknown);
+    google::protobuf::ArenaOptions options;
+    options.start_block_size = std::clamp<size_t>(unknown ? 0 : bytes * 4, kSmallestBlock, kLargestBlock);
+    options.max_block_size = kLargestBlock;
+    const auto arena = std::make_shared<google::protobuf::Arena>(options);
+    const std::shared_ptr<pb::KuvoScene> scene(google::protobuf::Arena::CreateMessage<pb::KuvoScene>(arena.get()),
+                                               [arena](pb::KuvoScene*) {});
+    if (!ReadMsgFromFile(path, *scene)) return nullptr;
+    return scene;
 }
 
 void ReloadEngineScene(std::function<void()> finished) {
@@ -190,6 +211,13 @@ void LoadPlayRange(const pb::KuvoScene& scene) {
     model.animEndFrame = isStored ? range.endframe() : 200;
     model.animPlayFrame = range.playframe();
     model.animStopFrame = isStored ? range.stopframe() : 50;
+    for (int* frame : {&model.animBeginFrame, &model.animEndFrame, &model.animPlayFrame, &model.animStopFrame}) {
+        const int held = std::clamp(*frame, 0, AnimModel::kLastFrame);
+        if (held == *frame) continue;
+        LogWarning("The scene's timeline holds frame {}, outside 0 to {}; it holds {} instead", *frame,
+                   AnimModel::kLastFrame, held);
+        *frame = held;
+    }
     model.animPlayFrameRate = isStored ? range.framerate() : 30;
     // A scene written elsewhere may hold no usable rate: nothing plays or records at 0 frames a second.
     if (model.animPlayFrameRate < 1) {
@@ -201,9 +229,18 @@ void LoadPlayRange(const pb::KuvoScene& scene) {
 /// A file keeps the play range but not the frame that the timeline stood at, which stays where it is: 0 in a new run.
 /// The objects come back in the pose of the frame they were saved at, so they are posed again at the current frame,
 /// which the timeline's counter shows; the first look at the timeline would otherwise turn them there.
+/// An effect comes back at the moment it was saved at, which its channel holds, as the timeline stands still; its
+/// particle clip takes it over again once the timeline moves.
 void ShowCurrentFrame() {
+    std::vector<std::pair<Ref<KuvoEffect>, float>> moments;
+    Ring::Get().Execute<ArchiveProp>([&moments](ArchiveProp& prop) {
+        if (prop.IsEf()) moments.emplace_back(prop.kuvoEffect, prop.kuvoEffect->GetCurTimer());
+    });
     const int frame = AnimModel::Instance().TimeLine_Frame;
     AnimCom::Seek(static_cast<float>(frame));
+    for (const auto& [effect, moment] : moments) {
+        if (effect) effect->PlayEfByPre(moment);
+    }
     EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE_FRAME_UI, frame);
 }
@@ -287,8 +324,8 @@ pb::KuvoScene ArchiveCom::GetCurrentSceneInfo() {
 
 void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
     // The file is read first, so that one that is no scene costs the user nothing.
-    std::optional<pb::KuvoScene> stored;
-    if (!request.path().empty() && !(stored = ReadMsgFromFile<pb::KuvoScene>(request.path()))) {
+    std::shared_ptr<pb::KuvoScene> stored;
+    if (!request.path().empty() && !(stored = ReadDocument(request.path()))) {
         pb::LoadAssetError error;
         error.set_assetpath(request.path());
         SendProtocal(pb::Command::LoadAssetError, error);
@@ -304,7 +341,6 @@ void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
         });
     }
     // The scene on the screen stays until the new one can be built whole.
-    const auto held = std::make_shared<pb::KuvoScene>(std::move(*stored));
     // A host hears how each of its loads ended: one that gives way to a later load before its packages have come
     // is answered as a file that was not loaded.
     const auto superseded = [path = request.path()] {
@@ -314,11 +350,11 @@ void ArchiveCom::OnLoadKuvoScene(const pb::LoadKuvoScene& request) {
         SendProtocal(pb::Command::LoadAssetError, error);
     };
     ReadyPackages(
-        *held,
-        [this, held] {
-            ReloadEngineScene([this, held] {
+        *stored,
+        [this, stored] {
+            ReloadEngineScene([this, stored] {
                 World::Com<PrefabCom>()->AbandonEditMode();
-                LoadArchive(*held);
+                LoadDocument(stored);
             });
         },
         superseded);
@@ -333,13 +369,15 @@ pb::KuvoScene ArchiveCom::CreateEmptyScene(const std::string& uuid) {
     return scene;
 }
 
-void ArchiveCom::LoadArchive(pb::KuvoScene scene) {
+void ArchiveCom::LoadArchive(pb::KuvoScene scene) { LoadDocument(std::make_shared<pb::KuvoScene>(std::move(scene))); }
+
+void ArchiveCom::LoadDocument(std::shared_ptr<pb::KuvoScene> scene) {
     {
         // The host hears of the new scene once, when it stands whole.
         const ScopedValue holding(holdsSnapshots_, true);
-        RebuildDocument(scene);
+        RebuildDocument(*scene);
     }
-    kuvoSceneTmp = std::move(scene);
+    document_ = std::move(scene);
     AnnounceLoaded();
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ public:
     using BindingRecords = google::protobuf::RepeatedPtrField<pb::BindingInfo>;
     using GISettings = google::protobuf::RepeatedPtrField<pb::GIKeyValue>;
 
-    pb::KuvoScene kuvoSceneTmp;  ///< The document last loaded.
-    bool isLoadCam = false;      ///< The host has loaded a scene, and painting has yet to switch to its camera.
+    /// The document last loaded, until the next load.
+    const pb::KuvoScene& kuvoSceneTmp() const { return *document_; }
+    bool isLoadCam = false;  ///< The host has loaded a scene, and painting has yet to switch to its camera.
     std::string curArchiveUUID;
     int baseIndex = 0;  ///< The last entity index handed out.
 
@@ -159,6 +161,8 @@ private:
     void OnSaveKuvoPose(const pb::SaveKuvoPose& request) { SaveItem(request); }
     void OnLoadKuvoPose(const pb::LoadKuvoPose& request);
 
+    /// `LoadArchive` of a document that is shared, kept afterwards as it stands.
+    void LoadDocument(std::shared_ptr<pb::KuvoScene> scene);
     /// All of `LoadArchive` but its announcement.
     void RebuildDocument(pb::KuvoScene& scene);
     void AnnounceLoaded();
@@ -166,6 +170,7 @@ private:
     /// Ends the wait of `ReadyPackages`, if one runs, and tells its caller.
     void EndPackageWait();
 
+    std::shared_ptr<pb::KuvoScene> document_ = std::make_shared<pb::KuvoScene>();
     RoutineHandle packageWait_;
     std::function<void()> superseded_;  // Of the running wait.
     bool hasScene_ = false;             // A document has been loaded, or is about to be.

@@ -38,9 +38,11 @@
 #include "ui/posing/drive_panel.h"
 #include "ui/timeline/time_line.h"
 #include "ui/views/ar_right_bar.h"
+#include "ui/views/between_rows.h"
 #include "ui/views/debug_view.h"
 #include "ui/views/fake_mini_view.h"
 #include "ui/views/left_bar.h"
+#include "ui/views/left_panel.h"
 #include "ui/views/main_ui_overlay.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/views/mini_view.h"
@@ -181,6 +183,14 @@ void KuvoLabManager::AfterViewing() {
 
 Ref<Transform> KuvoLabManager::UiLayer() const { return EditorLayer(KVUILayer::UI); }
 
+void KuvoLabManager::DrawBarOverRows() {
+    if (!_leftbar || !_labView) return;
+    Transform& bar = _leftbar->GetTransform();
+    Transform& rows = _labView->GetTransform();
+    if (bar.Parent() != rows.Parent() || bar.SiblingIndex() > rows.SiblingIndex()) return;
+    rows.SetSiblingIndex(bar.SiblingIndex());
+}
+
 void KuvoLabManager::BindEvent() {
     BaseManager::BindEvent();
     HSVColorBoard::keepClear() = MenuButtonRects;
@@ -241,6 +251,7 @@ void KuvoLabManager::OnShowLeftBar(bool show) {
     const bool shown = show && isOpenFloat && isOpenUI;
     const Ref<LeftBar> bar = Framework(_leftbar);
     if (!bar) return;
+    DrawBarOverRows();
     ShowView(bar, shown);
     const Ref<LeftPanel> panel = bar->leftPanel;
     if (!panel || !panel->miniTog || !panel->miniTog->IsOn()) return;
@@ -488,8 +499,17 @@ void KuvoLabManager::Update() {
 }
 
 void KuvoLabManager::LateUpdate() {
+    if (!_leftbar || !_leftbar->leftPanel) return;
+    LeftPanel& panel = *_leftbar->leftPanel;
+    const RectTransform& bar = *panel.GetComponent<RectTransform>();
+    // After this frame's changes of rows and before anything is drawn: the bar takes its place for the top rows, the
+    // cube its own under it, and the rows that reach either make room.
+    panel.StepBelowTopRows();
     // Also while the bar is hidden, as under the start screen: the view's cube is then placed before it first shows.
-    if (_leftbar && _leftbar->leftPanel) KeepAxisCubeUnder(*_leftbar->leftPanel->GetComponent<RectTransform>());
+    KeepAxisCubeUnder(bar);
+    const Ref<Canvas> canvas = Canvas::Of(bar);
+    StackRowsBeside(LeftColumn(bar), Style::kGap * (canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1),
+                    !BarStepsBelowTopRows());
 }
 
 }  // namespace KuvoLab

@@ -171,6 +171,9 @@ private:
 
     /// Opens a new, empty artwork named after the highest numbered one; never an existing one.
     void OpenNewArtwork();
+    /// The left bar's pop-outs open over the menu rows, so the bar is drawn after the rows: just above them, and under
+    /// whatever panel came later.
+    void DrawBarOverRows();
     Ref<Transform> UiLayer() const;
 
     RoutineHandle orientationRoutine_;

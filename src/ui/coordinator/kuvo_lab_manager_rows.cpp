@@ -111,6 +111,7 @@ void KuvoLabManager::BuildSelectionRows(ObjType type, bool always) {
     if (!isInitShow) {
         if (!_labView) {
             _labView = NewKuvoLabView::Create(UiLayer());
+            DrawBarOverRows();
             _labView->OnShow();
             // Above every panel, so that a message is never hidden behind one; it takes no touch.
             const Ref<SceneObject> line =

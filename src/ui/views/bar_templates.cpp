@@ -206,26 +206,6 @@ void BuildViewPopOut(SceneObject& strip, LeftPanel& panel) {
     panel.shortcutTogs[0]->SetOnSilently(true);
 }
 
-/// Reads back where the cells of the bar and its pop-outs were put, as columns and rows of the grid.
-void RecordGrid(SceneObject& strip, BarGrid& grid, int columns, int rows) {
-    grid = {.gap = kBarGap, .pitch = kPitch, .columns = columns, .rows = rows, .cells = {}, .popOuts = {}};
-    const auto rowOf = [](float y) { return static_cast<int>(std::lround((-y - kBarGap) / kPitch)); };
-    const auto record = [&](const Transform& parent) {
-        for (const Ref<Transform>& child : parent.Children()) {
-            const Ref<RectTransform> rect = child->GetObject().GetComponent<RectTransform>();
-            if (!rect || rect->AnchorMin() != rect->AnchorMax()) continue;
-            const Vec2 at = rect->AnchoredPosition();
-            if (rect->AnchorMin() == Vec2{1, 1}) {
-                grid.popOuts.push_back({rect, 0, rowOf(at.y)});
-            } else if (rect->AnchorMin() == Vec2{0, 1} && rect->SizeDelta() == Vec2{kBarCell, kBarCell}) {
-                grid.cells.push_back({rect, static_cast<int>(std::lround((at.x - kBarGap) / kPitch)), rowOf(at.y)});
-            }
-        }
-    };
-    record(strip.GetTransform());
-    record(*strip.GetTransform().Find("gizmoModes"));
-}
-
 void BuildLeftBar(SceneObject& root) {
     constexpr int kColumns = 3, kRows = 6;
     root.AddComponent<RectTransform>()->Stretch();
@@ -283,7 +263,6 @@ void BuildLeftBar(SceneObject& root) {
 
     BuildSelectionPopOut(strip, panel);
     BuildViewPopOut(strip, panel);
-    RecordGrid(strip, panel.grid, kColumns, kRows);
 
     const Ref<LeftPanel> kept = made;
     // The toggles that the template binds itself.

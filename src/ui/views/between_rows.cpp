@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "common/models/game_model.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/screen.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
@@ -62,6 +64,38 @@ RowEdges EdgesAcross(float left, float right, float margin) {
         }
     }
     return edges;
+}
+
+void StackRowsBeside(std::span<const Rect> column, float gap, bool topRowsToo) {
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    if (!manager || !manager->_labView) return;
+    const NewKuvoLabView& rows = *manager->_labView;
+    for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
+        for (const bool top : {true, false}) {
+            const Ref<ButtonGroup> group = top ? rows.TopRow(row) : rows.BottomRow(row);
+            if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+            if (top && !topRowsToo) {
+                group->SetInset(0);
+                continue;
+            }
+            // The band that the row's buttons take: cards stand out of the row's own rectangle. It does not change
+            // with the inset, so the answer settles at once.
+            float bottom = std::numeric_limits<float>::infinity(), ceiling = -bottom;
+            for (const Ref<RectTransform>& button : RowButtonRects(*group)) {
+                const Rect cell = button->WorldRect();
+                bottom = std::min(bottom, cell.y);
+                ceiling = std::max(ceiling, cell.Max().y);
+            }
+            float begin = 0;
+            for (const Rect& beside : column) {
+                if (beside.y < ceiling && beside.Max().y > bottom) begin = std::max(begin, beside.Max().x + gap);
+            }
+            const Ref<Canvas> canvas = Canvas::Of(*group);
+            const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+            const float stacked = group->GetRect().WorldRect().x - group->inset * scale;
+            group->SetInset(begin > 0 ? std::max(0.0f, (begin - stacked) / scale) : 0.0f);
+        }
+    }
 }
 
 void FitBetweenRows(RectTransform& bar, float restHeight, const BarGrid& grid, int& bands) {

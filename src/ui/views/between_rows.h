@@ -1,8 +1,10 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "core/prelude.h"
+#include "platform/math/shapes.h"
 
 namespace platform {
 class RectTransform;
@@ -19,6 +21,13 @@ struct RowEdges {
     float floorEnd;  ///< The right edge of the rightmost bottom button that crosses.
 };
 RowEdges EdgesAcross(float left, float right, float margin);
+
+/// Lets every top and bottom row whose buttons reach the height of one of `column`'s rectangles (screen pixels, from
+/// the bottom left: what stands at the screen's left edge, as the left bar and the orientation cube) begin `gap`
+/// right of the rightmost of those it reaches, and every other row where it is stacked. The column itself never
+/// moves for the rows, however many stack. Without `topRowsToo` the top rows stand where they are stacked: the column
+/// steps below them instead.
+void StackRowsBeside(std::span<const Rect> column, float gap, bool topRowsToo = true);
 
 /// Where the cells of a bar at the side of the view stand on its grid at full height, so that the bar can fold its
 /// rows into more columns where the menu rows leave it less height. A pop-out keeps the row of the cell that opens it.

@@ -331,19 +331,47 @@ bool LeftPanel::GizmoScales() const {
 }
 
 void LeftPanel::Update() {
-    FitBetweenRows();
     const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>();
     if (!gizmo || shownMode_ == gizmo->transformType) return;
     shownMode_ = gizmo->transformType;
     OnSublineOptModeChange(gizmo->transformType);
 }
 
-void LeftPanel::FitBetweenRows() {
-    const Ref<RectTransform> self = GetComponent<RectTransform>();
-    if (self && restHeight) KuvoLab::FitBetweenRows(*self, *restHeight, grid, bands);
+bool BarStepsBelowTopRows() {
+    const Screen& screen = Screen::Get();
+    return !screen.resizable && screen.size.y > screen.size.x;
 }
 
-std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar) {
+namespace {
+
+/// How far the bar's frame stands below its rest, in screen pixels: none but where it stepped below the top rows.
+float StepBelowRest(const RectTransform& leftBar) {
+    const Ref<LeftPanel> panel = leftBar.GetObject().GetComponent<LeftPanel>();
+    if (!panel || !panel->restHeight || leftBar.Size().x <= 0) return 0;
+    const float scale = leftBar.WorldRect().width / leftBar.Size().x;
+    return std::max(0.0f, (*panel->restHeight - leftBar.AnchoredPosition().y) * scale);
+}
+
+}  // namespace
+
+void LeftPanel::StepBelowTopRows() {
+    const Ref<RectTransform> self = GetComponent<RectTransform>();
+    if (!self || !restHeight || self->Size().x <= 0) return;
+    float height = *restHeight;
+    if (BarStepsBelowTopRows()) {
+        // The rows are measured as they stand after this frame's changes, not as they were last drawn.
+        if (const Ref<Canvas> canvas = Canvas::Of(*self)) canvas->Refresh();
+        const Rect shown = self->WorldRect();
+        const float scale = shown.width / self->Size().x;
+        const float restTop = shown.Max().y + StepBelowRest(*self);
+        const float ceiling = EdgesAcross(shown.x, shown.Max().x, Style::kGap * scale).ceiling;
+        if (ceiling < restTop && scale > 0) height -= (restTop - ceiling) / scale;
+    }
+    if (std::abs(height - self->AnchoredPosition().y) >= 0.5f)
+        self->SetAnchoredPosition({self->AnchoredPosition().x, height});
+}
+
+std::optional<Rect> AxisCubePlace(const RectTransform& leftBar) {
     const Ref<CameraAxisCube> found = FindAxisCube();
     if (!found) return std::nullopt;
     const CameraAxisCube& cube = *found;
@@ -352,26 +380,46 @@ std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar) {
     const float width = std::max(cube.imageRect->SizeDelta().x, CameraAxisCube::kOperableSize.x) * cube.ratio;
     const float height = std::max(cube.imageRect->SizeDelta().y, CameraAxisCube::kOperableSize.y) * cube.ratio;
     constexpr float kGap = 16;
-    const RowEdges under = EdgesAcross(bar.x, bar.x + width, kGap);
-    const float below = bar.y - kGap - height;
-    if (below >= under.floor) return Vec2{bar.x, below};
-    // No room under the bar: beside it, level with its top and below the top rows, past the bottom rows that climb
-    // that high.
-    const float screenWidth = static_cast<float>(Screen::Get().size.x);
-    for (float x = bar.Max().x + kGap; x + width <= screenWidth;) {
-        const RowEdges beside = EdgesAcross(x, x + width, kGap);
-        const float y = std::min(bar.Max().y, beside.ceiling) - height;
-        if (y >= beside.floor) return Vec2{x, y};
-        x = beside.floorEnd + kGap;
+    // The first bottom row is always there while the editor shows, so room under the bar is measured against it
+    // alone: the place does not change as further rows come and go.
+    float firstRowTop = 0, scale = 1;
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    if (manager && manager->_labView && manager->_labView->bottomArea) {
+        const Ref<Canvas> canvas = Canvas::Of(*manager->_labView->bottomArea);
+        scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+        firstRowTop = manager->_labView->bottomArea->WorldRect().y + Style::kCell * scale;
     }
-    return Vec2{bar.x, std::max(below, 0.0f)};
+    if (BarStepsBelowTopRows()) {
+        // Room for the bar to step below the deepest pages of the top rows, which add up to four rows to the first.
+        constexpr float kStepRoom = 4 * (Style::kCell + Style::kGap) + Style::kGap;
+        const float restBottom = bar.y + StepBelowRest(leftBar);
+        const float low = std::min(restBottom - kStepRoom * scale, bar.y) - kGap - height;
+        if (low >= firstRowTop + kGap) return Rect{bar.x, low, width, height};
+    }
+    const float below = bar.y - kGap - height;
+    if (below >= firstRowTop + kGap) return Rect{bar.x, below, width, height};
+    return Rect{bar.Max().x + kGap, bar.Max().y - height, width, height};
+}
+
+std::vector<Rect> LeftColumn(const RectTransform& leftBar) {
+    std::vector<Rect> column;
+    if (leftBar.GetObject().IsActiveInHierarchy()) column.push_back(leftBar.WorldRect());
+    const Ref<CameraAxisCube> cube = FindAxisCube();
+    if (!cube || !cube->GetObject().IsActiveInHierarchy()) return column;
+    // Where it stands now too: it takes a new place a frame after it is asked to, as after a resize. The rows make
+    // room for the picture that shows, which is the smaller one for a camera other than the view's own.
+    const Rect shown = cube->imageRect->WorldRect();
+    column.push_back(shown);
+    if (const std::optional<Rect> place = AxisCubePlace(leftBar))
+        column.push_back({place->x, place->y, shown.width, shown.height});
+    return column;
 }
 
 void KeepAxisCubeUnder(const RectTransform& leftBar) {
-    // The rows and the bar are measured as they stand after this frame's changes, not as they were last drawn.
+    // The bar is measured as it stands after this frame's changes, not as it was last drawn.
     if (const Ref<Canvas> canvas = Canvas::Of(leftBar)) canvas->Refresh();
     CubePlacement& placed = EngineLocal<CubePlacement>();
-    const std::optional<Vec2> place = AxisCubePlace(leftBar);
+    const std::optional<Rect> place = AxisCubePlace(leftBar);
     if (!place) return;
     const auto away = [&place](Vec2 at) { return std::abs(place->x - at.x) + std::abs(place->y - at.y) > 0.5f; };
     if (!placed.at || away(*placed.at)) return PlaceAxisCubeUnder(leftBar);
@@ -383,13 +431,14 @@ void KeepAxisCubeUnder(const RectTransform& leftBar) {
 }
 
 void PlaceAxisCubeUnder(const RectTransform& leftBar) {
-    const std::optional<Vec2> at = AxisCubePlace(leftBar);
-    if (!at) return;
+    const std::optional<Rect> place = AxisCubePlace(leftBar);
+    if (!place) return;
+    const Vec2 at{place->x, place->y};
     EngineLocal<CubePlacement>() = {at, FindAxisCube()};
-    pb::AxisCubeOperation place;
-    place.mutable_position()->set_x(at->x);
-    place.mutable_position()->set_y(at->y);
-    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AxisCubeOperation, place));
+    pb::AxisCubeOperation request;
+    request.mutable_position()->set_x(at.x);
+    request.mutable_position()->set_y(at.y);
+    NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::AxisCubeOperation, request));
 }
 
 // ---- Selection

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "messages/Operation.pb.h"
+#include "platform/math/shapes.h"
 #include "ui/framework/base_view.h"
-#include "ui/views/between_rows.h"
 
 namespace platform {
 class Text;
@@ -68,10 +68,13 @@ public:
     std::vector<std::pair<std::string, int>>
         cameras;                      ///< The rows of the view list and their camera numbers, in order.
     bool isFirstOpenMiniView = true;  ///< The next mini view goes to its first place.
-    /// The height at which the bar rests, taken from its template: it hangs below the top rows in either orientation.
+    /// The height at which the bar stands, taken from its template: it hangs below the top rows in either orientation,
+    /// and stays there, in its three columns, however many menu rows stack beside it.
     std::optional<float> restHeight;
-    BarGrid grid;   ///< Set by the template.
-    int bands = 1;  ///< How many blocks of the grid's rows stand side by side: 1 at full height.
+
+    /// Where the bar stands for the top rows that show: at its rest height, or, where `BarStepsBelowTopRows`, just
+    /// below the lowest top row that reaches down to it, in its three columns still.
+    void StepBelowTopRows();
 
     /// The last state of the mini view toggle, one per engine.
     static bool& miniTogIsOn();
@@ -127,12 +130,8 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
-    /// Follows the gizmo's mode, which keys and picks change without telling the bar, and keeps the bar and the
-    /// orientation cube clear of the menu rows.
+    /// Follows the gizmo's mode, which keys and picks change without telling the bar.
     void Update() override;
-    /// Keeps every cell of the bar between the top rows and the bottom rows that cross its column: at its resting
-    /// height while that leaves room, else higher, up to the top rows, else with its rows folded into more columns.
-    void FitBetweenRows();
 
     void OnSwitchGizmo(int newType);
     void OnSwitchSpace(pb::SublineOptMode mode, bool isOn);
@@ -162,9 +161,19 @@ private:
     std::optional<pb::SublineOptMode> shownMode_;  ///< The gizmo mode that the toggles last showed.
 };
 
-/// Where the view's orientation cube stands, in screen pixels from the bottom left: just under the left bar, its left
-/// edge with the bar's, or beside the bar when the bottom rows leave no room under it. None without a cube.
-std::optional<Vec2> AxisCubePlace(const RectTransform& leftBar);
+/// Whether the left bar steps down below the top rows that reach it, rather than those rows beginning beside it: on a
+/// phone or tablet held upright, whose narrow top rows would otherwise hide their last buttons behind a drag. A desktop
+/// window keeps the bar in its place whatever its shape.
+bool BarStepsBelowTopRows();
+/// Where the view's orientation cube stands, in screen pixels from the bottom left: its lower left corner and the size
+/// of its larger picture. It stands under the left bar, its left edge with the bar's, or beside the bar, level with
+/// its top, when the first bottom row leaves no room under it. The rows stacked above the first never move it: they
+/// begin right of it instead. Where the bar steps below the top rows, the cube stands low enough for the bar to step
+/// past a few of them, and goes lower only under a bar that steps further. None without a cube.
+std::optional<Rect> AxisCubePlace(const RectTransform& leftBar);
+/// What stands at the screen's left edge and shows, in screen pixels: the left bar, and the orientation cube where it
+/// stands and where it is going. The menu rows that climb or hang beside them begin right of them.
+std::vector<Rect> LeftColumn(const RectTransform& leftBar);
 /// Asks the cube to stand there. The engine places the cube on the host's command, which the editor gives in its
 /// stead.
 void PlaceAxisCubeUnder(const RectTransform& leftBar);

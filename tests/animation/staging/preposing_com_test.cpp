@@ -359,6 +359,20 @@ TEST_F(Presets, AnAnimatedFrameSetsThePlayRangeAndFramesAreLoadedInNameOrder) {
     EXPECT_EQ(model.animPlayFrame, 36);
     EXPECT_EQ(model.animEndFrame, 72);
     EXPECT_EQ(model.animStopFrame, 72);
+    // A range past the frames that the timeline reaches is held to them.
+    pb::DIYPreposing far = preset;
+    far.set_pid("prepose_far");
+    for (pb::DIYFrame& frame : *far.mutable_frames()) {
+        frame.set_animbegintime(-1);
+        frame.set_animendtime(1e9f);
+    }
+    Operation loadFar = load;
+    loadFar.set_pid(far.pid());
+    loadFar.set_path(DataPath("prepose_far.kvm"));
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(loadFar.path(), far));
+    ASSERT_TRUE(Operate(loadFar));
+    EXPECT_EQ(std::pair(model.animBeginFrame, model.animEndFrame), std::pair(0, AnimModel::kLastFrame));
+    ASSERT_TRUE(Operate(load));
 
     // A preset that cannot be loaded is not answered and changes nothing: the one before stays current and takes the
     // next edits.

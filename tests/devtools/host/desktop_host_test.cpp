@@ -419,7 +419,7 @@ void ExpectThePanelCoversNothing(std::string_view state, const std::string& line
 TEST_F(DesktopHostTest, ThePanelStandsClearOfARowOfCardsAlsoAfterAResize) {
     TapCategory("添加道具");
     TapAndSettle("已购");
-    RunUntil([] { return !KuvoLab::UiProbe::Find("线框球").empty(); }, "the row of cards");
+    RunUntil([] { return !KuvoLab::UiProbe::Find("楼梯").empty(); }, "the row of cards");
     RunFrames(2);
     ExpectThePanelCoversNothing("a row of cards across the window", host->Message());
 
@@ -436,7 +436,7 @@ TEST_F(DesktopHostTest, ThePanelStandsClearOfARowOfCardsAlsoAfterAResize) {
     platform::Screen::Get().size = {1600, 1000};
     TapCategory("添加道具");
     TapAndSettle("已购");
-    RunUntil([] { return !KuvoLab::UiProbe::Find("线框球").empty(); }, "the row of cards");
+    RunUntil([] { return !KuvoLab::UiProbe::Find("楼梯").empty(); }, "the row of cards");
     RunFrames(2);
     ExpectThePanelCoversNothing("the cards again in the large window", host->Message());
 }

@@ -114,6 +114,56 @@ TEST_F(MotionParts, DisplayFramesBlendBetweenWholeMotionFrames) {
     TolvanePlayer::SetFPS(30);
 }
 
+TEST_F(MotionParts, TheCentreCarriesGrooveAndLowerBodyWhileTheUpperBodyStaysPut) {
+    const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
+    const Ref<TolvanePlayer> player = rig->GetComponent<TolvanePlayer>();
+    struct Ghosts {
+        Pose centre, upper, leg;
+        Vec3 centreLocal;
+        Quat centreLocalRotation;
+    };
+    // The ghosts at frame 10 of a motion that tilts the centre from frame 0 to 20, with `more` keys besides.
+    const auto ghostsOf = [&](std::vector<BoneKey> more, Quat tilt = Quat::Euler(20, 0, 0)) {
+        std::vector<BoneKey> keys = {{"センター", 0, {}, tilt}, {"センター", 20, {}, tilt}};
+        keys.insert(keys.end(), more.begin(), more.end());
+        player->Play(Reader({.bones = keys}));
+        player->JumpToFrame(10);
+        const TolvanePlayer::BoneGhost& ghosts = *player->GetBoneGhost();
+        const Transform& centre = *ghosts.GhostDictionary(Names::センター).ghost;
+        return Ghosts{centre.WorldPose(), ghosts.GhostDictionary(Names::上半身).ghost->WorldPose(),
+                      ghosts.GhostDictionary(Names::左足).ghost->WorldPose(), centre.LocalPosition(),
+                      centre.LocalRotation()};
+    };
+    const Ghosts plain = ghostsOf({});
+
+    // The groove adds its offset and its Euler angles to the centre's.
+    const Ghosts grooved = ghostsOf({{"グルーブ", 0, {0, 5, 0}, Quat::Euler(0, 0, 30)}});
+    const Ghosts summed = ghostsOf(
+        {{"センター", 5, {0, 5, 0}, Quat::Euler(20, 0, 30)}, {"センター", 15, {0, 5, 0}, Quat::Euler(20, 0, 30)}});
+    EXPECT_LT(Length(grooved.centreLocal - plain.centreLocal - Vec3{0, 0.4f, 0}), 1e-4f);
+    EXPECT_LT(Length(grooved.centreLocal - summed.centreLocal), 1e-4f);
+    EXPECT_LT(Angle(grooved.centreLocalRotation, summed.centreLocalRotation), 0.01f);
+
+    // A lower-body turn turns the legs with the centre; the upper body keeps its world rotation, while its place
+    // turns about the centre's.
+    const Ghosts turned = ghostsOf({{"下半身", 0, {}, Quat::Euler(0, 40, 0)}});
+    EXPECT_NEAR(Angle(turned.centre.rotation, plain.centre.rotation), 40, 0.01f);
+    EXPECT_NEAR(Angle(turned.leg.rotation, plain.leg.rotation), 40, 0.01f);
+    EXPECT_LT(Angle(turned.upper.rotation, plain.upper.rotation), 0.01f);
+    const Quat turn = turned.centre.rotation * Inverse(plain.centre.rotation);
+    EXPECT_LT(Length(turned.upper.position -
+                     (turned.centre.position + turn * (plain.upper.position - plain.centre.position))),
+              1e-4f);
+
+    // A lower-body shift, held after its last key, moves the legs and not the upper body.
+    const Ghosts upright = ghostsOf({}, {});
+    const Ghosts shifted = ghostsOf({{"下半身", 0, {0, 0, 0}, {}}, {"下半身", 4, {0, 0, 10}, {}}}, {});
+    EXPECT_NEAR(Length(shifted.centreLocal - upright.centreLocal), 0.8f, 1e-4f);
+    EXPECT_NEAR(Length(shifted.leg.position - upright.leg.position), 0.8f, 1e-4f);
+    EXPECT_LT(Length(shifted.upper.position - upright.upper.position), 1e-4f);
+    EXPECT_LT(Angle(shifted.upper.rotation, upright.upper.rotation), 0.01f);
+}
+
 TEST_F(MotionParts, ReadsMotionsOnAWorkerForARoutine) {
     const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
     const Ref<TolvanePlayer> player = rig->GetComponent<TolvanePlayer>();

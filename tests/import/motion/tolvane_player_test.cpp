@@ -28,7 +28,7 @@ protected:
     void Load(const Motion& motion) {
         const auto file = dataFolder.Path() / "motion.vmd";
         WriteFile(file, WriteMotion(motion));
-        player->Play(file);
+        player->Play(std::make_shared<VMDReader>(file));
         player->Stop();
     }
 
@@ -158,6 +158,11 @@ TEST_F(MotionPlayer, AClockAtTheLargestFrameEndsThePlay) {
     constexpr int kLast = std::numeric_limits<int>::max();
     Load({.bones = {{"センター", 0}, {"センター", kLast, {0, -2, 0}}}});
     ASSERT_EQ(player->GetVMDReader()->FrameCount, kLast);
+    // Such a motion comes only from a damaged file, which the player refuses to read as a figure's motion.
+    const std::shared_ptr<VMDReader> given = player->GetVMDReader();
+    EXPECT_THAT([&] { player->Play(dataFolder.Path() / "motion.vmd"); },
+                testing::ThrowsMessage<RefusedMotion>(testing::HasSubstr("longer than the 54000 frames")));
+    EXPECT_EQ(player->GetVMDReader(), given);
     // The float clock rounds this frame up to 2^31, one past the largest: it reads as the last frame, never as a
     // negative one.
     player->JumpToFrame(kLast - 60);

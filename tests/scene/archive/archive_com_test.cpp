@@ -533,6 +533,21 @@ TEST_F(SceneFile, KeepsTheAmbientLightAndThePlayRange) {
     EXPECT_EQ(AnimModel::Instance().animStopFrame, 77);
 }
 
+// The editor draws a tick for every frame of the timeline, so a damaged file's range would take all the memory that
+// there is.
+TEST_F(SceneFile, APlayRangeOutsideTheTimelineIsHeldToIt) {
+    pb::KuvoScene scene = SaveScene(DataPath("a.scene"));
+    pb::AnimationPlayData& range = *scene.mutable_animationplaydata();
+    range.set_beginframe(-20);
+    range.set_endframe(2000000000);
+    range.set_playframe(10);
+    range.set_stopframe(100001);
+    Load(scene);
+    const AnimModel& model = AnimModel::Instance();
+    EXPECT_EQ(std::tuple(model.animBeginFrame, model.animEndFrame, model.animPlayFrame, model.animStopFrame),
+              std::tuple(0, 100000, 10, 100000));
+}
+
 // A file keeps no frame of the timeline. What a work is posed in when it comes back is what its keys hold at the
 // timeline's current frame, 0 in a new run, and not the pose of the frame it was saved at.
 TEST_F(SceneFile, AReopenedWorkIsPosedAtTheTimelinesCurrentFrame) {

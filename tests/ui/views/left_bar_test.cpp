@@ -38,8 +38,10 @@
 namespace Kuvo3 {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 class LeftBarTest : public CoordinatorTest {
 protected:
@@ -180,28 +182,37 @@ TEST_F(LeftBarTest, InScaleModeTheScaleSpaceToggleIsOutOfUse) {
     EXPECT_THAT(QueuedMethods(), IsEmpty());
 }
 
-// Top rows that reach down to the bar push it below them, with the orientation cube under it; it goes back after.
-TEST_F(LeftBarTest, TheBarStepsBelowTopRowsThatReachItAndTheCubeFollows) {
+// On a phone held upright the top rows that reach down to the bar keep their whole width: the bar steps below them in
+// its three columns, the orientation cube stays where it is, and the bar goes back once they close.
+TEST_F(LeftBarTest, TopRowsThatReachTheBarOfAnUprightPhoneKeepTheirWidthAndTheBarStepsBelowThem) {
     const RectTransform& bar = *Panel().GetComponent<RectTransform>();
-    const float restTop = bar.WorldRect().Max().y;
+    const Rect rest = bar.WorldRect();
+    queued.clear();
     Tap("新建重启");
     Tap("作品");
     Tap("云存档");
     RunFrames(2);
     const Ref<ButtonGroup> deepest = Manager()->_labView->TopRow(3);
     ASSERT_TRUE(deepest && deepest->combinesList);
-    float rowsBottom = restTop;
+    float rowsBottom = rest.Max().y;
+    for (int row = 0; row <= 3; ++row) {
+        const Ref<ButtonGroup> group = Manager()->_labView->TopRow(row);
+        ASSERT_TRUE(group) << "top row " << row;
+        EXPECT_EQ(group->inset, 0) << "top row " << row << " begins beside the bar";
+    }
     for (const Ref<BaseButtonCombine>& item : *deepest->combinesList) {
         rowsBottom = std::min(rowsBottom, item->GetComponent<RectTransform>()->WorldRect().y);
     }
-    ASSERT_LT(rowsBottom, restTop) << "the rows reach the bar";
+    ASSERT_LT(rowsBottom, rest.Max().y) << "the rows do not reach the bar";
     EXPECT_LE(bar.WorldRect().Max().y, rowsBottom);
-    const auto cube = LastQueued<pb::AxisCubeOperation>();
-    EXPECT_LT(cube.position().y(), bar.WorldRect().y);
+    EXPECT_NEAR(bar.WorldRect().x, rest.x, 0.5f);
+    EXPECT_NEAR(bar.WorldRect().width, rest.width, 0.5f);
+    EXPECT_NEAR(bar.WorldRect().height, rest.height, 0.5f);
+    EXPECT_THAT(QueuedMethods(), Not(Contains("AxisCubeOperation")));
 
     Tap("新建重启");
     RunFrames(2);
-    EXPECT_NEAR(bar.WorldRect().Max().y, restTop, 0.5f);
+    EXPECT_NEAR(bar.WorldRect().Max().y, rest.Max().y, 0.5f);
 }
 
 // ---- Settings, selection and framing

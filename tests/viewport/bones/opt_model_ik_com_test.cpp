@@ -1,5 +1,6 @@
 #include "viewport/bones/opt_model_ik_com.h"
 
+#include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "core/layers.h"
@@ -250,6 +251,43 @@ TEST_F(PosingHandles, UndoRestoresABoneOfAnotherActorWithoutStartingADrag) {
     actor.GetObject().DestroyNow();
     handles.OnTranSelectHistory(hand);
     EXPECT_TRUE(handles.curSelectBones.empty());
+}
+
+/// Whatever a host does to a figure's look, its bone handles show only while the view has it selected.
+class HandlesOfAHostsEdits : public ActorTest {
+protected:
+    int ShownBoneHandles() const {
+        int shown = 0;
+        for (const Ref<FKBone>& handle : actor.GetComponentsInChildren<FKBone>(Inactive::Include))
+            shown += handle->render && handle->render->IsEnabled();
+        return shown;
+    }
+    void SetDisplayEffect(int effect) {
+        pb::EditCurSelectNodes request;
+        request.set_opertype(pb::EditCurSelectNodes::SetVisualEffect);
+        request.set_optindex(actor.index);
+        request.set_optvalue(static_cast<float>(effect));
+        Send(request);
+        RunSeconds(0.2);
+    }
+
+    ArchiveActor& actor = AddActor();
+};
+
+TEST_F(HandlesOfAHostsEdits, GoWithTheSelectionWhetherOrNotTheFigureWasSelectedInTheView) {
+    for (const bool selectFirst : {false, true}) {
+        for (const int effect : {pb::TranInfo::Material, pb::TranInfo::MaterialWireframe, pb::TranInfo::Xray}) {
+            if (selectFirst) Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", actor.index).c_str());
+            RunSeconds(0.2);
+            SetDisplayEffect(effect);
+            EXPECT_EQ(ShownBoneHandles() > 0, selectFirst) << effect << " selected " << selectFirst;
+            Send<pb::UnSelectObject>(R"({"object": -1})");
+            RunSeconds(0.2);
+            EXPECT_EQ(ShownBoneHandles(), 0) << effect << " selected " << selectFirst;
+            SetDisplayEffect(pb::TranInfo::Material);
+            Send<pb::UnSelectObject>(R"({"object": -1})");
+        }
+    }
 }
 
 /// Touches on the handles, as the input service hands them over: the hit test, then the touch-down.

@@ -137,7 +137,7 @@ void BindMotionPlayer(SceneObject& model, Ref<TolvanePlayer> player) {
 }
 
 /// Sets the motion up on every MMD model of the scene, one after the other, stopped, for the timeline to drive. A
-/// model that fails ends the round there.
+/// model that fails ends the round there, and the screen says why.
 Routine PlayOnEveryModel(std::string path) {
     bool told = false;
     for (const Ref<MMDComponent>& marker : SceneObject::FindAll<MMDComponent>()) {
@@ -149,11 +149,17 @@ Routine PlayOnEveryModel(std::string path) {
         model.GetTransform().SetLocalRotation(Quat{});
         try {
             co_await MMDManager::PutMotionOn(model, path);
-        } catch (const std::exception&) {
+        } catch (const RefusedMotion& refusal) {
+            LogError("{}", refusal.what());
+            co_return EventManager::Post(UIEvent::SHOW_TIPS, refusal.onScreen);
+        } catch (const std::exception& failure) {
             // A figure deleted while its motion was read is left out; the others still get the motion.
-            if (marker) throw;
-            LogCurrentException();
-            continue;
+            if (!marker) {
+                LogCurrentException();
+                continue;
+            }
+            // Any other failure ends the round, and the person hears why.
+            co_return Tell(failure.what());
         }
         // Each figure reads the file again; a cut one is told of once.
         const Ref<TolvanePlayer> player = model.GetComponent<TolvanePlayer>();
@@ -407,9 +413,10 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
     for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
     const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>();
     if (models.empty()) return Tell("目前必须先有角色");
-    // The camera follows the model's motion clock, so a model without a motion leaves everything as it was.
+    // The camera follows the model's motion clock, so a model without a motion leaves everything as it was; its player
+    // may be there without one, when the only motion put on it was refused.
     const Ref<TolvanePlayer> player = models.front()->GetComponent<TolvanePlayer>();
-    if (!player) {
+    if (!player || !player->GetVMDReader()) {
         return Tell(fmt::format("角色“{}”还没有动画，镜头“{}”要跟着动画走：请先添加动画", models.front()->GetName(),
                                 node.modelName));
     }

@@ -366,8 +366,10 @@ void NewKuvoLabView::ShowArMask(bool show) {
 
 namespace {
 
-/// A bottom row that would run under a floating panel standing over its right end ends before the panel, and what
-/// lies beyond scrolls into view; with no such panel the row shows the screen's width again.
+/// A row shows the screen's width from where it begins, and scrolls within it when it is longer: a row that an earlier
+/// layout found short, before the window narrowed or the row began further right, is dragged again like any other. A
+/// bottom row that would run under a floating panel standing over its right end ends before the panel, and what lies
+/// beyond scrolls into view; with no such panel the row shows the rest of the screen's width again.
 void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
     if (!row.GetObject().IsActiveInHierarchy() || !row.content || !row.scrollRect || !row.scrollRect->viewport) return;
     const Ref<Canvas> canvas = Canvas::Of(row);
@@ -386,17 +388,20 @@ void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
     }
     RectTransform& viewport = *row.scrollRect->viewport;
     const bool narrowed = end < screen - shown.x - 0.5f;
-    const float width = (narrowed ? end : screen) / scale;
+    // From where the row begins, which is right of the left bar where the row reaches beside it.
+    const float width = end / scale;
     // The viewport spans the row's height; only its width changes.
     const Vec2 size{width, viewport.Size().y};
+    const auto longer = [&row, width] { return row.totalLength > width + 0.5f; };
     if (std::abs(viewport.SizeDelta().x - width) < 0.5f) {
-        // The row's own refresh measures it against the screen; beside a panel it scrolls within what it shows.
-        if (narrowed && !row.isScrollAble) row.EnableScroll(size);
+        // The row's own refresh measures it against the screen, and leaves it still once it found it short.
+        if ((narrowed || longer()) && !row.isScrollAble) row.EnableScroll(size);
         return;
     }
     if (narrowed) return row.EnableScroll(size);
     viewport.SetSizeDelta({width, viewport.SizeDelta().y});
     row.RefeshSelf();
+    if (longer() && !row.isScrollAble) row.EnableScroll(size);
 }
 
 /// Where the panels stand, as of this frame.
@@ -419,6 +424,9 @@ void NewKuvoLabView::Update() {
     // After the frame's taps, before it is drawn.
     PutLockedTapBack();
     KeepRowsClearOfPanels(bottomGroups);
+    for (const Ref<ButtonGroup>& row : topButtonGroups) {
+        if (row) KeepClearOfPanels(*row, {});
+    }
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (!selection || selection->selectTranList.empty()) return;
     const Shared<ObjTranInfo>& first = selection->selectTranList[0];

@@ -49,9 +49,10 @@ void CommandFeedBack::FitBackdrop() {
     // A text wider than the screen, as a refusal that names a file, its cause and what to do may be, is wrapped onto
     // as many lines as it takes within the screen, and the line grows upwards to hold them: cut at both edges, it
     // would lose the file's name and the advice.
+    // One wider than the line at rest but within the screen widens the line to hold it on one line.
     commandField->wrap = room > 2 * kPadding && natural + 2 * kPadding > room;
     if (line && field) {
-        line->SetSize(0, commandField->wrap ? room : restSize_.x);
+        line->SetSize(0, commandField->wrap ? room : std::max(restSize_.x, std::min(natural + 2 * kPadding, room)));
         field->Stretch({kPadding, 0});
         const float height = commandField->wrap ? commandField->PreferredSize(1).value_or(0) + 2 * kLineGap : 0;
         line->SetSize(1, std::max(restSize_.y, height));

@@ -1,5 +1,7 @@
 #include "ui/widgets/rows/button_group.h"
 
+#include <cmath>
+
 #include "core/events/event_manager.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
@@ -284,7 +286,15 @@ float ButtonGroup::VisibleWidth() const {
     // A canvas that draws into a camera covers that camera's picture, whatever the screen's size.
     const bool onCamera = canvas && canvas->mode == Canvas::Mode::Camera && canvas->camera;
     const float pixels = static_cast<float>(onCamera ? canvas->camera->PixelSize().x : Screen::Get().size.x);
-    return canvas ? pixels / canvas->ScaleFactor() : pixels;
+    return (canvas ? pixels / canvas->ScaleFactor() : pixels) - inset;
+}
+
+void ButtonGroup::SetInset(float units) {
+    if (std::abs(units - inset) < 0.5f) return;
+    inset = units;
+    RectTransform& rect = GetRect();
+    rect.SetAnchoredPosition({inset, rect.AnchoredPosition().y});
+    RefeshSelf();
 }
 
 void ButtonGroup::OnCreate() {
@@ -342,7 +352,8 @@ void ButtonGroupGrid::Sort(std::span<const Ref<ButtonGroup>> groups, SortType so
         RectTransform& rect = group->GetRect();
         rect.SetAnchors({0, d});
         rect.SetPivot({pivotX, d});
-        rect.SetAnchoredPosition({0, y});
+        // A row that makes room for what stands at the screen's edge keeps beginning beside it.
+        rect.SetAnchoredPosition({group->inset, y});
         y += c * (group->groupHeight + S);
     }
 }

@@ -60,6 +60,9 @@ public:
     bool isScrollAble = true;
     AlignType alignType = AlignType::Left;
     Ref<ToggleGroup> group;
+    /// How far right of the place where it is stacked the row begins, in canvas units: room for what stands at the
+    /// screen's left edge beside it. The row still ends at the screen's right edge, and scrolls within what it shows.
+    float inset = 0;
 
     /// `events` and `parameters` go to every button first, when both have one non-zero length.
     static Ref<ButtonGroup> Create(Ref<Transform> parent, std::span<const ButtonParams> parms, int curRow,
@@ -95,6 +98,8 @@ public:
     void DisableScroll1();
     void DisableScroll();
     void RefeshSelf();
+    /// Begins the row that far right of its stacked place, and lays it out again when that changed.
+    void SetInset(float units);
 
     RectTransform& GetRect() const { return *GetObject().GetOrAddComponent<RectTransform>(); }
 
@@ -103,7 +108,7 @@ private:
     void OnDestroy() override;
     void OnScrollEnabled() { EnableScroll(); }
     void OnScrollDisabled() { DisableScroll1(); }
-    /// The screen's width in the row's canvas units.
+    /// The width that the row may show, in its canvas units: the screen's, less the row's inset.
     float VisibleWidth() const;
     void DestroyElements();
 

@@ -27,6 +27,7 @@
 #include "import/vmd/vmd_reader.h"
 #include "messages/Operation.pb.h"
 #include "messages/Resources.pb.h"
+#include "platform/base/scoped.h"
 #include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
@@ -523,6 +524,52 @@ TEST_F(MMDLoads, ADanceThatEndsPastTheTimelineStretchesItAndThePlayRange) {
     EXPECT_EQ(danceOf("short.vmd", 90), std::pair(240, 240)) << "a shorter one leaves them";
 }
 
+// A motion that the figure could not dance is refused and said on screen, and the figure keeps the dance it had: a
+// camera motion moves no bone, and a key far past any dance (a damaged or forged file) would stretch the timeline to
+// that frame, which the editor draws a tick for.
+TEST_F(MMDLoads, AMotionThatNoFigureCanDanceIsRefusedAndTheFigureKeepsItsDance) {
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+    const std::pair range{model.animEndFrame, model.animStopFrame};
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+
+    const auto armTo = [](int lastFrame) {
+        return test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", lastFrame, {}, {}}}});
+    };
+    const struct {
+        const char* name;
+        Bytes motion;
+        const char* said;
+    } kRefused[] = {
+        {"camera.vmd", test::WriteMotion({.cameras = {{.frame = 0}, {.frame = 10}}}), "没有角色骨骼或表情的关键帧"},
+        {"far54001.vmd", armTo(54001), "最后一个关键帧在第54001帧，动画最多54000帧"},
+        {"far2147483647.vmd", armTo(2147483647), "最后一个关键帧在第2147483647帧"},
+    };
+    for (const auto& [name, motion, said] : kRefused) {
+        SCOPED_TRACE(name);
+        tips.clear();
+        EventManager::Post(MMDEvent::LOAD_VMD, Cached(KuvoLab::MMDModel::VMD_PATH(), name, motion));
+        RunUntil([&] { return !tips.empty(); }, "the refusal");
+        EXPECT_THAT(tips, ElementsAre(testing::AllOf(testing::HasSubstr(name), testing::HasSubstr(said))));
+        EXPECT_EQ(player->MotionFile().filename(), "lift.vmd");
+        EXPECT_EQ(player->GetVMDReader()->FrameCount, 30);
+        EXPECT_EQ(std::pair(model.animEndFrame, model.animStopFrame), range);
+        EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr(name)));
+    }
+    // A dance of exactly half an hour is still taken; on a timeline of 60 frames a second it would end past the last
+    // frame that the timeline reaches, which it then covers.
+    const ScopedValue fast(AnimCom::frameRate(), 60);
+    EventManager::Post(MMDEvent::LOAD_VMD, Cached(KuvoLab::MMDModel::VMD_PATH(), "whole.vmd", armTo(54000)));
+    RunUntil([&] { return player->MotionFile().filename() == "whole.vmd"; }, "the longest dance");
+    EXPECT_EQ(player->GetVMDReader()->FrameCount, 54000);
+    EXPECT_EQ(std::pair(model.animEndFrame, model.animStopFrame),
+              std::pair(KuvoLab::AnimModel::kLastFrame, KuvoLab::AnimModel::kLastFrame));
+}
+
 TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
@@ -717,6 +764,18 @@ TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
     EXPECT_THAT(tips, ElementsAre("角色“Figure”还没有动画，镜头“dolly.vmd”要跟着动画走：请先添加动画"));
     EXPECT_EQ(View().Parent(), home);
     EXPECT_EQ(View().WorldPose(), placed);
+    EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+
+    // Nor does a figure whose only motion so far was refused.
+    EventManager::Post(MMDEvent::LOAD_VMD, Cached(KuvoLab::MMDModel::VMD_PATH(), "still.vmd",
+                                                  test::WriteMotion({.cameras = {{.frame = 0}, {.frame = 10}}})));
+    RunUntil([&] { return tips.size() == 2; }, "the refusal");
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("still.vmd")));
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还没有动画")));
+    EXPECT_EQ(tips.back(), tips.front());
+    EXPECT_EQ(View().Parent(), home);
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
 }
 

@@ -115,6 +115,28 @@ TEST_F(WidgetTest, TheFeedbackPlateShowsBehindATextAsWideAsItAndGoesWithIt) {
     EXPECT_FALSE(feedback->backdrop->GetObject().IsActiveInHierarchy());
 }
 
+// A refusal that names its file is often wider than the line at rest but fits the screen: the line and its plate widen
+// to hold it on one line, where the text ran out over both ends of its plate.
+TEST_F(WidgetTest, ATextWiderThanTheLineAtRestWidensItsPlateToHoldIt) {
+    const Ref<SceneObject> host = Resources::Instantiate(CommandFeedBack::templatePath, canvas->GetTransform());
+    const Ref<CommandFeedBack> feedback = host->GetComponent<CommandFeedBack>();
+    RunFrames();
+    EventManager::Post(UIEvent::SHOW_TIPS,
+                       std::string("动作文件“far.vmd”的最后一个关键帧在第2147483647帧，动画最多54000帧（半小时），"
+                                   "文件可能已损坏。角色保留原来的动画"));
+    RunFrames();
+    EXPECT_FALSE(feedback->commandField->wrap);
+    const float textWidth = feedback->commandField->PreferredSize(0).value();
+    const Rect field = feedback->commandField->GetComponent<RectTransform>()->WorldRect();
+    const Rect plate = feedback->backdrop->WorldRect();
+    EXPECT_GE(field.width, textWidth);
+    EXPECT_GT(plate.width, textWidth);
+    EXPECT_LE(plate.x, field.x);
+    EXPECT_GE(plate.Max().x, field.Max().x);
+    EXPECT_GE(plate.x, 0);
+    EXPECT_LE(plate.Max().x, 1600);
+}
+
 class FeedbackOnAPhone : public WidgetTestOf<> {
 protected:
     FeedbackOnAPhone() : WidgetTestOf({540, 960}) {}
