@@ -242,7 +242,12 @@ void BlendFinPagePipeline::BlendKuvoLayerEx(PipelineContext& ctx, const pb::Kuvo
         return BlendCameraRT(ctx, nd.blendmode(), nd.opacity(), rect);
     }
     if (!ctx.isInit) {
+        // The first picture of a group is its base, taken as it is; a placed one stays where it is placed.
         CreateDefaultMask(ctx);
+        if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
+            if (const auto at = PlacedAt(nd)) BlendTexOnTexByPos(ctx, 0, 1, image, *at, 1);
+            return;
+        }
         return BlendTexture(ctx, image, 0, 1, 0);
     }
     DoBlendKuvoLayer(ctx, nd, image);

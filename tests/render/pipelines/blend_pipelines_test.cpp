@@ -326,18 +326,20 @@ TEST_F(BlendPipelines, AQuadWithTooFewPointsCoversNothing) {
 }
 
 TEST_F(BlendPipelines, APlacedPictureLandsAtItsFirstCornerInEveryPass) {
-    // A green 4 by 4 picture placed at (4, 4) on a white page, on its own or in a panel passed through; the render's
-    // panel comes last, so that the bottom pass reaches the picture.
+    // A green 4 by 4 picture placed at (4, 4) on a white page, on its own, in a panel passed through or as the only
+    // picture of an isolated group; the render's panel comes last, so that the bottom pass reaches the picture.
     struct PlacedCase {
         std::string_view what;
         bool inPanel;
         bool finished;
+        int panelMode = 26;
     };
     constexpr PlacedCase kCases[] = {
         {"the bottom pass, on its own", false, false},
         {"the bottom pass, in a panel", true, false},
         {"the finished page, on its own", false, true},
         {"the finished page, in a panel", true, true},
+        {"the finished page, alone in an isolated group", true, true, 0},
     };
     constexpr char kPlaced[] = R"({"visible": true, "layerType": "QuadStable", "path": "patch", "opacity": 1,
                                    "shape": "Quad", "mask": [4, 4, 8, 4, 8, 8, 4, 8]})";
@@ -350,8 +352,8 @@ TEST_F(BlendPipelines, APlacedPictureLandsAtItsFirstCornerInEveryPass) {
              "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
         pb::KuvoLayer2D placed = Node(kPlaced);
         if (c.inPanel) {
-            placed = Node(R"({"visible": true, "blendMode": 26, "opacity": 1, "shape": "Quad",
-                              "mask": [0, 0, 16, 0, 16, 12, 0, 12]})");
+            placed = Node(R"({"visible": true, "opacity": 1, "shape": "Quad", "mask": [0, 0, 16, 0, 16, 12, 0, 12]})");
+            placed.set_blendmode(c.panelMode);
             *placed.add_nodes() = Node(kPlaced);
         }
         *root.mutable_nodes()->Add() = placed;
@@ -359,7 +361,9 @@ TEST_F(BlendPipelines, APlacedPictureLandsAtItsFirstCornerInEveryPass) {
         ctx.activeIndex = 2;
         c.finished ? BlendFinPagePipeline().Blend(ctx, root) : BlendBomPipeline().Blend(ctx, root);
         const Image page = Composite();
-        SavePicture(fmt::format("placed-{}{}", c.inPanel ? "panel-" : "", c.finished ? "finished" : "bottom"), page);
+        SavePicture(fmt::format("placed-{}{}{}", c.inPanel ? "panel-" : "", c.panelMode == 26 ? "" : "isolated-",
+                                c.finished ? "finished" : "bottom"),
+                    page);
         EXPECT_THAT(page.At(4, 4), IsColor({0, 255, 0, 255})) << c.what;
         EXPECT_THAT(page.At(7, 7), IsColor({0, 255, 0, 255})) << c.what;
         EXPECT_THAT(page.At(3, 4), IsColor({255, 255, 255, 255})) << c.what;
