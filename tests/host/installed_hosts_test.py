@@ -70,8 +70,11 @@ class InstalledHosts(unittest.TestCase):
     def test_the_c_host_builds_and_runs_as_the_readme_says(self):
         self.assertEqual(len(self.c_commands), 2, "install, then build and run the example")
         self.assertRegex(self.run_commands(self.c_commands[1:]), r"Kuvo3 \S+ sent 2 commands and drew 540 by 960")
-        ignored = subprocess.run(["git", "-C", SOURCE, "check-ignore", "-q", "examples/c_host/build/c_host"])
-        self.assertEqual(ignored.returncode, 0, "the example's build folder is ignored")
+        # A copy of the sources without its history (an unpacked archive) has no ignore list to hold to.
+        inside = subprocess.run(["git", "-C", SOURCE, "rev-parse", "--is-inside-work-tree"], capture_output=True)
+        if inside.returncode == 0:
+            ignored = subprocess.run(["git", "-C", SOURCE, "check-ignore", "-q", "examples/c_host/build/c_host"])
+            self.assertEqual(ignored.returncode, 0, "the example's build folder is ignored")
 
     def test_the_java_host_compiles_and_runs_as_the_readme_says(self):
         output = self.run_commands(shell_lines(readme_blocks("Drive it from Java", "sh")[0]))

@@ -9,6 +9,8 @@
 @float _Radian 0
 @float _TexBlend 0
 @texture _MainTex white
+// The part of _MainTex behind the view: the corner, then the width and height, in proportions of the picture.
+@vector _TexRect 0 0 1 1
 @texture _NoiseTex gray
 @depthWrite off
 @cull off
@@ -69,4 +71,7 @@ void main() { outColor = Gradient(abs(Along()) / Reach()); }
 @vertex
 void main() { Place(); }
 @fragment
-void main() { outColor = mix(_FirstColor, texture(_MainTex, gl_FragCoord.xy * uTargetSize.zw), _TexBlend); }
+void main() {
+    vec2 at = _TexRect.xy + gl_FragCoord.xy * uTargetSize.zw * _TexRect.zw;
+    outColor = mix(_FirstColor, texture(_MainTex, at), _TexBlend);
+}

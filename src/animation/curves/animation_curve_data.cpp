@@ -330,8 +330,10 @@ void AnimationCurveData::ScaleFrame(int startAfter, int endAfter) {
     for (auto& [frame, key] : keyMap) {
         const bool isMarked = frame >= cpStart && frame <= cpEnd;
         if (isMarked) marked.emplace_back(frame, key);
-        // A copy leaves its source where it was, whatever length it is pasted at.
-        if (!isMarked || !_isCut) moved.emplace(frame, std::move(key));
+        // A copy leaves its source where it was, whatever length it is pasted at, except in the range it fills:
+        // stretched over itself, it takes the place of the keys it was copied from.
+        const bool isFilled = frame >= startAfter && frame <= endAfter;
+        if (!isMarked || (!_isCut && !isFilled)) moved.emplace(frame, std::move(key));
     }
     const float ratio = cpEnd == cpStart ? 0.0f
                                          : static_cast<float>(static_cast<int64_t>(endAfter) - startAfter) /

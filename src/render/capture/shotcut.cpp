@@ -84,6 +84,30 @@ private:
     Shared<RenderTarget> earlier_;
 };
 
+/// Widens a camera's view, until the end of the scope, so that at its present proportions it still shows all that it
+/// showed at `earlierAspect`: a view drawn taller than before gains scene above and below, and loses none at the sides.
+class KeptFraming {
+public:
+    KeptFraming(Ref<Camera> camera, float earlierAspect)
+        : camera_(std::move(camera)), fieldOfView_(camera_->fieldOfView), size_(camera_->orthographicSize) {
+        const float narrowing = earlierAspect / camera_->Aspect();
+        if (!(narrowing > 1)) return;
+        camera_->fieldOfView = ToDegrees(2 * std::atan(std::tan(ToRadians(fieldOfView_) / 2) * narrowing));
+        camera_->orthographicSize = size_ * narrowing;
+    }
+    ~KeptFraming() {
+        if (!camera_) return;
+        camera_->fieldOfView = fieldOfView_;
+        camera_->orthographicSize = size_;
+    }
+    KeptFraming(const KeptFraming&) = delete;
+    KeptFraming& operator=(const KeptFraming&) = delete;
+
+private:
+    Ref<Camera> camera_;
+    float fieldOfView_, size_;
+};
+
 /// Post-processing on for the capture, and afterwards as it was.
 class CameraPost {
 public:
@@ -373,10 +397,11 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
     co_await DrawnFrame();
     for (int waits = 0; waits < 10 && ThePage().isFinPageBlending; ++waits) co_await DrawnFrame();
 
-    // A comic page's final composite stays in its view target.
+    // A comic page's final composite stays in its view target, which holds linear values for the screen: the file
+    // gets them encoded as the screen shows them.
     PaintingCom& page = ThePage();
     Shared<Texture2D> image = page.isFinOfOpenPage ? page.tex2dFin : nullptr;
-    if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRT(*page.mainViewRT, true);
+    if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRtByHDR(page.mainViewRT);
     if (!image && !page.preLoadTexDone) throw Error("The open page has no final image yet: its pictures are not in");
     if (!image) throw Error("The open page has no final image to capture yet");
     if (cp.ismask()) {
@@ -406,7 +431,18 @@ Routine Shotcut::ShootPng(Ref<Camera> camera) {
     });
     co_await NextFrame();
     const ScopeExit unrequested([this] { isNeedShotCutPng = false; });
-    GetShotCutRT();
+    const Vec2Int size = GetShotCutRT()->Size();
+    // The camera draws the shot at its size, with all of its view in it: the picture of a panel, copied onto a page
+    // of other proportions, would come out stretched.
+    std::optional<BorrowedTarget> atShotSize;
+    std::optional<KeptFraming> framing;
+    if (camera->target && camera->target->Size() != size) {
+        const float viewAspect = camera->Aspect();
+        TargetDescription description = camera->target->Description();
+        description.size = size;
+        atShotSize.emplace(camera, RenderTarget::Take(description, "ShotcutPNGView"));
+        framing.emplace(camera, viewAspect);
+    }
     isNeedShotCutPng = true;
     const FrontImagePass pass;
     const TakenPicture taken(*camera);

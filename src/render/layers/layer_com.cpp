@@ -279,15 +279,21 @@ void LayerCom::SetDeputyLayer(Shared<Texture> rt) {
 
 void LayerCom::SetDeputyLayer(bool b) { layers->deputyLayer->GetObject().SetActive(b); }
 
-void LayerCom::CreateKuvoPlayer(Shared<Texture> tex, bool isTop) { AddPageLayer(tex, tex ? kWhite : kClear, isTop); }
-void LayerCom::CreateKuvoPlayerBG(Color color, bool isTop) { AddPageLayer(nullptr, color, isTop); }
+void LayerCom::CreateKuvoPlayer(Shared<Texture> tex, bool isTop, const Rect& area, const Rect& uv) {
+    AddPageLayer(tex, tex ? kWhite : kClear, isTop, area, uv);
+}
+void LayerCom::CreateKuvoPlayerBG(Color color, bool isTop, const Rect& area) {
+    AddPageLayer(nullptr, color, isTop, area, kWholeArea);
+}
 
-void LayerCom::AddPageLayer(const Shared<Texture>& tex, Color color, bool isTop) {
+void LayerCom::AddPageLayer(const Shared<Texture>& tex, Color color, bool isTop, const Rect& area, const Rect& uv) {
     for (const Ref<BlendViewComponent>& view : {layers->curView, layers->miniView}) {
         Transform& side = (isTop ? view->topCameraLayer : view->bomCameraLayer)->GetTransform();
         RawImage& image = *Resources::Instantiate("kuvo3/Layer/KuvoLayerTex2D", side)->GetComponent<RawImage>();
         image.texture = tex;
         image.color = color;
+        image.uvRect = uv;
+        image.GetComponent<RectTransform>()->SetAnchors(area.Min(), area.Max());
     }
 }
 

@@ -87,9 +87,11 @@ public:
     void SetDeputyLayer(Shared<Texture> rt);
     void SetDeputyLayer(bool b);
 
-    /// Adds a 2D layer, a picture or a plain colour, above or below the render of both views.
-    void CreateKuvoPlayer(Shared<Texture> tex, bool isTop);
-    void CreateKuvoPlayerBG(Color color, bool isTop);
+    /// Adds a 2D layer, a picture or a plain colour, above or below the render of both views. `area` is the part of
+    /// the page that it covers, and `uv` the part of the picture shown there, both in proportions from the bottom left.
+    void CreateKuvoPlayer(Shared<Texture> tex, bool isTop, const Rect& area = kWholeArea, const Rect& uv = kWholeArea);
+    void CreateKuvoPlayerBG(Color color, bool isTop, const Rect& area = kWholeArea);
+    static constexpr Rect kWholeArea{0, 0, 1, 1};
     /// Removes them all.
     void ClearQuad();
     /// Makes it a child of the view's layer above or below the render, keeping its local placement.
@@ -194,7 +196,7 @@ private:
     void ProvideCameraTargets();
     void SetOffset(const Rect& fit, bool focus);
     void UpdateFrontBgActive(std::function<void()> action);
-    void AddPageLayer(const Shared<Texture>& tex, Color color, bool isTop);
+    void AddPageLayer(const Shared<Texture>& tex, Color color, bool isTop, const Rect& area, const Rect& uv);
     static void ShowMask(RawImage& overlay, Shared<Texture> mask);
 
     void SetMiniViewRecv(const pb::SetMiniView& request);

@@ -185,7 +185,7 @@ private:
     void FlipLoadedImages();
     void CreateBomAndTopTex(Painting::PipelineContext& ctx);
     void CreateLayersKuvoLayer(Painting::PipelineContext& ctx, pb::KuvoLayer2D& root);
-    void KuvoLayersExecute(Painting::PipelineContext& ctx, const pb::KuvoLayer2D& node, bool& isTop);
+    void KuvoLayersExecute(Painting::PipelineContext& ctx, const pb::KuvoLayer2D& node, int depth, bool& isTop);
     void CreateGridMask(bool set, const pb::KuvoLayer2D* node);
     void CreateQuad(const pb::KuvoLayer2D& node, bool isTop);
 

@@ -216,8 +216,8 @@ void PaintingCom::BlendCorrectFinPage() {
         ctx.rtTemp = mainViewFocusRT;
         if (bomTex) Gpu::Blit(bomTex, ctx.rtDstBlend);
         if (ctx.rtTemp) Painting::BlendFinPageFocusPipeline().Blend(ctx, root);
-        return;
     }
+    // A comic page's whole final page is made in focus mode too: the view shows its panel, a capture the page.
     Painting::BlendFinPagePipeline().Blend(ctx, root);
     if (IsManga()) {
         // The view shows its target as it is, so the painted values are made linear on the way.

@@ -374,24 +374,46 @@ void PaintingCom::CreateBomAndTopTex(PipelineContext& ctx) {
 void PaintingCom::CreateLayersKuvoLayer(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     root.set_visible(true);
     bool isTop = false;
-    KuvoLayersExecute(ctx, root, isTop);
+    KuvoLayersExecute(ctx, root, 0, isTop);
 }
 
-void PaintingCom::KuvoLayersExecute(PipelineContext& ctx, const pb::KuvoLayer2D& node, bool& isTop) {
+namespace {
+
+/// The part of the page, in proportions, that a layer covers on the final page: a placed picture its own place and
+/// size, a layer inside a group its outline's bounds, and any other the whole page.
+Rect LaidArea(const pb::KuvoLayer2D& node, int depth, const Shared<Texture>& image, Vec2 page) {
+    if (node.layertype() == pb::KuvoLayer2D::QuadStable && image && node.mask_size() >= 2) {
+        return {node.mask(0) / page.x, node.mask(1) / page.y, image->Width() / page.x, image->Height() / page.y};
+    }
+    constexpr int kQuadValues = 8;
+    if (depth < 2 || node.shape() != pb::KuvoLayer2D::Quad || node.mask_size() < kQuadValues)
+        return LayerCom::kWholeArea;
+    const Rect outline = ProtocalTools::MaskToRect(node);
+    return {outline.x / page.x, outline.y / page.y, outline.width / page.x, outline.height / page.y};
+}
+
+}  // namespace
+
+// A picture laid over the whole page shows as a whole; one cut to an outline shows the part under the outline.
+void PaintingCom::KuvoLayersExecute(PipelineContext& ctx, const pb::KuvoLayer2D& node, int depth, bool& isTop) {
     if (!node.visible()) return;
-    for (const pb::KuvoLayer2D& child : node.nodes()) KuvoLayersExecute(ctx, child, isTop);
+    for (const pb::KuvoLayer2D& child : node.nodes()) KuvoLayersExecute(ctx, child, depth + 1, isTop);
     if (node.layertype() == pb::KuvoLayer2D::Render) {
         isTop = true;
         return;
     }
     const Ref<LayerCom> layers = World::Com<LayerCom>();
+    const Vec2 page{tempPaintingMsg->pagesize().width(), tempPaintingMsg->pagesize().height()};
     if (!node.path().empty()) {
         Log("CreateKuvoLayer : {} isTop : {}", node.path(), isTop);
-        layers->CreateKuvoPlayer(ctx.GetTex(node.path()), isTop);
+        const Shared<Texture2D> image = ctx.GetTex(node.path());
+        const Rect area = LaidArea(node, depth, image, page);
+        const bool isPlaced = node.layertype() == pb::KuvoLayer2D::QuadStable;
+        layers->CreateKuvoPlayer(image, isTop, area, isPlaced ? LayerCom::kWholeArea : area);
     } else if (node.has_bgcolor()) {
         const Color color = ProtocalTools::Color256ToColor(node.bgcolor());
         Log("CreateKuvoLayer : ({}, {}, {}, {}) isTop : {}", color.r, color.g, color.b, color.a, isTop);
-        layers->CreateKuvoPlayerBG(color, isTop);
+        layers->CreateKuvoPlayerBG(color, isTop, LaidArea(node, depth, nullptr, page));
     }
 }
 

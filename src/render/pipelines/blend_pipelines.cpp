@@ -44,6 +44,14 @@ void BlendLeaf(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer
     pipeline.BlendTexture(ctx, image, blendMode, nd.opacity(), 1);
 }
 
+/// Lays each layer of a group within its own outline, as the finished page does, so that the page under and over a
+/// live render is the page that it becomes; a layer without an outline keeps its group's.
+void LeafOutline(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer2D& leaf,
+                 const pb::KuvoLayer2D& group) {
+    const pb::KuvoLayer2D& outline = leaf.mask_size() > 0 ? leaf : group;
+    outline.mask_size() > 0 ? pipeline.CreateMask(ctx, outline) : pipeline.CreateDefaultMask(ctx);
+}
+
 /// Display-encoded values read back as a picture, which shaders then see linear, like any layer's.
 Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
     const Image whole = target.Read();
@@ -64,12 +72,23 @@ void BlendBomPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& n
 }
 
 void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
-    for (int index = 0; index < root.nodes_size() && index < std::max(ctx.activeIndex, 1); ++index) {
+    for (int index = 0; index < root.nodes_size() && index <= std::max(ctx.activeIndex, 0); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) {
             // Without a background the page starts clear rather than from an earlier composite.
             if (index == 0) FillTexture(ctx, kClear);
             continue;
+        }
+        if (index > 0 && index == ctx.activeIndex) {
+            // The render's own panel gives the layers that lie under the render, as they lie on the finished page.
+            const std::vector<pb::KuvoLayer2D*> leaves = ListKuvoLayer2D(node);
+            const auto render = std::ranges::find_if(
+                leaves, [](const pb::KuvoLayer2D* leaf) { return leaf->layertype() == pb::KuvoLayer2D::Render; });
+            for (auto leaf = leaves.begin(); render != leaves.end() && leaf != render; ++leaf) {
+                LeafOutline(*this, ctx, **leaf, node);
+                BlendLayer(ctx, **leaf);
+            }
+            break;
         }
         if (index == 0) {
             CreateDefaultMask(ctx);
@@ -81,9 +100,11 @@ void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
             }
             continue;
         }
-        node.mask_size() > 0 ? CreateMask(ctx, node) : CreateDefaultMask(ctx);
         if (node.nodes_size() > 0) {
-            for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) BlendLayer(ctx, *leaf);
+            for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
+                LeafOutline(*this, ctx, *leaf, node);
+                BlendLayer(ctx, *leaf);
+            }
         }
         CreateDefaultMask(ctx);
         BlendLayer(ctx, node);
@@ -108,7 +129,6 @@ void BlendTopPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     for (int index = std::max(ctx.activeIndex, 0); index < root.nodes_size(); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) continue;
-        node.mask_size() > 0 ? CreateMask(ctx, node) : CreateDefaultMask(ctx);
         const std::vector<pb::KuvoLayer2D*> leaves = ListKuvoLayer2D(node);
         auto first = leaves.begin();
         if (index == ctx.activeIndex) {
@@ -116,7 +136,10 @@ void BlendTopPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
                 leaves, [](const pb::KuvoLayer2D* leaf) { return leaf->layertype() == pb::KuvoLayer2D::Render; });
             first = render == leaves.end() ? leaves.end() : std::next(render);
         }
-        for (auto leaf = first; leaf != leaves.end(); ++leaf) BlendLayer(ctx, **leaf);
+        for (auto leaf = first; leaf != leaves.end(); ++leaf) {
+            LeafOutline(*this, ctx, **leaf, node);
+            BlendLayer(ctx, **leaf);
+        }
     }
     if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) {
         CreateMask(ctx, root.nodes(ctx.activeIndex));

@@ -7,7 +7,8 @@
 /// that holds the `Render` leaf, the panel in which the 3D render is shown. The root's first child is the background.
 namespace Kuvo3::Painting {
 
-/// The background and every visible top-level node before the render's panel. Into `rtDstBlend`, display-encoded.
+/// The background, every visible top-level node before the render's panel and the layers under the render in that
+/// panel. Into `rtDstBlend`, display-encoded.
 class BlendBomPipeline final : public PipelineBase, public IPipeline {
 public:
     void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;

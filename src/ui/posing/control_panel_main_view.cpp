@@ -26,6 +26,7 @@
 #include "posing/control/ikfk_control_com.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/editor_keys.h"
+#include "ui/pages/actor/figure_name.h"
 #include "ui/posing/control_panel_base_view.h"
 #include "ui/posing/control_panel_dynamic_view.h"
 #include "ui/posing/control_panel_eye_view.h"
@@ -54,14 +55,6 @@
 namespace KuvoLab {
 
 namespace {
-
-/// The figure as the library names it, numbered to tell two of the same apart; the scene's name for her where her
-/// package names her not.
-std::string FigureName(const ArchiveActor& actor) {
-    const Ref<KuvoActor> figure = actor.GetComponentInChildren<KuvoActor>(Inactive::Include);
-    if (!figure || figure->displayName.empty()) return KuvoStringUtils::GetArchiveNodeName(actor);
-    return fmt::format("{}#{}", figure->displayName, actor.index);
-}
 
 using CaptureType = ControlPanelMotionCaptureViewNew::CaptureType;
 

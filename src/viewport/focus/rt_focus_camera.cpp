@@ -257,7 +257,11 @@ void RTFocusCamera::ScrollZoom(float scroll) {
 
 void RTFocusCamera::HandleZoom(const GestureRecognizer& gesture) {
     if (!CanCameraProcessInput() || !IsExecuting(gesture)) return;
-    if (gesture.ScaleMultiplier() != 1) ScrollZoom((gesture.ScaleMultiplier() - 1) * 50);
+    // A pinch is the scroll wheel of a touch screen: it needs no wheel permission, but zooming must be on. The pan and
+    // look gestures, unlike it, ignore their enable flags.
+    if (gesture.ScaleMultiplier() != 1 && _zoomSettings.IsZoomEnabled()) {
+        ScrollZoom((gesture.ScaleMultiplier() - 1) * 50);
+    }
 }
 
 void RTFocusCamera::HandleParallex(const GestureRecognizer& gesture) {

@@ -78,11 +78,30 @@ Vec3 SceneLine::GetGridPosByInputCameraRay(Vec3 wPos) {
     return {snap(wPos.x), 0, snap(wPos.z)};
 }
 
+namespace {
+
+/// The part of the picture that lies behind the camera's view: (x, y) of its corner and its width and height, in
+/// proportions of the picture. A camera that draws a page's panel, in the panel's proportions, sees the page as it
+/// lies under that panel; any other, such as one that draws a shot at the page's size, sees the whole picture.
+Vec4 PictureRect(const Shared<Texture>& picture, const PaintingCom& painting, const Camera& camera) {
+    constexpr Vec4 kWhole{0, 0, 1, 1};
+    constexpr float kSameShape = 0.01f;
+    if (!picture || picture != painting.bomTex) return kWhole;
+    const Rect& panel = painting.GetGridRect();
+    const Vec2 size = ToVec2(picture->Size());
+    if (panel.width < 1 || panel.height < 1 || size.x < 1 || size.y < 1) return kWhole;
+    if (std::abs(camera.Aspect() / (panel.width / panel.height) - 1) > kSameShape) return kWhole;
+    return {panel.x / size.x, panel.y / size.y, panel.width / size.x, panel.height / size.y};
+}
+
+}  // namespace
+
 uint64_t SceneLine::Fingerprint(const Camera& renderCamera) const {
     const Shared<Texture> picture = PictureFor(renderCamera);
     return Hasher()
         .Add(showXYZLine, showX, showY, showZ, xColor, yColor, zColor, GetTransform().LocalToWorld())
         .Add(showSk, curType, skStartColor, skEndColor, scale, angle, picture ? picture->Version() : 0)
+        .Add(PictureRect(picture, *World::Com<PaintingCom>(), renderCamera))
         .Value();
 }
 
@@ -146,6 +165,7 @@ void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
     material.SetFloat("_Radian", ToRadians(angle));
     material.SetVector("_TexSize", {screen.x, screen.y, 0, 0});
     material.SetTexture("_MainTex", showsPicture ? picture : nullptr);
+    material.SetVector("_TexRect", PictureRect(picture, *World::Com<PaintingCom>(), renderCamera));
     material.SetFloat("_TexBlend", showsPicture ? 1 : 0);
 
     const int gradientPass = pb::RTCameraBackgroundType_IsValid(curType) ? curType : pb::Pure;

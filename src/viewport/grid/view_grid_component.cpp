@@ -26,11 +26,13 @@ Rect CellBox(float gridWidth, float gridHeight, int gridSize, int cells) {
             static_cast<float>(yMax - yMin)};
 }
 
-void AppendBorders(std::vector<int>& list, float step, int end, int lineSize) {
+/// The inner borders of `cells` equal cells along `length` pixels. Each is found from its own index in whole numbers:
+/// a sum of fractional cell sizes can fall just short of the far edge and put one more line there.
+void AppendBorders(std::vector<int>& list, int cells, int length, int lineSize) {
     list.clear();
-    if (!(step > 0)) return;
-    for (float at = step; at < static_cast<float>(end); at += step) {
-        for (int i = 0; i < lineSize; ++i) list.push_back(Trunc(at) + i);
+    for (int64_t border = 1; border < cells; ++border) {
+        const int at = static_cast<int>(border * length / cells);
+        for (int i = 0; i < lineSize; ++i) list.push_back(at + i);
     }
 }
 
@@ -77,8 +79,8 @@ void ViewGridComponent::InitTextureSize() {
 }
 
 void ViewGridComponent::GetGridList(int width, int height) {
-    AppendBorders(wArr, gridWidth, width, lineSize);
-    AppendBorders(hArr, gridHeight, height, lineSize);
+    AppendBorders(wArr, gridSize, width, lineSize);
+    AppendBorders(hArr, gridSize, height, lineSize);
 }
 
 void ViewGridComponent::UpdateGridLayerTexure() {

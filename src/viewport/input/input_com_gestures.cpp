@@ -239,7 +239,12 @@ void InputCom::SendDoubleClick(Vec3 position, int fingerCount) {
 void InputCom::SendLoogClick(int fingerCount) {
     if (ctrlLayer_ == CtrlLayer::Subline) return;
     switch (fingerCount) {
-        case 1: Log("单指长按 圈选"); return World::Com<ObjSelectCom>()->OnLassoStart();
+        case 1:
+            // The rectangle is drawn and ended by the camera's one-finger steps. While they are off, as while a
+            // picture behind the scene is being placed, it would clear the selection and then never end.
+            if (!canOptCamera) return;
+            Log("单指长按 圈选");
+            return World::Com<ObjSelectCom>()->OnLassoStart();
         case 2: return Log("双指长按 无");
         default:
             Log("三指长按 全选");

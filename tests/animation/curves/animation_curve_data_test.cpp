@@ -91,6 +91,21 @@ TEST(AnimationCurves, CutAndPasteMoveKeysAndAPasteWithoutACopyDoesNothing) {
         EXPECT_FLOAT_EQ(At(spread, 8), 3) << "the curve is rebuilt from the spread keys";
     }
 
+    // Stretched over where it was copied from, a copy takes the place of the copied keys in the range it fills and
+    // leaves those outside it.
+    const struct {
+        int start, end;
+        std::vector<int> frames;
+    } overSource[] = {{0, 4, {0, 2, 4, 9}}, {1, 5, {0, 1, 3, 5, 9}}};
+    for (const auto& [start, end, frames] : overSource) {
+        AnimationCurveData stretched = Keyed({{0, 1}, {1, 2}, {2, 3}, {9, 9}});
+        stretched.CopyFrame(0, 2, 24, false);
+        stretched.PasteFrame(start, end);
+        EXPECT_EQ(Frames(stretched), frames) << "onto " << start << ".." << end;
+        EXPECT_EQ(stretched.keyMap.at(start + 2).value(), 2);
+        EXPECT_EQ(stretched.keyMap.at(end).value(), 3);
+    }
+
     // A copy of a curve, as a copied layer or an edited clip holds, keeps what was marked on it.
     AnimationCurveData marked = Keyed({{0, 1}, {2, 3}});
     marked.CopyFrame(0, 2, 24, false);

@@ -70,7 +70,7 @@ TEST_F(PageCapture, AShotOfAnIllustrationShowsTheFigureBetweenItsLayers) {
 TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
     auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 1080, "height": 1920},
-        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
             {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
              "mask": [100, 200, 900, 200, 900, 1400, 100, 1400],
              "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
@@ -103,11 +103,35 @@ TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
         const Image finished = Taken(type, "finished.png");
         EXPECT_EQ(finished.width, 540) << Shot::ShotType_Name(type);
         EXPECT_EQ(finished.height, 960) << Shot::ShotType_Name(type);
-        EXPECT_THAT(finished.At(10, 10), IsColor({0, 0, 255, 255})) << "the page around the panel";
-        EXPECT_NE(Difference(finished.At(270, 480), {0, 0, 255, 255}), 0) << "the render in the panel";
+        // As painted, and as the screen shows it: mid tones tell a picture written in the wrong encoding.
+        EXPECT_THAT(finished.At(10, 10), IsColor({200, 100, 50, 255})) << "the page around the panel";
+        EXPECT_NE(Difference(finished.At(270, 480), {200, 100, 50, 255}), 0) << "the render in the panel";
     }
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShotTo2D);
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShoting());
+}
+
+// In focus mode the view shows the render's panel alone; the finished picture is still the whole page.
+TEST_F(PageCapture, TheFinishedPictureOfAComicPageInFocusModeIsTheWholePage) {
+    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [70, 180, 470, 180, 470, 780, 70, 780],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedStartPos": {"x": 0, "y": 0},
+        "mixedViewSize": {"width": 400, "height": 600}})");
+    AddFigure();
+    RunFrames(3);
+    for (const Shot::ShotType type : {Shot::Shotcut, Shot::FinPage}) {
+        received.clear();
+        const Image finished = Taken(type, "focused.png");
+        ASSERT_EQ(Vec2Int(finished.width, finished.height), Vec2Int(540, 960)) << Shot::ShotType_Name(type);
+        EXPECT_THAT(finished.At(10, 10), IsColor({200, 100, 50, 255})) << "the page around the panel";
+        EXPECT_NE(Difference(finished.At(270, 480), {200, 100, 50, 255}), 0) << "the render in the panel";
+    }
 }
 
 TEST_F(PageCapture, TheFinishedPictureOfAnEarlierPageDoesNotStandInForTheOpenOne) {
@@ -166,6 +190,48 @@ TEST_F(PageCapture, AShotOfABlendedPageInTheFreeViewIsTheFreeView) {
     EXPECT_THAT(shot.At(2, 2), testing::Not(IsColor({0, 0, 255, 255}))) << "the page's layer is not in the free view";
     const PaintingCom& painting = *World::Com<PaintingCom>();
     EXPECT_FALSE(painting.isStopping || painting.isBlendingFin) << "no final page was begun";
+}
+
+/// Width over height of what differs from the picture's corner.
+float ShapeOfWhatStandsOut(const Image& picture) {
+    const Color32 empty = picture.At(0, 0);
+    Vec2Int low{picture.width, picture.height}, high{-1, -1};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (Difference(picture.At(x, y), empty) < 60) continue;
+            low = {std::min(low.x, x), std::min(low.y, y)};
+            high = {std::max(high.x, x), std::max(high.y, y)};
+        }
+    }
+    return high.x < 0 ? 0 : float(high.x - low.x + 1) / float(high.y - low.y + 1);
+}
+
+// The render's panel is wide and the page tall: a PNG shot at the page's size shows the whole view of the panel in
+// its own proportions, as a shot of a page of the panel's size does.
+TEST_F(PageCapture, APngShotOfAPanelKeepsTheViewsProportions) {
+    OpenPage(400, 300);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    AddProp("pro_box", {0, 1, 0});
+    RunFrames(3);
+    const float seen = ShapeOfWhatStandsOut(Taken(Shot::ShotcutPNG, "view.png"));
+    ASSERT_GT(seen, 0) << "the box is in view";
+
+    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 128, "g": 128, "b": 128, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [70, 330, 470, 330, 470, 630, 70, 630],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    ASSERT_EQ(World::Com<ResCom>()->mainCameraRT->Size(), Vec2Int(400, 300)) << "the panel sizes the view";
+    received.clear();
+    const Image shot = Taken(Shot::ShotcutPNG, "shot.png");
+    SavePicture("png-shot-of-a-panel", shot);
+    ASSERT_EQ(Vec2Int(shot.width, shot.height), Vec2Int(540, 960));
+    EXPECT_NEAR(ShapeOfWhatStandsOut(shot) / seen, 1, 0.05) << "the box as wide for its height as the view shows it";
+    EXPECT_EQ(World::Com<ResCom>()->mainCameraRT->Size(), Vec2Int(400, 300)) << "the view is as it was";
 }
 
 }  // namespace

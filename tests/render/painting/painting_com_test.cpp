@@ -211,6 +211,48 @@ TEST_F(Page, AComicPageGetsViewTargetsAndItsPanelSizesTheRender) {
     EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
 }
 
+// An illustration page shows its layers as images around the live render; each covers what it covers on the final
+// page: a top-level layer the whole page, one in a group its own outline, a placed picture its own place and size.
+TEST_F(Page, TheLayersOfAnIllustrationLieWhereTheFinalPageLaysThem) {
+    const std::string patch = PngLayer("patch.png", Image(54, 96, Color32{0, 255, 0, 255}));
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "bgColor": {"g": 255, "a": 255}, "shape": "Quad",
+             "mask": [0, 0, 10, 0, 10, 10, 0, 10]},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 540, 0, 540, 960, 0, 960],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}, "shape": "Quad",
+                        "mask": [0, 0, 270, 0, 270, 960, 0, 960]},
+                       {"visible": true, "opacity": 1, "layerType": "QuadStable", "shape": "Quad",
+                        "mask": [108, 192, 162, 192, 162, 288, 108, 288]},
+                       {"visible": true, "layerType": "Render", "opacity": 1},
+                       {"visible": true, "opacity": 1, "bgColor": {"g": 255, "a": 255}, "shape": "Quad",
+                        "mask": [0, 864, 540, 864, 540, 960, 0, 960]}]}]}})");
+    page.mutable_kuvolayer()->mutable_nodes(2)->mutable_nodes(1)->set_path(patch);
+    Open(page);
+    const auto placed = [](const Ref<RawImage>& side) {
+        std::vector<std::pair<Vec2, Vec2>> areas;
+        for (const Ref<Transform>& layer : side->GetTransform().Children()) {
+            const auto rect = layer->GetComponent<RectTransform>();
+            areas.emplace_back(rect->AnchorMin(), rect->AnchorMax());
+        }
+        return areas;
+    };
+    const BlendViewComponent& shown = *view.layers->curView;
+    const std::vector<std::pair<Vec2, Vec2>> below = placed(shown.bomCameraLayer), above = placed(shown.topCameraLayer);
+    ASSERT_EQ(below.size(), 4u);
+    EXPECT_THAT(below[0].first, IsNear(Vec2{0, 0})) << "the background";
+    EXPECT_THAT(below[0].second, IsNear(Vec2{1, 1}));
+    EXPECT_THAT(below[1].second, IsNear(Vec2{1, 1})) << "a top-level layer, whatever its outline";
+    EXPECT_THAT(below[2].first, IsNear(Vec2{0, 0})) << "a layer in a group, within its outline";
+    EXPECT_THAT(below[2].second, IsNear(Vec2{0.5f, 1}));
+    EXPECT_THAT(below[3].first, IsNear(Vec2{0.2f, 0.2f})) << "a placed picture, at its place and size";
+    EXPECT_THAT(below[3].second, IsNear(Vec2{0.3f, 0.3f}));
+    ASSERT_EQ(above.size(), 1u);
+    EXPECT_THAT(above[0].first, IsNear(Vec2{0, 0.9f}));
+    EXPECT_THAT(above[0].second, IsNear(Vec2{1, 1}));
+}
+
 TEST_F(Page, SetCameraTakesTheNumberAfterTheUnderscore) {
     Send<pb::SetCamera>(R"({"id": "c_12"})");
     EXPECT_EQ(painting.mainVCameraId, 12);
@@ -407,6 +449,29 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
     RunFrames(2);
     EXPECT_EQ(Difference(painting.miniViewRT->Read(), painting.mainViewRT->Read()), 0)
         << "the mini view on the same camera shows the same";
+}
+
+TEST_F(DrawnPage, BehindTheLiveRenderLiesThePartOfThePageUnderItsPanel) {
+    // The page is blue with a red left half; the render's panel lies in the upper right, over blue alone. Where the
+    // scene leaves the view empty, the sky shows the page as it lies under the panel, not the whole page shrunk.
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 270, 0, 270, 960, 0, 960],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}, "shape": "Quad",
+                        "mask": [0, 0, 270, 0, 270, 960, 0, 960]}]},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [300, 500, 500, 500, 500, 900, 300, 900],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+    Open(page);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    const Image shown = painting.mainViewRT->Read();
+    SavePicture("comic-live-sky", shown);
+    EXPECT_THAT(shown.At(100, 100), IsColor({255, 0, 0, 255})) << "the page's left half";
+    EXPECT_THAT(shown.At(305, 895), IsColor({0, 0, 255, 255})) << "the sky at the panel's upper left corner";
+    EXPECT_THAT(shown.At(495, 895), IsColor({0, 0, 255, 255}));
 }
 
 TEST_F(DrawnPage, MirroredPicturesAreTurnedOnceAndTheGridMaskSeesThemSo) {

@@ -185,6 +185,41 @@ TEST_F(BlendPipelines, TheTopPassKeepsOnlyLayersAboveTheRenderInsideItsPanel) {
     EXPECT_THAT(top.At(10, 5), IsColor({255, 255, 255, 128})) << "the layer below the render is left out";
 }
 
+TEST_F(BlendPipelines, PanelLayersLieBelowAndAboveTheRenderWithinTheirOwnOutlines) {
+    // Quarters of a blue page, each a colour layer outlined to it in a panel that covers the page: red in a panel
+    // before the render's, green below the render in its own panel, white above it. The finished page lays them so;
+    // the page under and over the live render must show the same.
+    const auto quarter = [](std::string_view colour, int x, int y) {
+        return Node(fmt::format(R"({{"visible": true, "opacity": 1, "bgColor": {{{}, "a": 255}}, "shape": "Quad",
+            "mask": [{}, {}, {}, {}, {}, {}, {}, {}]}})",
+                                colour, x, y, x + 8, y, x + 8, y + 8, x, y + 8));
+    };
+    constexpr char kWholePanel[] = R"({"visible": true, "blendMode": 26, "shape": "Quad",
+        "mask": [0, 0, 16, 0, 16, 16, 0, 16]})";
+    SetUpPage({16, 16}, {});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}}]})");
+    pb::KuvoLayer2D& before = *root.add_nodes() = Node(kWholePanel);
+    *before.add_nodes() = quarter(R"("r": 255)", 0, 0);
+    pb::KuvoLayer2D& panel = *root.add_nodes() = Node(kWholePanel);
+    *panel.add_nodes() = quarter(R"("g": 255)", 8, 8);
+    *panel.add_nodes() = Node(R"({"visible": true, "layerType": "Render", "opacity": 1})");
+    *panel.add_nodes() = quarter(R"("r": 255, "g": 255, "b": 255)", 8, 0);
+
+    ctx.activeIndex = 2;
+    BlendBomPipeline().Blend(ctx, root);
+    const Image bottom = Composite();
+    EXPECT_THAT(bottom.At(2, 2), IsColor({255, 0, 0, 255})) << "the earlier panel's layer";
+    EXPECT_THAT(bottom.At(12, 12), IsColor({0, 255, 0, 255})) << "the layer below the render in its panel";
+    EXPECT_THAT(bottom.At(2, 12), IsColor({0, 0, 255, 255})) << "the background outside the layers' outlines";
+    EXPECT_THAT(bottom.At(12, 2), IsColor({0, 0, 255, 255})) << "the layer above the render is left out";
+
+    BlendTopPipeline().Blend(ctx, root);
+    const Image top = Composite();
+    EXPECT_THAT(top.At(12, 2), IsColor({255, 255, 255, 255}));
+    EXPECT_THAT(top.At(2, 2), IsColor({0, 0, 0, 0})) << "clear outside the layer's outline";
+    EXPECT_THAT(top.At(12, 12), IsColor({0, 0, 0, 0})) << "the layer below the render is left out";
+}
+
 TEST_F(BlendPipelines, TheLiveViewPutsTheRenderBetweenTheLayersOfItsPanel) {
     SetUpPage({16, 16}, {{"under", Solid({16, 16}, {255, 0, 0, 255})},
                          {"over", LeftHalf({16, 16}, {0, 255, 0, 255})},

@@ -3,6 +3,7 @@
 // top menu row, every button it shows can be tapped and every text reads at 13 pixels or more.
 // With KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -19,6 +20,7 @@
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
 #include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
 #include "scene/actors/archive_actor.h"
@@ -239,6 +241,39 @@ TEST_F(DesktopStartScreen, ThePageBeginsRightUnderTheTopRows) {
     Tap("新建重启");
     RunFrames(3);
     EXPECT_NEAR(pageTop(), bottomOf("新建重启"), 1);
+    TakeErrors();
+}
+
+// Beside and between the top row's buttons the start screen shows its own ground, as on the page below them: the scene
+// behind, which the user is not working on, does not peek out there.
+TEST_F(DesktopStartScreen, NothingOfTheSceneShowsBesideTheTopRow) {
+    KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
+    screen.Show();
+    RunFrames(3);
+    Canvas::Of(screen)->Refresh();
+    const Rect page = screen.GetTransform().Find("page")->GetObject().GetComponent<RectTransform>()->WorldRect();
+    std::vector<Rect> buttons;
+    for (const char* label : {"退出工具", "总览", "时间线", "图层", "大纲", "通道盒", "保存读取", "切换2D", "显示UI",
+                              "显示浮动", "新建重启"}) {
+        buttons.push_back(KuvoLab::UiProbe::Find(label).at(0)->GetComponent<RectTransform>()->WorldRect());
+    }
+    const Image shown = Gpu::ScreenTarget()->Read();
+    // The page's own ground, at its right end under the top row, where no area stands on a desktop window.
+    const Color32 ground = shown.At(shown.width - 4, static_cast<int>(page.Max().y) - 4);
+    int sceneShows = 0;
+    for (const int y : {static_cast<int>(page.Max().y) + 3, static_cast<int>(page.Max().y) + 12}) {
+        for (int x = 0; x < shown.width; ++x) {
+            const auto beside = [x, y](const Rect& button) {
+                return x >= button.x - 3 && x <= button.Max().x + 3 && y >= button.y - 3 && y <= button.Max().y + 3;
+            };
+            if (std::ranges::any_of(buttons, beside)) continue;
+            const Color32 at = shown.At(x, y);
+            if (std::abs(at.r - ground.r) + std::abs(at.g - ground.g) + std::abs(at.b - ground.b) > 6) ++sceneShows;
+        }
+    }
+    EXPECT_EQ(sceneShows, 0) << "pixels beside the top row differ from the start screen's ground, "
+                             << fmt::format("{} {} {}", ground.r, ground.g, ground.b);
+    PanelChecks::Shoot("desktop", "start_screen_top_row");
     TakeErrors();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/assets/resources.h"
 #include "platform/canvas/text_input.h"
 #include "platform/geometry/primitives.h"
+#include "platform/input/gestures.h"
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
@@ -175,6 +176,43 @@ TEST_F(FocusCamera, ASmoothPanTakesItsFullFirstStepAndThenDecays) {
     EXPECT_NEAR(first, amount.x, 1e-4);
     HoldButton(MouseButton::Middle, false);
     EXPECT_NEAR(Eye().Position().x - first, amount.x * (1 - 4.0f / 60), 1e-4);
+}
+
+TEST_F(FocusCamera, APinchZoomsOnlyWhileZoomingIsOnAndADragPansEvenWhenPanningIsOff) {
+    PinchRecognizer pinch;
+    PanRecognizer drag;
+    std::vector<float> zooms, pans;
+    pinch.updated.Add([&](const GestureRecognizer& gesture) {
+        const float before = Eye().Position().z;
+        focus->HandleZoom(gesture);
+        zooms.push_back(Eye().Position().z - before);
+    });
+    drag.updated.Add([&](const GestureRecognizer& gesture) {
+        const Vec3 before = Eye().Position();
+        focus->HandleParallex(gesture);
+        pans.push_back(Dot(Eye().Position() - before, Eye().Right()));
+    });
+    const auto step = [this](int id, TouchPhase phase, Vec2 position) {
+        Input::FeedTouch(id, phase, position);
+        RunFrames();
+    };
+    step(0, TouchPhase::Began, {100, 480});
+    step(1, TouchPhase::Began, {200, 480});
+    step(1, TouchPhase::Moved, {300, 480});
+    focus->ZoomSettings().SetIsZoomEnabled(false);
+    step(1, TouchPhase::Moved, {400, 480});
+    ASSERT_EQ(zooms.size(), 2u);
+    EXPECT_GT(zooms[0], 0) << "spreading fingers zoom in";
+    EXPECT_EQ(zooms[1], 0) << "not once zooming is off";
+    step(0, TouchPhase::Ended, {100, 480});
+    step(1, TouchPhase::Ended, {400, 480});
+
+    focus->PanSettings().SetIsEnabled(false);
+    step(0, TouchPhase::Began, {100, 480});
+    step(0, TouchPhase::Moved, {200, 480});
+    step(0, TouchPhase::Moved, {300, 480});
+    ASSERT_FALSE(pans.empty());
+    EXPECT_LT(pans.back(), 0) << "a drag to the right moves the camera to its left";
 }
 
 TEST_F(FocusCamera, AProjectionSwitchDolliesThenLandsOrthographicWhereItBegan) {

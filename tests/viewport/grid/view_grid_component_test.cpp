@@ -94,6 +94,18 @@ TEST_F(CompositionGrid, ThickLinesGrowRightAndUp) {
     EXPECT_FALSE(IsPainted(333, 53) || IsPainted(333, 449) || IsPainted(333, 453));
 }
 
+TEST_F(CompositionGrid, NoLineRunsAlongTheFarEdges) {
+    // Sides of 666 pixels make cells of 66.6, nine of which add up to just under the whole side.
+    grid.SetShowState(kGrid);
+    ShowView(900, 600);
+    ASSERT_EQ(grid.raw->texture->Size(), (Vec2Int{1000, 666}));
+    EXPECT_TRUE(IsPainted(333, 66) && IsPainted(333, 599));
+    EXPECT_FALSE(IsPainted(333, 665)) << "The top row of the view";
+    ShowView(600, 900);
+    EXPECT_TRUE(IsPainted(66, 333) && IsPainted(599, 333));
+    EXPECT_FALSE(IsPainted(665, 333)) << "The right column of the view";
+}
+
 TEST_F(CompositionGrid, TallViewsAreAThousandPixelsHigh) {
     ShowView(200, 400);
     EXPECT_EQ(grid.raw->texture->Size(), (Vec2Int{500, 1000}));

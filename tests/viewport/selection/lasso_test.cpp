@@ -1,7 +1,10 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/canvas/rect_transform.h"
+#include "render/layers/camera_picture_size.h"
+#include "render/painting/painting_com.h"
 #include "selection_test.h"
+#include "viewport/input/input_com.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -162,6 +165,60 @@ TEST_F(Lasso, ACancelledTouchOrASecondFingerEndsTheRectangle) {
     Drag({100, 300}, {300, 300});
     Release();
     EXPECT_THAT(LassoNotices(), IsEmpty());
+}
+
+TEST_F(Lasso, AFingerHeldStillWhileTouchesPlaceTheBackgroundStartsNoRectangle) {
+    SetMode("Single");
+    input.SelectTargetObject(Ring::GetGoEntity(aside->GetObject()), true, false, true);
+    const auto hold = [this] {
+        received.clear();
+        Input::FeedTouch(0, TouchPhase::Began, centre + Vec2{60, -50});
+        RunSeconds(1.1);
+        Input::FeedTouch(0, TouchPhase::Moved, centre + Vec2{-60, 50});
+        RunFrames();
+        Release();
+    };
+    Send<pb::QuadOperation>(R"({"operType": "Edit", "quadType": "BackGround"})");
+    ASSERT_FALSE(input.canOptCamera);
+    hold();
+    EXPECT_THAT(LassoNotices(), IsEmpty());
+    EXPECT_FALSE(band.GetObject().IsActive());
+    EXPECT_THAT(Selected(), ElementsAre(aside->index));
+
+    // Once the background is placed, a finger held still draws a rectangle again.
+    Send<pb::QuadOperation>(R"({"operType": "EndEdit", "quadType": "BackGround"})");
+    hold();
+    EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
+    EXPECT_THAT(Selected(), ElementsAre(ahead->index));
+}
+
+TEST_F(Lasso, InTheCameraViewARectangleSelectsThePivotWhereThePageShowsIt) {
+    // A page of 800 by 400 shown at (20, 100) at half its size, its picture drawn at full size: a touch reaches the
+    // picture shifted and doubled, and a rectangle catches a pivot where the page shows it, not where the picture
+    // holds it.
+    auto page = Msg<pb::OpenPainting>(R"({"pageSize": {"width": 800, "height": 400}})");
+    World::Com<PaintingCom>()->tempPaintingMsg = page;
+    Send<pb::SetViewMode>(
+        R"({"mode": "Camera", "mixedStartPos": {"x": 20, "y": 100}, "mixedViewSize": {"width": 400, "height": 200}})");
+    SetCameraPictureSize({800, 400});
+    const LayerCom& layers = *World::Com<LayerCom>();
+    ASSERT_TRUE(layers.IsViewModeCamera());
+    ASSERT_EQ(layers.OffsetRect().width, 2);
+    const Transform& eye = View().GetTransform();
+    const Ref<ArchiveBase> seen = AddProp("pro_box", eye.Position() + eye.Forward() * 4 + eye.Up() * 1.2f);
+    const Vec2 inPicture = ScreenOf(seen->GetTransform().Position());
+    const Vec2 onPage = inPicture / 2.0f + Vec2{20, 100};
+    const Vec3 touched = MapToView({onPage.x, onPage.y, 0}, true, layers.OffsetRect());
+    ASSERT_NEAR(touched.x, inPicture.x, 1e-3);
+    ASSERT_NEAR(touched.y, inPicture.y, 1e-3);
+
+    Drag(onPage + Vec2{40, -30}, onPage + Vec2{-40, 30});
+    Release();
+    EXPECT_THAT(Selected(), ElementsAre(seen->index));
+
+    Drag(inPicture + Vec2{40, -30}, inPicture + Vec2{-40, 30});
+    Release();
+    EXPECT_THAT(Selected(), IsEmpty()) << "the picture's own pixels are not where the page shows them";
 }
 
 TEST_F(Lasso, APointOnAnEdgeIsOutside) {

@@ -16,6 +16,7 @@
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
+#include "ui/pages/actor/figure_name.h"
 #include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
 
@@ -83,7 +84,9 @@ void BMActorActionInfo::OnByoPackageBtnClick(bool on, const std::any& id) {
 void BMActorActionInfo::OnByoGropBtnClick(bool on, const std::any& group) {
     if (!library.OpenGroup(on)) return;
     poseName.clear();
+    poseCards.clear();
     library.ShowGroup(Text(group), [this](const std::string& pose, int number) -> std::optional<ItemButton> {
+        poseCards[pose] = "动作 " + std::to_string(number);
         return ItemButton{Button("动作\n" + std::to_string(number), GroupToggle, UnSelected, byoActItemEvtKey, pose,
                                  &ButtonDefines::mainUIHugeButton),
                           "icon/pose/ch/movable/" + poseId + "/" + pose + ".png"};
@@ -94,7 +97,8 @@ void BMActorActionInfo::OnByoActItemBtnClick(bool on, const std::any& name) {
     if (!on) return;
     Remove(baseRow + 3);
     poseName = Text(name);
-    TappedFeedback(poseName);
+    const auto card = poseCards.find(poseName);
+    TappedFeedback(card != poseCards.end() ? card->second : poseName);
     if (poseLib && poseLib->isMutiActor) {
         std::vector<ButtonParams> roles;
         for (size_t i = 0; i < poseLib->actors.size(); ++i) {
@@ -207,7 +211,8 @@ void BMActorActionInfo::OnMultiActorBtnClick(bool on, const std::any& role) {
     Remove(baseRow + 4);
     if (!on) return;
     libsIndex = Number(role);
-    TappedFeedback(std::to_string(libsIndex));
+    // The roles' buttons count from 1.
+    TappedFeedback("角色" + std::to_string(libsIndex + 1));
     scenePlayers.clear();
     scenePlayerIds.clear();
     std::vector<ButtonParams> row;
@@ -215,7 +220,11 @@ void BMActorActionInfo::OnMultiActorBtnClick(bool on, const std::any& role) {
         if (!actor || !actor->tranInfo || !actor->tranInfo->active()) continue;
         scenePlayers.push_back(actor->index);
         scenePlayerIds.push_back(actor->id);
-        row.push_back(Button(actor->id, SingleButton, UnSelected, byoSubMenuMultiActSelEvtKey, actor->index));
+        ButtonParams button =
+            Button(FigureName(*actor), SingleButton, UnSelected, byoSubMenuMultiActSelEvtKey, actor->index);
+        // A library name with its number is longer than a cell's line.
+        button.shortensLabel = true;
+        row.push_back(std::move(button));
     }
     row.push_back(Labelled("全部角色", SingleButton, UnSelected, byoSubMenuMultiActSelEvtKey));
     Refresh(baseRow + 4, std::move(row));
@@ -224,7 +233,8 @@ void BMActorActionInfo::OnMultiActorBtnClick(bool on, const std::any& role) {
 void BMActorActionInfo::OnMultiActorSelectedBtnClick(bool on, const std::any& parameter) {
     if (!on) return;
     if (const auto* index = std::any_cast<int>(&parameter)) {
-        TappedFeedback(std::to_string(*index));
+        const Ref<ArchiveActor> actor = Ring::Get().Find<ArchiveActor>(*index);
+        TappedFeedback(actor ? FigureName(*actor) : std::to_string(*index));
         pb::PlayPose request = ChosenPose(pb::PlayPose::Body);
         request.set_path(World::Com<AssetsCom>()->GetPosePathByID(poseId).value_or(""));
         request.set_ismulti(true);

@@ -139,6 +139,8 @@ public:
     /// The icons of the package's poses, by group.
     PackageBrowser<std::string> library{baseRow, byoGropEvtKey, GroupLabel, "动作包缺少目录：", IconRoad::Together};
     std::string poseName;
+    /// Each pose of the open group by its card's words ("动作 3"), which the message line says in place of the name.
+    std::map<std::string, std::string> poseCards;
     int libsIndex = 0;
     std::vector<int> scenePlayers;
     std::vector<std::string> scenePlayerIds;

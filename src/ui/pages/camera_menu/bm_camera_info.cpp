@@ -116,7 +116,9 @@ void BMCameraInfo::ShowCameraOneUI() {
 void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
     const std::string label = CameraRows::Text(parameter);
     EventManager::Post(UIEvent::MAIN_UI_REMOVE_ROW_BOTTOM, 2);
-    CameraRows::TappedFeedback(label);
+    const std::optional<int> index = platform::TryParse<int>(label);
+    // A camera's button carries its number; the line names it as the button reads.
+    CameraRows::TappedFeedback(index ? "摄像机" + label : label);
     using Page = BMCameraInfo;
     static constexpr PageRows::LabelRoute<Page, bool> kRoutes[] = {
         {"视图功能",
@@ -155,7 +157,6 @@ void BMCameraInfo::OnCameraBtnClick(bool on, const std::any& parameter) {
     if (const auto* route = PageRows::FindRoute(kRoutes, label)) return route->run(*this, on);
     if (!on) return;
 
-    const std::optional<int> index = platform::TryParse<int>(label);
     curCameraNode() = nullptr;
     curCameraAnim() = nullptr;
     if (!index) return;

@@ -134,6 +134,7 @@ void KuvoLabOpenUI::OnDestroy() {
     EventManager::RemoveEventListener(UIEvent::OPEN_UI_NEW_PLAN, this, &KuvoLabOpenUI::OnNewPlanBtnClick);
     EventManager::RemoveEventListener(EventKey<bool, std::any>{importKey}, this, &KuvoLabOpenUI::OnImportBtnClciked);
     EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &KuvoLabOpenUI::ReSize);
+    if (ground_) ground_->Destroy();
 }
 
 // ---- The library's templates and their icons
@@ -206,10 +207,25 @@ void KuvoLabOpenUI::AfterIcons() {
 }
 
 void KuvoLabOpenUI::OnEnable() {
+    if (!ground_) {
+        if (const Ref<Transform> layer = GetTransform().Parent()) {
+            SceneObject& ground = Style::AddFill(layer->GetObject(), "startScreenGround");
+            Style::AddCellBackground(ground, ButtonDefines::enableColor, 0);
+            ground_ = Ref<SceneObject>(&ground);
+        }
+    }
+    if (ground_) {
+        ground_->SetActive(true);
+        ground_->GetTransform().SetSiblingIndex(0);
+    }
     if (!rebuildPending_) return;
     // The areas take their size first, so that the rows are laid out in them.
     ReSize(Portrait());
     RefeshAll();
+}
+
+void KuvoLabOpenUI::OnDisable() {
+    if (ground_) ground_->SetActive(false);
 }
 
 // ---- The areas

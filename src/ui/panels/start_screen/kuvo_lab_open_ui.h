@@ -104,6 +104,7 @@ protected:
 
 private:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     /// In landscape, where the areas stand at their places, the page begins right under the lowest top row that
     /// shows, down to the template's top: no strip of the scene shows between them, and a row opened from the top
@@ -141,6 +142,9 @@ private:
     };
     std::optional<Drawn> drawn_;
     bool pageFollowsTopRows_ = false;
+    /// The screen's ground behind the top rows, which lie over the scene's view but under the page: it stands first
+    /// in the editor's layer while the screen shows, so that nothing of the scene shows beside or between the rows.
+    Ref<SceneObject> ground_;
     /// In a low window, the depth of the top rows that the areas were laid out under; none in the other layouts.
     std::optional<float> lowUnderRows_;
 };

@@ -110,6 +110,25 @@ TEST_F(PosePage, ClosingThePreviewUndoesThePoseAndSaysSo) {
     }
 }
 
+// A pose for two figures speaks a person's words: the line names the card and the role as their buttons read, and
+// the scene's figures are offered under their library names, never by a package id or a bare number.
+TEST_F(PosePage, ATwoFigurePoseNamesItsCardRoleAndFiguresAsTheyRead) {
+    TapCategory("动作");
+    Open("已购", 1);
+    Open("可动人偶", 2);
+    Open("双人姿势", 3);
+    Open("双人", 4);
+    Tap("动作\n1");
+    EXPECT_EQ(LastMessage(), "点击底部关系菜单：动作 1");
+    Tap("角色2");
+    EXPECT_EQ(LastMessage(), "点击底部关系菜单：角色2");
+    const std::string name = fmt::format("关节人偶#{}", figure);
+    ASSERT_THAT(Matches(name), testing::SizeIs(1)) << "the figures offered for the role";
+    Tap(name);
+    EXPECT_EQ(LastMessage(), "点击底部关系菜单：" + name);
+    EXPECT_EQ(LastQueued<pb::PlayPose>().actors(0), figure);
+}
+
 class OwnPose : public PosePage {
 protected:
     OwnPose() : PosePage(Device{.drawing = Drawing::On}) {}

@@ -14,6 +14,8 @@ class CameraList : public CameraPageTest {};
 
 TEST_F(CameraList, ChoosingACameraSelectsItAndShowsItsCategoriesThenTellsTheOutlinerAndTimeline) {
     ChooseCamera();
+    // The line names the camera as its button reads, not by the bare number that the button carries.
+    EXPECT_EQ(LastFeedback(), "点击底部关系菜单：摄像机2");
     ASSERT_TRUE(KuvoLab::BMCameraInfo::curCameraNode());
     EXPECT_EQ(KuvoLab::BMCameraInfo::curCameraNode()->index, e2);
     EXPECT_EQ(LastQueued<pb::SelectObject>().object(), e2);
