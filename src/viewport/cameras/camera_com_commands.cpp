@@ -136,6 +136,8 @@ void CameraCom::OnUnSelectObject(const pb::UnSelectObject& request) {
 
     Log("Unselected Object[{}:{}] By Native!", request.object(), entity->GetName());
     ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    // A host whose idea of the selection is out of date must not take away what the person chose instead.
+    if (!selection.IsSelect(entity->GetTransform(), true)) return;
     if (selection.selectTranList.size() == 1) return input.UnSelectTargetObject(true);
     selection.RemoveSelect(entity->GetTransform());
 }

@@ -99,6 +99,24 @@ TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {
     EXPECT_THAT(Selected(), ElementsAre(chair->index, box->index));
 }
 
+TEST_F(Selecting, TheHostUnselectsOnlyWhatIsSelected) {
+    const auto unselect = [this](const Ref<ArchiveBase>& object) {
+        pb::UnSelectObject request;
+        request.set_object(object->index);
+        Send(request);
+    };
+    Tap(*box);
+    unselect(chair);
+    EXPECT_THAT(Selected(), ElementsAre(box->index));
+
+    SetMode("Multi");
+    Tap(*chair);
+    unselect(box);
+    EXPECT_THAT(Selected(), ElementsAre(chair->index));
+    unselect(chair);
+    EXPECT_THAT(Selected(), IsEmpty());
+}
+
 TEST_F(Selecting, ALockedObjectPassesTheTapToItsHolderOrIgnoresIt) {
     Attach(chair, box);
     chair->tranInfo->set_islock(true);
