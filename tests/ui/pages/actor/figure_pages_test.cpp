@@ -33,6 +33,21 @@ protected:
         RunUntil([row] { return !Buttons(row + 1).empty(); }, label);
         RunFrames(1);
     }
+
+    /// Selects a new figure and opens the recording rows of its own animation "walk1", the recorder's settings reset.
+    RecordSettings& OpenTheRecordingOfAnOwnAnimation() {
+        Select(AddFigure());
+        pb::KuvoAnim walk;
+        walk.set_animname("walk1");
+        WriteFile(WithFolderCreated(DataFolder() / "self/ActorAnim/walk1.bytes"), walk.SerializeAsString());
+        RecordSettings& settings = RecordCom::Settings();
+        settings = {};
+        TapCategory("动画");
+        Tap("自制");
+        Tap("walk1");
+        Tap("录制动画");
+        return settings;
+    }
 };
 
 TEST_F(FigurePages, AOneHandGestureGoesOnThePalmOfItsHand) {
@@ -285,16 +300,7 @@ TEST_F(FigurePages, AnOwnAnimationBecomesAClipAtThePlayhead) {
 }
 
 TEST_F(FigurePages, AnOwnAnimationsRecordingStepIsAtLeastOne) {
-    Select(AddFigure());
-    pb::KuvoAnim walk;
-    walk.set_animname("walk1");
-    WriteFile(WithFolderCreated(DataFolder() / "self/ActorAnim/walk1.bytes"), walk.SerializeAsString());
-    RecordSettings& settings = RecordCom::Settings();
-    settings = {};
-    TapCategory("动画");
-    Tap("自制");
-    Tap("walk1");
-    Tap("录制动画");
+    RecordSettings& settings = OpenTheRecordingOfAnOwnAnimation();
     Tap("录制设置");
     EXPECT_THAT(Labels(LastRow()), ElementsAre("高", "中", "低", "0/0/1000", "50/0/1000", "1/0/1000"));
     const auto step = [](int value) {
@@ -310,16 +316,7 @@ TEST_F(FigurePages, AnOwnAnimationsRecordingStepIsAtLeastOne) {
 
 // A recording that makes no video says why on the message line, and the row offers no preview to use.
 TEST_F(FigurePages, ARecordingThatMakesNoVideoSaysWhy) {
-    Select(AddFigure());
-    pb::KuvoAnim walk;
-    walk.set_animname("walk1");
-    WriteFile(WithFolderCreated(DataFolder() / "self/ActorAnim/walk1.bytes"), walk.SerializeAsString());
-    RecordSettings& settings = RecordCom::Settings();
-    settings = {};
-    TapCategory("动画");
-    Tap("自制");
-    Tap("walk1");
-    Tap("录制动画");
+    RecordSettings& settings = OpenTheRecordingOfAnOwnAnimation();
     const auto startRecording = [this] {
         messages.clear();
         Tap("开始录制");
