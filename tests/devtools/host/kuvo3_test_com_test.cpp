@@ -115,9 +115,9 @@ TEST_F(HostSimulator, StartsTheEditorOnceTheEmptySceneHasLoaded) {
     RunUntilTheEditorStarts();
 
     // The test pages are read by then, so the first page opens before the settings go out. The editor places the
-    // view's cube as soon as it starts, and again when the first page moves the left bar.
-    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "LoadKuvoScene", "AxisCubeOperation", "OpenPainting",
-                                             "EditCreateSettings", "AxisCubeOperation"));
+    // view's cube as soon as it starts, and the first page leaves it where it is.
+    EXPECT_THAT(QueuedMethods(),
+                ElementsAre("LoadAsset", "LoadKuvoScene", "AxisCubeOperation", "OpenPainting", "EditCreateSettings"));
     EXPECT_EQ(AllQueued<pb::LoadAsset>().at(0).list_size(), 0);
     const pb::LoadKuvoScene load = LastQueued<pb::LoadKuvoScene>();
     EXPECT_EQ(load.path(), "");
@@ -146,8 +146,7 @@ protected:
 
 TEST_F(HostSimulatorOnANewDevice, MakesArtworkOneAndStartsTheEditorOnItsEmptyScene) {
     RunUntilTheEditorStarts();
-    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "AxisCubeOperation", "OpenPainting", "EditCreateSettings",
-                                             "AxisCubeOperation"));
+    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "AxisCubeOperation", "OpenPainting", "EditCreateSettings"));
     EXPECT_EQ(Await<pb::LoadAssetFinished>().errcode(), 0);
     EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArtWorkName(), "1");
     EXPECT_EQ(Preferences::GetString(KuvoLabArchiveCom::kLastEditKey), "1");
@@ -187,8 +186,8 @@ TEST_F(HostSimulatorAfterARestart, OpensTheArtworkEditedLast) {
     RunUntilTheEditorStarts();
     EXPECT_EQ(KuvoLabArchiveCom::Get()->GetCurrentArtWorkName(), "7");
     EXPECT_EQ(Preferences::GetString(KuvoLabArchiveCom::kLastEditKey), "7");
-    EXPECT_THAT(QueuedMethods(), ElementsAre("LoadAsset", "LoadKuvoScene", "AxisCubeOperation", "OpenPainting",
-                                             "EditCreateSettings", "AxisCubeOperation"));
+    EXPECT_THAT(QueuedMethods(),
+                ElementsAre("LoadAsset", "LoadKuvoScene", "AxisCubeOperation", "OpenPainting", "EditCreateSettings"));
 }
 
 // The artwork edited last marks a saved scene as current: that scene is what the restart shows, so that saving into
