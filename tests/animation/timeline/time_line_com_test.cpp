@@ -496,6 +496,17 @@ TEST_F(Timeline, EditingAClipSetsTheObjectsOwnKeysAsideUntilItEnds) {
     EXPECT_FLOAT_EQ(ClipAt(1).node_dict.begin()->second.curves.begin()->second.keyMap.at(0).value(), 8);
 }
 
+// While a clip is edited, the base layer holds the clip's own keys: it is what the clip gives, not a layer on top.
+TEST_F(Timeline, AClipShowsTheSamePoseBetweenItsKeysWhileItIsEdited) {
+    Add(Animation("a", 0, 2));
+    KeyClip(1, {{0, 0}, {12, -1}, {24, -2}});
+    const float played = XAt(18);
+    Operate(Op::Edit, 1);
+    EXPECT_NEAR(XAt(18), played, 1e-5f);
+    Operate(Op::EndEdit);
+    EXPECT_NEAR(XAt(18), played, 1e-5f);
+}
+
 TEST_F(Timeline, ASecondEditEndsTheFirst) {
     Add(Animation("a", 0, 2));
     Add(Animation("b", 2, 4));
