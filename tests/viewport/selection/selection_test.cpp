@@ -58,6 +58,18 @@ TEST_F(Selecting, ATapSelectsAPropAndATapOnEmptySpaceUndoesIt) {
     EXPECT_THAT(Selected(), ElementsAre(box->index));
 }
 
+TEST_F(Selecting, UndoAndRedoOfATapTellTheHostWhatIsSelectedNow) {
+    for (const char* mode : {"Single", "Multi"}) {
+        SetMode(mode);
+        UnselectAll();
+        Tap(*box);
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_THAT(Reported(), IsEmpty()) << mode;
+        Send<pb::OperHistory>(R"({"operType": "Next"})");
+        EXPECT_THAT(Reported(), ElementsAre(box->index)) << mode;
+    }
+}
+
 TEST_F(Selecting, ALiftedFingerSelectsATenthOfASecondLater) {
     const Vec2 at = ScreenOf(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
     const auto selectNotices = [this] { return std::ranges::count(ReceivedMethods(), std::string("SelectObject")); };
