@@ -248,6 +248,15 @@ TEST_F(Editing, RepeatedCopiesStepOnByHowFarTheFirstWasMoved) {
     EXPECT_THAT(fresh->GetTransform().Position(), IsNear(Vec3{3, 0, 0}));
 }
 
+TEST_F(Editing, AfterACopyATapOnItsSourceSelectsTheSourceAgain) {
+    const Ref<ArchiveBase> copy = Find(CopySelf().indexmap(0).value());
+    copy->GetTransform().SetPosition({0, -50, 0});
+    ASSERT_THAT(Selected(), ElementsAre(copy->index));
+    Tap(*other);
+    EXPECT_THAT(Selected(), ElementsAre(other->index));
+    EXPECT_EQ(Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details()).object(), other->index);
+}
+
 TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {
     box->GetTransform().SetPosition({1.5f, 0, 0});
     SelectAlone(*box);
