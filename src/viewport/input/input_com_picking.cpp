@@ -285,6 +285,9 @@ void InputCom::OnOptSelectHistory(const std::vector<Shared<ObjTranInfo>>& nInfo)
         // is brought back below all the same.
         if (selection.selectMode == pb::SetSelectionMode::Multi) return SelectTargetObject(entity, true, false, false);
     }
+    // Several objects stand for no single one: an object tagged before would otherwise count as already selected,
+    // and a tap on it would not select it alone.
+    Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     for (const Shared<ObjTranInfo>& item : nInfo) selection.AddSelect(item->transform, item->objType);
     selection.UpdateOBB();
     selection.UpdateHighlightShow(true);

@@ -70,6 +70,16 @@ TEST_F(Selecting, UndoAndRedoOfATapTellTheHostWhatIsSelectedNow) {
     }
 }
 
+TEST_F(Selecting, AfterUndoBringsBackSeveralObjectsATapSelectsOneOfThemAlone) {
+    Send(pb::Command::SelectAllObj);
+    Tap(*chair);
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    ASSERT_THAT(Selected(), testing::Contains(box->index));
+    ASSERT_THAT(Selected(), testing::Contains(chair->index));
+    Tap(*chair);
+    EXPECT_THAT(Selected(), ElementsAre(chair->index));
+}
+
 TEST_F(Selecting, ALiftedFingerSelectsATenthOfASecondLater) {
     const Vec2 at = ScreenOf(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
     const auto selectNotices = [this] { return std::ranges::count(ReceivedMethods(), std::string("SelectObject")); };
