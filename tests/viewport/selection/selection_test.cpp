@@ -70,14 +70,19 @@ TEST_F(Selecting, UndoAndRedoOfATapTellTheHostWhatIsSelectedNow) {
     }
 }
 
-TEST_F(Selecting, AfterUndoBringsBackSeveralObjectsATapSelectsOneOfThemAlone) {
+TEST_F(Selecting, AfterSelectAllOrAnUndoThatBringsBackSeveralObjectsATapSelectsOneAlone) {
+    Tap(*box);
+    Send(pb::Command::SelectAllObj);
+    ASSERT_THAT(Selected(), testing::IsSupersetOf({box->index, chair->index}));
+    Tap(*box);
+    EXPECT_THAT(Selected(), ElementsAre(box->index)) << "after select-all";
+
     Send(pb::Command::SelectAllObj);
     Tap(*chair);
     Send<pb::OperHistory>(R"({"operType": "Last"})");
-    ASSERT_THAT(Selected(), testing::Contains(box->index));
-    ASSERT_THAT(Selected(), testing::Contains(chair->index));
+    ASSERT_THAT(Selected(), testing::IsSupersetOf({box->index, chair->index}));
     Tap(*chair);
-    EXPECT_THAT(Selected(), ElementsAre(chair->index));
+    EXPECT_THAT(Selected(), ElementsAre(chair->index)) << "after undo";
 }
 
 TEST_F(Selecting, ALiftedFingerSelectsATenthOfASecondLater) {
