@@ -203,7 +203,8 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     }
 
     Vec3 euler = TypedEulers(*transform);
-    Vec3 position = transform->LocalPosition(), scale = transform->LocalScale();
+    const Vec3 presentPosition = transform->LocalPosition(), presentScale = transform->LocalScale();
+    Vec3 position = presentPosition, scale = presentScale;
 
     // With the timeline holding clips of this object, the other active layers add their offsets on top of what the
     // clips give. The key takes out what they add, so that the object shows what the user set. A track counts from
@@ -245,6 +246,9 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         }
     }
 
+    // A key of one channel takes the same offsets out of the value that it reads below.
+    const Vec3 positionShift = position - presentPosition, scaleShift = scale - presentScale;
+
     const Ref<AnimIkCtrl> control = transform->GetComponent<AnimIkCtrl>();
     if (control) {
         node->animIkCtrl = control;
@@ -281,7 +285,8 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         if (allowed(m_Enabled)) OnAddKeyToCurve(*node, m_Enabled, type, enabled, frame, AnimTangentMode::AUTO);
     } else if (IsIn(kPositionChannels, chanel)) {
         if (allowed(chanel) || control) {
-            const float value = transform->LocalPosition()[AxisOf(kPositionChannels, chanel)];
+            const int axis = AxisOf(kPositionChannels, chanel);
+            const float value = transform->LocalPosition()[axis] + positionShift[axis];
             OnAddKeyToCurve(*node, chanel, type, value, frame, AnimTangentMode::AUTO);
         }
     } else if (IsIn(kEulerChannels, chanel)) {
@@ -290,7 +295,8 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         }
     } else if (IsIn(kScaleChannels, chanel)) {
         if (allowed(chanel)) {
-            const float value = transform->LocalScale()[AxisOf(kScaleChannels, chanel)];
+            const int axis = AxisOf(kScaleChannels, chanel);
+            const float value = transform->LocalScale()[axis] + scaleShift[axis];
             OnAddKeyToCurve(*node, chanel, type, value, frame, AnimTangentMode::AUTO);
         }
     } else if (chanel == m_Enabled) {

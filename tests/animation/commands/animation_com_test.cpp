@@ -272,6 +272,33 @@ TEST_F(AnimationCommands, KeysTurnedIntoAClipByCommandPlayTheSameAlsoAfterReload
     }
 }
 
+TEST_F(AnimationCommands, AKeyInALayerOverTimelineClipsLeavesThePropWhereItStands) {
+    // Keying x alone must take out what the other layers add, as keying every channel does.
+    for (const std::string channel : {"", "localPosition.x"}) {
+        SCOPED_TRACE(channel);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        KeyX(0, 0);
+        KeyX(24, 2);
+        Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+        Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+        Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+        ASSERT_FLOAT_EQ(XAt(12), 1);
+        const auto keyAt12 = [&](float x, int layer) {
+            Seek(12);
+            MoveX(x);
+            SendKey(pb::AnimationKeyOperation::Add, 0, 0, channel, layer);
+        };
+        keyAt12(1.5f, 1);
+        EXPECT_FLOAT_EQ(XAt(12), 1.5f);
+        keyAt12(2, 2);
+        EXPECT_FLOAT_EQ(XAt(12), 2);
+        // Each layer adds half a metre everywhere: its one key's offset from the clip.
+        EXPECT_FLOAT_EQ(XAt(0), 1);
+        EXPECT_FLOAT_EQ(XAt(24), 3);
+    }
+}
+
 TEST_F(AnimationCommands, ALightKeyHoldsItsPresentIntensity) {
     pb::LightNode& light = Find<ArchiveLight>(3)->curNode();
     const auto keyIntensity = [&](int frame, float intensity) {
