@@ -239,9 +239,12 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
                 if (IsIn(kEulerChannels, c)) set(layerEuler, mixEuler, AxisOf(kEulerChannels, c));
                 if (IsIn(kScaleChannels, c)) set(layerScale, mixScale, AxisOf(kScaleChannels, c));
             }
-            position = position - layerPos + mixPos;
-            scale = scale - layerScale + mixScale;
-            const Quat turned = Quat::Euler(euler) * Inverse(Quat::Euler(layerEuler)) * Quat::Euler(mixEuler);
+            // A layer adds its offsets scaled by its weight, and takes out no more than that.
+            const float w = static_cast<float>(GetLayerWeight(index, frame)) / 100;
+            position = position - (layerPos - mixPos) * w;
+            scale = scale - (layerScale - mixScale) * w;
+            const Quat takenOut = Inverse(Quat::Euler(layerEuler)) * Quat::Euler(mixEuler);
+            const Quat turned = Quat::Euler(euler) * (w == 1 ? takenOut : Slerp(Quat{}, takenOut, w));
             euler = KuvoUtils::MakePositive(turned.EulerAngles());
         }
     }

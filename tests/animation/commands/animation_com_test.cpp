@@ -299,6 +299,37 @@ TEST_F(AnimationCommands, AKeyInALayerOverTimelineClipsLeavesThePropWhereItStand
     }
 }
 
+TEST_F(AnimationCommands, AKeyOverALayerAtHalfWeightLeavesThePropWhereItStands) {
+    const auto place = [&](float x, float turn) {
+        MoveX(x);
+        Send(Msg<pb::EditChannelBoxNode>(
+            fmt::format(R"({{"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateY", "optValue": {}}})", turn)));
+    };
+    const auto keyAll = [&](int frame, float x, float turn, int layer) {
+        Seek(frame);
+        place(x, turn);
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", layer);
+    };
+    const auto turnAt = [&](int frame) {
+        Seek(frame);
+        return Find(prop)->GetTransform().LocalEulerAngles().y;
+    };
+    keyAll(0, 0, 0, 0);
+    keyAll(24, 2, 0, 0);
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    keyAll(12, 1.5f, 30, 1);
+    Seek(0);
+    Send<pb::AnimationLayerOperation>(R"({"operType": "SetWeight", "objIndex": 5, "layerIndex": 1, "operInt": 50})");
+    ASSERT_FLOAT_EQ(XAt(12), 1.25f);
+    ASSERT_NEAR(turnAt(12), 15, 1e-3f);
+
+    keyAll(12, 2, 40, 2);
+    EXPECT_FLOAT_EQ(XAt(12), 2);
+    EXPECT_NEAR(turnAt(12), 40, 1e-3f);
+}
+
 TEST_F(AnimationCommands, ALightKeyHoldsItsPresentIntensity) {
     pb::LightNode& light = Find<ArchiveLight>(3)->curNode();
     const auto keyIntensity = [&](int frame, float intensity) {
