@@ -211,13 +211,18 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     // when it is there, played or not.
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
     if (timeline && timeline->HasTrack(ArchiveIndex(), pb::AnimationTrack)) {
+        const Vec3 presentEuler = euler;
+        // Sampling turns the clips' rotation by each layer's turn in index order: those mixed below the keyed layer
+        // and those mixed above it are taken out on their own sides.
+        Quat below{}, above{};
+        bool turned = false;
         for (auto& [index, other] : animationLayers) {
             if (index == layer || !other.isActive) continue;
             auto found = other.node_dict.find(transform);
             if (found == other.node_dict.end()) continue;
             // Each layer starts with no offset: a value that no curve of the layer drives stays as it is.
             Vec3 layerPos = position, mixPos = position, layerScale = scale, mixScale = scale;
-            Vec3 layerEuler = euler, mixEuler = euler;
+            Vec3 layerEuler = presentEuler, mixEuler = presentEuler;
             for (AnimationCurveData* each : found.value().GetAllCurveData()) {
                 AnimationCurveData& curve = *each;
                 const std::string& key = curve.keyName;
@@ -243,9 +248,22 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
             const float w = static_cast<float>(GetLayerWeight(index, frame)) / 100;
             position = position - (layerPos - mixPos) * w;
             scale = scale - (layerScale - mixScale) * w;
-            const Quat takenOut = Inverse(Quat::Euler(layerEuler)) * Quat::Euler(mixEuler);
-            const Quat turned = Quat::Euler(euler) * (w == 1 ? takenOut : Slerp(Quat{}, takenOut, w));
-            euler = KuvoUtils::MakePositive(turned.EulerAngles());
+            if (layerEuler == mixEuler) continue;
+            const Quat offset = Inverse(Quat::Euler(mixEuler)) * Quat::Euler(layerEuler);
+            Quat& side = index < layer ? below : above;
+            side = side * (w == 1 ? offset : Slerp(Quat{}, offset, w));
+            turned = true;
+        }
+        if (turned) {
+            // The rotation that the clips give at the frame, under which the lower layers' turns are applied.
+            Vec3 clipEuler = presentEuler;
+            for (int axis = 0; axis < 3; ++axis) {
+                clipEuler[axis] = timeline->GetMixFrameValue(ArchiveIndex(), frame, transform,
+                                                             ChannelKey(kEulerChannels[axis]), presentEuler[axis]);
+            }
+            const Quat clip = Quat::Euler(clipEuler);
+            const Quat key = clip * Inverse(below) * Inverse(clip) * Quat::Euler(presentEuler) * Inverse(above);
+            euler = KuvoUtils::MakePositive(key.EulerAngles());
         }
     }
 

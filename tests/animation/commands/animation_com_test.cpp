@@ -330,6 +330,42 @@ TEST_F(AnimationCommands, AKeyOverALayerAtHalfWeightLeavesThePropWhereItStands) 
     EXPECT_NEAR(turnAt(12), 40, 1e-3f);
 }
 
+TEST_F(AnimationCommands, AKeyTurningAboutSeveralAxesOverTwoLayersLeavesThePropAsTurned) {
+    const auto turn = [&](pb::ChannelAxis axis, float degrees) {
+        pb::EditChannelBoxNode edit;
+        edit.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+        edit.set_caxis(axis);
+        edit.set_optvalue(degrees);
+        edit.set_optindex(prop);
+        Send(edit);
+    };
+    const auto rotation = [&] { return Find(prop)->GetTransform().LocalRotation(); };
+    turn(pb::RotateX, 30);
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+    Seek(24);
+    turn(pb::RotateZ, 60);
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Seek(12);
+    turn(pb::RotateY, 40);
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", 1);
+
+    // Keyed in the upper layer over the lower one, then in the lower one under the upper one.
+    const std::pair<pb::ChannelAxis, int> edits[] = {{pb::RotateX, 2}, {pb::RotateZ, 1}};
+    for (const auto& [axis, layer] : edits) {
+        SCOPED_TRACE(layer);
+        Seek(12);
+        turn(axis, 50);
+        const Quat set = rotation();
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", layer);
+        Seek(13);
+        Seek(12);
+        EXPECT_LT(Angle(rotation(), set), 0.05f);
+    }
+}
+
 TEST_F(AnimationCommands, ALightKeyHoldsItsPresentIntensity) {
     pb::LightNode& light = Find<ArchiveLight>(3)->curNode();
     const auto keyIntensity = [&](int frame, float intensity) {
