@@ -209,13 +209,13 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     // With the timeline holding clips of this object, the other active layers add their offsets on top of what the
     // clips give. The key takes out what they add, so that the object shows what the user set. A track counts from
     // when it is there, played or not.
+    // Sampling turns the clips' rotation by each layer's turn in index order: those mixed below the keyed layer and
+    // those mixed above it are taken out on their own sides.
+    Quat below{}, above{};
+    bool turned = false;
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
     if (timeline && timeline->HasTrack(ArchiveIndex(), pb::AnimationTrack)) {
         const Vec3 presentEuler = euler;
-        // Sampling turns the clips' rotation by each layer's turn in index order: those mixed below the keyed layer
-        // and those mixed above it are taken out on their own sides.
-        Quat below{}, above{};
-        bool turned = false;
         for (auto& [index, other] : animationLayers) {
             if (index == layer || !other.isActive) continue;
             auto found = other.node_dict.find(transform);
@@ -254,17 +254,6 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
             side = side * (w == 1 ? offset : Slerp(Quat{}, offset, w));
             turned = true;
         }
-        if (turned) {
-            // The rotation that the clips give at the frame, under which the lower layers' turns are applied.
-            Vec3 clipEuler = presentEuler;
-            for (int axis = 0; axis < 3; ++axis) {
-                clipEuler[axis] = timeline->GetMixFrameValue(ArchiveIndex(), frame, transform,
-                                                             ChannelKey(kEulerChannels[axis]), presentEuler[axis]);
-            }
-            const Quat clip = Quat::Euler(clipEuler);
-            const Quat key = clip * Inverse(below) * Inverse(clip) * Quat::Euler(presentEuler) * Inverse(above);
-            euler = KuvoUtils::MakePositive(key.EulerAngles());
-        }
     }
 
     // A key of one channel takes the same offsets out of the value that it reads below.
@@ -279,6 +268,17 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
             control->linkIK->SyncBone();
             euler = TypedEulers(control->linkIK->GetTransform());
         }
+    }
+    if (turned) {
+        // The rotation that the clips give at the frame, under which the lower layers' turns are applied.
+        Vec3 clipEuler = euler;
+        for (int axis = 0; axis < 3; ++axis) {
+            clipEuler[axis] = timeline->GetMixFrameValue(ArchiveIndex(), frame, transform,
+                                                         ChannelKey(kEulerChannels[axis]), euler[axis]);
+        }
+        const Quat clip = Quat::Euler(clipEuler);
+        const Quat key = clip * Inverse(below) * Inverse(clip) * Quat::Euler(euler) * Inverse(above);
+        euler = KuvoUtils::MakePositive(key.EulerAngles());
     }
 
     std::vector<ANIM_CHANEL> masked(mask.begin(), mask.end());
