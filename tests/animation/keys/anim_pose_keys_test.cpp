@@ -32,7 +32,7 @@ protected:
         RunFrames();
     }
 
-    /// Poses the actor at the frame and keys its whole body; gives where its hands were after the pose.
+    /// Poses the actor at the frame and keys its whole body in the layer; gives where its hands were after the pose.
     Hands PoseAndKey(const ArchiveActor& actor, int frame, const std::string& pose, int layer = 0) {
         ShowFrame(frame);
         Send(BodyPose(pose, actor));
