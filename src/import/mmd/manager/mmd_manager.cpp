@@ -222,7 +222,8 @@ void MMDManager::ImportMMDVoice() {
 
 void MMDManager::ImportModelFile(const fs::path& picked) {
     Log("Vexa成功加载文件{}", picked.string());
-    const bool isArchive = Contains(picked.extension().string(), "zip");
+    // Archives made on some desktops end in ".ZIP", and the picker keeps the file's own spelling.
+    const bool isArchive = Contains(ToLower(picked.extension().string()), "zip");
     if (!isArchive && !MMDModel::IsModelFile(picked)) {
         return Tell(fmt::format("{} is no MMD model: pick a .pmx, .pmd or .zip file", picked.filename().string()));
     }

@@ -219,6 +219,13 @@ TEST_F(MMDCache, UnpacksModelsIntoFoldersNamedAfterTheirModel) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no model of the cache")));
 }
 
+TEST_F(MMDCache, AnArchiveEndingInCapitalsIsUnpackedAsAnyOther) {
+    manager->ImportModelFile(Zip("Girl.ZIP", {"Girl.pmx"}));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_THAT(Names(cache.GetModelList()), ElementsAre("Girl"));
+    EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "Girl/Girl.pmx"));
+}
+
 /// A data folder where a run that ended while it copied a loose model left that model's folder half-built, beside a
 /// whole one, before the engine starts on it.
 struct LeftByAnEndedRun {
