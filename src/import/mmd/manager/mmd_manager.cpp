@@ -408,6 +408,8 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         tempCamParent = view.Parent();
         tempCamPos = view.Position();
         tempCamQua = view.Rotation();
+        // A camera motion sets the lens as well, frame by frame.
+        tempCamFieldOfView = camera->fieldOfView;
         hasSavedCamera_ = true;
         isFirstLoad = false;
     }
@@ -510,12 +512,19 @@ void MMDManager::DeleteVMD(const MMDNode& node) {
 void MMDManager::DeleteCamVMD(const MMDNode& node) {
     if (!IsCached(MMDModel::CAM_VMD_PATH(), node.modelPath, "camera motion")) return;
     const Ref<SceneObject> centre = SceneObject::Find(node.modelName + "_MMD_CAM");
+    // The rig goes at the end of the frame; until then it must not set the lens that is given back here.
+    if (centre) {
+        for (const Ref<MMD_VmdCameraLoad>& loader :
+             centre->GetComponentsInChildren<MMD_VmdCameraLoad>(Inactive::Include))
+            loader->SetEnabled(false);
+    }
     if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
         Transform& transform = camera->GetTransform();
         if (hasSavedCamera_) {
             transform.SetParent(tempCamParent, Keep::World);
             transform.SetPosition(tempCamPos);
             transform.SetRotation(tempCamQua);
+            camera->fieldOfView = tempCamFieldOfView;
         }
         // Whatever was saved, the view outlives the rig; where it stood is kept.
         if (centre && transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);

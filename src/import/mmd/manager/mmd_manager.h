@@ -21,8 +21,8 @@ class ToonCharacterController;
 /// The editor's MMD menu behind its events: brings models (zipped folders holding a PMX or PMD file), motions, camera
 /// motions and sounds into the device's cache, loads cached items into the scene and deletes them.
 ///
-/// Lives on the editor's client object. Its only state is where the main camera stood before the first camera
-/// motion was loaded.
+/// Lives on the editor's client object. Its only state is where the main camera stood, and how wide it saw, before the
+/// first camera motion was loaded.
 class MMDManager final : public BaseManager {
 public:
     /// How a material of a toon character meets what lies behind it.
@@ -102,10 +102,11 @@ private:
     void OnScenesLoaded();
     static Ref<GoEntity> Register(SceneObject& model, const std::string& path, int index, ModelKind kind);
 
-    /// The main camera's placement before the first camera motion.
+    /// The main camera's placement and lens before the first camera motion.
     Ref<Transform> tempCamParent;
     Vec3 tempCamPos;
     Quat tempCamQua;
+    float tempCamFieldOfView = 0;
     bool hasSavedCamera_ = false;
     bool isFirstLoad = true;
 };

@@ -789,6 +789,8 @@ TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
 TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     const Ref<Transform> home = View().Parent();
     const Pose placed = View().WorldPose();
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    const float fieldOfView = camera->fieldOfView;
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
     AwaitMotion({figure});
@@ -807,10 +809,17 @@ TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     // A second load reuses the rig and keeps the placement from before the first.
     EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
     EXPECT_THAT(SceneObject::FindAll<MMD_VmdCameraLoad>(), testing::SizeIs(1));
+    // Halfway through the dolly the lens has widened from 35 degrees towards 60.
+    AnimCom::Seek(5);
+    RunFrames(2);
+    EXPECT_GT(camera->fieldOfView, 35);
+    EXPECT_LT(camera->fieldOfView, 60);
     EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
     RunFrames();
     EXPECT_EQ(View().Parent(), home);
     EXPECT_THAT(View().Position(), IsNear(placed.position));
+    EXPECT_NEAR(std::abs(Dot(View().Rotation(), placed.rotation)), 1, 1e-5);
+    EXPECT_EQ(camera->fieldOfView, fieldOfView) << "the lens as it was";
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
     EXPECT_FALSE(fs::exists(dolly.modelPath));
 }
