@@ -453,6 +453,13 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
     loader->player = player;
     loader->mmd_data = std::move(data);
     loader->SetEnabled(true);
+    // The camera is baked from the motion's start; the figure, and the camera that follows its clock, then show the
+    // frame that the playhead is on again.
+    const int shown = player->FrameNumber();
+    const ScopeExit backToThePlayhead([&] {
+        player->Stop();
+        player->JumpToFrame(shown);
+    });
     player->JumpToFrame(0);
     try {
         loader->init();
@@ -461,10 +468,8 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         loader->SetEnabled(false);
         view.SetParent(viewParent, Keep::World);
         view.SetWorldPose(viewPose);
-        player->Stop();
         throw;
     }
-    player->Stop();
 }
 
 void MMDManager::LoadMMDVoice(const MMDNode& node) {

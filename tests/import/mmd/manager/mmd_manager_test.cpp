@@ -824,6 +824,25 @@ TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     EXPECT_FALSE(fs::exists(dolly.modelPath));
 }
 
+TEST_F(MMDLoads, ACameraMotionLoadedAtALaterFrameShowsTheFigureAndTheViewAtThatFrame) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    const auto leftArm = [&] {
+        const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+        return animator->GetBone(HumanBone::LeftUpperArm)->Rotation();
+    };
+    // Timeline frame 16 is the motion's frame 20, past the dolly's last key at 10.
+    AnimCom::Seek(16);
+    RunFrames(2);
+    const Quat raised = leftArm();
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    RunFrames(2);
+    EXPECT_EQ(figure->GetComponent<TolvanePlayer>()->FrameNumber(), 20);
+    EXPECT_LT(Angle(raised, leftArm()), 0.5f) << "the arm as the playhead has it";
+    EXPECT_EQ(World::Com<LayerCom>()->cameraMain()->fieldOfView, 60) << "the lens of the dolly's end";
+}
+
 TEST_F(MMDLoads, ACameraMotionThatCannotBeBakedGivesTheViewBack) {
     const Ref<Transform> home = View().Parent();
     const Ref<SceneObject> figure = LoadFigure();
