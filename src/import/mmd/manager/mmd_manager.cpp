@@ -262,10 +262,12 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
         }
     }
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
-    const fs::path target = named ? *folder : folder->parent_path() / models.front().stem();
+    fs::path target = named ? *folder : folder->parent_path() / models.front().stem();
+    // Another figure whose model file has the name of one in the list keeps the archive's name.
+    if (!named && fs::exists(target)) target = *folder;
     if (fs::exists(target)) return Tell(fmt::format("{} is in the list already", target.filename().string()));
     fs::rename(building, target);
-    if (!named) Log("Folder renamed to: {}", target.string());
+    if (target != *folder) Log("Folder renamed to: {}", target.string());
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
     if (const std::optional<fs::path> listed = MMDModel::ModelFileOf(target))
         SayImported(listed->stem().string(), MMDModel::MMD_PATH());

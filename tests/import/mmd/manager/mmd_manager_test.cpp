@@ -219,6 +219,23 @@ TEST_F(MMDCache, UnpacksModelsIntoFoldersNamedAfterTheirModel) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no model of the cache")));
 }
 
+TEST_F(MMDCache, AModelFileNamedLikeOneInTheListKeepsTheArchivesName) {
+    manager->ImportModelFile(Zip("first.zip", {"girl.pmx"}));
+    // Another figure whose model file has the same name.
+    manager->ImportModelFile(Zip("second.zip", {"girl.pmx", "second.png"}));
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "girl/girl.pmx"));
+    EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "second/second.png"));
+    std::vector<std::string> folders;
+    for (const MMDNode& node : cache.GetModelList()) folders.push_back(fs::path(*node.modelDir).filename().string());
+    EXPECT_THAT(folders, testing::UnorderedElementsAre("girl", "second"));
+
+    // The same archive again is one that the list holds.
+    manager->ImportModelFile(Zip("second.zip", {"girl.pmx"}));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("in the list already")));
+    EXPECT_EQ(refreshes, 2);
+}
+
 TEST_F(MMDCache, AnArchiveEndingInCapitalsIsUnpackedAsAnyOther) {
     manager->ImportModelFile(Zip("Girl.ZIP", {"Girl.pmx"}));
     EXPECT_EQ(refreshes, 1);
