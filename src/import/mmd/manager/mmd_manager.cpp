@@ -302,6 +302,11 @@ void MMDManager::ImportFlatFile(const fs::path& picked, const fs::path& cacheFol
     const fs::path target = cacheFolder / picked.filename();
     if (logFolder) Log("{}", picked.parent_path().string());
     Log("mmd读取{}", target.string());
+    // The motion lists show ".vmd" files only: anything else copied there could be neither seen nor deleted.
+    const bool isMotionCache = cacheFolder == MMDModel::VMD_PATH() || cacheFolder == MMDModel::CAM_VMD_PATH();
+    if (isMotionCache && ToLower(picked.extension().string()) != ".vmd") {
+        return Tell(fmt::format("“{}”不是VMD动作文件，没有导入：请选择.vmd文件", picked.filename().string()));
+    }
     fs::create_directories(cacheFolder);
     if (fs::exists(target)) return Tell(fmt::format("“{}”已在列表中，没有再次导入", target.filename().string()));
     fs::copy_file(picked, target);

@@ -57,7 +57,8 @@ public:
     /// base name addresses no folder of its own, and an archive that holds no model are refused; every refusal, and a
     /// model kept without some of its pictures, is said on screen.
     void ImportModelFile(const std::filesystem::path& picked);
-    /// Copies a motion, camera motion or sound into that cache folder, never over a file there.
+    /// Copies a motion, camera motion or sound into that cache folder, never over a file there. A motion or camera
+    /// motion must be a ".vmd" file, in any case, as its list shows no other.
     void ImportFlatFile(const std::filesystem::path& picked, const std::filesystem::path& cacheFolder, bool logFolder);
     /// A loose model into `folder`, which must not be there yet.
     void ImportLooseModel(const std::filesystem::path& picked, const std::filesystem::path& folder);

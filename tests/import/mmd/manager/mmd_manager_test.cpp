@@ -332,9 +332,15 @@ TEST_F(MMDCache, DeletesRemoveOnlyFilesOfTheirOwnCache) {
 
 TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
     manager->ImportFlatFile(File("dance.VMD"), KuvoLab::MMDModel::VMD_PATH(), true);
-    manager->ImportFlatFile(File("notes.txt"), KuvoLab::MMDModel::VMD_PATH(), true);
     manager->ImportFlatFile(File("song.MP3"), KuvoLab::MMDModel::MMD_VOICE_PATH(), false);
-    EXPECT_EQ(refreshes, 3);
+    // What the motion lists could never show is not copied, and the screen says why.
+    manager->ImportFlatFile(File("notes.txt"), KuvoLab::MMDModel::VMD_PATH(), true);
+    manager->ImportFlatFile(File("dance.zip"), KuvoLab::MMDModel::CAM_VMD_PATH(), true);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("“notes.txt”不是VMD动作文件"),
+                                          testing::HasSubstr("“dance.zip”不是VMD动作文件")));
+    EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::VMD_PATH() / "notes.txt"));
+    EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::CAM_VMD_PATH() / "dance.zip"));
+    EXPECT_EQ(refreshes, 2);
     const std::vector<MMDNode> motions = cache.GetVMDList();
     EXPECT_THAT(Names(motions), ElementsAre("dance.VMD"));
     EXPECT_FALSE(motions[0].modelDir);
@@ -348,7 +354,7 @@ TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
 
     EventManager::Post(MMDEvent::DELETE_VMD, motions[0]);
     EXPECT_THAT(cache.GetVMDList(), IsEmpty());
-    EXPECT_EQ(refreshes, 4);
+    EXPECT_EQ(refreshes, 3);
 }
 
 TEST_F(MMDCache, DeletingACameraMotionPutsTheCameraBackUnlessTheSceneHasChanged) {
