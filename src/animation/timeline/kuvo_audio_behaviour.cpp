@@ -50,10 +50,8 @@ void KuvoAudioBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std::st
     begin = data.begin();
     end = source && source->clip ? begin + source->clip->Length() : data.end();
     duration = std::abs(end - begin);
-    // The path and the bound actors come back with a saved scene, also while the file is missing.
+    // The path comes back with a saved scene, also while the file is missing.
     if (audioPath.empty()) audioPath = ext.clippath();
-    bindActorsIndex.clear();
-    for (const int index : ext.bindingindex()) AddBindActor(index);
 }
 
 void KuvoAudioBehaviour::OnRemoved() {
