@@ -45,11 +45,14 @@ void KuvoAudioBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std::st
         needsBinding_ = true;
         return;
     }
-    if (!key.empty()) return;
-    clipName = data.clipname();
+    const bool isWhole = key.empty();
+    // A clip dragged along the timeline moves, and a sound at hand keeps its own length there.
+    if (!isWhole && key != "Time") return;
     begin = data.begin();
     end = source && source->clip ? begin + source->clip->Length() : data.end();
     duration = std::abs(end - begin);
+    if (!isWhole) return;
+    clipName = data.clipname();
     // The path comes back with a saved scene, also while the file is missing.
     if (audioPath.empty()) audioPath = ext.clippath();
 }
