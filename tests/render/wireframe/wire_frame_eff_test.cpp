@@ -4,7 +4,9 @@
 #include "platform/geometry/mesh.h"
 #include "platform/graphics/gpu.h"
 #include "platform/graphics/material.h"
+#include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
 #include "support/actor_test.h"
 #include "support/graphics_test.h"
@@ -161,6 +163,36 @@ TEST_F(DrawnWireframe, TheLinesAloneReplaceTheSurfacesAndCanLieOverThem) {
     const Image over = Gpu::ScreenTarget()->Read();
     EXPECT_NEAR(double(covered(over)), double(covered(plain)), 500) << "the lines stay on the shape";
     EXPECT_GT(Difference(over, plain), 60) << "the lines lie over the surfaces";
+}
+
+TEST_F(DrawnWireframe, ATriangleLeftWithTwoCornersOfOneColourIsNotFilled) {
+    // A fan of three triangles about vertex 0 in the middle: sorted, (0, 2, 3) comes last and gets two blue corners.
+    const Vec3 corners[] = {{0, 0.5f, 0}, {0, 1.3f, 0}, {-0.7f, 0.1f, 0}, {0.7f, 0.1f, 0}};
+    const Shared<Mesh> fan = MakeShared<Mesh>(MeshOf(4, {0, 1, 2, 0, 2, 3, 0, 1, 3}));
+    fan->positions.assign(std::begin(corners), std::end(corners));
+    ASSERT_THAT(WireFrameEff::_SortedColoring(*fan), ElementsAreArray({kRed, kGreen, kBlue, kBlue}));
+    RunFrames(3);
+    const Image empty = Gpu::ScreenTarget()->Read();
+    const Ref<SceneObject> object = SceneObject::Create("fan");
+    object->AddComponent<MeshRenderer>()->mesh = fan;
+
+    WireFrameEff& effect = *object->AddComponent<WireFrameEff>();
+    effect.Init(*object, true, false);
+    effect.SetOriginMatActive(false);
+    RunFrames(3);
+    const Image lines = Gpu::ScreenTarget()->Read();
+    SavePicture("wireframe-fan", lines);
+    const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+    const auto seen = [&](const Image& image, Vec3 point) {
+        const Vec3 screen = camera->WorldToScreenPoint(point);
+        return image.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    // Through the middle of each triangle the scene behind shows, also through the one with two blue corners.
+    EXPECT_GT(Difference(lines, empty), 0) << "the edges show";
+    for (const auto& [a, b, c] : {std::array{0, 1, 2}, {0, 1, 3}, {0, 2, 3}}) {
+        const Vec3 middle = (corners[a] + corners[b] + corners[c]) / 3.0f;
+        EXPECT_EQ(seen(lines, middle), seen(empty, middle)) << a << b << c;
+    }
 }
 
 }  // namespace
