@@ -112,6 +112,27 @@ TEST_F(Wireframe, AFigureGetsThinLinesAndItsHandlesNone) {
     }
 }
 
+TEST_F(Wireframe, TheLinesOfAFigureFollowItsFaceShapes) {
+    SceneObject& actor = AddActor("ch_vriod_002").GetObject();
+    WireFrameEff& effect = *actor.AddComponent<WireFrameEff>();
+    effect.Init(actor, true, true);
+    int followed = 0;
+    for (const auto& copy : effect.objs) {
+        const auto twin = copy->GetComponent<SkinnedMeshRenderer>();
+        const auto source = copy->GetTransform().Parent()->GetComponent<SkinnedMeshRenderer>();
+        if (!twin || !source || source->mesh->blendShapes.empty()) continue;
+        const int last = static_cast<int>(source->mesh->blendShapes.size()) - 1;
+        source->SetBlendShapeWeight(last, 80);
+        RunFrames(1);
+        EXPECT_EQ(twin->BlendShapeWeight(last), 80) << copy->name;
+        source->SetBlendShapeWeight(last, 0);
+        RunFrames(1);
+        EXPECT_EQ(twin->BlendShapeWeight(last), 0) << copy->name;
+        ++followed;
+    }
+    EXPECT_GT(followed, 0) << "the figure has a mesh with shapes";
+}
+
 // The lines are made once, so a figure hidden at the time gets those that it shows when it is shown again: the same as
 // a shown twin, which leaves out the handles that hide inside it.
 TEST_F(Wireframe, AHiddenFigureGetsTheLinesOfAShownOne) {
