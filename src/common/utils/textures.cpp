@@ -118,7 +118,10 @@ void CutRoundAngleForTexture(Color color, Vec2Int size, int radius, Texture2D& t
         for (int in = 0; in < radius; ++in) {
             if (Length(ToVec2({radius - in, radius - up})) <= radius) continue;
             for (const int x : {left + in, right - in}) {
-                for (const int y : {bottom + up, top - up}) texture.SetPixel(x, y, color);
+                for (const int y : {bottom + up, top - up}) {
+                    // A corner outside the texture paints nothing: setting a pixel there would wrap into it.
+                    if (x >= 0 && y >= 0 && x < texture.Width() && y < texture.Height()) texture.SetPixel(x, y, color);
+                }
             }
         }
     }

@@ -415,6 +415,10 @@ TEST_F(DrawnPage, TheFourRoundedCornersOfTheHoleMirrorEachOther) {
     EXPECT_EQ(alpha(471, 629), 127);
     EXPECT_EQ(alpha(472, 500), 127) << "the column beside the hole was masked already";
     EXPECT_EQ(alpha(471, 500), 0) << "and the hole's last column stays clear";
+
+    // A frame larger than the picture leaves all of it clear: its corners lie outside, and nothing is painted for them.
+    const auto wide = std::dynamic_pointer_cast<Texture2D>(painting.CreateHollowOutImage(700, 1100, false, 0.5f));
+    EXPECT_EQ(CountPixels(wide->Pixels(), {0, 0, 0, 0}, 0), wide->Pixels().pixels.size());
 }
 
 TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheActorBetweenItsLayers) {
