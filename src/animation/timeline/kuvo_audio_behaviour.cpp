@@ -108,7 +108,8 @@ void KuvoAudioBehaviour::ProcessFrame(float t) {
             source->Play();
             source->SetTime(local);
         }
-        if (local == static_cast<float>(KuvoLab::AnimModel::Instance().animPlayFrame) / 24) source->SetTime(local);
+        // Playback that loops back to the start of its range picks the sound up there again.
+        if (RoundToInt(t * 24) == KuvoLab::AnimModel::Instance().animPlayFrame) source->SetTime(local);
     } else {
         // Scrubbing plays the sound around the playhead and silences it shortly after the playhead rests.
         source->Play();
