@@ -45,14 +45,18 @@ void KuvoAudioBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std::st
         needsBinding_ = true;
         return;
     }
-    const bool isWhole = key.empty();
-    // A clip dragged along the timeline moves, and a sound at hand keeps its own length there.
-    if (!isWhole && key != "Time") return;
+    if (key == "Time") {
+        // A clip dragged along the timeline moves whole: a sound plays at its own speed, so its span stays.
+        const float span = end - begin;
+        begin = data.begin();
+        end = begin + span;
+        return;
+    }
+    if (!key.empty()) return;
+    clipName = data.clipname();
     begin = data.begin();
     end = source && source->clip ? begin + source->clip->Length() : data.end();
     duration = std::abs(end - begin);
-    if (!isWhole) return;
-    clipName = data.clipname();
     // The path comes back with a saved scene, also while the file is missing.
     if (audioPath.empty()) audioPath = ext.clippath();
 }
