@@ -629,6 +629,14 @@ TEST_F(Timeline, SavedClipsKeepTheirRootModeBoundActorsAndMissingFiles) {
         Unpack<pb::AudioClipExt>(MapAt(timeline->GetTrackData(-1, pb::SoundTrack)->clips(), 1).clipdata());
     EXPECT_THAT(voice.bindingindex(), ElementsAre(7, 8));
     EXPECT_EQ(voice.clippath(), DataPath("missing.wav"));
+    // A host's full change of the sound names no actors, and they stay bound to it.
+    pb::AudioClipExt unnamed;
+    unnamed.set_clippath(DataPath("missing.wav"));
+    Operate(Op::Set, 1, Clip("voice", 1, 6, unnamed), pb::SoundTrack, -1);
+    const auto changed =
+        Unpack<pb::AudioClipExt>(MapAt(timeline->GetTrackData(-1, pb::SoundTrack)->clips(), 1).clipdata());
+    EXPECT_THAT(changed.bindingindex(), ElementsAre(7, 8));
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple(1, "voice", 1.0f, 6.0f)));
 
     // A new clip starts in mode Hips whatever its message says.
     Add(Clip("b", 3, 4, clip));
