@@ -246,6 +246,14 @@ void AppreciationModeCom::LoadBg(const Shared<Texture2D>& texture) {
     pb::QuadOperation operation;
     operation.set_quadtype(pb::BackGround);
     quad->UpdateQuad(operation);
+    // The view's camera takes it for its background picture, so that it comes back when the host has looked through
+    // the model's camera and returns to the free view.
+    if (const Ref<ArchiveCamera> view = World::Com<CameraCom>()->curArchive) {
+        pb::EditCameraNode picture;
+        picture.set_opertype(pb::EditCameraNode::SetBgType);
+        picture.set_optvalue(pb::CameraNode::Picture);
+        view->OnEditCameraNode(picture);
+    }
 }
 
 void AppreciationModeCom::LoadGlobalShading(const std::optional<pb::DIYPreposing>& shading) {

@@ -42,7 +42,7 @@ public:
 
     void HideLightModel();
     void ShowLightModel();
-    /// The background quad shows the texture, scrolling.
+    /// The background quad shows the texture, scrolling, as the background picture of the view's camera.
     void LoadBg(const Shared<Texture2D>& texture);
     void LoadGlobalShading(const std::optional<pb::DIYPreposing>& shading);
     void OnEnterScene();

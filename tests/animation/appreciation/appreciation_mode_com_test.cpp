@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "scene/quads/archive_quad.h"
 #include "scene/quads/quad_com.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
@@ -181,6 +182,16 @@ TEST_F(Appreciation, TheLibraryFigureIdlesAndChangesStateThroughItsTransition) {
     EXPECT_EQ(animation->curPlayingAnimName, "1_3");
     RunSeconds(1);
     EXPECT_EQ(animation->curPlayingAnimName, "3");
+
+    // The backdrop stays with the free view while the host looks through the model's camera and back.
+    SendScene(Scene::SwitchCamera, "", 1);
+    RunFrames();
+    SendScene(Scene::SwitchCamera, "", 0);
+    RunFrames();
+    const Ref<ArchiveQuad> backdrop = World::Com<QuadCom>()->GetBGQuad();
+    ASSERT_TRUE(backdrop);
+    EXPECT_TRUE(backdrop->GetObject().IsActiveInHierarchy());
+    EXPECT_TRUE(backdrop->GetTexuteBytes().size() > 0);
 }
 
 TEST(CameraLimit, KeepsTheViewWithinItsDistancesOfTheNearestPointToTheOrigin) {
