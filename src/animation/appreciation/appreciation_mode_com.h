@@ -30,6 +30,8 @@ public:
     Ref<SceneObject> curObj;  ///< The model shown.
     Ref<CameraLimiter> limiter;
 
+    /// A model is being shown in scene appreciation, the user's document set aside.
+    bool IsViewingScene() const { return tempScene && curObj; }
     /// The state that the appreciation menu shows; all defaults without a model.
     pb::KuvoAppreciateSceneOperation GetData() const;
 

@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "scene/quads/archive_quad.h"
 #include "scene/quads/quad_com.h"
 #include "support/scene_test.h"
@@ -183,15 +184,24 @@ TEST_F(Appreciation, TheLibraryFigureIdlesAndChangesStateThroughItsTransition) {
     RunSeconds(1);
     EXPECT_EQ(animation->curPlayingAnimName, "3");
 
-    // The backdrop stays with the free view while the host looks through the model's camera and back.
+    // The backdrop stays with the free view while the host looks through the model's camera and back, and neither
+    // view shows the orientation cube.
+    const auto isCubeShown = [] { return World::Com<LayerCom>()->layers->axisCube->IsActive(); };
     SendScene(Scene::SwitchCamera, "", 1);
     RunFrames();
+    EXPECT_FALSE(isCubeShown());
     SendScene(Scene::SwitchCamera, "", 0);
     RunFrames();
+    EXPECT_FALSE(isCubeShown());
     const Ref<ArchiveQuad> backdrop = World::Com<QuadCom>()->GetBGQuad();
     ASSERT_TRUE(backdrop);
     EXPECT_TRUE(backdrop->GetObject().IsActiveInHierarchy());
     EXPECT_TRUE(backdrop->GetTexuteBytes().size() > 0);
+
+    SendScene(Scene::Quit);
+    RunUntil([&] { return !Mode().curObj; }, "the user's document");
+    RunFrames();
+    EXPECT_TRUE(isCubeShown());
 }
 
 TEST(CameraLimit, KeepsTheViewWithinItsDistancesOfTheNearestPointToTheOrigin) {
