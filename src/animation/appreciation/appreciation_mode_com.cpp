@@ -66,6 +66,13 @@ void AppreciationModeCom::OnCreate() {
     Listen(pb::Command::LoadKuvoScene, &AppreciationModeCom::OnHostLoadsScene);
 }
 
+// A camera that takes the view puts its own culling mask on the rendering camera, so the light models are kept out of
+// it on every frame of a preset's viewing, not only on entry.
+void AppreciationModeCom::LateUpdate() {
+    if (!isAppreciationPreMode) return;
+    if (const Ref<Camera> view = World::Com<LayerCom>()->mainCamera()) view->cullingMask &= ~kLightModelLayers;
+}
+
 // ---- Commands
 
 void AppreciationModeCom::OnAppreciatePreposingOperation(const pb::AppreciatePreposingOperation& request) {

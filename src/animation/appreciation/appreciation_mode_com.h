@@ -55,6 +55,7 @@ public:
 
 private:
     void OnCreate() override;
+    void LateUpdate() override;
     void OnAppreciateSceneOperation(const pb::KuvoAppreciateSceneOperation& request);
     void OnAppreciatePreposingOperation(const pb::AppreciatePreposingOperation& request);
     /// The host's own scene replaces whatever the mode kept.

@@ -153,6 +153,15 @@ TEST_F(Appreciation, APresetIsViewedWithFewKindsSelectableUntilQuit) {
                 UnorderedElementsAre(Kind::Actor, Kind::Prop, Kind::Note3D, Kind::Point3D));
     // The preset is loaded through its own command, which answers.
     EXPECT_THAT(ReceivedMethods(), Contains("PreposingOperation"));
+    // The light and camera models stay out of sight through whichever camera the preset is viewed.
+    constexpr LayerMask kLightModels = 0x3000;
+    EXPECT_EQ(World::Com<LayerCom>()->mainCamera()->cullingMask & kLightModels, 0u);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera"})");
+    EXPECT_EQ(World::Com<LayerCom>()->mainCamera()->cullingMask & kLightModels, 0u);
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    EXPECT_EQ(World::Com<LayerCom>()->mainCamera()->cullingMask & kLightModels, 0u);
 
     SendPreset(Preset::PlayNext);
     EXPECT_TRUE(Mode().isAppreciationPreMode);
