@@ -189,7 +189,10 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         const std::vector<fs::path> found = FilesWithExtension(staging, extensions);
         for (const fs::path& each : found) Log("查找到目标文件{}", each.string());
         if (found.empty()) return refuse("压缩包内没有找到与包名相同的目标文件，也没有同类型的文件，导入失败");
-        const fs::path& first = found.front();
+        // The model named like the archive is the one that it was packed for; another of its kind stands in only when
+        // there is none.
+        const auto named = std::ranges::find(found, name, [](const fs::path& each) { return each.stem().string(); });
+        const fs::path& first = named != found.end() ? *named : found.front();
         // What a zip brings is read as a loose file is, so that its import refuses it, not its first load.
         std::vector<std::string> untaken;
         const std::string shown = fileName + "/" + first.lexically_relative(staging).generic_string();
