@@ -110,6 +110,11 @@ bool ModelImportCom::IsBodyMotion(pb::ImportAssetType type) {
            type == pb::iClone_Anim;
 }
 
+bool ModelImportCom::IsZipped(const fs::path& file) {
+    // Archives made on some desktops end in ".ZIP", and the picker keeps the file's own spelling.
+    return Lower(file.extension().string()).find("zip") != std::string::npos;
+}
+
 fs::path ModelImportCom::StoreOf(pb::ImportAssetType type) {
     return DataFolder() / "import" / std::string(ImportAssetName(type));
 }
@@ -176,7 +181,7 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         return std::nullopt;
     };
 
-    if (file.extension().string().find("zip") != std::string::npos) {
+    if (IsZipped(file)) {
         // A motion is converted only from a single file; unpacked, it would never be found again.
         if (IsBodyMotion(type) || IsCameraMotion(type)) return refuse("选择了错误的文件类型");
         Log("解压目标目录{} 文件名:{}", (StoreOf(type) / name).string(), name);

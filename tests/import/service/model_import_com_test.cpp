@@ -755,6 +755,10 @@ TEST_F(ModelImport, AnFbxFileWhoseExtensionIsInCapitalsIsListedAndLoads) {
     Load(pb::FBX_Prop, "Robot");
     AwaitAdded();
     EXPECT_EQ(Props(), before + 1);
+
+    // So is an archive's.
+    Import(pb::FBX_Prop, PickedZip("Crate.ZIP", {{"Crate.fbx", ReadFileText("/usr/share/assimp/models/FBX/box.fbx")}}));
+    EXPECT_TRUE(fs::is_regular_file(Store("FbxProp") / "Crate" / "Crate.fbx"));
 }
 
 TEST_F(ModelImport, ACameraMotionMakesANewCameraAndOtherMotionsDoNot) {
