@@ -128,6 +128,10 @@ std::array<bool, 3> ModelSublineCom::LockedAxes() const {
 // ---- Commands
 
 void ModelSublineCom::OnSetSublineOptMode(const pb::SetSublineOptMode& request) {
+    // A mode the gizmo does not know would leave it with no handles at all.
+    if (!pb::SublineOptMode_IsValid(request.mode())) {
+        throw Error("{} is no gizmo mode", static_cast<int>(request.mode()));
+    }
     if (request.mode() != transformType) SetOptType(request.mode(), false);
 }
 

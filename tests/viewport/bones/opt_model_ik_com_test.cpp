@@ -112,6 +112,11 @@ TEST_F(PosingHandles, TheShowModeDecidesWhetherBoneHandlesShow) {
         Send<pb::SetBoneShowMode>(fmt::format(R"({{"mode": "{}"}})", mode).c_str());
         EXPECT_EQ(rig.fk->isShow, boneHandlesShown) << mode << skinShown;
     }
+    pb::SetBoneShowMode unknown;
+    unknown.set_mode(static_cast<pb::SetBoneShowMode::BoneShowMode>(7));
+    Send(unknown);
+    EXPECT_EQ(handles.curShowBoneType, ShowBoneType::BLEND) << "a mode the host made up is refused";
+    EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
     handles.SetActive(false);
     EXPECT_FALSE(rig.fk->isShow);
     handles.SetActive(true);

@@ -372,6 +372,17 @@ TEST_F(Gizmo, EveryOperationButAReadSetsTheSizeAndAnUnknownSizeIsOnlyRemembered)
     }
 }
 
+TEST_F(Gizmo, AModeTheHostMadeUpIsRefusedAndTheHandlesStay) {
+    Send<pb::SetSublineOptMode>(R"({"mode": "Rotate"})");
+    pb::SetSublineOptMode unknown;
+    unknown.set_mode(static_cast<pb::SublineOptMode>(9));
+    Send(unknown);
+    RunFrames();
+    EXPECT_EQ(gizmo.transformType, pb::Rotate);
+    EXPECT_FALSE(gizmo.circlesLines.x.empty());
+    EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+}
+
 TEST_F(Gizmo, AnOrthographicViewSizesTheGizmoByItsHeight) {
     View().orthographic = true;
     View().orthographicSize = 5;
