@@ -184,6 +184,8 @@ void ModelSublineCom::OnEditSublineInfo(pb::EditSublineInfo request) {
             request.set_optbool(isChangeAxis);
             return ProtocalTools::SendProtocal(pb::Command::EditSublineInfo, request);
         case pb::EditSublineInfo::SetIsAdjAxis: {
+            // The same value again would leave an undo step that undoes nothing.
+            if (request.optbool() == isChangeAxis) return;
             pb::EditSublineInfo undo = request;
             undo.set_optbool(isChangeAxis);
             isChangeAxis = request.optbool();

@@ -414,6 +414,10 @@ TEST_F(Gizmo, AChangedSpaceIsOneUndoStep) {
 }
 
 TEST_F(Gizmo, PivotAdjustmentShowsASquareAndCanBeUndone) {
+    OperStackCom& history = *World::Com<OperStackCom>();
+    const Shared<IOperCommit> before = history.GetOptLastOperCommit();
+    Send<pb::EditSublineInfo>(R"({"operType": "SetIsAdjAxis", "optBool": false})");
+    EXPECT_EQ(history.GetOptLastOperCommit(), before) << "it was off already";
     Send<pb::EditSublineInfo>(R"({"operType": "SetIsAdjAxis", "optBool": true})");
     RunFrames();
     EXPECT_TRUE(gizmo.isChangeAxis);
