@@ -262,7 +262,10 @@ void OptModelIkCom::onClickDown(Vec3 inputPos) {
         return;
     }
     if (layer == CtrlLayer::Subline && lastSelectBone) {
-        OptBone(lastSelectBone, false, true);
+        // A tip is handed over again for the drag; while the gizmo holds its control already, an undo step for it
+        // would restore the very selection there is, and undo would seem to do nothing.
+        const bool isHeld = lastSelectBone->optTran && modelSublineCom->IsTargetObj(lastSelectBone->optTran);
+        OptBone(lastSelectBone, false, !isHeld);
         inputCom->onClickEvt.Add(this, &OptModelIkCom::onClick);
         return;
     }
