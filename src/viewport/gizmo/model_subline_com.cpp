@@ -165,6 +165,9 @@ void ModelSublineCom::OnOptSublineControllerStyle(pb::OptSublineControllerStyle 
         request.set_style(static_cast<pb::OptSublineControllerStyle::ControllerStyle>(contrlType));
         return ProtocalTools::SendProtocal(pb::Command::OptSublineControllerStyle, request);
     }
+    if (!pb::OptSublineControllerStyle::ControllerStyle_IsValid(request.style())) {
+        throw Error("{} is no gizmo style", static_cast<int>(request.style()));
+    }
     contrlType =
         request.style() == pb::OptSublineControllerStyle::SingleAxis ? ContrlType::SingleAxis : ContrlType::ThreeAxis;
 }

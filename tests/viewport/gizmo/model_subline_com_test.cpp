@@ -434,6 +434,9 @@ TEST_F(Gizmo, StyleSingleAxisKeepsOnlyTheCentreOfMoveAndRotate) {
     RunFrames();
     EXPECT_EQ(Ask<pb::OptSublineControllerStyle>(R"({"oType": "GetData"})").style(),
               pb::OptSublineControllerStyle::SingleAxis);
+    Send<pb::OptSublineControllerStyle>(R"({"oType": "SetData", "style": 5})");
+    EXPECT_EQ(gizmo.contrlType, ContrlType::SingleAxis) << "a style the host made up is refused";
+    EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
     EXPECT_TRUE(gizmo.handleLines.x.empty() && gizmo.handleTriangles.x.empty());
     EXPECT_FALSE(gizmo.centerVectors.maxRing.empty());
     gizmo.SetOptType(pb::Rotate, false);
