@@ -109,5 +109,24 @@ TEST_F(PoseKeys, PlayingTheIkWeightOfAPartLeavesTheUsersPoseMaskAlone) {
     EXPECT_EQ(foot->poseWeight, 0);
 }
 
+// The legs are keyed in IK, whose controls stand where the keyed figure had its hips and feet.
+TEST_F(PoseKeys, AMotionFromAShorterFigureStandsATallerOneAsUpright) {
+    ArchiveActor& keyed = AddActor(kBaseBody);
+    ArchiveActor& taller = AddActor("ch_cc_002");
+    const float restHips = Bone(taller, HumanBone::Hips).Position().y;
+    ASSERT_GT(restHips, Bone(keyed, HumanBone::Hips).Position().y * 1.1f);
+    PoseAndKey(keyed, 0, "hands_on_hips");
+    const Ref<AnimCom> source = AnimCom::CheckAnimation(keyed.GetTransform());
+    AnimCom::CheckAnimation(taller.GetTransform())
+        ->ReadAnim(source->SaveAnim().value(), true, /*isSelf=*/false, 0, AnimType::FullAnim, true);
+    ShowFrame(0);
+
+    const auto knee = [](const ArchiveActor& actor) {
+        return Angle(Bone(actor, HumanBone::LeftLowerLeg).LocalRotation(), Quat{});
+    };
+    EXPECT_NEAR(knee(taller), knee(keyed), 8);
+    EXPECT_NEAR(Bone(taller, HumanBone::Hips).Position().y, restHips, 0.03f);
+}
+
 }  // namespace
 }  // namespace Kuvo3
