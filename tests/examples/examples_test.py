@@ -113,6 +113,25 @@ class Examples(unittest.TestCase):
             self.assertEqual(progress[-1], "recording 100 %")
             self.assertGreaterEqual(len(progress), 10)
 
+    def test_the_animated_figure_turns_from_one_side_to_the_other(self):
+        # The example's keys, then the figure's turn as the channel box shows it at the first and the last key.
+        steps = (EXAMPLES / "animation.jsonl").read_text().split('{"send": "RecordSetData"')[0].splitlines()
+        for frame in (0, 47):
+            steps += [json.dumps({"seek": frame}), '{"send": "SelectObject", "with": {"object": 5}}',
+                      '{"send": "EditChannelBoxNode", "with": {"operType": "GetData"}}',
+                      '{"await": "EditChannelBoxNode"}']
+        with tempfile.TemporaryDirectory() as folder:
+            script = pathlib.Path(folder, "turn.jsonl")
+            script.write_text("\n".join(steps) + "\n")
+            result = subprocess.run([PROGRAM, "run", "--quiet", "--screen", "480x480", str(script)],
+                                    capture_output=True, text=True, cwd=folder)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            answers = [json.loads(line)["payload"] for line in result.stdout.splitlines()
+                       if json.loads(line).get("method") == "EditChannelBoxNode"]
+            turns = [next(a["curValue"] for a in answer["tranInfo"]["axis"] if a["cAxis"] == "RotateY")
+                     for answer in answers]
+            self.assertEqual(turns, [-50, 50])
+
     def test_the_import_adds_both_models_as_props(self):
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:
             result, commands = self.play("import.jsonl", "900x900", folder, data=data, quiet=False)

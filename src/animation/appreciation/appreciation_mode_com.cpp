@@ -66,6 +66,13 @@ void AppreciationModeCom::OnCreate() {
     Listen(pb::Command::LoadKuvoScene, &AppreciationModeCom::OnHostLoadsScene);
 }
 
+// A camera that takes the view puts its own culling mask on the rendering camera, so the light models are kept out of
+// it on every frame of a preset's viewing, not only on entry.
+void AppreciationModeCom::LateUpdate() {
+    if (!isAppreciationPreMode) return;
+    if (const Ref<Camera> view = World::Com<LayerCom>()->mainCamera()) view->cullingMask &= ~kLightModelLayers;
+}
+
 // ---- Commands
 
 void AppreciationModeCom::OnAppreciatePreposingOperation(const pb::AppreciatePreposingOperation& request) {
@@ -246,6 +253,14 @@ void AppreciationModeCom::LoadBg(const Shared<Texture2D>& texture) {
     pb::QuadOperation operation;
     operation.set_quadtype(pb::BackGround);
     quad->UpdateQuad(operation);
+    // The view's camera takes it for its background picture, so that it comes back when the host has looked through
+    // the model's camera and returns to the free view.
+    if (const Ref<ArchiveCamera> view = World::Com<CameraCom>()->curArchive) {
+        pb::EditCameraNode picture;
+        picture.set_opertype(pb::EditCameraNode::SetBgType);
+        picture.set_optvalue(pb::CameraNode::Picture);
+        view->OnEditCameraNode(picture);
+    }
 }
 
 void AppreciationModeCom::LoadGlobalShading(const std::optional<pb::DIYPreposing>& shading) {

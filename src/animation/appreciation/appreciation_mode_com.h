@@ -30,6 +30,8 @@ public:
     Ref<SceneObject> curObj;  ///< The model shown.
     Ref<CameraLimiter> limiter;
 
+    /// A model is being shown in scene appreciation, the user's document set aside.
+    bool IsViewingScene() const { return tempScene && curObj; }
     /// The state that the appreciation menu shows; all defaults without a model.
     pb::KuvoAppreciateSceneOperation GetData() const;
 
@@ -42,7 +44,7 @@ public:
 
     void HideLightModel();
     void ShowLightModel();
-    /// The background quad shows the texture, scrolling.
+    /// The background quad shows the texture, scrolling, as the background picture of the view's camera.
     void LoadBg(const Shared<Texture2D>& texture);
     void LoadGlobalShading(const std::optional<pb::DIYPreposing>& shading);
     void OnEnterScene();
@@ -53,6 +55,7 @@ public:
 
 private:
     void OnCreate() override;
+    void LateUpdate() override;
     void OnAppreciateSceneOperation(const pb::KuvoAppreciateSceneOperation& request);
     void OnAppreciatePreposingOperation(const pb::AppreciatePreposingOperation& request);
     /// The host's own scene replaces whatever the mode kept.

@@ -590,6 +590,7 @@ AnimationSaveData AnimationCom::Snapshot(int index, const AnimCom& component, in
     if (const auto layer = component.animationLayers.find(layerIndex); layer != component.animationLayers.end()) {
         record.anim = layer->second.Clone(layerIndex);
     }
+    if (layerIndex == 0) record.baseOwner = component.BaseLayerOwner();
     return record;
 }
 
@@ -643,6 +644,11 @@ AnimationCom::SaveState AnimationCom::Restore(const SaveState& state) {
         if (!object) continue;
         const Ref<AnimCom> animation = object->GetComponentInChildren<AnimCom>(Inactive::Include);
         if (!animation) continue;
+        // A clip edit lends the base layer to the clip's keys: a step goes back to the keys it was taken of.
+        if (record.layerIndex == 0 && record.baseOwner != animation->BaseLayerOwner()) {
+            present.push_back(RestoreAside(record, *animation));
+            continue;
+        }
         present.push_back(Snapshot(record.index, *animation, record.layerIndex));
         // Only the edited layer goes back; the object's other layers keep what they hold now.
         AnimationLayer restored = record.anim.Clone(record.layerIndex);
@@ -651,6 +657,22 @@ AnimationCom::SaveState AnimationCom::Restore(const SaveState& state) {
         for (auto node = nodes.begin(); node != nodes.end(); ++node) node.value().ResetCurves();
         animation->PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
     }
+    return present;
+}
+
+AnimationSaveData AnimationCom::RestoreAside(const AnimationSaveData& record, AnimCom& animation) {
+    if (record.baseOwner != 0) {
+        // The edit whose clip keys the step holds has ended, and the clip took them along.
+        LogWarning("A key step of a clip edit that has ended is left as it is");
+        return record;
+    }
+    // The object's own keys, while a clip is edited in their place, wait aside for the edit to end.
+    AnimationSaveData present = record;
+    present.anim.node_dict.clear();
+    NodeMap& aside = animation.SetAsideBase();
+    for (const auto& [transform, node] : aside) present.anim.node_dict.insert({transform, node.Clone()});
+    aside.clear();
+    for (const auto& [transform, node] : record.anim.node_dict) aside.insert({transform, node.Clone()});
     return present;
 }
 

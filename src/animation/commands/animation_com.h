@@ -20,6 +20,7 @@ class ArchiveBase;
 struct AnimationSaveData {
     int index = 0;       ///< The object's entity index.
     int layerIndex = 0;  ///< The layer that the edit touched; the only one that is put back.
+    int baseOwner = 0;   ///< For the base layer, whose keys it held then (`AnimCom::BaseLayerOwner`).
     AnimationLayer anim;
 };
 
@@ -115,6 +116,9 @@ private:
 
     /// Restores each record's layer, and returns the layers as they were before.
     SaveState Restore(const SaveState& state);
+    /// Restores a base-layer record taken while the base layer held other keys than it holds now, and returns what
+    /// it replaced.
+    static AnimationSaveData RestoreAside(const AnimationSaveData& record, AnimCom& animation);
     /// The animation's layer as it is now, for an undo step.
     static AnimationSaveData Snapshot(int index, const AnimCom& component, int layerIndex);
 };

@@ -387,6 +387,11 @@ public:
     void RevertAnmationClip(NodeMap clip_node_dic);
     /// The edited keys so far; editing goes on.
     NodeMap SaveAnmationClip();
+    /// Whose keys the base layer holds: 0 for the object's own, else the number of the clip edit under way. Each
+    /// edit has a number of its own, so that a key undo taken in one edit is not put back into another.
+    int BaseLayerOwner() const { return isEditingAnimationClip ? clipEdits_ : 0; }
+    /// While a clip is edited, the object's own base-layer keys, waiting for the edit to end.
+    NodeMap& SetAsideBase() { return setAsideBase_; }
     /// The object's keys as a timeline clip "frame_to_clip" that starts at its first key; none without keys.
     std::optional<pb::KuvoTimeLineClip> CovertToClip();
     /// The object's face drive as a clip "drive_to_clip"; none without face keys.
@@ -489,6 +494,7 @@ private:
 
     ClipSampler clipSampler_;
     NodeMap setAsideBase_;           ///< The base layer's own keys while a clip is edited.
+    int clipEdits_ = 0;              ///< How many clip edits have begun.
     Shared<AnimationClip> ownClip_;  ///< The clip of the object's own nodes while a built-in clip is current.
     int passIndex_ = 0;              ///< The index of the object, for the sampling pass under way.
 };

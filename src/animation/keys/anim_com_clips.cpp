@@ -52,6 +52,7 @@ void AnimCom::EditAnimationClip(NodeMap clip_node_dic) {
         for (auto entry = layer.node_dict.begin(); entry != layer.node_dict.end(); ++entry) entry.value().ResetCurves();
     }
     isEditingAnimationClip = true;
+    ++clipEdits_;
 }
 
 NodeMap AnimCom::EndEditAnmationClip() {

@@ -203,20 +203,26 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     }
 
     Vec3 euler = TypedEulers(*transform);
-    Vec3 position = transform->LocalPosition(), scale = transform->LocalScale();
+    const Vec3 presentPosition = transform->LocalPosition(), presentScale = transform->LocalScale();
+    Vec3 position = presentPosition, scale = presentScale;
 
     // With the timeline holding clips of this object, the other active layers add their offsets on top of what the
     // clips give. The key takes out what they add, so that the object shows what the user set. A track counts from
     // when it is there, played or not.
+    // Sampling turns the clips' rotation by each layer's turn in index order: those mixed below the keyed layer and
+    // those mixed above it are taken out on their own sides.
+    Quat below{}, above{};
+    bool turned = false;
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
     if (timeline && timeline->HasTrack(ArchiveIndex(), pb::AnimationTrack)) {
+        const Vec3 presentEuler = euler;
         for (auto& [index, other] : animationLayers) {
             if (index == layer || !other.isActive) continue;
             auto found = other.node_dict.find(transform);
             if (found == other.node_dict.end()) continue;
             // Each layer starts with no offset: a value that no curve of the layer drives stays as it is.
             Vec3 layerPos = position, mixPos = position, layerScale = scale, mixScale = scale;
-            Vec3 layerEuler = euler, mixEuler = euler;
+            Vec3 layerEuler = presentEuler, mixEuler = presentEuler;
             for (AnimationCurveData* each : found.value().GetAllCurveData()) {
                 AnimationCurveData& curve = *each;
                 const std::string& key = curve.keyName;
@@ -238,12 +244,20 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
                 if (IsIn(kEulerChannels, c)) set(layerEuler, mixEuler, AxisOf(kEulerChannels, c));
                 if (IsIn(kScaleChannels, c)) set(layerScale, mixScale, AxisOf(kScaleChannels, c));
             }
-            position = position - layerPos + mixPos;
-            scale = scale - layerScale + mixScale;
-            const Quat turned = Quat::Euler(euler) * Inverse(Quat::Euler(layerEuler)) * Quat::Euler(mixEuler);
-            euler = KuvoUtils::MakePositive(turned.EulerAngles());
+            // A layer adds its offsets scaled by its weight, and takes out no more than that.
+            const float w = static_cast<float>(GetLayerWeight(index, frame)) / 100;
+            position = position - (layerPos - mixPos) * w;
+            scale = scale - (layerScale - mixScale) * w;
+            if (layerEuler == mixEuler) continue;
+            const Quat offset = Inverse(Quat::Euler(mixEuler)) * Quat::Euler(layerEuler);
+            Quat& side = index < layer ? below : above;
+            side = side * (w == 1 ? offset : Slerp(Quat{}, offset, w));
+            turned = true;
         }
     }
+
+    // A key of one channel takes the same offsets out of the value that it reads below.
+    const Vec3 positionShift = position - presentPosition, scaleShift = scale - presentScale;
 
     const Ref<AnimIkCtrl> control = transform->GetComponent<AnimIkCtrl>();
     if (control) {
@@ -254,6 +268,17 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
             control->linkIK->SyncBone();
             euler = TypedEulers(control->linkIK->GetTransform());
         }
+    }
+    if (turned) {
+        // The rotation that the clips give at the frame, under which the lower layers' turns are applied.
+        Vec3 clipEuler = euler;
+        for (int axis = 0; axis < 3; ++axis) {
+            clipEuler[axis] = timeline->GetMixFrameValue(ArchiveIndex(), frame, transform,
+                                                         ChannelKey(kEulerChannels[axis]), euler[axis]);
+        }
+        const Quat clip = Quat::Euler(clipEuler);
+        const Quat key = clip * Inverse(below) * Inverse(clip) * Quat::Euler(euler) * Inverse(above);
+        euler = KuvoUtils::MakePositive(key.EulerAngles());
     }
 
     std::vector<ANIM_CHANEL> masked(mask.begin(), mask.end());
@@ -281,7 +306,8 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         if (allowed(m_Enabled)) OnAddKeyToCurve(*node, m_Enabled, type, enabled, frame, AnimTangentMode::AUTO);
     } else if (IsIn(kPositionChannels, chanel)) {
         if (allowed(chanel) || control) {
-            const float value = transform->LocalPosition()[AxisOf(kPositionChannels, chanel)];
+            const int axis = AxisOf(kPositionChannels, chanel);
+            const float value = transform->LocalPosition()[axis] + positionShift[axis];
             OnAddKeyToCurve(*node, chanel, type, value, frame, AnimTangentMode::AUTO);
         }
     } else if (IsIn(kEulerChannels, chanel)) {
@@ -290,7 +316,8 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         }
     } else if (IsIn(kScaleChannels, chanel)) {
         if (allowed(chanel)) {
-            const float value = transform->LocalScale()[AxisOf(kScaleChannels, chanel)];
+            const int axis = AxisOf(kScaleChannels, chanel);
+            const float value = transform->LocalScale()[axis] + scaleShift[axis];
             OnAddKeyToCurve(*node, chanel, type, value, frame, AnimTangentMode::AUTO);
         }
     } else if (chanel == m_Enabled) {

@@ -263,6 +263,10 @@ std::vector<AnimCom::DecodePlan::Keys> AnimCom::DecodeKeys(const pb::KuvoAnim& a
             const std::optional<BoneCurves> stored =
                 bone ? std::optional<BoneCurves>(BoneCurves(record, plan.shift)) : std::nullopt;
             const bool isHips = record.humanpath() == "Hips";
+            // The rig's controls stand where the keyed figure had its hips, hands and feet, in the rig's own space.
+            // On a figure of another build they stand as much further out as its hips do: a taller figure held to
+            // a shorter one's hips would crouch to reach them.
+            const float reach = !bone && record.isik() ? plan.hipsRatio : 1;
             for (const pb::KuvoCurve& source : record.curve()) {
                 if (keys.curves.contains(source.keypath())) {
                     throw Error("the curve {} of {} is stored twice", source.keypath(), planned.relativePath);
@@ -280,6 +284,11 @@ std::vector<AnimCom::DecodePlan::Keys> AnimCom::DecodeKeys(const pb::KuvoAnim& a
                         keys.warnings.push_back(fmt::format("{}: a key of {} at time {} is left out", plan.name,
                                                             curve.keyName, key.time()));
                         continue;
+                    }
+                    if (reach != 1 && AxisOf(curve.chanel, localPositionX) >= 0) {
+                        clone.set_value(clone.value() * reach);
+                        clone.set_intangent(clone.intangent() * reach);
+                        clone.set_outtangant(clone.outtangant() * reach);
                     }
                     if (stored) {
                         const float tau = clone.time();

@@ -118,6 +118,9 @@ void AnimCom::PlayWithFrame(float frame) {
         const Ref<TimeLineCom> timeline = TimeLineCom::Get();
         for (auto& [index, layer] : animationLayers) {
             if (!layer.isActive) continue;
+            // A clip being edited lends the base layer its keys, and the timeline reads them from there: they are
+            // already in the frame data, and adding them again as an offset would bend the clip between its keys.
+            if (index == 0 && isEditingAnimationClip) continue;
             for (auto& [transform, layerNode] : layer.node_dict) {
                 auto found = working.find(transform);
                 if (found == working.end()) {

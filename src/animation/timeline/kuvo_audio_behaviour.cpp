@@ -45,15 +45,20 @@ void KuvoAudioBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std::st
         needsBinding_ = true;
         return;
     }
+    if (key == "Time") {
+        // A clip dragged along the timeline moves whole: a sound plays at its own speed, so its span stays.
+        const float span = end - begin;
+        begin = data.begin();
+        end = begin + span;
+        return;
+    }
     if (!key.empty()) return;
     clipName = data.clipname();
     begin = data.begin();
     end = source && source->clip ? begin + source->clip->Length() : data.end();
     duration = std::abs(end - begin);
-    // The path and the bound actors come back with a saved scene, also while the file is missing.
+    // The path comes back with a saved scene, also while the file is missing.
     if (audioPath.empty()) audioPath = ext.clippath();
-    bindActorsIndex.clear();
-    for (const int index : ext.bindingindex()) AddBindActor(index);
 }
 
 void KuvoAudioBehaviour::OnRemoved() {
@@ -107,7 +112,8 @@ void KuvoAudioBehaviour::ProcessFrame(float t) {
             source->Play();
             source->SetTime(local);
         }
-        if (local == static_cast<float>(KuvoLab::AnimModel::Instance().animPlayFrame) / 24) source->SetTime(local);
+        // Playback that loops back to the start of its range picks the sound up there again.
+        if (RoundToInt(t * 24) == KuvoLab::AnimModel::Instance().animPlayFrame) source->SetTime(local);
     } else {
         // Scrubbing plays the sound around the playhead and silences it shortly after the playhead rests.
         source->Play();

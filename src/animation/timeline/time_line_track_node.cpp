@@ -101,6 +101,9 @@ int TimeLineTrackNode::AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<Au
                 sound.Init(ext, holder);
             }
             clip->SetData(data, "");
+            // A clip that was saved, copied or cut comes with the actors that take its sound for their lips; a later
+            // change of the clip leaves them bound.
+            for (const int index : ext.bindingindex()) sound.AddBindActor(index);
             if (!audio && timeline && !ext.clippath().empty()) timeline->LoadClipAudio(sound, ext.clippath());
             break;
         }

@@ -148,7 +148,13 @@ void LabAITools::CreatePicByAI(const Shared<Texture2D>& tex, AIProcessType pt, i
     Log("{}", request);
     LabServerTools::LabAIServerReq(ServerAddress() + std::string(kEndpoint), request, [w, h](const std::string& reply) {
         Status("开始下载生成图片");
-        DownloadPicLab(reply, float(w), float(h));
+        try {
+            DownloadPicLab(reply, float(w), float(h));
+        } catch (...) {
+            // An answer without a picture fails the request for whoever waits for the picture.
+            EventManager::Post(UIEvent::IMPORTEN_COMMAND, "AI图片生成失败");
+            throw;
+        }
     });
 }
 

@@ -110,12 +110,18 @@ Shared<Texture2D> CompressTexture(const Shared<Texture>& source) {
 }
 
 void CutRoundAngleForTexture(Color color, Vec2Int size, int radius, Texture2D& texture) {
+    // The rectangle's pixels run from `left` to `right` and from `bottom` to `top`, both ends included, so that the
+    // four corners mirror each other.
     const int left = texture.Width() / 2 - size.x / 2, bottom = texture.Height() / 2 - size.y / 2;
+    const int right = left + size.x - 1, top = bottom + size.y - 1;
     for (int up = 0; up < radius; ++up) {
         for (int in = 0; in < radius; ++in) {
             if (Length(ToVec2({radius - in, radius - up})) <= radius) continue;
-            for (const int x : {left + in, left + size.x - in}) {
-                for (const int y : {bottom + up, bottom + size.y - up}) texture.SetPixel(x, y, color);
+            for (const int x : {left + in, right - in}) {
+                for (const int y : {bottom + up, top - up}) {
+                    // A corner outside the texture paints nothing: setting a pixel there would wrap into it.
+                    if (x >= 0 && y >= 0 && x < texture.Width() && y < texture.Height()) texture.SetPixel(x, y, color);
+                }
             }
         }
     }

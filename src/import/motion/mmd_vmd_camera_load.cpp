@@ -153,6 +153,8 @@ void MMD_VmdCameraLoad::init() {
         }
     }
     Cam_m = std::move(table);
+    // The frame last shown was the earlier table's: the next update shows this one's, even at the same frame.
+    applied_ = false;
     success = true;
     playCoro = StartRoutine(startCountPlaying());
 }

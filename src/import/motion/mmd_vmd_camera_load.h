@@ -82,7 +82,7 @@ private:
 
     int32_t t = 0;
     float t_f = 0;
-    bool applied_ = false;  // Whether any entry has been shown, so that the first one is never taken as a repeat.
+    bool applied_ = false;  // Whether this table has shown an entry, so that its first is never taken as a repeat.
     Ref<Animator> target_animator;
     float nowframe = 0;
     int32_t player_count = 0;

@@ -147,6 +147,8 @@ private:
     void CommitImport(pb::ImportAssetType type, const std::filesystem::path& staging, const std::string& item,
                       const std::string& outcome);
     static bool IsBodyMotion(pb::ImportAssetType type);
+    /// Whether an import unpacks the file: its extension holds "zip", in any case.
+    static bool IsZipped(const std::filesystem::path& file);
     /// The store of a kind.
     static std::filesystem::path StoreOf(pb::ImportAssetType type);
     /// The folder in which an item is built apart, made anew and empty.

@@ -197,7 +197,10 @@ Unpacked UnpackModel(const fs::path& archive, const fs::path& cache, const fs::p
             if (entry.is_regular_file() && platform::ModelImporter::Reads(entry.path())) others.push_back(entry.path());
         }
         if (others.empty()) throw Error("The archive {} holds no model", archive.string());
-        std::tie(folder, model) = NameInStore(std::ranges::min(others), name, stores);
+        // The model named like the archive is the one that it was packed for, wherever the others sort.
+        std::ranges::sort(others);
+        const auto named = std::ranges::find(others, name, [](const fs::path& each) { return each.stem().string(); });
+        std::tie(folder, model) = NameInStore(named != others.end() ? *named : others.front(), name, stores);
         if (folder.empty()) folder = FreeFolder(cache, name);
     }
     const fs::path within = model.lexically_relative(staging);

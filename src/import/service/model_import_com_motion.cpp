@@ -41,7 +41,7 @@ Routine ModelImportCom::ImportAssetOverFrames(pb::ImportAssetType type, std::str
     stored = false;
     // Only a single motion file is converted; everything else is done within the call, as before.
     const std::string fileName = std::filesystem::path(path).filename().string();
-    const bool isZip = std::filesystem::path(path).extension().string().find("zip") != std::string::npos;
+    const bool isZip = IsZipped(path);
     // A model is read within the call, as it is copied, so that the item is there once the call returns; one that
     // cannot be read is refused there.
     if (type != pb::MMD_Anim || isZip) {

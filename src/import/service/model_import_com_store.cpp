@@ -110,6 +110,11 @@ bool ModelImportCom::IsBodyMotion(pb::ImportAssetType type) {
            type == pb::iClone_Anim;
 }
 
+bool ModelImportCom::IsZipped(const fs::path& file) {
+    // Archives made on some desktops end in ".ZIP", and the picker keeps the file's own spelling.
+    return Lower(file.extension().string()).find("zip") != std::string::npos;
+}
+
 fs::path ModelImportCom::StoreOf(pb::ImportAssetType type) {
     return DataFolder() / "import" / std::string(ImportAssetName(type));
 }
@@ -176,7 +181,7 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         return std::nullopt;
     };
 
-    if (file.extension().string().find("zip") != std::string::npos) {
+    if (IsZipped(file)) {
         // A motion is converted only from a single file; unpacked, it would never be found again.
         if (IsBodyMotion(type) || IsCameraMotion(type)) return refuse("选择了错误的文件类型");
         Log("解压目标目录{} 文件名:{}", (StoreOf(type) / name).string(), name);
@@ -189,7 +194,10 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         const std::vector<fs::path> found = FilesWithExtension(staging, extensions);
         for (const fs::path& each : found) Log("查找到目标文件{}", each.string());
         if (found.empty()) return refuse("压缩包内没有找到与包名相同的目标文件，也没有同类型的文件，导入失败");
-        const fs::path& first = found.front();
+        // The model named like the archive is the one that it was packed for; another of its kind stands in only when
+        // there is none.
+        const auto named = std::ranges::find(found, name, [](const fs::path& each) { return each.stem().string(); });
+        const fs::path& first = named != found.end() ? *named : found.front();
         // What a zip brings is read as a loose file is, so that its import refuses it, not its first load.
         std::vector<std::string> untaken;
         const std::string shown = fileName + "/" + first.lexically_relative(staging).generic_string();

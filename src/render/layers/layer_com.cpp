@@ -129,8 +129,12 @@ void LayerCom::SetCameraActive(bool main, bool deputy, bool ui) {
 void LayerCom::SetViewModeRecv(const pb::SetViewMode& request) {
     if (!CanHandle(pb::Command::SetViewMode)) return;
     curViewMode = request.mode();
-    viewRect_ = {request.mixedstartpos().x(), request.mixedstartpos().y(), request.mixedviewsize().width(),
-                 request.mixedviewsize().height()};
+    // A camera view whose request names no size for it takes the whole screen, as the editor asks for it without a
+    // page, rather than no room at all. The other modes may be asked for without a size to keep the view out of sight.
+    viewRect_ = request.has_mixedviewsize() || request.mode() != pb::SetViewMode::Camera
+                    ? Rect{request.mixedstartpos().x(), request.mixedstartpos().y(), request.mixedviewsize().width(),
+                           request.mixedviewsize().height()}
+                    : WholeScreen();
     Log("{}", ToText(viewRect_));
     SetOffset(viewRect_, request.focusmode());
     ShowViewMode();

@@ -34,6 +34,7 @@ void WireFrameEff::Init(SceneObject& targetObject, bool eff, bool matActive) {
         wf->SetFloat("_Wireframe_Thickness", target->GetComponent<ArchiveActor>() ? kActorThickness : kPropThickness);
     }
     objs.clear();
+    shapeTwins_.clear();
     // Collected first: the companions are renderers below the target too.
     const Transform& root = target->GetTransform();
     const auto skinned = target->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include);
@@ -60,7 +61,7 @@ void WireFrameEff::MakeCompanion(Renderer& source, const Shared<Mesh>& shared, b
         SceneObject::CreateInactive(source.GetObject().name + "(Wireframe)", source.GetTransform());
     copy->SetLayer(source.GetObject().Layer());
     Renderer* renderer = nullptr;
-    if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(&source)) {
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&source)) {
         const Ref<SkinnedMeshRenderer> twin = copy->AddComponent<SkinnedMeshRenderer>();
         twin->mesh = mesh;
         twin->bones = skinned->bones;
@@ -68,6 +69,7 @@ void WireFrameEff::MakeCompanion(Renderer& source, const Shared<Mesh>& shared, b
         for (int shape = 0; shape < static_cast<int>(mesh->blendShapes.size()); ++shape) {
             twin->SetBlendShapeWeight(shape, skinned->BlendShapeWeight(shape));
         }
+        if (!mesh->blendShapes.empty()) shapeTwins_.push_back({Ref<SkinnedMeshRenderer>(*skinned), twin});
         renderer = &*twin;
     } else {
         const Ref<MeshRenderer> twin = copy->AddComponent<MeshRenderer>();
@@ -79,6 +81,18 @@ void WireFrameEff::MakeCompanion(Renderer& source, const Shared<Mesh>& shared, b
     copy->SetActive(eff);
     if (matActive) source.SetEnabled(true);
     objs.push_back(copy);
+}
+
+void WireFrameEff::LateUpdate() {
+    for (const auto& [source, twin] : shapeTwins_) {
+        if (!source || !twin || !twin->GetObject().IsActive() || !source->mesh || !twin->mesh) continue;
+        // A source given another mesh since keeps to the shapes that both have.
+        const int shapes = static_cast<int>(std::min(source->mesh->blendShapes.size(), twin->mesh->blendShapes.size()));
+        for (int shape = 0; shape < shapes; ++shape) {
+            const float weight = source->BlendShapeWeight(shape);
+            if (twin->BlendShapeWeight(shape) != weight) twin->SetBlendShapeWeight(shape, weight);
+        }
+    }
 }
 
 void WireFrameEff::SetEffActive(bool b) {

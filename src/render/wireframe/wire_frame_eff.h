@@ -11,6 +11,7 @@ namespace platform {
 class Material;
 class Mesh;
 class Renderer;
+class SkinnedMeshRenderer;
 }  // namespace platform
 
 namespace Kuvo3 {
@@ -45,7 +46,16 @@ public:
     static std::vector<std::array<uint32_t, 3>> _GetSortedTriangles(std::span<const uint32_t> triangles);
 
 private:
+    /// A skinned companion and the renderer it copies, whose shapes it takes on.
+    struct ShapeTwin {
+        Ref<SkinnedMeshRenderer> source, twin;
+    };
+
+    /// The companions of skinned renderers take on their sources' shapes, such as a face's expression, each frame.
+    void LateUpdate() override;
     void MakeCompanion(Renderer& source, const Shared<Mesh>& shared, bool eff, bool matActive);
+
+    std::vector<ShapeTwin> shapeTwins_;
 };
 
 /// The wireframe material.

@@ -181,6 +181,11 @@ void KuvoLabManager::AfterViewing() {
     screen->ShowAfterViewing();
 }
 
+void KuvoLabManager::AfterCreating() {
+    OnShowLeftBar(true);
+    RebuildRowsFromSelection();
+}
+
 Ref<Transform> KuvoLabManager::UiLayer() const { return EditorLayer(KVUILayer::UI); }
 
 void KuvoLabManager::DrawBarOverRows() {

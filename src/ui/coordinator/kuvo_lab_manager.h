@@ -93,6 +93,8 @@ public:
     /// Back from viewing a template or an imported model: the start screen that it was opened from, over the rows and
     /// the left bar of the present selection. What was viewed counts as nothing unsaved.
     void AfterViewing();
+    /// The preset that was viewed has become the user's scene: the editing rows and the left bar come back.
+    void AfterCreating();
 
     void BindEvent() override;
 

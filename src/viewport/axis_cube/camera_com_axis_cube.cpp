@@ -35,7 +35,9 @@ void CameraCom::SetAxisCube(bool isON, Ref<ArchiveCamera> cam) {
     if (!cube || !cam) return;
     using Mode = CameraAxisCube::AxisCubeMode;
     cube->SwitchMode(cam, cam->GetName() == ArchiveCamera::kFreeViewName ? Mode::Opearable : Mode::Static);
-    const bool previewing = World::Com<AppreciationModeCom>()->isAppreciationPreMode;
+    // Both ways of viewing content hide the cube, whichever camera the host looks through meanwhile.
+    const AppreciationModeCom& viewing = *World::Com<AppreciationModeCom>();
+    const bool previewing = viewing.isAppreciationPreMode || viewing.IsViewingScene();
     World::Com<LayerCom>()->layers->axisCube->SetActive(isON && !previewing);
 }
 

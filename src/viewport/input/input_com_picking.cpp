@@ -264,20 +264,30 @@ void InputCom::AddSelectHistory(const std::vector<Shared<ObjTranInfo>>& oGe) {
 }
 
 void InputCom::OnOptSelectHistory(const std::vector<Shared<ObjTranInfo>>& nInfo) {
-    // The commit has left out the entries whose objects were destroyed since.
-    if (nInfo.empty()) return UnSelectTargetObject(false);
     ObjSelectCom& selection = Selection();
+    // The host hears of the selection that a step brings back, as after a tap: a host in multi-selection mode gets no
+    // SelectObject or UnSelectObject, and would go on showing the old selection. The commit has left out the entries
+    // whose objects were destroyed since.
+    if (nInfo.empty()) {
+        UnSelectTargetObject(false);
+        return selection.SendOnSelectChangeBy3D();
+    }
     selection.ClearSelectEntitys();
     if (nInfo.size() == 1) {
         const Shared<ObjTranInfo>& item = nInfo.front();
         const Ref<GoEntity> entity = item->archiveBase ? item->archiveBase->GetComponent<GoEntity>() : Ref<GoEntity>();
-        if (!entity) return;
-        // In the modes that a tap does not select in, the one object is brought back all the same.
-        if (selection.selectMode == pb::SetSelectionMode::Single ||
-            selection.selectMode == pb::SetSelectionMode::Multi) {
-            return SelectTargetObject(entity, true, false, false);
+        if (!entity) return selection.SendOnSelectChangeBy3D();
+        if (selection.selectMode == pb::SetSelectionMode::Single) {
+            SelectTargetObject(entity, true, false, false);
+            return selection.SendOnSelectChangeBy3D();
         }
+        // Adding it in multi-selection mode reports it. In the modes that a tap does not select in, the one object
+        // is brought back below all the same.
+        if (selection.selectMode == pb::SetSelectionMode::Multi) return SelectTargetObject(entity, true, false, false);
     }
+    // Several objects stand for no single one: an object tagged before would otherwise count as already selected,
+    // and a tap on it would not select it alone.
+    Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     for (const Shared<ObjTranInfo>& item : nInfo) selection.AddSelect(item->transform, item->objType);
     selection.UpdateOBB();
     selection.UpdateHighlightShow(true);

@@ -405,6 +405,9 @@ void ObjSelectCom::TargetGizmo(Ref<Transform> target, std::vector<pb::SublineOpt
 
 void ObjSelectCom::OnSelectAllObj() {
     oldSelects = selectTranList;
+    // Everything stands for no single object: one tagged before would count as already selected, and a tap on it
+    // would not select it alone.
+    Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     ClearSelectEntitys();
     SelectAll();
     if (!selectTranList.empty()) SelectLastTran();

@@ -297,6 +297,9 @@ void ObjSelectCom::MulitCopy(const pb::CopyObject& msg) {
     }
     Log("复制对象数量：{}", copies.size());
 
+    // The copies take the selection over. The source loses its tag, so that a tap on it selects it again instead of
+    // finding it already selected; the host has CopyFinish to tell it what is selected now.
+    Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     std::vector<Ref<ArchiveBase>> made;
     for (const Ref<ArchiveBase>& source : copies) {
         const Ref<ArchiveBase> duplicate = World::Com<AssetsCom>()->CopyAsset(*source, indexMap);

@@ -7,6 +7,8 @@
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
+#include "scene/quads/archive_quad.h"
 #include "scene/quads/quad_com.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
@@ -151,6 +153,15 @@ TEST_F(Appreciation, APresetIsViewedWithFewKindsSelectableUntilQuit) {
                 UnorderedElementsAre(Kind::Actor, Kind::Prop, Kind::Note3D, Kind::Point3D));
     // The preset is loaded through its own command, which answers.
     EXPECT_THAT(ReceivedMethods(), Contains("PreposingOperation"));
+    // The light and camera models stay out of sight through whichever camera the preset is viewed.
+    constexpr LayerMask kLightModels = 0x3000;
+    EXPECT_EQ(World::Com<LayerCom>()->mainCamera()->cullingMask & kLightModels, 0u);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera"})");
+    EXPECT_EQ(World::Com<LayerCom>()->mainCamera()->cullingMask & kLightModels, 0u);
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    EXPECT_EQ(World::Com<LayerCom>()->mainCamera()->cullingMask & kLightModels, 0u);
 
     SendPreset(Preset::PlayNext);
     EXPECT_TRUE(Mode().isAppreciationPreMode);
@@ -181,6 +192,25 @@ TEST_F(Appreciation, TheLibraryFigureIdlesAndChangesStateThroughItsTransition) {
     EXPECT_EQ(animation->curPlayingAnimName, "1_3");
     RunSeconds(1);
     EXPECT_EQ(animation->curPlayingAnimName, "3");
+
+    // The backdrop stays with the free view while the host looks through the model's camera and back, and neither
+    // view shows the orientation cube.
+    const auto isCubeShown = [] { return World::Com<LayerCom>()->layers->axisCube->IsActive(); };
+    SendScene(Scene::SwitchCamera, "", 1);
+    RunFrames();
+    EXPECT_FALSE(isCubeShown());
+    SendScene(Scene::SwitchCamera, "", 0);
+    RunFrames();
+    EXPECT_FALSE(isCubeShown());
+    const Ref<ArchiveQuad> backdrop = World::Com<QuadCom>()->GetBGQuad();
+    ASSERT_TRUE(backdrop);
+    EXPECT_TRUE(backdrop->GetObject().IsActiveInHierarchy());
+    EXPECT_TRUE(backdrop->GetTexuteBytes().size() > 0);
+
+    SendScene(Scene::Quit);
+    RunUntil([&] { return !Mode().curObj; }, "the user's document");
+    RunFrames();
+    EXPECT_TRUE(isCubeShown());
 }
 
 TEST(CameraLimit, KeepsTheViewWithinItsDistancesOfTheNearestPointToTheOrigin) {

@@ -272,6 +272,100 @@ TEST_F(AnimationCommands, KeysTurnedIntoAClipByCommandPlayTheSameAlsoAfterReload
     }
 }
 
+TEST_F(AnimationCommands, AKeyInALayerOverTimelineClipsLeavesThePropWhereItStands) {
+    // Keying x alone must take out what the other layers add, as keying every channel does.
+    for (const std::string channel : {"", "localPosition.x"}) {
+        SCOPED_TRACE(channel);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        KeyX(0, 0);
+        KeyX(24, 2);
+        Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+        Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+        Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+        ASSERT_FLOAT_EQ(XAt(12), 1);
+        const auto keyAt12 = [&](float x, int layer) {
+            Seek(12);
+            MoveX(x);
+            SendKey(pb::AnimationKeyOperation::Add, 0, 0, channel, layer);
+        };
+        keyAt12(1.5f, 1);
+        EXPECT_FLOAT_EQ(XAt(12), 1.5f);
+        keyAt12(2, 2);
+        EXPECT_FLOAT_EQ(XAt(12), 2);
+        // Each layer adds half a metre everywhere: its one key's offset from the clip.
+        EXPECT_FLOAT_EQ(XAt(0), 1);
+        EXPECT_FLOAT_EQ(XAt(24), 3);
+    }
+}
+
+TEST_F(AnimationCommands, AKeyOverALayerAtHalfWeightLeavesThePropWhereItStands) {
+    const auto place = [&](float x, float turn) {
+        MoveX(x);
+        Send(Msg<pb::EditChannelBoxNode>(
+            fmt::format(R"({{"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateY", "optValue": {}}})", turn)));
+    };
+    const auto keyAll = [&](int frame, float x, float turn, int layer) {
+        Seek(frame);
+        place(x, turn);
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", layer);
+    };
+    const auto turnAt = [&](int frame) {
+        Seek(frame);
+        return Find(prop)->GetTransform().LocalEulerAngles().y;
+    };
+    keyAll(0, 0, 0, 0);
+    keyAll(24, 2, 0, 0);
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    keyAll(12, 1.5f, 30, 1);
+    Seek(0);
+    Send<pb::AnimationLayerOperation>(R"({"operType": "SetWeight", "objIndex": 5, "layerIndex": 1, "operInt": 50})");
+    ASSERT_FLOAT_EQ(XAt(12), 1.25f);
+    ASSERT_NEAR(turnAt(12), 15, 1e-3f);
+
+    keyAll(12, 2, 40, 2);
+    EXPECT_FLOAT_EQ(XAt(12), 2);
+    EXPECT_NEAR(turnAt(12), 40, 1e-3f);
+}
+
+TEST_F(AnimationCommands, AKeyTurningAboutSeveralAxesOverTwoLayersLeavesThePropAsTurned) {
+    const auto turn = [&](pb::ChannelAxis axis, float degrees) {
+        pb::EditChannelBoxNode edit;
+        edit.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+        edit.set_caxis(axis);
+        edit.set_optvalue(degrees);
+        edit.set_optindex(prop);
+        Send(edit);
+    };
+    const auto rotation = [&] { return Find(prop)->GetTransform().LocalRotation(); };
+    turn(pb::RotateX, 30);
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+    Seek(24);
+    turn(pb::RotateZ, 60);
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Seek(12);
+    turn(pb::RotateY, 40);
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", 1);
+
+    // Keyed in the upper layer over the lower one, then in the lower one under the upper one.
+    const std::pair<pb::ChannelAxis, int> edits[] = {{pb::RotateX, 2}, {pb::RotateZ, 1}};
+    for (const auto& [axis, layer] : edits) {
+        SCOPED_TRACE(layer);
+        Seek(12);
+        turn(axis, 50);
+        const Quat set = rotation();
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", layer);
+        Seek(13);
+        Seek(12);
+        EXPECT_LT(Angle(rotation(), set), 0.05f);
+    }
+}
+
 TEST_F(AnimationCommands, ALightKeyHoldsItsPresentIntensity) {
     pb::LightNode& light = Find<ArchiveLight>(3)->curNode();
     const auto keyIntensity = [&](int frame, float intensity) {

@@ -18,6 +18,9 @@ protected:
     static Hands HandsOf(const ArchiveActor& actor) {
         return {Bone(actor, HumanBone::LeftHand).Position(), Bone(actor, HumanBone::RightHand).Position()};
     }
+    static Hands FeetOf(const ArchiveActor& actor) {
+        return {Bone(actor, HumanBone::LeftFoot).Position(), Bone(actor, HumanBone::RightFoot).Position()};
+    }
 
     static float Apart(const Hands& a, const Hands& b) {
         return std::max(Distance(a.left, b.left), Distance(a.right, b.right));
@@ -29,14 +32,15 @@ protected:
         RunFrames();
     }
 
-    /// Poses the actor at the frame and keys its whole body; gives where its hands were after the pose.
-    Hands PoseAndKey(const ArchiveActor& actor, int frame, const std::string& pose) {
+    /// Poses the actor at the frame and keys its whole body in the layer; gives where its hands were after the pose.
+    Hands PoseAndKey(const ArchiveActor& actor, int frame, const std::string& pose, int layer = 0) {
         ShowFrame(frame);
         Send(BodyPose(pose, actor));
         const Hands posed = HandsOf(actor);
         pb::AnimationKeyOperation key;
         key.set_index(actor.index);
         key.set_type(pb::AnimationKeyOperation::Add);
+        key.set_layerindex(layer);
         Send(key);
         return posed;
     }
@@ -66,6 +70,32 @@ TEST_F(PoseKeys, AnActorKeyedInTwoLibraryPosesShowsTheirArmsAgainAlsoAfterASaved
     showsBoth(*reloaded, "reopened");
 }
 
+TEST_F(PoseKeys, APoseKeyedInASecondLayerOverTheActorsClipShowsThatPose) {
+    ArchiveActor& actor = AddActor(kBaseBody);
+    PoseAndKey(actor, 0, "walk");
+    PoseAndKey(actor, 24, "hands_on_hips");
+    pb::AnimationOperation toClip;
+    toClip.set_index(actor.index);
+    toClip.set_type(pb::AnimationOperation::ToTimelineClip);
+    Send(toClip);
+    for (int i = 0; i < 2; ++i) {
+        Send(Msg<pb::AnimationLayerOperation>(fmt::format(R"({{"operType": "Create", "objIndex": {}}})", actor.index)));
+    }
+    PoseAndKey(actor, 12, "at_ease", 1);
+
+    ShowFrame(12);
+    Send(BodyPose("walk", actor));
+    const Hands hands = HandsOf(actor), feet = FeetOf(actor);
+    pb::AnimationKeyOperation key;
+    key.set_index(actor.index);
+    key.set_layerindex(2);
+    Send(key);
+    ShowFrame(13);
+    ShowFrame(12);
+    EXPECT_LT(Apart(HandsOf(actor), hands), 0.001f);
+    EXPECT_LT(Apart(FeetOf(actor), feet), 0.001f);
+}
+
 TEST_F(PoseKeys, PlayingTheIkWeightOfAPartLeavesTheUsersPoseMaskAlone) {
     ArchiveActor& actor = AddActor(kBaseBody);
     PoseAndKey(actor, 0, "walk");
@@ -77,6 +107,25 @@ TEST_F(PoseKeys, PlayingTheIkWeightOfAPartLeavesTheUsersPoseMaskAlone) {
     ShowFrame(0);
     EXPECT_EQ(hand->poseWeight, 1);
     EXPECT_EQ(foot->poseWeight, 0);
+}
+
+// The legs are keyed in IK, whose controls stand where the keyed figure had its hips and feet.
+TEST_F(PoseKeys, AMotionFromAShorterFigureStandsATallerOneAsUpright) {
+    ArchiveActor& keyed = AddActor(kBaseBody);
+    ArchiveActor& taller = AddActor("ch_cc_002");
+    const float restHips = Bone(taller, HumanBone::Hips).Position().y;
+    ASSERT_GT(restHips, Bone(keyed, HumanBone::Hips).Position().y * 1.1f);
+    PoseAndKey(keyed, 0, "hands_on_hips");
+    const Ref<AnimCom> source = AnimCom::CheckAnimation(keyed.GetTransform());
+    AnimCom::CheckAnimation(taller.GetTransform())
+        ->ReadAnim(source->SaveAnim().value(), true, /*isSelf=*/false, 0, AnimType::FullAnim, true);
+    ShowFrame(0);
+
+    const auto knee = [](const ArchiveActor& actor) {
+        return Angle(Bone(actor, HumanBone::LeftLowerLeg).LocalRotation(), Quat{});
+    };
+    EXPECT_NEAR(knee(taller), knee(keyed), 8);
+    EXPECT_NEAR(Bone(taller, HumanBone::Hips).Position().y, restHips, 0.03f);
 }
 
 }  // namespace

@@ -496,6 +496,43 @@ TEST_F(Timeline, EditingAClipSetsTheObjectsOwnKeysAsideUntilItEnds) {
     EXPECT_FLOAT_EQ(ClipAt(1).node_dict.begin()->second.curves.begin()->second.keyMap.at(0).value(), 8);
 }
 
+// While a clip is edited, the base layer holds the clip's own keys: it is what the clip gives, not a layer on top.
+TEST_F(Timeline, AClipShowsTheSamePoseBetweenItsKeysWhileItIsEdited) {
+    Add(Animation("a", 0, 2));
+    KeyClip(1, {{0, 0}, {12, -1}, {24, -2}});
+    const float played = XAt(18);
+    Operate(Op::Edit, 1);
+    EXPECT_NEAR(XAt(18), played, 1e-5f);
+    Operate(Op::EndEdit);
+    EXPECT_NEAR(XAt(18), played, 1e-5f);
+}
+
+// A key undo puts back the keys it was taken of: the object's own, or those of the clip edit that it was taken in.
+TEST_F(Timeline, AKeyStepOfAClipEditNeverLandsOnTheObjectsOwnKeys) {
+    Add(Animation("a", 0, 2));
+    KeyClip(1, {{0, 5}});
+    AnimCom& animation = *ClipAt(1).animCom;
+    const auto ownX = [&]() -> float {
+        const AnimationCurveData* curve = animation.GetNode(0, Prop())->GetCurveData("localPosition.x");
+        return curve && !curve->IsEmpty() ? curve->keyMap.begin()->second.value() : NAN;
+    };
+    const auto clipX = [&] {
+        return ClipAt(1).node_dict.begin()->second.curves.find("localPosition.x")->second.keyMap.at(0).value();
+    };
+    Prop().SetLocalPosition({1, 0, 0});
+    animation.KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
+
+    Operate(Op::Edit, 1);
+    AnimCom::Seek(0);
+    Prop().SetLocalPosition({7, 0, 0});
+    Send<pb::AnimationKeyOperation>(R"({"index": 5, "type": "Add", "neetToSaveUndo": true})");
+    Operate(Op::EndEdit);
+    ASSERT_FLOAT_EQ(clipX(), 7);
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_FLOAT_EQ(ownX(), 1) << "the object keeps its own keys";
+    EXPECT_FLOAT_EQ(clipX(), 7);
+}
+
 TEST_F(Timeline, ASecondEditEndsTheFirst) {
     Add(Animation("a", 0, 2));
     Add(Animation("b", 2, 4));
@@ -592,6 +629,14 @@ TEST_F(Timeline, SavedClipsKeepTheirRootModeBoundActorsAndMissingFiles) {
         Unpack<pb::AudioClipExt>(MapAt(timeline->GetTrackData(-1, pb::SoundTrack)->clips(), 1).clipdata());
     EXPECT_THAT(voice.bindingindex(), ElementsAre(7, 8));
     EXPECT_EQ(voice.clippath(), DataPath("missing.wav"));
+    // A host's full change of the sound names no actors, and they stay bound to it.
+    pb::AudioClipExt unnamed;
+    unnamed.set_clippath(DataPath("missing.wav"));
+    Operate(Op::Set, 1, Clip("voice", 1, 6, unnamed), pb::SoundTrack, -1);
+    const auto changed =
+        Unpack<pb::AudioClipExt>(MapAt(timeline->GetTrackData(-1, pb::SoundTrack)->clips(), 1).clipdata());
+    EXPECT_THAT(changed.bindingindex(), ElementsAre(7, 8));
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple(1, "voice", 1.0f, 6.0f)));
 
     // A new clip starts in mode Hips whatever its message says.
     Add(Clip("b", 3, 4, clip));

@@ -94,6 +94,24 @@ TEST_F(TimelineSound, PlayingFromInsideTheClipSoundsWithoutACut) {
     KuvoPlayUtils::Pause();
 }
 
+TEST_F(TimelineSound, APlayRangeInsideTheClipStartsTheSoundAgainAtEachTurn) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 30;
+    model.animStopFrame = 36;
+    model.TimeLine_Frame = 30;
+    KuvoPlayUtils::Play();
+    int turns = 0;
+    for (int tick = 0; tick < 24; ++tick) {
+        RunFrames(1, 1.0 / 24);
+        if (model.TimeLine_Frame != 30) continue;
+        ++turns;
+        // Frame 30 is 1.25 s, a quarter of a second into the clip.
+        EXPECT_NEAR(Sound().source->Time(), 0.25f, 0.05f) << "at turn " << turns;
+    }
+    KuvoPlayUtils::Pause();
+    EXPECT_GE(turns, 2);
+}
+
 TEST_F(TimelineSound, ASoundTurnsIntoAFaceClipForEachOfItsActors) {
     pb::TimelineClipOperation convert;
     convert.set_opertype(pb::TimelineClipOperation::AnimationClipToFrame);

@@ -492,6 +492,12 @@ TEST_F(MotionImport, CameraTablesEaseByTheirCurvesAndHoldTheLastKey) {
     player->Play();
     RunFrames(2);
     EXPECT_NEAR(center.Position().x, -5, 1e-4);
+
+    // Another motion read in at the same frame shows its own state there, also where a key follows at once.
+    player->mmd_data = WriteMotion({.cameras = {{.frame = 0}, {.frame = 5, .position = {50, 0, 0}}, {.frame = 6}}});
+    player->init();
+    RunFrames(2);
+    EXPECT_NEAR(center.Position().x, -4, 1e-4);
 }
 
 }  // namespace

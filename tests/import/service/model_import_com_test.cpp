@@ -353,6 +353,12 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedModelOfAnyKindThatItTakesLoose) 
     EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath),
               Store("ObjProp") / "body_2" / "robot" / "body_2.obj");
     EXPECT_THAT(store.GetLocalAssetNames(pb::OBJ_Prop), testing::UnorderedElementsAre("body", "body_2"));
+
+    // Of several models, the one named like the archive is loaded, wherever the others sort.
+    const fs::path pack = PickedZip("pack.zip", {{"extra/aside.obj", ObjTriangle()}, {"pack.obj", ObjTriangle()}});
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "p"}})", pack.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    EXPECT_EQ(fs::path(SceneObject::FindAll<ArchiveProp>().back()->importPath).filename(), "pack.obj");
 }
 
 TEST_F(ModelImport, AnMmdModelThatCannotBeReadEndsItsLoadAndTheNextOneRuns) {
@@ -415,6 +421,12 @@ TEST_F(ModelImport, AZippedModelTakesTheNameOfItsFileAndLoadsAsAProp) {
     const Ref<ArchiveProp> prop = SceneObject::FindAll<ArchiveProp>().at(0);
     EXPECT_TRUE(prop->isImported);
     EXPECT_EQ(fs::path(prop->importPath).filename(), "body.obj");
+
+    // Of several models, the one named like the archive is its item, wherever the others sort.
+    Import(pb::OBJ_Prop, PickedZip("pack.zip", {{"extra/aside.obj", platform::test::ObjTriangle()},
+                                                {"pack.obj", platform::test::ObjTriangle()}}));
+    EXPECT_TRUE(fs::is_regular_file(Store("ObjProp") / "pack" / "pack.obj"));
+    EXPECT_FALSE(fs::exists(Store("ObjProp") / "aside"));
 }
 
 TEST_F(ModelImport, AZippedGltfIsRenamedWhereItLiesAndKeepsItsBuffer) {
@@ -743,6 +755,10 @@ TEST_F(ModelImport, AnFbxFileWhoseExtensionIsInCapitalsIsListedAndLoads) {
     Load(pb::FBX_Prop, "Robot");
     AwaitAdded();
     EXPECT_EQ(Props(), before + 1);
+
+    // So is an archive's.
+    Import(pb::FBX_Prop, PickedZip("Crate.ZIP", {{"Crate.fbx", ReadFileText("/usr/share/assimp/models/FBX/box.fbx")}}));
+    EXPECT_TRUE(fs::is_regular_file(Store("FbxProp") / "Crate" / "Crate.fbx"));
 }
 
 TEST_F(ModelImport, ACameraMotionMakesANewCameraAndOtherMotionsDoNot) {

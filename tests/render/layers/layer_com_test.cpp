@@ -67,6 +67,10 @@ TEST_F(DrawnLayers, TheViewFollowsItsModeAndTheScreenAndOutlastsALoad) {
     Send<pb::SetCamera>(R"({"id": "c_1"})");
     EXPECT_EQ(Difference(Shown(), framed), 0);
 
+    // A host that names no place for the view sees it over the whole screen.
+    Send<pb::SetViewMode>(R"({"mode": "Camera"})");
+    EXPECT_EQ(CountPixels(Shown(), kFirst, 1), 540 * 960);
+
     Send<pb::SetViewMode>(R"({"mode": "Default", "mixedViewSize": {"width": 5, "height": 5}})");
     Screen::Get().size = {300, 200};
     EXPECT_EQ(CountPixels(Shown(), kFree, 1), 300 * 200);

@@ -397,6 +397,30 @@ TEST_F(DrawnPage, HollowOutMaskColourAndHole) {
     EXPECT_THAT(square->Pixels().At(20, 100), IsColor({0, 0, 0, 255}));
 }
 
+TEST_F(DrawnPage, TheFourRoundedCornersOfTheHoleMirrorEachOther) {
+    const auto image = std::dynamic_pointer_cast<Texture2D>(painting.CreateHollowOutImage(400, 300, false, 0.5f));
+    const Image& pixels = image->Pixels();
+    // The hole spans x 72 to 471 and y 330 to 629 of the 544 by 960 picture; its corners are cut within 12 pixels.
+    const auto alpha = [&](int x, int y) { return pixels.At(x, y).a; };
+    int differing = 0;
+    for (int up = 0; up < 12; ++up) {
+        for (int in = 0; in < 12; ++in) {
+            const int left = 72 + in, right = 471 - in, bottom = 330 + up, top = 629 - up;
+            const int a = alpha(left, bottom);
+            if (alpha(right, bottom) != a || alpha(left, top) != a || alpha(right, top) != a) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(alpha(72, 330), 127) << "the corner pixel itself is cut";
+    EXPECT_EQ(alpha(471, 629), 127);
+    EXPECT_EQ(alpha(472, 500), 127) << "the column beside the hole was masked already";
+    EXPECT_EQ(alpha(471, 500), 0) << "and the hole's last column stays clear";
+
+    // A frame larger than the picture leaves all of it clear: its corners lie outside, and nothing is painted for them.
+    const auto wide = std::dynamic_pointer_cast<Texture2D>(painting.CreateHollowOutImage(700, 1100, false, 0.5f));
+    EXPECT_EQ(CountPixels(wide->Pixels(), {0, 0, 0, 0}, 0), wide->Pixels().pixels.size());
+}
+
 TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheActorBetweenItsLayers) {
     // 540 is no multiple of 8: the last column must come out as painted.
     Image upperHalf(540, 960);

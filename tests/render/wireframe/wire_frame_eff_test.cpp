@@ -4,7 +4,9 @@
 #include "platform/geometry/mesh.h"
 #include "platform/graphics/gpu.h"
 #include "platform/graphics/material.h"
+#include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
 #include "support/actor_test.h"
 #include "support/graphics_test.h"
@@ -110,6 +112,27 @@ TEST_F(Wireframe, AFigureGetsThinLinesAndItsHandlesNone) {
     }
 }
 
+TEST_F(Wireframe, TheLinesOfAFigureFollowItsFaceShapes) {
+    SceneObject& actor = AddActor("ch_vriod_002").GetObject();
+    WireFrameEff& effect = *actor.AddComponent<WireFrameEff>();
+    effect.Init(actor, true, true);
+    int followed = 0;
+    for (const auto& copy : effect.objs) {
+        const auto twin = copy->GetComponent<SkinnedMeshRenderer>();
+        const auto source = copy->GetTransform().Parent()->GetComponent<SkinnedMeshRenderer>();
+        if (!twin || !source || source->mesh->blendShapes.empty()) continue;
+        const int last = static_cast<int>(source->mesh->blendShapes.size()) - 1;
+        source->SetBlendShapeWeight(last, 80);
+        RunFrames(1);
+        EXPECT_EQ(twin->BlendShapeWeight(last), 80) << copy->name;
+        source->SetBlendShapeWeight(last, 0);
+        RunFrames(1);
+        EXPECT_EQ(twin->BlendShapeWeight(last), 0) << copy->name;
+        ++followed;
+    }
+    EXPECT_GT(followed, 0) << "the figure has a mesh with shapes";
+}
+
 // The lines are made once, so a figure hidden at the time gets those that it shows when it is shown again: the same as
 // a shown twin, which leaves out the handles that hide inside it.
 TEST_F(Wireframe, AHiddenFigureGetsTheLinesOfAShownOne) {
@@ -161,6 +184,36 @@ TEST_F(DrawnWireframe, TheLinesAloneReplaceTheSurfacesAndCanLieOverThem) {
     const Image over = Gpu::ScreenTarget()->Read();
     EXPECT_NEAR(double(covered(over)), double(covered(plain)), 500) << "the lines stay on the shape";
     EXPECT_GT(Difference(over, plain), 60) << "the lines lie over the surfaces";
+}
+
+TEST_F(DrawnWireframe, ATriangleLeftWithTwoCornersOfOneColourIsNotFilled) {
+    // A fan of three triangles about vertex 0 in the middle: sorted, (0, 2, 3) comes last and gets two blue corners.
+    const Vec3 corners[] = {{0, 0.5f, 0}, {0, 1.3f, 0}, {-0.7f, 0.1f, 0}, {0.7f, 0.1f, 0}};
+    const Shared<Mesh> fan = MakeShared<Mesh>(MeshOf(4, {0, 1, 2, 0, 2, 3, 0, 1, 3}));
+    fan->positions.assign(std::begin(corners), std::end(corners));
+    ASSERT_THAT(WireFrameEff::_SortedColoring(*fan), ElementsAreArray({kRed, kGreen, kBlue, kBlue}));
+    RunFrames(3);
+    const Image empty = Gpu::ScreenTarget()->Read();
+    const Ref<SceneObject> object = SceneObject::Create("fan");
+    object->AddComponent<MeshRenderer>()->mesh = fan;
+
+    WireFrameEff& effect = *object->AddComponent<WireFrameEff>();
+    effect.Init(*object, true, false);
+    effect.SetOriginMatActive(false);
+    RunFrames(3);
+    const Image lines = Gpu::ScreenTarget()->Read();
+    SavePicture("wireframe-fan", lines);
+    const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+    const auto seen = [&](const Image& image, Vec3 point) {
+        const Vec3 screen = camera->WorldToScreenPoint(point);
+        return image.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    // Through the middle of each triangle the scene behind shows, also through the one with two blue corners.
+    EXPECT_GT(Difference(lines, empty), 0) << "the edges show";
+    for (const auto& [a, b, c] : {std::array{0, 1, 2}, {0, 1, 3}, {0, 2, 3}}) {
+        const Vec3 middle = (corners[a] + corners[b] + corners[c]) / 3.0f;
+        EXPECT_EQ(seen(lines, middle), seen(empty, middle)) << a << b << c;
+    }
 }
 
 }  // namespace

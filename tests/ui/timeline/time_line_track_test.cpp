@@ -1,6 +1,7 @@
 // The track editor of the timeline panel: rows, clip boxes, clip drags and the clip buttons.
 
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/device/folders.h"
@@ -175,6 +176,31 @@ TEST_F(TimelineTracks, ASoundClipsButtonsActOnTheSoundTrack) {
     RunSeconds(0.2);
     EXPECT_EQ(LastQueued<Clip>().tracktype(), pb::SoundTrack);
     EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip());
+}
+
+TEST_F(TimelineTracks, ADraggedSoundClipMovesOnTheTimeline) {
+    OpenTracks();
+    AddSound(2, 4);
+    GoTo(72);
+    Tracks().scrollRect->SetNormalizedPosition(1, 0);
+    RunFrames(1);
+    const Ref<TimeLineAudioClipElement> clip = SoundClip();
+    const Vec2 centre = CentreOf(clip->rect);
+    TapAt(centre);
+    ASSERT_EQ(Tracks().curSelectedType, 2);
+    // Six frames right.
+    const float frame = KuvoLab::TimeLine::FrameSpace() * (clip->rect->WorldRect().Size().x / clip->rect->Size().x);
+    const size_t from = queued.size();
+    FingerDrag(centre, std::vector<Vec2>(3, Vec2{2 * frame, 0}));
+    const std::vector<Clip> sent = ClipOperations(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].key(), "Time");
+    RunFrames(2);
+    const KuvoClip* moved = TimeLineCom::Get()->GetTrack(-1, pb::SoundTrack)->GetClip(1);
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->begin, 2 + 6.0f / 24, 1e-4f);
+    EXPECT_NEAR(moved->end, 4 + 6.0f / 24, 1e-4f);
+    EXPECT_EQ(moved->clipName, "voice") << "the rest of the clip stays";
 }
 
 TEST_F(TimelineTracks, ASoundIsBoundToTheFigureThatItsToggleNumbersAndAMalformedNumberIsAnError) {

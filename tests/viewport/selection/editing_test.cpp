@@ -1,11 +1,13 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/humanoid/animator.h"
 #include "platform/rendering/renderer.h"
 #include "render/wireframe/wire_frame_eff.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/groups/group_com.h"
 #include "selection_test.h"
+#include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -58,6 +60,32 @@ TEST_F(Editing, AFindModeTapReportsTheObjectInsteadOfSelectingIt) {
     EXPECT_FALSE(Has(pb::Command::SelectObject));
     EXPECT_THAT(Selected(), IsEmpty());
     EXPECT_TRUE(input.IsFind()) << "The find mode lasts until the host ends it";
+}
+
+TEST_F(Editing, ABindingPickOnAnActorShowsHerBonesFirstAndThenTakesTheBoneUnderTheFinger) {
+    const Ref<GoEntity> actor =
+        World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"));
+    input.UnSelectTargetObject(false);
+    Send<pb::BindObject>(R"({"operType": "StartBindEntity"})");
+    const Ref<Transform> head = actor->GetComponentInChildren<Animator>()->GetBone(HumanBone::Head);
+    const auto tapWithFinger = [&] {
+        received.clear();
+        const Vec2 at = ScreenOf(head->Position());
+        Input::FeedTouch(0, TouchPhase::Began, at);
+        RunFrames();
+        Input::FeedTouch(0, TouchPhase::Ended, at);
+        RunSeconds(1);  // Long enough that the next tap is no double tap.
+    };
+    tapWithFinger();
+    EXPECT_FALSE(Has(pb::Command::BindObject));
+    EXPECT_TRUE(World::Com<OptModelIkCom>()->IsTargetObj(actor->GetTransform()));
+
+    tapWithFinger();
+    const auto result = Await<pb::BindObject>();
+    EXPECT_EQ(result.bindindex(), actor->GetComponent<ArchiveBase>()->index);
+    EXPECT_EQ(result.bindpath(), "Head");
+    EXPECT_EQ(result.bindname(), head->GetName());
+    EXPECT_THAT(Selected(), IsEmpty());
 }
 
 TEST_F(Editing, TheSelectedObjectCannotBeItsOwnBindingTarget) {
@@ -218,6 +246,15 @@ TEST_F(Editing, RepeatedCopiesStepOnByHowFarTheFirstWasMoved) {
     SelectAlone(*copies[2]);
     const Ref<ArchiveBase> fresh = Find(CopySelf().indexmap(0).value());
     EXPECT_THAT(fresh->GetTransform().Position(), IsNear(Vec3{3, 0, 0}));
+}
+
+TEST_F(Editing, AfterACopyATapOnItsSourceSelectsTheSourceAgain) {
+    const Ref<ArchiveBase> copy = Find(CopySelf().indexmap(0).value());
+    copy->GetTransform().SetPosition({0, -50, 0});
+    ASSERT_THAT(Selected(), ElementsAre(copy->index));
+    Tap(*other);
+    EXPECT_THAT(Selected(), ElementsAre(other->index));
+    EXPECT_EQ(Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details()).object(), other->index);
 }
 
 TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {

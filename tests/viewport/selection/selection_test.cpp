@@ -1,9 +1,11 @@
 #include "selection_test.h"
 
+#include "actor/rig/fk/fk_bone.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/raycast.h"
 #include "scene/assets/assets_com.h"
 #include "scene/scene_models/scene_child.h"
@@ -54,6 +56,33 @@ TEST_F(Selecting, ATapSelectsAPropAndATapOnEmptySpaceUndoesIt) {
     EXPECT_THAT(Selected(), IsEmpty());
     Send<pb::OperHistory>(R"({"operType": "Next"})");
     EXPECT_THAT(Selected(), ElementsAre(box->index));
+}
+
+TEST_F(Selecting, UndoAndRedoOfATapTellTheHostWhatIsSelectedNow) {
+    for (const char* mode : {"Single", "Multi"}) {
+        SetMode(mode);
+        UnselectAll();
+        Tap(*box);
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_THAT(Reported(), IsEmpty()) << mode;
+        Send<pb::OperHistory>(R"({"operType": "Next"})");
+        EXPECT_THAT(Reported(), ElementsAre(box->index)) << mode;
+    }
+}
+
+TEST_F(Selecting, AfterSelectAllOrAnUndoThatBringsBackSeveralObjectsATapSelectsOneAlone) {
+    Tap(*box);
+    Send(pb::Command::SelectAllObj);
+    ASSERT_THAT(Selected(), testing::IsSupersetOf({box->index, chair->index}));
+    Tap(*box);
+    EXPECT_THAT(Selected(), ElementsAre(box->index)) << "after select-all";
+
+    Send(pb::Command::SelectAllObj);
+    Tap(*chair);
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    ASSERT_THAT(Selected(), testing::IsSupersetOf({box->index, chair->index}));
+    Tap(*chair);
+    EXPECT_THAT(Selected(), ElementsAre(chair->index)) << "after undo";
 }
 
 TEST_F(Selecting, ALiftedFingerSelectsATenthOfASecondLater) {
@@ -128,6 +157,24 @@ TEST_F(Selecting, ALockedObjectPassesTheTapToItsHolderOrIgnoresIt) {
     Tap(*chair);
     EXPECT_THAT(Selected(), IsEmpty());
     EXPECT_THAT(received, IsEmpty());
+}
+
+TEST_F(Selecting, ATapOnABoneOfTheSelectedPropSelectsTheBoneForTurningOnly) {
+    const Ref<ArchiveBase> door = AddProp("pro_door", {0, 0, 0});
+    box->GetTransform().SetPosition({0, -50, 0});
+    chair->GetTransform().SetPosition({0, -50, 0});
+    Tap(*door);
+    ASSERT_THAT(Selected(), ElementsAre(door->index));
+    const Ref<FKBone> bone = door->GetComponentsInChildren<FKBone>().back();
+    ASSERT_TRUE(bone);
+    const Vec3 onIt = bone->GetObject().GetComponent<BoxCollider>()->WorldCenter();
+    TapAt(ScreenOf(onIt));
+    ASSERT_FALSE(selection.selectTranList.empty());
+    const ObjTranInfo& last = *selection.selectTranList.back();
+    EXPECT_EQ(last.transform.Get(), &bone->GetTransform());
+    EXPECT_EQ(last.objType, ObjType::Prop);
+    EXPECT_THAT(last.maskOptList, ElementsAre(pb::Move, pb::Scale));
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SelectObject"))) << "The door is not selected again";
 }
 
 TEST_F(Selecting, KindsThatMayNotBeSelectedAreLikeEmptySpace) {

@@ -342,6 +342,11 @@ void TargaImage::LoadImageBytes(ByteView data, int maxSide) {
         }
     }
 
+    // A picture stored at 32 bits whose descriptor counts no bits of alpha may hold 0 in every fourth byte: taken as
+    // alpha, that would make every texel see-through.
+    if (!HasAlphaBits() && std::ranges::all_of(pixels, [](const Color32& c) { return c.a == 0; })) {
+        for (Color32& c : pixels) c.a = 255;
+    }
     const FirstPixelDestination first = header.GetFirstPixelDestination();
     using enum FirstPixelDestination;
     Orient(pixels, width, height, first == TOP_LEFT || first == TOP_RIGHT, first == TOP_LEFT || first == BOTTOM_LEFT);

@@ -222,7 +222,8 @@ void MMDManager::ImportMMDVoice() {
 
 void MMDManager::ImportModelFile(const fs::path& picked) {
     Log("Vexa成功加载文件{}", picked.string());
-    const bool isArchive = Contains(picked.extension().string(), "zip");
+    // Archives made on some desktops end in ".ZIP", and the picker keeps the file's own spelling.
+    const bool isArchive = Contains(ToLower(picked.extension().string()), "zip");
     if (!isArchive && !MMDModel::IsModelFile(picked)) {
         return Tell(fmt::format("{} is no MMD model: pick a .pmx, .pmd or .zip file", picked.filename().string()));
     }
@@ -261,10 +262,12 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
         }
     }
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
-    const fs::path target = named ? *folder : folder->parent_path() / models.front().stem();
+    fs::path target = named ? *folder : folder->parent_path() / models.front().stem();
+    // Another figure whose model file has the name of one in the list keeps the archive's name.
+    if (!named && fs::exists(target)) target = *folder;
     if (fs::exists(target)) return Tell(fmt::format("{} is in the list already", target.filename().string()));
     fs::rename(building, target);
-    if (!named) Log("Folder renamed to: {}", target.string());
+    if (target != *folder) Log("Folder renamed to: {}", target.string());
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
     if (const std::optional<fs::path> listed = MMDModel::ModelFileOf(target))
         SayImported(listed->stem().string(), MMDModel::MMD_PATH());
@@ -299,6 +302,11 @@ void MMDManager::ImportFlatFile(const fs::path& picked, const fs::path& cacheFol
     const fs::path target = cacheFolder / picked.filename();
     if (logFolder) Log("{}", picked.parent_path().string());
     Log("mmd读取{}", target.string());
+    // The motion lists show ".vmd" files only: anything else copied there could be neither seen nor deleted.
+    const bool isMotionCache = cacheFolder == MMDModel::VMD_PATH() || cacheFolder == MMDModel::CAM_VMD_PATH();
+    if (isMotionCache && ToLower(picked.extension().string()) != ".vmd") {
+        return Tell(fmt::format("“{}”不是VMD动作文件，没有导入：请选择.vmd文件", picked.filename().string()));
+    }
     fs::create_directories(cacheFolder);
     if (fs::exists(target)) return Tell(fmt::format("“{}”已在列表中，没有再次导入", target.filename().string()));
     fs::copy_file(picked, target);
@@ -407,6 +415,8 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         tempCamParent = view.Parent();
         tempCamPos = view.Position();
         tempCamQua = view.Rotation();
+        // A camera motion sets the lens as well, frame by frame.
+        tempCamFieldOfView = camera->fieldOfView;
         hasSavedCamera_ = true;
         isFirstLoad = false;
     }
@@ -450,6 +460,13 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
     loader->player = player;
     loader->mmd_data = std::move(data);
     loader->SetEnabled(true);
+    // The camera is baked from the motion's start; the figure, and the camera that follows its clock, then show the
+    // frame that the playhead is on again.
+    const int shown = player->FrameNumber();
+    const ScopeExit backToThePlayhead([&] {
+        player->Stop();
+        player->JumpToFrame(shown);
+    });
     player->JumpToFrame(0);
     try {
         loader->init();
@@ -458,10 +475,8 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         loader->SetEnabled(false);
         view.SetParent(viewParent, Keep::World);
         view.SetWorldPose(viewPose);
-        player->Stop();
         throw;
     }
-    player->Stop();
 }
 
 void MMDManager::LoadMMDVoice(const MMDNode& node) {
@@ -509,12 +524,19 @@ void MMDManager::DeleteVMD(const MMDNode& node) {
 void MMDManager::DeleteCamVMD(const MMDNode& node) {
     if (!IsCached(MMDModel::CAM_VMD_PATH(), node.modelPath, "camera motion")) return;
     const Ref<SceneObject> centre = SceneObject::Find(node.modelName + "_MMD_CAM");
+    // The rig goes at the end of the frame; until then it must not set the lens that is given back here.
+    if (centre) {
+        for (const Ref<MMD_VmdCameraLoad>& loader :
+             centre->GetComponentsInChildren<MMD_VmdCameraLoad>(Inactive::Include))
+            loader->SetEnabled(false);
+    }
     if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
         Transform& transform = camera->GetTransform();
         if (hasSavedCamera_) {
             transform.SetParent(tempCamParent, Keep::World);
             transform.SetPosition(tempCamPos);
             transform.SetRotation(tempCamQua);
+            camera->fieldOfView = tempCamFieldOfView;
         }
         // Whatever was saved, the view outlives the rig; where it stood is kept.
         if (centre && transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);

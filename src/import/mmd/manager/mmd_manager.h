@@ -21,8 +21,8 @@ class ToonCharacterController;
 /// The editor's MMD menu behind its events: brings models (zipped folders holding a PMX or PMD file), motions, camera
 /// motions and sounds into the device's cache, loads cached items into the scene and deletes them.
 ///
-/// Lives on the editor's client object. Its only state is where the main camera stood before the first camera
-/// motion was loaded.
+/// Lives on the editor's client object. Its only state is where the main camera stood, and how wide it saw, before the
+/// first camera motion was loaded.
 class MMDManager final : public BaseManager {
 public:
     /// How a material of a toon character meets what lies behind it.
@@ -57,7 +57,8 @@ public:
     /// base name addresses no folder of its own, and an archive that holds no model are refused; every refusal, and a
     /// model kept without some of its pictures, is said on screen.
     void ImportModelFile(const std::filesystem::path& picked);
-    /// Copies a motion, camera motion or sound into that cache folder, never over a file there.
+    /// Copies a motion, camera motion or sound into that cache folder, never over a file there. A motion or camera
+    /// motion must be a ".vmd" file, in any case, as its list shows no other.
     void ImportFlatFile(const std::filesystem::path& picked, const std::filesystem::path& cacheFolder, bool logFolder);
     /// A loose model into `folder`, which must not be there yet.
     void ImportLooseModel(const std::filesystem::path& picked, const std::filesystem::path& folder);
@@ -102,10 +103,11 @@ private:
     void OnScenesLoaded();
     static Ref<GoEntity> Register(SceneObject& model, const std::string& path, int index, ModelKind kind);
 
-    /// The main camera's placement before the first camera motion.
+    /// The main camera's placement and lens before the first camera motion.
     Ref<Transform> tempCamParent;
     Vec3 tempCamPos;
     Quat tempCamQua;
+    float tempCamFieldOfView = 0;
     bool hasSavedCamera_ = false;
     bool isFirstLoad = true;
 };

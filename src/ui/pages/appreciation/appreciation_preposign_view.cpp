@@ -43,6 +43,18 @@ void Queue(pb::Command::Method method, const google::protobuf::Message& message)
 
 Ref<PreposingCom> Presets() { return World::Com<PreposingCom>(); }
 
+/// The engine rebuilds the viewed scene over a few frames before it ends the viewing; the editing rows come back then.
+/// A rebuild that has not ended within five seconds leaves the rows as they are.
+void EditOnceCreated() {
+    static const std::string key = "AppreciationPreposignView_ToCreate";
+    World::Com<GlobalTimeCom>()->AddTimer(key, GlobalTimeCom::TimerMinInterval_ms, 100, [](int) {
+        const Ref<AppreciationModeCom> mode = World::Com<AppreciationModeCom>();
+        if (mode && mode->isAppreciationPreMode) return;
+        World::Com<GlobalTimeCom>()->RemoveTimerByKey(key);
+        if (const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>()) manager->AfterCreating();
+    });
+}
+
 }  // namespace
 
 const std::vector<std::pair<AppreciationPreposignView::FrameType, std::string>>&
@@ -309,6 +321,7 @@ void AppreciationPreposignView::OnBottomBtnClick(bool on, const std::any& parame
         pb::AppreciatePreposingOperation create;
         create.set_opertype(pb::AppreciatePreposingOperation::ToCreate);
         Queue(pb::Command::AppreciatePreposingOperation, create);
+        EditOnceCreated();
     }
 }
 

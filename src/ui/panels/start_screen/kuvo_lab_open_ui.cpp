@@ -13,6 +13,7 @@
 #include "import/service/import_words.h"
 #include "import/service/model_import_com.h"
 #include "messages/Operation.pb.h"
+#include "platform/base/text.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
@@ -646,8 +647,11 @@ void KuvoLabOpenUI::OnImportAssetBtnClick(bool, const std::any& message) {
             if (path.empty() || !self) return;
             const Ref<ModelImportCom> imports = World::Com<ModelImportCom>();
             if (!imports) return;
+            // Desktop files often carry their extension in capitals, which the import takes as it takes any other.
+            const pb::ImportAssetType kind =
+                ToLower(path).find(".glb") != std::string::npos ? pb::GLB_Prop : pb::FBX_Prop;
             // Picked here rather than sent by a host, a refused file would otherwise only reach the log.
-            if (!imports->ImportAsset(path.find(".glb") != std::string::npos ? pb::GLB_Prop : pb::FBX_Prop, path)) {
+            if (!imports->ImportAsset(kind, path)) {
                 const std::string& fault = imports->LastFault();
                 EventManager::Tips(fault.empty()
                                        ? fmt::format("“{}”导入失败", std::filesystem::path(path).filename().string())

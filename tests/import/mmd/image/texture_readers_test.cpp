@@ -118,6 +118,22 @@ TEST(TruevisionPictures, SixteenBitsAreFiveBitsAChannelWithAlphaOnlyWhereTheFile
     EXPECT_EQ(withAlpha.Pixels()[1].a, 255);
 }
 
+TEST(TruevisionPictures, ThirtyTwoBitsWithoutAlphaBitsAndNoAlphaAtAllAreOpaque) {
+    // Blue, green, red and a fourth byte per pixel; the descriptor's low bits count the bits of alpha.
+    const auto picture = [](int alphaBits, uint8_t alpha0, uint8_t alpha1) {
+        Bytes file = Header16(2, 32, alphaBits, 2, 1);
+        file.insert(file.end(), {10, 20, 30, alpha0, 40, 50, 60, alpha1});
+        const TextureImage image = TargaImage(file, "a.tga").Image();
+        return std::pair{image.Pixels()[0].a, image.Pixels()[1].a};
+    };
+    EXPECT_EQ(picture(0, 0, 0), std::pair(uint8_t{255}, uint8_t{255})) << "a picture saved with no alpha";
+    EXPECT_EQ(picture(8, 0, 0), std::pair(uint8_t{0}, uint8_t{0})) << "the file says it is see-through";
+    EXPECT_EQ(picture(0, 0, 128), std::pair(uint8_t{0}, uint8_t{128})) << "alpha that a header forgot to count";
+    Bytes file = Header16(2, 32, 0, 1, 1);
+    file.insert(file.end(), {10, 20, 30, 0});
+    EXPECT_EQ(TargaImage(file, "a.tga").Image().Pixels()[0], (Color32{30, 20, 10, 255}));
+}
+
 TEST(TruevisionPictures, GreyIsOpaqueAndRunsFillAcrossRows) {
     // Grey, run-length: one run of three pixels of 7 fills the first row of two and starts the second.
     Bytes file = Header16(11, 8, 0, 2, 2);

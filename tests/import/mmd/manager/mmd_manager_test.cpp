@@ -219,6 +219,30 @@ TEST_F(MMDCache, UnpacksModelsIntoFoldersNamedAfterTheirModel) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no model of the cache")));
 }
 
+TEST_F(MMDCache, AModelFileNamedLikeOneInTheListKeepsTheArchivesName) {
+    manager->ImportModelFile(Zip("first.zip", {"girl.pmx"}));
+    // Another figure whose model file has the same name.
+    manager->ImportModelFile(Zip("second.zip", {"girl.pmx", "second.png"}));
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "girl/girl.pmx"));
+    EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "second/second.png"));
+    std::vector<std::string> folders;
+    for (const MMDNode& node : cache.GetModelList()) folders.push_back(fs::path(*node.modelDir).filename().string());
+    EXPECT_THAT(folders, testing::UnorderedElementsAre("girl", "second"));
+
+    // The same archive again is one that the list holds.
+    manager->ImportModelFile(Zip("second.zip", {"girl.pmx"}));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("in the list already")));
+    EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(MMDCache, AnArchiveEndingInCapitalsIsUnpackedAsAnyOther) {
+    manager->ImportModelFile(Zip("Girl.ZIP", {"Girl.pmx"}));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_THAT(Names(cache.GetModelList()), ElementsAre("Girl"));
+    EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "Girl/Girl.pmx"));
+}
+
 /// A data folder where a run that ended while it copied a loose model left that model's folder half-built, beside a
 /// whole one, before the engine starts on it.
 struct LeftByAnEndedRun {
@@ -308,9 +332,15 @@ TEST_F(MMDCache, DeletesRemoveOnlyFilesOfTheirOwnCache) {
 
 TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
     manager->ImportFlatFile(File("dance.VMD"), KuvoLab::MMDModel::VMD_PATH(), true);
-    manager->ImportFlatFile(File("notes.txt"), KuvoLab::MMDModel::VMD_PATH(), true);
     manager->ImportFlatFile(File("song.MP3"), KuvoLab::MMDModel::MMD_VOICE_PATH(), false);
-    EXPECT_EQ(refreshes, 3);
+    // What the motion lists could never show is not copied, and the screen says why.
+    manager->ImportFlatFile(File("notes.txt"), KuvoLab::MMDModel::VMD_PATH(), true);
+    manager->ImportFlatFile(File("dance.zip"), KuvoLab::MMDModel::CAM_VMD_PATH(), true);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("“notes.txt”不是VMD动作文件"),
+                                          testing::HasSubstr("“dance.zip”不是VMD动作文件")));
+    EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::VMD_PATH() / "notes.txt"));
+    EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::CAM_VMD_PATH() / "dance.zip"));
+    EXPECT_EQ(refreshes, 2);
     const std::vector<MMDNode> motions = cache.GetVMDList();
     EXPECT_THAT(Names(motions), ElementsAre("dance.VMD"));
     EXPECT_FALSE(motions[0].modelDir);
@@ -324,7 +354,7 @@ TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
 
     EventManager::Post(MMDEvent::DELETE_VMD, motions[0]);
     EXPECT_THAT(cache.GetVMDList(), IsEmpty());
-    EXPECT_EQ(refreshes, 4);
+    EXPECT_EQ(refreshes, 3);
 }
 
 TEST_F(MMDCache, DeletingACameraMotionPutsTheCameraBackUnlessTheSceneHasChanged) {
@@ -782,6 +812,8 @@ TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
 TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     const Ref<Transform> home = View().Parent();
     const Pose placed = View().WorldPose();
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    const float fieldOfView = camera->fieldOfView;
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
     AwaitMotion({figure});
@@ -800,12 +832,38 @@ TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     // A second load reuses the rig and keeps the placement from before the first.
     EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
     EXPECT_THAT(SceneObject::FindAll<MMD_VmdCameraLoad>(), testing::SizeIs(1));
+    // Halfway through the dolly the lens has widened from 35 degrees towards 60.
+    AnimCom::Seek(5);
+    RunFrames(2);
+    EXPECT_GT(camera->fieldOfView, 35);
+    EXPECT_LT(camera->fieldOfView, 60);
     EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
     RunFrames();
     EXPECT_EQ(View().Parent(), home);
     EXPECT_THAT(View().Position(), IsNear(placed.position));
+    EXPECT_NEAR(std::abs(Dot(View().Rotation(), placed.rotation)), 1, 1e-5);
+    EXPECT_EQ(camera->fieldOfView, fieldOfView) << "the lens as it was";
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
     EXPECT_FALSE(fs::exists(dolly.modelPath));
+}
+
+TEST_F(MMDLoads, ACameraMotionLoadedAtALaterFrameShowsTheFigureAndTheViewAtThatFrame) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    const auto leftArm = [&] {
+        const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+        return animator->GetBone(HumanBone::LeftUpperArm)->Rotation();
+    };
+    // Timeline frame 16 is the motion's frame 20, past the dolly's last key at 10.
+    AnimCom::Seek(16);
+    RunFrames(2);
+    const Quat raised = leftArm();
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    RunFrames(2);
+    EXPECT_EQ(figure->GetComponent<TolvanePlayer>()->FrameNumber(), 20);
+    EXPECT_LT(Angle(raised, leftArm()), 0.5f) << "the arm as the playhead has it";
+    EXPECT_EQ(World::Com<LayerCom>()->cameraMain()->fieldOfView, 60) << "the lens of the dolly's end";
 }
 
 TEST_F(MMDLoads, ACameraMotionThatCannotBeBakedGivesTheViewBack) {

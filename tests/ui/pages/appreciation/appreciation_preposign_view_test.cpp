@@ -131,6 +131,18 @@ TEST_P(Appreciation, TheNextShotFollowsTheShotOnShow) {
     TakeErrors();
 }
 
+// "创作模式" hands the preset over as the user's own scene, with the editing rows to work on it.
+TEST_P(Appreciation, CreateModeHandsThePresetOverForEditing) {
+    Tap("创作模式");
+    EXPECT_EQ(LastQueued<pb::AppreciatePreposingOperation>().opertype(), pb::AppreciatePreposingOperation::ToCreate);
+    RunSeconds(0.5);
+    EXPECT_FALSE(World::Com<AppreciationModeCom>()->isAppreciationPreMode);
+    EXPECT_THAT(top, testing::Contains("通道盒"));
+    EXPECT_THAT(top, testing::Not(testing::Contains("下一分镜")));
+    EXPECT_FALSE(World::Com<PreposingCom>()->curFrame.nodes().empty());
+    TakeErrors();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, Appreciation,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96}),

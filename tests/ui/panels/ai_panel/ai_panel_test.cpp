@@ -214,6 +214,14 @@ TEST_F(AIPicture, TheChosenGuidePictureGoesToTheServerAndItsPictureIsShown) {
     Tap("AI生图");
     RunUntil([&] { return !Panel().IsWaiting(); }, "the failed request");
     EXPECT_THAT(tips, testing::Not(testing::Contains(std::string(AIPanel::kNoAnswerTip))));
+
+    // So does one whose answer holds no picture.
+    for (const char* answer : {R"({"images": []})", R"({"images": ["bm90IGEgcGljdHVyZQ=="]})"}) {
+        server.AnswerOtherwise({answer, 200, "application/json"});
+        Tap("AI生图");
+        RunUntil([&] { return !Panel().IsWaiting(); }, "the answer without a picture");
+        EXPECT_THAT(tips, testing::Not(testing::Contains(std::string(AIPanel::kNoAnswerTip)))) << answer;
+    }
     TakeErrors();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
+#include "platform/model_import/model_files.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
@@ -270,6 +271,20 @@ TEST_F(StartScreen, AModelFileThatIsRefusedSaysWhyOnScreen) {
         EXPECT_TRUE(Shows(Visible(), said));
     }
     EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::FBX_Prop), testing::IsEmpty());
+    TakeErrors();
+}
+
+TEST_F(StartScreen, AGlbFileNamedInCapitalsIsImportedAndListedAsOne) {
+    const auto picker = std::make_shared<platform::ScriptedFilePicker>();
+    platform::Device::Get().filePicker = picker;
+    const TemporaryFolder picked;
+    WriteFile(picked / "Chair.GLB", platform::test::ScaledTriangle(1));
+    picker->answers.push_back((picked / "Chair.GLB").string());
+    Tap("添加");
+    RunFrames(2);
+    EXPECT_FALSE(Shows(Visible(), "选择了错误的文件类型"));
+    EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::GLB_Prop), ElementsAre("Chair"));
+    EXPECT_THAT(Matches("Chair"), testing::SizeIs(1));
     TakeErrors();
 }
 
