@@ -2,6 +2,7 @@
 
 #include <any>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "common/vocabulary/obj_type.h"
@@ -141,12 +142,14 @@ public:
     void OnInOptByRotate(Ref<Transform> curTran, Vec3 rotationAxis, float rotateAmount);
     /// Records one undo step for a drag: `list` and `oNodes` are the selected transforms as they were when it began.
     void SaveListUpdateTranOpt(const std::vector<Ref<Transform>>& list, const std::vector<pb::NodeTransform>& oNodes);
-    /// The single factor by which an actor follows a scale.
+    /// The one amount by which an actor follows a change of the lead's scale, whichever axis the gizmo scaled.
     static float GetChangeNumber(float x, float y, float z);
 
     // ---- The rectangle
 
-    void OnLassoStart();
+    /// Begins a rectangle at `corner`, the point where the finger went down, or at the pointer without one. A drag is
+    /// only known for one once the finger has moved some way, and the rectangle still starts where it was pressed.
+    void OnLassoStart(std::optional<Vec2> corner = std::nullopt);
     void OnLassoing();
     void OnLassoEnd();
     /// Strictly inside: a point on an edge is outside.
