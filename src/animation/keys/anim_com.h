@@ -289,7 +289,7 @@ public:
     void SetLayerActive(int layerIndex, bool isActive);
     void SetLayerIsLock(int layerIndex, bool isLock);
     void SetLayerColor(int layerIndex, float r, float g, float b, float a);
-    /// At the current frame, without showing the result.
+    /// At the current frame; the object shows the new weight at once.
     void SetLayerWeight(int layerIndex, int weight);
     void SetLayerWeight(int layerIndex, int frame, int weight);
     void RemoveLayerWeight(int layerIndex, int frame);

@@ -85,7 +85,8 @@ void AnimCom::SetLayerColor(int layerIndex, float r, float g, float b, float a) 
 }
 
 void AnimCom::SetLayerWeight(int layerIndex, int weight) {
-    if (AnimationLayer* layer = FindLayer(layerIndex)) layer->weights[AnimModel::Instance().TimeLine_Frame] = weight;
+    // Keyed at the frame on show, the weight shows there at once, as a weight keyed at any other frame does.
+    SetLayerWeight(layerIndex, AnimModel::Instance().TimeLine_Frame, weight);
 }
 
 void AnimCom::SetLayerWeight(int layerIndex, int frame, int weight) {

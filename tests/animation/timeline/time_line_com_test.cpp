@@ -289,6 +289,30 @@ TEST_F(Timeline, OverlappingClipsCrossFadeAndThreeGiveNothing) {
     EXPECT_FLOAT_EQ(XAt(36), 7) << "three clips at once drive nothing";
 }
 
+// A weight keyed at the shown frame, from the channel box or a host, shows at once, as every other layer edit does.
+TEST_F(Timeline, AWeightKeyedAtTheShownFrameShowsAtOnce) {
+    Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int layer = keys.AddLayer().layerIndex;
+    // 2 above the track's 4.
+    keys.GetNode(layer, Prop())
+        ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", 6, 12, AnimTangentMode::AUTO);
+    AnimCom::Seek(12);
+    ASSERT_FLOAT_EQ(Prop().LocalPosition().x, 6);
+    for (const auto& [type, weight, x] :
+         {std::tuple{pb::AnimationLayerOperation::SetWeight, 50, 5.0f}, {pb::AnimationLayerOperation::Key, 0, 4.0f}}) {
+        pb::AnimationLayerOperation keyed;
+        keyed.set_objindex(kProp);
+        keyed.set_layerindex(layer);
+        keyed.set_opertype(type);
+        keyed.set_operint(weight);
+        Send(keyed);
+        EXPECT_FLOAT_EQ(Prop().LocalPosition().x, x) << weight;
+        EXPECT_EQ(keys.GetLayerWeight(layer, 12), weight);
+    }
+}
+
 TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     // The track holds the prop at x = 4 throughout.
     Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));

@@ -181,6 +181,35 @@ TEST_F(MotionParts, TheCentreCarriesGrooveAndLowerBodyWhileTheUpperBodyStaysPut)
     EXPECT_LT(Angle(shifted.upper.rotation, upright.upper.rotation), 0.01f);
 }
 
+// The ordinary bones take the interpolated pose: a single key eases in from the rest pose and is held after, a key
+// without a place leaves the place to the keys around it, a bone without keys rests, and the legs play as the arms do.
+TEST_F(MotionParts, BodyBonesEaseTowardsTheirKeysAndHoldThem) {
+    const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
+    const Ref<TolvanePlayer> player = rig->GetComponent<TolvanePlayer>();
+    player->Play(Reader({.bones = {{"左腕", 30, {}, Quat::Euler(0, 0, 40)},
+                                   {"右ひざ", 30, {}, Quat::Euler(60, 0, 0)},
+                                   {"首", 0, {0, 0, 0}, {}},
+                                   {"首", 10, {0, 10, 0}, {}},
+                                   {"首", 20, {0, 0, 0}, Quat::Euler(0, 20, 0)},
+                                   {"首", 30, {0, 30, 0}, {}}}}));
+    const TolvanePlayer::BoneGhost& ghosts = *player->GetBoneGhost();
+    const auto ghost = [&](Names bone) -> const Transform& { return *ghosts.GhostDictionary(bone).ghost; };
+    const auto offset = [&](Names bone) {
+        return ghost(bone).LocalPosition() - ghosts.OriginalGhostLocalPositionDictionary(bone);
+    };
+    for (const auto& [frame, arm, knee] :
+         {std::tuple{0, 0.f, 0.f}, {15, 20.f, 30.f}, {30, 40.f, 60.f}, {45, 40.f, 60.f}}) {
+        player->JumpToFrame(frame);
+        EXPECT_NEAR(Angle(ghost(Names::左腕).LocalRotation(), Quat{}), arm, 0.01f) << frame;
+        EXPECT_NEAR(Angle(ghost(Names::右ひざ).LocalRotation(), Quat{}), knee, 0.01f) << frame;
+        EXPECT_LT(Length(offset(Names::右腕)), 1e-6f) << frame;
+        EXPECT_LT(Angle(ghost(Names::右腕).LocalRotation(), Quat{}), 0.01f) << frame;
+    }
+    player->JumpToFrame(20);
+    EXPECT_NEAR(offset(Names::首).y, 0.08f * 20, 1e-4f) << "halfway between the places at 10 and 30";
+    EXPECT_NEAR(Angle(ghost(Names::首).LocalRotation(), Quat{}), 20, 0.01f);
+}
+
 TEST_F(MotionParts, ReadsMotionsOnAWorkerForARoutine) {
     const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
     const Ref<TolvanePlayer> player = rig->GetComponent<TolvanePlayer>();
