@@ -132,8 +132,13 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     Log("IsNeedBlend : {}", page.isneedblend() ? "True" : "False");
 
     if (!page.isneedblend()) {
+        // Nothing of an earlier page is left: one still loading never completes over this one, and a view that showed
+        // its blend or its final page shows the cameras live again.
+        loading_.Stop();
         resources->CreateMainCameraRT(ToInt(page.pagesize().width()), ToInt(page.pagesize().height()));
         *page.mutable_originsize() = page.pagesize();
+        if (layers->layers && layers->IsViewModeCamera()) layers->SetMainCameraRT(layers->cameraMain()->target);
+        if (layers->layers && miniVCameraID > 0) layers->SetMiniCameraRT(resources->miniCameraRT);
         ProtocalTools::SendProtocal(pb::Command::OpenComplete);
         SetFrontImgEnable(false);
         CreateGridMask(false, nullptr);

@@ -164,6 +164,15 @@ TEST_F(Page, AnOpenDuringLoadingTakesOverTheFilesStillToBeRead) {
     EXPECT_THAT(painting.tmpPaths, IsEmpty());
 }
 
+TEST_F(Page, APlainPageEndsTheLoadingOfAnEarlierOne) {
+    const std::string a = RawLayer("a.raw", {2, 2}, kBlue), b = RawLayer("b.raw", {2, 2}, kBlue);
+    Send(BlendedPage({2, 2}, {Layer(a), Layer(b)}, {}));
+    Send<pb::OpenPainting>(R"({"pageSize": {"width": 2, "height": 2}, "isNeedBlend": false})");
+    RunFrames(6);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("OpenComplete")) << "the earlier page never completes";
+    EXPECT_FALSE(painting.preLoadTexDone);
+}
+
 TEST_F(Page, APathInTheTreeAndTheUpdateListIsReadTwice) {
     const std::string path = RawLayer("a.raw", {2, 2}, kBlue);
     Open(BlendedPage({2, 2}, {Layer(path)}, {}));
@@ -296,6 +305,24 @@ TEST_F(FinalPage, RestingTurnsTheViewToTheFinalPageAndInputBringsItBack) {
     EXPECT_FALSE(painting.isStopping);
     EXPECT_TRUE(view.layers->curView->topCameraLayer->GetObject().IsActive());
     EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, World::Com<ResCom>()->mainLayerRT);
+}
+
+TEST_F(FinalPage, APlainPageOpenedOverAFinalPageShowsTheCameraLive) {
+    for (const char* type : {"Normal", "Manga"}) {
+        SCOPED_TRACE(type);
+        pb::OpenPainting page = BlendedPage({8, 8}, {}, {});
+        page.set_type(type == std::string_view("Manga") ? pb::OpenPainting::Manga : pb::OpenPainting::Normal);
+        Open(page);
+        Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
+        Rest();
+        RunFrames(3);
+        ASSERT_TRUE(painting.isStopping);
+        Send<pb::OpenPainting>(R"({"pageSize": {"width": 8, "height": 8}, "isNeedBlend": false})");
+        EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, view.cameraMain()->target);
+        EXPECT_EQ(view.GetMiniViewMainRT(), World::Com<ResCom>()->miniCameraRT);
+        Touch();
+        Send<pb::SetMiniView>(R"({"oper": "Close"})");
+    }
 }
 
 TEST_F(FinalPage, ASecondStartJoinsTheFirstAndASceneLoadEndsIt) {
