@@ -177,7 +177,9 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
 
     if (IsManga()) {
         CreatePAPRenderTex(width, height);
-        layers->SetMainCameraRT(mainViewRT);
+        // The page is blended into the view only in the camera's view; the free view keeps showing its own camera.
+        layers->SetMainCameraRT(layers->IsViewModeCamera() ? Shared<Texture>(mainViewRT)
+                                                           : Shared<Texture>(resources->deputyCameraRT));
         layers->SetMiniCameraRT(miniViewRT);
     } else {
         layers->SetMainCameraRT(isFreeView ? Shared<Texture>(resources->deputyCameraRT)

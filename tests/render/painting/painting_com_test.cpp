@@ -209,9 +209,11 @@ TEST_F(Page, AComicPageGetsViewTargetsAndItsPanelSizesTheRender) {
     EXPECT_EQ(painting.mainViewRT->Size(), Vec2Int(540, 960));
     EXPECT_EQ(painting.miniViewRT->Size(), Vec2Int(540, 960));
     EXPECT_TRUE(painting.topTex);
-    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, World::Com<ResCom>()->deputyCameraRT)
+        << "the free view, where the page is not blended, shows its own camera";
 
     Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
     World::Com<InputCom>()->tickTimeout.Raise();
     RunFrames(3);
     World::Com<InputCom>()->tickReset.Raise();
