@@ -368,7 +368,9 @@ void PaintingCom::CreateBomAndTopTex(PipelineContext& ctx) {
     bomTexFin = topTex = nullptr;
     ctx.activeIndex = activeIndex;
     pb::KuvoLayer2D& root = *tempPaintingMsg->mutable_kuvolayer();
-    Painting::BlendBomPipeline().Blend(ctx, root);
+    Painting::BlendBomPipeline bottom;
+    bottom.withLaterPanels = IsManga();
+    bottom.Blend(ctx, root);
     bomTexFin = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, false);
     Painting::BlendGamaReversePipeline().Blend(ctx, root);
     bomTex = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, false);

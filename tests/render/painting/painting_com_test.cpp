@@ -504,6 +504,29 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
         << "the mini view on the same camera shows the same";
 }
 
+TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [100, 500, 400, 500, 400, 900, 100, 900],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [100, 100, 400, 100, 400, 400, 100, 400],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"g": 255, "a": 255}, "shape": "Quad",
+                        "mask": [100, 100, 400, 100, 400, 400, 100, 400]}]}]}})"));
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    AddProp("pro_box", {0, 1, 0});
+    RunFrames(3);
+    const FloatImage shown = painting.mainViewRT->ReadFloats();
+    const FloatImage render = World::Com<ResCom>()->mainLayerRT->ReadFloats();
+    SavePicture("comic-live-later-panel", painting.mainViewRT->Read());
+    EXPECT_THAT(ToColor32(shown.At(250, 250)), IsColor({0, 255, 0, 255})) << "the later panel, while the artist works";
+    EXPECT_THAT(ToColor32(shown.At(10, 10)), IsColor(kBlue));
+    EXPECT_THAT(ToColor32(shown.At(250, 700)), IsColor(ToColor32(render.At(150, 200)))) << "the render in its panel";
+}
+
 TEST_F(DrawnPage, BehindTheLiveRenderLiesThePartOfThePageUnderItsPanel) {
     // The page is blue with a red left half; the render's panel lies in the upper right, over blue alone. Where the
     // scene leaves the view empty, the sky shows the page as it lies under the panel, not the whole page shrunk.
