@@ -132,8 +132,13 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     Log("IsNeedBlend : {}", page.isneedblend() ? "True" : "False");
 
     if (!page.isneedblend()) {
+        // Nothing of an earlier page is left: one still loading never completes over this one, and a view that showed
+        // its blend or its final page shows the cameras live again.
+        loading_.Stop();
         resources->CreateMainCameraRT(ToInt(page.pagesize().width()), ToInt(page.pagesize().height()));
         *page.mutable_originsize() = page.pagesize();
+        if (layers->layers && layers->IsViewModeCamera()) layers->SetMainCameraRT(layers->cameraMain()->target);
+        if (layers->layers && miniVCameraID > 0) layers->SetMiniCameraRT(resources->miniCameraRT);
         ProtocalTools::SendProtocal(pb::Command::OpenComplete);
         SetFrontImgEnable(false);
         CreateGridMask(false, nullptr);
@@ -172,7 +177,9 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
 
     if (IsManga()) {
         CreatePAPRenderTex(width, height);
-        layers->SetMainCameraRT(mainViewRT);
+        // The page is blended into the view only in the camera's view; the free view keeps showing its own camera.
+        layers->SetMainCameraRT(layers->IsViewModeCamera() ? Shared<Texture>(mainViewRT)
+                                                           : Shared<Texture>(resources->deputyCameraRT));
         layers->SetMiniCameraRT(miniViewRT);
     } else {
         layers->SetMainCameraRT(isFreeView ? Shared<Texture>(resources->deputyCameraRT)
@@ -361,7 +368,9 @@ void PaintingCom::CreateBomAndTopTex(PipelineContext& ctx) {
     bomTexFin = topTex = nullptr;
     ctx.activeIndex = activeIndex;
     pb::KuvoLayer2D& root = *tempPaintingMsg->mutable_kuvolayer();
-    Painting::BlendBomPipeline().Blend(ctx, root);
+    Painting::BlendBomPipeline bottom;
+    bottom.withLaterPanels = IsManga();
+    bottom.Blend(ctx, root);
     bomTexFin = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, false);
     Painting::BlendGamaReversePipeline().Blend(ctx, root);
     bomTex = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, false);

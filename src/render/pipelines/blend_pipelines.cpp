@@ -109,6 +109,27 @@ void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
         CreateDefaultMask(ctx);
         BlendLayer(ctx, node);
     }
+    if (withLaterPanels) BlendLaterPanels(ctx, root);
+}
+
+void BlendBomPipeline::BlendLaterPanels(PipelineContext& ctx, pb::KuvoLayer2D& root) {
+    if (ctx.activeIndex <= 0 || ctx.activeIndex >= root.nodes_size() - 1) return;
+    // What lies under the render's panel is kept aside and laid back inside it once the later panels are in.
+    Shared<RenderTarget> under = PipelineContext::CreateRT(ctx.width, ctx.height);
+    Gpu::Blit(ctx.rtDstBlend, under);
+    for (int index = ctx.activeIndex + 1; index < root.nodes_size(); ++index) {
+        pb::KuvoLayer2D& node = *root.mutable_nodes(index);
+        if (!node.visible()) continue;
+        for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
+            LeafOutline(*this, ctx, *leaf, node);
+            BlendLayer(ctx, *leaf);
+        }
+        CreateDefaultMask(ctx);
+        BlendLayer(ctx, node);
+    }
+    CreateMask(ctx, root.nodes(ctx.activeIndex));
+    BlendTexture(ctx, under, 0, 1, 1);
+    PipelineContext::ReleaseRT(under);
 }
 
 void BlendGamaReversePipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D&) {

@@ -11,10 +11,15 @@ namespace Kuvo3::Painting {
 /// panel. Into `rtDstBlend`, display-encoded.
 class BlendBomPipeline final : public PipelineBase, public IPipeline {
 public:
+    /// Also lays the top-level nodes after the render's panel, outside that panel only: a comic page's live view
+    /// shows the page around the panel from this composite, while inside it they lie above the render.
+    bool withLaterPanels = false;
+
     void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
 
 private:
     void BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
+    void BlendLaterPanels(PipelineContext& ctx, pb::KuvoLayer2D& root);
 };
 
 /// The bottom composite in `rtDstBlend` made linear, to lie under a render; into `rtDstBlend`. `root` is not read.

@@ -164,6 +164,15 @@ TEST_F(Page, AnOpenDuringLoadingTakesOverTheFilesStillToBeRead) {
     EXPECT_THAT(painting.tmpPaths, IsEmpty());
 }
 
+TEST_F(Page, APlainPageEndsTheLoadingOfAnEarlierOne) {
+    const std::string a = RawLayer("a.raw", {2, 2}, kBlue), b = RawLayer("b.raw", {2, 2}, kBlue);
+    Send(BlendedPage({2, 2}, {Layer(a), Layer(b)}, {}));
+    Send<pb::OpenPainting>(R"({"pageSize": {"width": 2, "height": 2}, "isNeedBlend": false})");
+    RunFrames(6);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("OpenComplete")) << "the earlier page never completes";
+    EXPECT_FALSE(painting.preLoadTexDone);
+}
+
 TEST_F(Page, APathInTheTreeAndTheUpdateListIsReadTwice) {
     const std::string path = RawLayer("a.raw", {2, 2}, kBlue);
     Open(BlendedPage({2, 2}, {Layer(path)}, {}));
@@ -200,9 +209,11 @@ TEST_F(Page, AComicPageGetsViewTargetsAndItsPanelSizesTheRender) {
     EXPECT_EQ(painting.mainViewRT->Size(), Vec2Int(540, 960));
     EXPECT_EQ(painting.miniViewRT->Size(), Vec2Int(540, 960));
     EXPECT_TRUE(painting.topTex);
-    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, World::Com<ResCom>()->deputyCameraRT)
+        << "the free view, where the page is not blended, shows its own camera";
 
     Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
     World::Com<InputCom>()->tickTimeout.Raise();
     RunFrames(3);
     World::Com<InputCom>()->tickReset.Raise();
@@ -296,6 +307,24 @@ TEST_F(FinalPage, RestingTurnsTheViewToTheFinalPageAndInputBringsItBack) {
     EXPECT_FALSE(painting.isStopping);
     EXPECT_TRUE(view.layers->curView->topCameraLayer->GetObject().IsActive());
     EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, World::Com<ResCom>()->mainLayerRT);
+}
+
+TEST_F(FinalPage, APlainPageOpenedOverAFinalPageShowsTheCameraLive) {
+    for (const char* type : {"Normal", "Manga"}) {
+        SCOPED_TRACE(type);
+        pb::OpenPainting page = BlendedPage({8, 8}, {}, {});
+        page.set_type(type == std::string_view("Manga") ? pb::OpenPainting::Manga : pb::OpenPainting::Normal);
+        Open(page);
+        Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
+        Rest();
+        RunFrames(3);
+        ASSERT_TRUE(painting.isStopping);
+        Send<pb::OpenPainting>(R"({"pageSize": {"width": 8, "height": 8}, "isNeedBlend": false})");
+        EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, view.cameraMain()->target);
+        EXPECT_EQ(view.GetMiniViewMainRT(), World::Com<ResCom>()->miniCameraRT);
+        Touch();
+        Send<pb::SetMiniView>(R"({"oper": "Close"})");
+    }
 }
 
 TEST_F(FinalPage, ASecondStartJoinsTheFirstAndASceneLoadEndsIt) {
@@ -473,6 +502,29 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
     RunFrames(2);
     EXPECT_EQ(Difference(painting.miniViewRT->Read(), painting.mainViewRT->Read()), 0)
         << "the mini view on the same camera shows the same";
+}
+
+TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [100, 500, 400, 500, 400, 900, 100, 900],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [100, 100, 400, 100, 400, 400, 100, 400],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"g": 255, "a": 255}, "shape": "Quad",
+                        "mask": [100, 100, 400, 100, 400, 400, 100, 400]}]}]}})"));
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    AddProp("pro_box", {0, 1, 0});
+    RunFrames(3);
+    const FloatImage shown = painting.mainViewRT->ReadFloats();
+    const FloatImage render = World::Com<ResCom>()->mainLayerRT->ReadFloats();
+    SavePicture("comic-live-later-panel", painting.mainViewRT->Read());
+    EXPECT_THAT(ToColor32(shown.At(250, 250)), IsColor({0, 255, 0, 255})) << "the later panel, while the artist works";
+    EXPECT_THAT(ToColor32(shown.At(10, 10)), IsColor(kBlue));
+    EXPECT_THAT(ToColor32(shown.At(250, 700)), IsColor(ToColor32(render.At(150, 200)))) << "the render in its panel";
 }
 
 TEST_F(DrawnPage, BehindTheLiveRenderLiesThePartOfThePageUnderItsPanel) {
