@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "actor/asset/kuvo_effect.h"
 #include "actor/rig/fk/fk_componet.h"
@@ -160,11 +161,14 @@ void AnimCom::PlayWithFrame(float frame) {
                             layer1[axis] = L(A), timeline1[axis] = M(A);
                             layer2[axis] = L(B), timeline2[axis] = M(B);
                         } else {
-                            const pb::KuvoKeyframe& a = C.keyMap.at(A);
-                            const pb::KuvoKeyframe& b = C.keyMap.at(B);
-                            const Curve offset{
-                                {static_cast<float>(A) / 24, L(A) - M(A), a.intangent(), a.outtangant()},
-                                {static_cast<float>(B) / 24, L(B) - M(B), b.intangent(), b.outtangant()}};
+                            // The layer's tangents shape its own values, which rode on the clips when they were
+                            // keyed; taken as slopes of the offset, they would bend the offset away between two keys
+                            // that lift the object alike. So the offset leaves and reaches each key level, and a
+                            // held key still holds it until the next.
+                            const bool held = !std::isfinite(C.keyMap.at(A).outtangant() + C.keyMap.at(B).intangent());
+                            const float leave = held ? std::numeric_limits<float>::infinity() : 0;
+                            const Curve offset{{static_cast<float>(A) / 24, L(A) - M(A), 0, leave},
+                                               {static_cast<float>(B) / 24, L(B) - M(B), 0, 0}};
                             write(c + w * offset.Evaluate(t));
                         }
                     } else if (A >= 0 || B >= 0) {
