@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "actor/asset/kuvo_effect.h"
 #include "actor/rig/fk/fk_componet.h"
@@ -12,6 +11,7 @@
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/keys/channel_steps.h"
+#include "animation/keys/layer_offset.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/rotate_extend.h"
@@ -155,30 +155,19 @@ void AnimCom::PlayWithFrame(float frame) {
                     const auto write = [&](float v) {
                         OnAddKeyToCurveEx(W, C.chanel, key, C.type, v, F, AnimTangentMode::AUTO);
                     };
-                    if (A >= 0 && B >= 0) {
-                        if (axis >= 0) {
-                            clip[axis] = c;
-                            layer1[axis] = L(A), timeline1[axis] = M(A);
-                            layer2[axis] = L(B), timeline2[axis] = M(B);
-                        } else {
-                            // The layer's tangents shape its own values, which rode on the clips when they were
-                            // keyed; taken as slopes of the offset, they would bend the offset away between two keys
-                            // that lift the object alike. So the offset leaves and reaches each key level, and a
-                            // held key still holds it until the next.
-                            const bool held = !std::isfinite(C.keyMap.at(A).outtangant() + C.keyMap.at(B).intangent());
-                            const float leave = held ? std::numeric_limits<float>::infinity() : 0;
-                            const Curve offset{{static_cast<float>(A) / 24, L(A) - M(A), 0, leave},
-                                               {static_cast<float>(B) / 24, L(B) - M(B), 0, 0}};
-                            write(c + w * offset.Evaluate(t));
-                        }
+                    if (axis < 0) {
+                        const auto clips = [&](int x, float value) {
+                            return timeline ? timeline->GetMixFrameValue(passIndex, x, transform, key, value) : value;
+                        };
+                        if (const std::optional<float> d = LayerOffset(C, frame, clips)) write(c + w * *d);
+                    } else if (A >= 0 && B >= 0) {
+                        clip[axis] = c;
+                        layer1[axis] = L(A), timeline1[axis] = M(A);
+                        layer2[axis] = L(B), timeline2[axis] = M(B);
                     } else if (A >= 0 || B >= 0) {
                         const int X = A >= 0 ? A : B;
-                        if (axis >= 0) {
-                            clip[axis] = c;
-                            layer1[axis] = L(X), timeline1[axis] = M(X);
-                        } else {
-                            write(c + w * (L(X) - M(X)));
-                        }
+                        clip[axis] = c;
+                        layer1[axis] = L(X), timeline1[axis] = M(X);
                     }
                 }
                 // Rotations mix as turns, not as three separate angles.

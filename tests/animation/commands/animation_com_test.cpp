@@ -334,6 +334,23 @@ TEST_F(AnimationCommands, ALayersOffsetFromTimelineClipsRunsFromKeyToKeyAsKeyed)
     }
 }
 
+TEST_F(AnimationCommands, AKeyBetweenTheKeysOfALayerBelowLeavesThePropWhereItStands) {
+    KeyX(0, 0);
+    KeyX(24, -2);
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    // The clip is at 0 at frame 0, -0.3125 at frame 6 and -2 at frame 24; the first layer lifts it by 1 throughout.
+    KeyX(0, 1, 1);
+    KeyX(24, -1, 1);
+    ASSERT_FLOAT_EQ(XAt(6), 0.6875f);
+
+    KeyX(6, 5, 2);
+    EXPECT_FLOAT_EQ(XAt(6), 5);
+    // The second layer's one key lifts the clip and the first layer by 4.3125 everywhere.
+    EXPECT_FLOAT_EQ(XAt(18), -1.6875f + 1 + 4.3125f);
+}
+
 TEST_F(AnimationCommands, AKeyOverALayerAtHalfWeightLeavesThePropWhereItStands) {
     const auto place = [&](float x, float turn) {
         MoveX(x);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+namespace Kuvo3 {
+
+class AnimationCurveData;
+
+/// What one plain channel of a layer adds to the timeline clips at a frame, before the layer's weight. At a key it is
+/// the layer's value less what the clips give there; between two keys it eases from the one offset to the other,
+/// level where both are equal and held where the earlier key holds its value; outside the keys it is the nearest
+/// key's. `frame` counts a key at its own whole frame as the earlier of the two. `clips(x, value)` is what the clips
+/// give the channel at key frame x, where the layer holds `value`. None for a curve without keys.
+std::optional<float> LayerOffset(const AnimationCurveData& curve, float frame,
+                                 const std::function<float(int, float)>& clips);
+
+}  // namespace Kuvo3
