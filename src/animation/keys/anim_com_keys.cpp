@@ -223,7 +223,9 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
             if (found == other.node_dict.end()) continue;
             // Each layer starts with no offset: a value that no curve of the layer drives stays as it is.
             Vec3 positionOffset{}, scaleOffset{};
-            Vec3 layerEuler = presentEuler, mixEuler = presentEuler;
+            // The layer's and the clips' angles at the layer's keys around the frame, as sampling mixes them.
+            Vec3 layer1 = presentEuler, mix1 = presentEuler, layer2 = presentEuler, mix2 = presentEuler;
+            int first = -1, second = -1;
             for (AnimationCurveData* each : found.value().GetAllCurveData()) {
                 AnimationCurveData& curve = *each;
                 const std::string& key = curve.keyName;
@@ -232,12 +234,16 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
                 const ANIM_CHANEL c = curve.chanel;
                 if (IsIn(kEulerChannels, c)) {
                     if (at < 0 && next < 0) continue;
-                    const int known = at >= 0 ? at : next;
                     const int axis = AxisOf(kEulerChannels, c);
-                    layerEuler[axis] = curve.GetCurve().Evaluate(
-                        static_cast<float>(at >= 0 && next >= 0 ? frame : known) / static_cast<float>(frameRate()));
-                    mixEuler[axis] =
-                        timeline->GetMixFrameValue(ArchiveIndex(), known, transform, key, layerEuler[axis]);
+                    const auto angles = [&](int x, Vec3& layerAngles, Vec3& mixAngles) {
+                        layerAngles[axis] = curve.GetCurve().Evaluate(static_cast<float>(x) / 24);
+                        mixAngles[axis] =
+                            timeline->GetMixFrameValue(ArchiveIndex(), x, transform, key, layerAngles[axis]);
+                    };
+                    first = at >= 0 ? at : next;
+                    second = at >= 0 ? next : -1;
+                    angles(first, layer1, mix1);
+                    if (second >= 0) angles(second, layer2, mix2);
                     continue;
                 }
                 if (!IsIn(kPositionChannels, c) && !IsIn(kScaleChannels, c)) continue;
@@ -253,8 +259,16 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
             const float w = static_cast<float>(GetLayerWeight(index, frame)) / 100;
             position = position - positionOffset * w;
             scale = scale - scaleOffset * w;
-            if (layerEuler == mixEuler) continue;
-            const Quat offset = Inverse(Quat::Euler(mixEuler)) * Quat::Euler(layerEuler);
+            // The first key's turn, eased towards the second's by the share of the span, unless the second key turns
+            // nothing: then the first key's turn holds until it.
+            Quat offset = Inverse(Quat::Euler(mix1)) * Quat::Euler(layer1);
+            if (!SameAngles(layer2, mix2)) {
+                const float u =
+                    second > first ? static_cast<float>(frame - first) / static_cast<float>(second - first) : 0;
+                offset = Slerp(offset, Inverse(Quat::Euler(mix2)) * Quat::Euler(layer2), std::clamp(u, 0.0f, 1.0f));
+            } else if (SameAngles(layer1, mix1)) {
+                continue;
+            }
             Quat& side = index < layer ? below : above;
             side = side * (w == 1 ? offset : Slerp(Quat{}, offset, w));
             turned = true;

@@ -53,8 +53,6 @@ int EulerIndex(const std::string& key) {
     return -1;
 }
 
-bool SameAngles(Vec3 a, Vec3 b) { return LengthSquared(a - b) < 9.99999944e-11f; }
-
 }  // namespace
 
 // ---- Weights

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/math/vec.h"
+
 namespace Kuvo3 {
 
 class AnimationCurveData;
@@ -14,5 +16,10 @@ class AnimationCurveData;
 /// give the channel at key frame x, where the layer holds `value`. None for a curve without keys.
 std::optional<float> LayerOffset(const AnimationCurveData& curve, float frame,
                                  const std::function<float(int, float)>& clips);
+
+/// Whether a layer's Euler angles at a key are the clips' there, so that the layer turns nothing at that key.
+inline bool SameAngles(platform::Vec3 layer, platform::Vec3 clips) {
+    return platform::LengthSquared(layer - clips) < 9.99999944e-11f;
+}
 
 }  // namespace Kuvo3

@@ -335,18 +335,34 @@ TEST_F(AnimationCommands, ALayersOffsetFromTimelineClipsRunsFromKeyToKeyAsKeyed)
 }
 
 TEST_F(AnimationCommands, AKeyBetweenTheKeysOfALayerBelowLeavesThePropWhereItStands) {
-    KeyX(0, 0);
-    KeyX(24, -2);
+    const auto keyAll = [&](int frame, float x, float turn, int layer) {
+        Seek(frame);
+        MoveX(x);
+        Send(Msg<pb::EditChannelBoxNode>(
+            fmt::format(R"({{"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateY", "optValue": {}}})", turn)));
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", layer);
+    };
+    const auto turnAt = [&](int frame) {
+        Seek(frame);
+        return Find(prop)->GetTransform().LocalEulerAngles().y;
+    };
+    keyAll(0, 0, 0, 0);
+    keyAll(24, -2, 90, 0);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
     Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
     Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
-    // The clip is at 0 at frame 0, -0.3125 at frame 6 and -2 at frame 24; the first layer lifts it by 1 throughout.
-    KeyX(0, 1, 1);
-    KeyX(24, -1, 1);
+    // The clip eases x from 0 to -2 and the turn from 0 to 90 degrees: at frame 6 it is 5/32 of the way.
+    ASSERT_FLOAT_EQ(XAt(6), -0.3125f);
+    ASSERT_NEAR(turnAt(6), 14.0625f, 1e-3f);
+    // The first layer lifts the prop by 1 and turns it 10 degrees further throughout.
+    keyAll(0, 1, 10, 1);
+    keyAll(24, -1, 100, 1);
     ASSERT_FLOAT_EQ(XAt(6), 0.6875f);
+    ASSERT_NEAR(turnAt(6), 24.0625f, 1e-3f);
 
-    KeyX(6, 5, 2);
+    keyAll(6, 5, 50, 2);
     EXPECT_FLOAT_EQ(XAt(6), 5);
+    EXPECT_NEAR(turnAt(6), 50, 1e-3f);
     // The second layer's one key lifts the clip and the first layer by 4.3125 everywhere.
     EXPECT_FLOAT_EQ(XAt(18), -1.6875f + 1 + 4.3125f);
 }
