@@ -262,6 +262,7 @@ private:
     bool isMove = false;
     Vec3 lastPos;
     Vec3 pressPosition_;
+    Vec2 pressScreenPoint_;  ///< The same point on the screen, where a rectangle selection begins.
     float lastDis = 0;
     Quat lastRotate;
     Quat defaultRotate;

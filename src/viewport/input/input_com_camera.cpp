@@ -155,7 +155,7 @@ void InputCom::StopViewTweens() {
 void InputCom::OnCameraOneTouchBegin(Vec3) {
     if (!canOptCamera || ctrlLayer_ == CtrlLayer::Subline) return;
     ObjSelectCom& selection = *World::Com<ObjSelectCom>();
-    if (selection.selectMode == pb::SetSelectionMode::Lasso) return selection.OnLassoStart();
+    if (selection.selectMode == pb::SetSelectionMode::Lasso) return selection.OnLassoStart(pressScreenPoint_);
 
     const bool shift = CommandKeys::IsHeld(Key::LeftShift), alt = CommandKeys::IsHeld(Key::LeftAlt);
     const bool space = CommandKeys::IsHeld(Key::Space);

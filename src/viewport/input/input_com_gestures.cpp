@@ -46,6 +46,7 @@ void InputCom::oneFinger() {
         startClickCount = touch.clickCount;
         isMove = false;
         pressPosition_ = p;
+        pressScreenPoint_ = touch.position;
         ctrlLayer_ = GetCtrlLayer(p);
         if (ctrlLayer_ == CtrlLayer::UI) return;
         lastPos = p;
@@ -244,7 +245,7 @@ void InputCom::SendLoogClick(int fingerCount) {
             // picture behind the scene is being placed, it would clear the selection and then never end.
             if (!canOptCamera) return;
             Log("单指长按 圈选");
-            return World::Com<ObjSelectCom>()->OnLassoStart();
+            return World::Com<ObjSelectCom>()->OnLassoStart(pressScreenPoint_);
         case 2: return Log("双指长按 无");
         default:
             Log("三指长按 全选");

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "common/vocabulary/obj_type.h"
@@ -146,7 +147,9 @@ public:
 
     // ---- The rectangle
 
-    void OnLassoStart();
+    /// Begins a rectangle at `corner`, the point where the finger went down, or at the pointer without one. A drag is
+    /// only known for one once the finger has moved some way, and the rectangle still starts where it was pressed.
+    void OnLassoStart(std::optional<Vec2> corner = std::nullopt);
     void OnLassoing();
     void OnLassoEnd();
     /// Strictly inside: a point on an edge is outside.

@@ -48,8 +48,8 @@ Vec3 ObjSelectCom::GetPosByScreen(Vec3 worldPos) const {
     return {point.x / r.width + r.x, point.y / r.width + r.y, point.z};
 }
 
-void ObjSelectCom::OnLassoStart() {
-    const Vec2 p = Input::PointerPosition();
+void ObjSelectCom::OnLassoStart(std::optional<Vec2> corner) {
+    const Vec2 p = corner.value_or(Input::PointerPosition());
     startLasso = true;
     oldSelects = selectTranList;
     ClearSelectEntitys();
@@ -59,6 +59,7 @@ void ObjSelectCom::OnLassoStart() {
         band->SetAnchoredPosition(p);
         band->SetSizeDelta({0, 0});
     }
+    OnLassoing();
     // A finger held still starts the rectangle without a word otherwise: say what the drag that follows does.
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("框选：拖出方框，松开时选中原点在框里的物体"));
     SendLassoOperation(pb::OnLassoOperation::Start);

@@ -154,6 +154,28 @@ TEST_F(MotionPlayer, PlaysToItsEndOnceOrLoops) {
     EXPECT_EQ(ends, 1) << "a looping motion never ends";
 }
 
+TEST_F(MotionPlayer, DisplayFramesBetweenTwoMotionFramesBlendTheirPoses) {
+    Load({.bones = {{"左腕", 0, {}, {}}, {"左腕", 20, {}, Quat::Euler(0, 0, 40)}}});
+    const Ref<Transform> arm = animator->GetBone(LeftUpperArm);
+    const auto poseAt = [&](int frame) {
+        player->JumpToFrame(frame);
+        return arm->LocalRotation();
+    };
+    const Quat ten = poseAt(10), eleven = poseAt(11);
+    ASSERT_GT(Angle(ten, eleven), 1.0f) << "the two frames must differ for the blend to show";
+
+    // At 30 motion frames a second, two display frames of 1/60 s cover one motion frame.
+    player->JumpToFrame(10);
+    player->Play();
+    RunFrames(1);
+    EXPECT_LT(Angle(arm->LocalRotation(), ten), 0.01f) << "the first display frame shows frame 10 itself";
+    RunFrames(1);
+    EXPECT_LT(Angle(arm->LocalRotation(), Lerp(ten, eleven, 0.5f)), 0.01f) << "the second shows it halfway to 11";
+    RunFrames(1);
+    EXPECT_LT(Angle(arm->LocalRotation(), eleven), 0.01f);
+    EXPECT_EQ(player->FrameNumber(), 11);
+}
+
 TEST_F(MotionPlayer, AClockAtTheLargestFrameEndsThePlay) {
     constexpr int kLast = std::numeric_limits<int>::max();
     Load({.bones = {{"センター", 0}, {"センター", kLast, {0, -2, 0}}}});

@@ -61,7 +61,7 @@ TEST_F(Lasso, ARectangleSelectsThePivotsInsideItAndInFrontOfTheCamera) {
     Drag(centre + Vec2{60, -50}, centre + Vec2{-60, 50});
     EXPECT_TRUE(band.GetObject().IsActive());
     EXPECT_EQ(band.Pivot(), (Vec2{1, 0}));
-    EXPECT_EQ(band.SizeDelta(), (Vec2{120 - kDragStart, 100})) << "from where the drag began";
+    EXPECT_EQ(band.SizeDelta(), (Vec2{120, 100})) << "from where the finger went down";
     Release();
 
     EXPECT_FALSE(band.GetObject().IsActive());
@@ -74,6 +74,15 @@ TEST_F(Lasso, ARectangleSelectsThePivotsInsideItAndInFrontOfTheCamera) {
     EXPECT_THAT(Selected(), IsEmpty());
     Send<pb::OperHistory>(R"({"operType": "Next"})");
     EXPECT_THAT(Selected(), ElementsAre(ahead->index)) << "Undo brings back one object in this mode too";
+}
+
+TEST_F(Lasso, TheRectangleStartsWhereTheFingerWentDownNotWhereTheDragWasKnown) {
+    // Pressed just left of the pivot and dragged right: the drag is only known past the pivot.
+    Drag(centre + Vec2{-kDragStart / 2, -50}, centre + Vec2{60, 50});
+    EXPECT_EQ(band.Pivot(), (Vec2{0, 0}));
+    EXPECT_EQ(band.AnchoredPosition(), (centre + Vec2{-kDragStart / 2, -50}));
+    Release();
+    EXPECT_THAT(Selected(), ElementsAre(ahead->index));
 }
 
 TEST_F(Lasso, AFingerHeldStillThenDraggedDrawsTheRectangleAndSaysWhatItDoes) {
