@@ -4,6 +4,7 @@
 #include "actor/rig/ik/ik_ctrl.h"
 #include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
+#include "animation/keys/layer_offset.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
@@ -221,35 +222,53 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
             auto found = other.node_dict.find(transform);
             if (found == other.node_dict.end()) continue;
             // Each layer starts with no offset: a value that no curve of the layer drives stays as it is.
-            Vec3 layerPos = position, mixPos = position, layerScale = scale, mixScale = scale;
-            Vec3 layerEuler = presentEuler, mixEuler = presentEuler;
+            Vec3 positionOffset{}, scaleOffset{};
+            // The layer's and the clips' angles at the layer's keys around the frame, as sampling mixes them.
+            Vec3 layer1 = presentEuler, mix1 = presentEuler, layer2 = presentEuler, mix2 = presentEuler;
+            int first = -1, second = -1;
             for (AnimationCurveData* each : found.value().GetAllCurveData()) {
                 AnimationCurveData& curve = *each;
                 const std::string& key = curve.keyName;
                 const int at = curve.keyMap.contains(frame) ? frame : curve.GetLastKKF(frame).first;
                 const int next = curve.GetNextKKF(frame).first;
-                float l = 0, m = 0;
-                if (at >= 0 || next >= 0) {
-                    const int known = at >= 0 ? at : next;
-                    l = curve.GetCurve().Evaluate(static_cast<float>(at >= 0 && next >= 0 ? frame : known) /
-                                                  static_cast<float>(frameRate()));
-                    m = timeline->GetMixFrameValue(ArchiveIndex(), known, transform, key, l);
-                }
-                const auto set = [&](Vec3& layerValue, Vec3& mixValue, int axis) {
-                    layerValue[axis] = l;
-                    mixValue[axis] = m;
-                };
                 const ANIM_CHANEL c = curve.chanel;
-                if (IsIn(kPositionChannels, c)) set(layerPos, mixPos, AxisOf(kPositionChannels, c));
-                if (IsIn(kEulerChannels, c)) set(layerEuler, mixEuler, AxisOf(kEulerChannels, c));
-                if (IsIn(kScaleChannels, c)) set(layerScale, mixScale, AxisOf(kScaleChannels, c));
+                if (IsIn(kEulerChannels, c)) {
+                    if (at < 0 && next < 0) continue;
+                    const int axis = AxisOf(kEulerChannels, c);
+                    const auto angles = [&](int x, Vec3& layerAngles, Vec3& mixAngles) {
+                        layerAngles[axis] = curve.GetCurve().Evaluate(static_cast<float>(x) / 24);
+                        mixAngles[axis] =
+                            timeline->GetMixFrameValue(ArchiveIndex(), x, transform, key, layerAngles[axis]);
+                    };
+                    first = at >= 0 ? at : next;
+                    second = at >= 0 ? next : -1;
+                    angles(first, layer1, mix1);
+                    if (second >= 0) angles(second, layer2, mix2);
+                    continue;
+                }
+                if (!IsIn(kPositionChannels, c) && !IsIn(kScaleChannels, c)) continue;
+                // Exactly what sampling adds there, so that the key leaves the object where it stands.
+                const auto clips = [&](int x, float value) {
+                    return timeline->GetMixFrameValue(ArchiveIndex(), x, transform, key, value);
+                };
+                const float offset = LayerOffset(curve, static_cast<float>(frame), clips).value_or(0);
+                if (IsIn(kPositionChannels, c)) positionOffset[AxisOf(kPositionChannels, c)] = offset;
+                if (IsIn(kScaleChannels, c)) scaleOffset[AxisOf(kScaleChannels, c)] = offset;
             }
             // A layer adds its offsets scaled by its weight, and takes out no more than that.
             const float w = static_cast<float>(GetLayerWeight(index, frame)) / 100;
-            position = position - (layerPos - mixPos) * w;
-            scale = scale - (layerScale - mixScale) * w;
-            if (layerEuler == mixEuler) continue;
-            const Quat offset = Inverse(Quat::Euler(mixEuler)) * Quat::Euler(layerEuler);
+            position = position - positionOffset * w;
+            scale = scale - scaleOffset * w;
+            // The first key's turn, eased towards the second's by the share of the span, unless the second key turns
+            // nothing: then the first key's turn holds until it.
+            Quat offset = Inverse(Quat::Euler(mix1)) * Quat::Euler(layer1);
+            if (!SameAngles(layer2, mix2)) {
+                const float u =
+                    second > first ? static_cast<float>(frame - first) / static_cast<float>(second - first) : 0;
+                offset = Slerp(offset, Inverse(Quat::Euler(mix2)) * Quat::Euler(layer2), std::clamp(u, 0.0f, 1.0f));
+            } else if (SameAngles(layer1, mix1)) {
+                continue;
+            }
             Quat& side = index < layer ? below : above;
             side = side * (w == 1 ? offset : Slerp(Quat{}, offset, w));
             turned = true;

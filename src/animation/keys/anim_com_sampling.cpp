@@ -11,6 +11,7 @@
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/keys/channel_steps.h"
+#include "animation/keys/layer_offset.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/rotate_extend.h"
@@ -51,8 +52,6 @@ int EulerIndex(const std::string& key) {
     if (key == "localEulerAngles.z") return 2;
     return -1;
 }
-
-bool SameAngles(Vec3 a, Vec3 b) { return LengthSquared(a - b) < 9.99999944e-11f; }
 
 }  // namespace
 
@@ -154,27 +153,19 @@ void AnimCom::PlayWithFrame(float frame) {
                     const auto write = [&](float v) {
                         OnAddKeyToCurveEx(W, C.chanel, key, C.type, v, F, AnimTangentMode::AUTO);
                     };
-                    if (A >= 0 && B >= 0) {
-                        if (axis >= 0) {
-                            clip[axis] = c;
-                            layer1[axis] = L(A), timeline1[axis] = M(A);
-                            layer2[axis] = L(B), timeline2[axis] = M(B);
-                        } else {
-                            const pb::KuvoKeyframe& a = C.keyMap.at(A);
-                            const pb::KuvoKeyframe& b = C.keyMap.at(B);
-                            const Curve offset{
-                                {static_cast<float>(A) / 24, L(A) - M(A), a.intangent(), a.outtangant()},
-                                {static_cast<float>(B) / 24, L(B) - M(B), b.intangent(), b.outtangant()}};
-                            write(c + w * offset.Evaluate(t));
-                        }
+                    if (axis < 0) {
+                        const auto clips = [&](int x, float value) {
+                            return timeline ? timeline->GetMixFrameValue(passIndex, x, transform, key, value) : value;
+                        };
+                        if (const std::optional<float> d = LayerOffset(C, frame, clips)) write(c + w * *d);
+                    } else if (A >= 0 && B >= 0) {
+                        clip[axis] = c;
+                        layer1[axis] = L(A), timeline1[axis] = M(A);
+                        layer2[axis] = L(B), timeline2[axis] = M(B);
                     } else if (A >= 0 || B >= 0) {
                         const int X = A >= 0 ? A : B;
-                        if (axis >= 0) {
-                            clip[axis] = c;
-                            layer1[axis] = L(X), timeline1[axis] = M(X);
-                        } else {
-                            write(c + w * (L(X) - M(X)));
-                        }
+                        clip[axis] = c;
+                        layer1[axis] = L(X), timeline1[axis] = M(X);
                     }
                 }
                 // Rotations mix as turns, not as three separate angles.

@@ -176,10 +176,18 @@ bool PreposingCom::Operate(pb::PreposingOperation& request) {
         case Operation::Save: {
             pb::DIYFrame frame = GetSceneDIYFrame(true);
             frame.set_fname(std::string(kDefaultFrame));
-            // A new preset of this one frame: nothing of the one current before carries over, its page shape neither.
-            // The one before stays as it was, in the cache too; what was cached under this id is written over.
+            // Saved again under its own id, a preset keeps its page ratio and its type and takes the scene as its one
+            // frame; under another id the scene starts a preset of its own. Either way it is a new object, so a preset
+            // cached under another id keeps what it holds; what was cached under this id is written over.
+            Shared<pb::DIYPreposing> saved = MakeShared<pb::DIYPreposing>();
+            if (curPre && curPre->pid() == request.pid()) {
+                saved->set_maskwidth(curPre->maskwidth());
+                saved->set_maskheight(curPre->maskheight());
+                saved->set_onlyswitchthesametype(curPre->onlyswitchthesametype());
+                saved->set_pretype(curPre->pretype());
+            }
             preDic.erase(request.pid());
-            curPre = MakeShared<pb::DIYPreposing>();
+            curPre = std::move(saved);
             curPre->set_pid(request.pid());
             curPre->set_pname(request.optstr());
             *curPre->add_frames() = std::move(frame);

@@ -299,6 +299,74 @@ TEST_F(AnimationCommands, AKeyInALayerOverTimelineClipsLeavesThePropWhereItStand
     }
 }
 
+TEST_F(AnimationCommands, ALayersOffsetFromTimelineClipsRunsFromKeyToKeyAsKeyed) {
+    // The clip eases x from 0 to -2 over frames 0 to 24; the layer's keys lift the prop above it by these offsets.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, float>> offsets;
+        bool stepped;
+        std::vector<std::pair<int, float>> expected;
+    };
+    // Between two keys the offset eases from one to the other as 3s² - 2s³ of the way, s the share of the span:
+    // s = 1/4 gives 0.15625, s = 1/2 gives 0.5. Between equal offsets it lies level.
+    const Case cases[] = {
+        {"one above at every key", {{0, 1}, {12, 1}, {24, 1}}, false, {{3, 1}, {6, 1}, {12, 1}, {18, 1}, {21, 1}}},
+        {"from three to two, then two", {{0, 3}, {12, 2}, {24, 2}}, false, {{3, 2.84375f}, {6, 2.5f}, {18, 2}}},
+        {"held keys hold", {{0, 1}, {12, 2}}, true, {{6, 1}, {11, 1}, {12, 2}, {18, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        KeyX(0, 0);
+        KeyX(24, -2);
+        Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+        Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+        std::map<int, float> clip;
+        for (int frame = 0; frame <= 24; ++frame) clip[frame] = XAt(frame);
+        // Flat at both ends: 3/4 of the way in time is 27/32 of the way down.
+        ASSERT_FLOAT_EQ(clip[18], -1.6875f);
+
+        for (const auto& [frame, offset] : c.offsets) KeyX(frame, clip[frame] + offset, 1);
+        if (c.stepped) SendKey(pb::AnimationKeyOperation::STEP, 0, 24, "localPosition.x", 1);
+        for (const auto& [frame, offset] : c.offsets) EXPECT_FLOAT_EQ(XAt(frame), clip[frame] + offset) << frame;
+        for (const auto& [frame, offset] : c.expected) EXPECT_FLOAT_EQ(XAt(frame), clip[frame] + offset) << frame;
+    }
+}
+
+TEST_F(AnimationCommands, AKeyBetweenTheKeysOfALayerBelowLeavesThePropWhereItStands) {
+    const auto keyAll = [&](int frame, float x, float turn, int layer) {
+        Seek(frame);
+        MoveX(x);
+        Send(Msg<pb::EditChannelBoxNode>(
+            fmt::format(R"({{"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateY", "optValue": {}}})", turn)));
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", layer);
+    };
+    const auto turnAt = [&](int frame) {
+        Seek(frame);
+        return Find(prop)->GetTransform().LocalEulerAngles().y;
+    };
+    keyAll(0, 0, 0, 0);
+    keyAll(24, -2, 90, 0);
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    // The clip eases x from 0 to -2 and the turn from 0 to 90 degrees: at frame 6 it is 5/32 of the way.
+    ASSERT_FLOAT_EQ(XAt(6), -0.3125f);
+    ASSERT_NEAR(turnAt(6), 14.0625f, 1e-3f);
+    // The first layer lifts the prop by 1 and turns it 10 degrees further throughout.
+    keyAll(0, 1, 10, 1);
+    keyAll(24, -1, 100, 1);
+    ASSERT_FLOAT_EQ(XAt(6), 0.6875f);
+    ASSERT_NEAR(turnAt(6), 24.0625f, 1e-3f);
+
+    keyAll(6, 5, 50, 2);
+    EXPECT_FLOAT_EQ(XAt(6), 5);
+    EXPECT_NEAR(turnAt(6), 50, 1e-3f);
+    // The second layer's one key lifts the clip and the first layer by 4.3125 everywhere.
+    EXPECT_FLOAT_EQ(XAt(18), -1.6875f + 1 + 4.3125f);
+}
+
 TEST_F(AnimationCommands, AKeyOverALayerAtHalfWeightLeavesThePropWhereItStands) {
     const auto place = [&](float x, float turn) {
         MoveX(x);

@@ -216,6 +216,55 @@ TEST_F(Presets, SavingMakesANewPresetOfOneFrameAndLeavesTheOneBefore) {
     EXPECT_EQ(Stored("g2").pname(), "Again");
 }
 
+// A preset saved again under its own id takes the scene as its one frame and keeps its page ratio and its type; the
+// one cached under another id keeps what it holds.
+TEST_F(Presets, SavingAgainUnderItsIdKeepsThePageRatioAndTheType) {
+    AddProp();
+    Operate(Operation::Save, "g1", "", "One");
+    Operation mask;
+    mask.set_opertype(Operation::ChangeMask);
+    mask.set_maskwidth(3);
+    mask.set_maskheight(4);
+    ASSERT_TRUE(Operate(mask));
+    Operate(Operation::AddPose, "g1", "f2");
+    ASSERT_TRUE(Operate(Operation::Save, "g1", "", "Again"));
+    pb::DIYPreposing stored = Stored("g1");
+    EXPECT_THAT(FrameNames(stored), ElementsAre("默认"));
+    EXPECT_EQ(stored.pname(), "Again");
+    EXPECT_EQ(stored.maskwidth(), 3);
+    EXPECT_EQ(stored.maskheight(), 4);
+
+    // What only a file brings in, loaded from the file and saved again.
+    stored.set_pretype("story");
+    stored.set_onlyswitchthesametype(true);
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(File("g1"), stored));
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("g1");
+    load.set_path(File("g1").string());
+    ASSERT_TRUE(Operate(load));
+    ASSERT_EQ(Service().curPre->pretype(), "story");
+    ASSERT_TRUE(Operate(Operation::Save, "g1", "", "Third"));
+    stored = Stored("g1");
+    EXPECT_EQ(stored.pname(), "Third");
+    EXPECT_EQ(stored.maskwidth(), 3);
+    EXPECT_EQ(stored.maskheight(), 4);
+    EXPECT_EQ(stored.pretype(), "story");
+    EXPECT_TRUE(stored.onlyswitchthesametype());
+    EXPECT_EQ(Service().GetPre("g1", File("g1").string())->pname(), "Third") << "loaded again";
+
+    // Saved under another id, the preset that was loaded stays as it was in the cache.
+    ASSERT_TRUE(Operate(load));
+    const Shared<pb::DIYPreposing> cached = Service().curPre;
+    Operate(Operation::AddPose, "g1", "f2");
+    ASSERT_TRUE(Operate(Operation::Save, "g2", "", "Two"));
+    EXPECT_EQ(Service().GetPre("g1", File("g1").string()), cached);
+    EXPECT_EQ(cached->pid(), "g1");
+    EXPECT_EQ(cached->pname(), "Third");
+    EXPECT_THAT(FrameNames(*cached), ElementsAre("默认", "f2"));
+    EXPECT_EQ(cached->maskwidth(), 3);
+}
+
 TEST_F(Presets, FramesThatNoneHasAreReportedAndStillSaved) {
     AddProp();
     Operate(Operation::Save);
