@@ -34,6 +34,7 @@ void KuvoAsset::Clear() {
         if (Mentions(asset->bundle->GetName(), "shader")) return false;
         asset->bundle = nullptr;
         asset->mainObject = nullptr;
+        asset->records_.clear();
         return true;
     });
 }

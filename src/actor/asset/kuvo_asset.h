@@ -1,9 +1,11 @@
 #pragma once
 
+#include <any>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "actor/asset/package_records.h"
@@ -36,7 +38,8 @@ public:
     Shared<ObjectTemplate> GetModelResource();
 
     /// The ".json" item with that stem, as a list of records or as one; nothing when there is no such item. Throws when
-    /// it is malformed. To call these two, include "actor/asset/package_config.h".
+    /// it is malformed. An item is read once for each type and then copied. To call these two, include
+    /// "actor/asset/package_config.h".
     template <class T>
     std::optional<std::vector<T>> GetConfig(const std::string& key) const;
     template <class T>
@@ -55,6 +58,8 @@ public:
 private:
     Shared<ObjectTemplate> mainObject;
     std::map<std::string, std::string> configs;  // From the stem of each ".json" item to its full name.
+    // The items read so far, by stem and type: every object made from the package reads the same few.
+    mutable std::map<std::pair<std::string, std::type_index>, std::any> records_;
 };
 
 }  // namespace Kuvo3

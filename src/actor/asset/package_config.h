@@ -22,9 +22,14 @@ template <class T>
 std::optional<T> KuvoAsset::GetConfig2(const std::string& key) const {
     const auto item = configs.find(key);
     if (item == configs.end()) return std::nullopt;
-    const std::optional<std::string> text = bundle->Read(item->second);
-    if (!text) return std::nullopt;
-    return ParseRecord<T>(*text, bundle->GetName() + ": " + item->second);
+    const Package& package = *bundle;  // Throws once the package is closed.
+    std::any& record = records_[{key, typeid(T)}];
+    if (!record.has_value()) {
+        const std::optional<std::string> text = package.Read(item->second);
+        if (!text) return std::nullopt;
+        record = ParseRecord<T>(*text, package.GetName() + ": " + item->second);
+    }
+    return std::any_cast<const T&>(record);
 }
 
 }  // namespace Kuvo3

@@ -142,6 +142,11 @@ TolvanePlayer::BoneGhost::BoneGhost(const Animator& animator,
             strayGhosts_.push_back(entry.ghost.ghost);
         }
     }
+    // A ghost that hangs below one that found no parent is outside the body's tree as well: driven, it would hold its
+    // bone where the bone stood at set-up however the body moved, as a fingertip whose finger lacks its first joint.
+    for (Entry& entry : entries_) {
+        if (entry.ghost.enabled && !entry.ghost.ghost->IsChildOf(hipsParent_)) entry.ghost.enabled = false;
+    }
     for (Entry& entry : entries_) {
         if (!entry.ghost.ghost || !entry.ghost.enabled) continue;
         entry.originalLocalPosition = entry.ghost.ghost->LocalPosition();

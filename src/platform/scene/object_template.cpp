@@ -1,5 +1,6 @@
 #include "platform/scene/object_template.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/base/scoped.h"
@@ -20,6 +21,16 @@ void Replace(FieldValue& field, const Convert& convert) {
     } else if (auto* record = std::get_if<FieldValue::Record>(&field.value)) {
         for (auto& member : *record) Replace<From>(member.second, convert);
     }
+}
+
+/// Whether `field` refers to an object of its own template, which each copy must point at its own.
+bool HoldsLink(const FieldValue& field) {
+    if (std::holds_alternative<Link>(field.value)) return true;
+    if (const auto* list = std::get_if<FieldValue::List>(&field.value)) return std::ranges::any_of(*list, HoldsLink);
+    if (const auto* record = std::get_if<FieldValue::Record>(&field.value)) {
+        return std::ranges::any_of(*record, [](const auto& member) { return HoldsLink(member.second); });
+    }
+    return false;
 }
 
 class Recorder {
@@ -65,6 +76,7 @@ void Assemble(const std::vector<ObjectTemplate::Node>& nodes, SceneObject& root)
         std::vector<Component*> components;
     };
     std::vector<Made> made;
+    made.reserve(nodes.size());
     for (const ObjectTemplate::Node& node : nodes) {
         SceneObject& object =
             made.empty() ? root : *SceneObject::Create(node.name, made[node.parent].object->GetTransform());
@@ -73,6 +85,7 @@ void Assemble(const std::vector<ObjectTemplate::Node>& nodes, SceneObject& root)
         object.SetLayer(node.layer);
         object.GetTransform().SetLocal(node.placement);
         made.push_back({&object, {&object.GetTransform()}});
+        made.back().components.reserve(1 + node.components.size());
         for (const ObjectTemplate::Part& part : node.components) {
             made.back().components.emplace_back(&object.AddComponent(*part.type))->SetEnabled(part.enabled);
         }
@@ -86,9 +99,15 @@ void Assemble(const std::vector<ObjectTemplate::Node>& nodes, SceneObject& root)
     for (size_t i = 0; i < nodes.size(); ++i) {
         for (size_t k = 0; const ObjectTemplate::Part& part : nodes[i].components) {
             try {
-                FieldValue fields = part.fields;
-                Replace<Link>(fields, follow);
-                Fields::Load(fields, *made[i].components[++k]);
+                Component& component = *made[i].components[++k];
+                // Most parts refer to nothing inside the template: those are loaded as they are stored, uncopied.
+                if (HoldsLink(part.fields)) {
+                    FieldValue fields = part.fields;
+                    Replace<Link>(fields, follow);
+                    Fields::Load(fields, component);
+                } else {
+                    Fields::Load(part.fields, component);
+                }
             } catch (const Error& failure) {
                 throw Error("{} of \"{}\": {}", TypeName(part.type->type), nodes[i].name, failure.what());
             }

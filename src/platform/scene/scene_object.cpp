@@ -72,7 +72,10 @@ void SceneObject::Destroy() { Stage::Get().doomed.emplace_back(this); }
 
 void SceneObject::DestroyNow() {
     if (dying_) return;
+    // Room for a model's few objects and their components at once: a scene is taken down object by object.
+    constexpr size_t kTypicalParts = 32;
     std::vector<Component*> affected;
+    affected.reserve(kTypicalParts);
     MarkDying(affected);
     for (Component* component : affected) component->Reconcile();
     for (Component* component : affected) component->RunDestroyHook();
@@ -106,6 +109,9 @@ void SceneObject::Bury() {
 Component& SceneObject::AddComponent(const ComponentType& type) {
     if (dying_) throw Error("\"{}\" is being destroyed and takes no more components", name);
     if (type.type == typeid(Transform)) throw Error("\"{}\" already has a transform", name);
+    // An object that takes one component mostly takes a few: room for them at once, rather than growing twice.
+    constexpr size_t kFewComponents = 4;
+    if (components_.empty()) components_.reserve(kFewComponents);
     Component& component = *components_.emplace_back(type.make());
     component.Attach(*this, type);
     component.Reconcile();

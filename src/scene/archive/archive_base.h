@@ -47,7 +47,8 @@ public:
 /// first and then deal with the name, the id, the type, the transforms and the extension.
 class ArchiveBase : public Component, public IArchive {
 public:
-    using DriveValues = OrderedMap<std::string, int>;
+    // Most objects have no drives: their maps stay empty, and take no memory.
+    using DriveValues = FlatOrderedMap<std::string, int>;
 
     static constexpr std::string_view childContainerName = "childContainer";
     static constexpr int kNoDriveValue = std::numeric_limits<int>::max();
@@ -64,9 +65,9 @@ public:
     int extIndex = -1;      ///< A camera's number.
     int materialId = -1;    ///< The general material in use.
     Ref<BoundingBoxRenderer> bbRenderer;
-    std::optional<pb::ArchiveNode> originARNode;     ///< The node last unpacked, without those of attached objects.
-    std::string prefab;                              ///< The id of the object template that it is the content of.
-    OrderedMap<std::string, std::any> driveNodeDic;  ///< The drive service's decoded animations, in its own form.
+    std::optional<pb::ArchiveNode> originARNode;         ///< The node last unpacked, without those of attached objects.
+    std::string prefab;                                  ///< The id of the object template that it is the content of.
+    FlatOrderedMap<std::string, std::any> driveNodeDic;  ///< The drive service's decoded animations, in its own form.
     DriveValues driveValues;
     Shared<KuvoAsset> asset;
 

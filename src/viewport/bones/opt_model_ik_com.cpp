@@ -98,6 +98,9 @@ void OptModelIkCom::OnDisable() {
 }
 
 void OptModelIkCom::OnSetBoneShowMode(const pb::SetBoneShowMode& request) {
+    if (!pb::SetBoneShowMode::BoneShowMode_IsValid(request.mode())) {
+        throw Error("{} is no bone show mode", static_cast<int>(request.mode()));
+    }
     SetCurShowBoneType(static_cast<ShowBoneType>(request.mode()));
 }
 

@@ -27,6 +27,8 @@ using Mode = pb::SublineOptMode;
 
 bool IsTip(IKtype type) { return type >= IKtype::LeftHandTip && type <= IKtype::RightHeelTip; }
 
+bool IsFingerBone(BonePath path) { return path >= BonePath::LeftHandIndex1 && path <= BonePath::RightHandThumb4; }
+
 /// Besides Scale, which every control locks, the mode that a control of that type locks: Rotate or Move, or none.
 std::optional<Mode> LockedBesidesScale(IKtype type, bool isHostSelection) {
     using enum IKtype;
@@ -63,6 +65,20 @@ constexpr Palm kPalms[] = {
 
 /// Millimetres on the screen that a palm answers around its middle line at least, wherever the figure stands.
 constexpr float kPalmReachMm = 5;
+
+float LeastPalmReach() { return kPalmReachMm / 25.4f * Screen::Get().dpi; }
+
+/// Whether a bone's handle is at least that many pixels long on the screen, so that a press on it was aimed at it.
+bool IsSeenLargerThan(const Transform& bone, const Camera& view, float pixels) {
+    const Ref<BoxCollider> box = bone.GetComponent<BoxCollider>();
+    if (!box) return false;
+    const Bounds bounds = box->WorldBounds();
+    const Vec3 size = bounds.Size(), centre = bounds.Center();
+    const float length = std::max({size.x, size.y, size.z});
+    const Vec3 from = view.WorldToScreenPoint(centre),
+               to = view.WorldToScreenPoint(centre + view.GetTransform().Right() * length);
+    return Distance(Vec2{from.x, from.y}, Vec2{to.x, to.y}) >= pixels;
+}
 
 /// The distance of a point on the screen from the segment between two others, in pixels.
 float DistanceOnScreen(Vec2 point, Vec2 from, Vec2 to) {
@@ -151,7 +167,12 @@ Shared<BonePoint> OptModelIkCom::GetNearestBone(Vec3 mousePos) {
     }
     if (onADisc || end <= ikStartIndex) return result;
     // The disc at the wrist is small beside the palm that a person presses to pull an arm: in the modes with controls,
-    // the palm takes the press for the hand's control, over its bones.
+    // the palm takes the press for the hand's control, over its bones. The fingers start inside its reach: one seen
+    // large enough to aim at keeps its press, or no finger could be turned but in the bone mode.
+    if (result && result->optType == OptType::FK && IsFingerBone(result->fkPath) && result->tran &&
+        IsSeenLargerThan(*result->tran, *view, LeastPalmReach())) {
+        return result;
+    }
     if (const Shared<BonePoint> hand = PalmAt(mousePos, *view)) return hand;
     return result;
 }
@@ -168,7 +189,7 @@ Shared<BonePoint> OptModelIkCom::PalmAt(Vec3 mousePos, const Camera& view) const
         const Vec3 p = view.WorldToScreenPoint(world);
         return Vec2{p.x, p.y};
     };
-    const float leastReach = kPalmReachMm / 25.4f * Screen::Get().dpi;
+    const float leastReach = LeastPalmReach();
     Shared<BonePoint> nearest;
     float nearestDistance = std::numeric_limits<float>::max();
     for (const auto& [type, far] : kPalms) {
@@ -262,7 +283,10 @@ void OptModelIkCom::onClickDown(Vec3 inputPos) {
         return;
     }
     if (layer == CtrlLayer::Subline && lastSelectBone) {
-        OptBone(lastSelectBone, false, true);
+        // A tip is handed over again for the drag; while the gizmo holds its control already, an undo step for it
+        // would restore the very selection there is, and undo would seem to do nothing.
+        const bool isHeld = lastSelectBone->optTran && modelSublineCom->IsTargetObj(lastSelectBone->optTran);
+        OptBone(lastSelectBone, false, !isHeld);
         inputCom->onClickEvt.Add(this, &OptModelIkCom::onClick);
         return;
     }

@@ -128,6 +128,10 @@ std::array<bool, 3> ModelSublineCom::LockedAxes() const {
 // ---- Commands
 
 void ModelSublineCom::OnSetSublineOptMode(const pb::SetSublineOptMode& request) {
+    // A mode the gizmo does not know would leave it with no handles at all.
+    if (!pb::SublineOptMode_IsValid(request.mode())) {
+        throw Error("{} is no gizmo mode", static_cast<int>(request.mode()));
+    }
     if (request.mode() != transformType) SetOptType(request.mode(), false);
 }
 
@@ -161,6 +165,9 @@ void ModelSublineCom::OnOptSublineControllerStyle(pb::OptSublineControllerStyle 
         request.set_style(static_cast<pb::OptSublineControllerStyle::ControllerStyle>(contrlType));
         return ProtocalTools::SendProtocal(pb::Command::OptSublineControllerStyle, request);
     }
+    if (!pb::OptSublineControllerStyle::ControllerStyle_IsValid(request.style())) {
+        throw Error("{} is no gizmo style", static_cast<int>(request.style()));
+    }
     contrlType =
         request.style() == pb::OptSublineControllerStyle::SingleAxis ? ContrlType::SingleAxis : ContrlType::ThreeAxis;
 }
@@ -180,6 +187,8 @@ void ModelSublineCom::OnEditSublineInfo(pb::EditSublineInfo request) {
             request.set_optbool(isChangeAxis);
             return ProtocalTools::SendProtocal(pb::Command::EditSublineInfo, request);
         case pb::EditSublineInfo::SetIsAdjAxis: {
+            // The same value again would leave an undo step that undoes nothing.
+            if (request.optbool() == isChangeAxis) return;
             pb::EditSublineInfo undo = request;
             undo.set_optbool(isChangeAxis);
             isChangeAxis = request.optbool();

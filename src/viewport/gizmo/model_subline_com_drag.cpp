@@ -173,8 +173,10 @@ bool ModelSublineCom::IsSelect(Vec3 pointer) {
 // ---- Starting
 
 void ModelSublineCom::onOneTouchBegin(Vec3) {
-    if (World::Com<InputCom>()->curCtrlLayer() != CtrlLayer::Subline || !interactable) return;
+    if (World::Com<InputCom>()->curCtrlLayer() != CtrlLayer::Subline) return;
+    // The AR control is not greyed with the gizmo: the modes that a last target refused say nothing about the AR root.
     if (const Ref<ARSublineCom> ar = World::Com<ARSublineCom>(); ar && ar->canOpt()) return ar->StartOpt(myCamera());
+    if (!interactable) return;
     if (interactableIgnoreColor && nearAxis != Axis::None && targetObj && !isTransforming) StartDrag();
 }
 

@@ -141,7 +141,7 @@ public:
     void OnInOptByRotate(Ref<Transform> curTran, Vec3 rotationAxis, float rotateAmount);
     /// Records one undo step for a drag: `list` and `oNodes` are the selected transforms as they were when it began.
     void SaveListUpdateTranOpt(const std::vector<Ref<Transform>>& list, const std::vector<pb::NodeTransform>& oNodes);
-    /// The single factor by which an actor follows a scale.
+    /// The one amount by which an actor follows a change of the lead's scale, whichever axis the gizmo scaled.
     static float GetChangeNumber(float x, float y, float z);
 
     // ---- The rectangle

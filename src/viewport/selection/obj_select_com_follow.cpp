@@ -53,8 +53,9 @@ void ObjSelectCom::SetStartOptObj() {
 }
 
 float ObjSelectCom::GetChangeNumber(float x, float y, float z) {
-    if (x != 1 || (x == y && y == z)) return x;
-    return y != 1 ? y : z;
+    // These are changes, so an axis that the drag left alone reads 0: the first axis that changed gives the amount.
+    if (x != 0 || (x == y && y == z)) return x;
+    return y != 0 ? y : z;
 }
 
 ObjSelectCom::Entries ObjSelectCom::SortedByDepth(std::vector<Ref<Transform>>& iks,

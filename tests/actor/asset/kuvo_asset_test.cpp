@@ -25,6 +25,12 @@ TEST_F(KuvoAssetTest, ListsItsItemsAndReadsItsConfigurations) {
     EXPECT_TRUE(asset->GetConfig<PoseConfigInfo2>("config")->empty());
     EXPECT_FALSE(asset->GetPointConfig());
     EXPECT_THROW(asset->GetFaceConfig(), Error);
+
+    // Read again: the same record, a malformed item as malformed as before, and nothing once the package is closed.
+    EXPECT_EQ(asset->GetConfig<BoneMask>("fkmask")->at(0).bone_name, "back");
+    EXPECT_THROW(asset->GetFaceConfig(), Error);
+    KuvoAsset::Clear();
+    EXPECT_THROW(asset->GetConfig<BoneMask>("fkmask"), Error);
 }
 
 TEST_F(KuvoAssetTest, ClearSparesShaders) {

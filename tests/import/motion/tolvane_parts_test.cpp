@@ -90,6 +90,23 @@ TEST_F(MotionParts, GhostsHangUnderTheNearestBoneTheModelHas) {
         << "the neck's turn carries the head";
 }
 
+TEST_F(MotionParts, AFingerWithoutItsFirstJointStaysOnTheHandAsTheBodyTurns) {
+    const Ref<Animator> animator = MakeTestSkeleton({.without = {LeftIndexProximal}});
+    const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
+    player->Play(Reader({.bones = {{"上半身", 0, {}, Quat::Euler(0, 90, 0)}}}));
+    const TolvanePlayer::BoneGhost& ghosts = *player->GetBoneGhost();
+    EXPECT_FALSE(ghosts.GhostDictionary(Names::左人指２).enabled) << "it finds no parent";
+    EXPECT_FALSE(ghosts.GhostDictionary(Names::左人指３).enabled) << "its parent is outside the body";
+    EXPECT_TRUE(ghosts.GhostDictionary(Names::左中指３).enabled);
+
+    const Transform &middle = *animator->GetBone(LeftIndexIntermediate), &tip = *animator->GetBone(LeftIndexDistal);
+    const float joint = Distance(middle.Position(), tip.Position());
+    const Vec3 hand = animator->GetBone(LeftHand)->Position();
+    player->JumpToFrame(0);
+    ASSERT_GT(Distance(animator->GetBone(LeftHand)->Position(), hand), 0.3f) << "the hand swings round with the chest";
+    EXPECT_NEAR(Distance(middle.Position(), tip.Position()), joint, 1e-4f) << "the fingertip goes with it";
+}
+
 TEST_F(MotionParts, DisplayFramesBlendBetweenWholeMotionFrames) {
     const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
     const Ref<TolvanePlayer> player = rig->GetComponent<TolvanePlayer>();

@@ -21,6 +21,7 @@
 #include "viewport/ar/ar_model.h"
 #include "viewport/ar/ar_subline_com.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/input/input_com.h"
 
@@ -206,6 +207,11 @@ TEST_F(ArMode, TheControlMovesAndTurnsTheRootWhileNothingIsSelected) {
     EXPECT_FALSE(ar.arAxis.centre.empty());
     EXPECT_TRUE(ar.arAxis.fill.empty());
     EXPECT_FALSE(ar.arAxis.outerRing.empty());
+
+    // A target that refused the gizmo's mode leaves the gizmo greyed after it has gone; the control is not the gizmo's.
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    gizmo.SetTarget(box->GetTransform(), {gizmo.transformType});
+    gizmo.SetTarget(nullptr);
 
     // The drag begins once the pointer has moved past the drag threshold, and its first frame only finds the point
     // under it; then the root follows the pointer on its plane.

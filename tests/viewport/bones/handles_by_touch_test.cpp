@@ -2,11 +2,14 @@
 
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_ctrl.h"
+#include "core/undo/oper_stack_com.h"
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "support/actor_test.h"
 #include "viewport/bones/opt_model_ik_com.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
 
@@ -215,6 +218,38 @@ TEST_F(HandlesByTouch, APressOnThePalmPullsTheHandInTheModesWithControls) {
             EXPECT_GT(Distance(hand.Position(), before), 0.05f) << mode;
             EXPECT_THAT(ModesSent(), testing::Contains(pb::Move)) << mode;
         }
+    }
+}
+
+// The palm's reach covers the fingers that start from it. Seen whole, a press on the fingers pulls the hand; seen close
+// enough to aim at one, a finger's bone is the finger's to turn.
+TEST_F(HandlesByTouch, AFingersBoneSeenCloseKeepsItsPressWithinThePalmsReach) {
+    using enum HumanBone;
+    const Transform& control = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    const Vec3 whole = control.Position();
+    Slide(Screen(Lerp(Bone(actor, LeftIndexProximal).Position(), Bone(actor, LeftIndexIntermediate).Position(), 0.5f)),
+          {0, 40});
+    EXPECT_GT(Distance(control.Position(), whole), 0.05f) << "seen whole, the hand is pulled";
+    // Back to the figure as she was, with no hand and no gizmo over her fingers.
+    World::Com<OperStackCom>()->Undo();
+    World::Com<OperStackCom>()->Undo();
+    RunFrames(2);
+
+    const Vec3 hand = Bone(actor, LeftHand).Position();
+    const Ref<ArchiveCamera> view = CameraCom::FindCamera("c_0");
+    view->GetBindTran().SetWorldPose({hand + Vec3{0, 0.05f, 0.35f}, Quat::Look(kBack)});
+    view->UpdateVirtualPosToCamera(false);
+    RunFrames(3);
+    const std::tuple<HumanBone, HumanBone, BonePath> fingers[] = {
+        {LeftThumbProximal, LeftThumbIntermediate, BonePath::LeftHandThumb1},
+        {LeftIndexProximal, LeftIndexIntermediate, BonePath::LeftHandIndex1}};
+    for (const auto& [from, to, path] : fingers) {
+        const Vec3 before = control.Position();
+        Slide(Screen(Lerp(Bone(actor, from).Position(), Bone(actor, to).Position(), 0.5f)), {0, 40});
+        EXPECT_THAT(control.Position(), IsNear(before)) << EnumName(path) << ": the arm is not pulled";
+        ASSERT_TRUE(handles.lastSelectBone) << EnumName(path);
+        EXPECT_EQ(handles.lastSelectBone->optType, OptType::FK) << EnumName(path);
+        EXPECT_EQ(handles.lastSelectBone->fkPath, path);
     }
 }
 

@@ -112,6 +112,11 @@ TEST_F(PosingHandles, TheShowModeDecidesWhetherBoneHandlesShow) {
         Send<pb::SetBoneShowMode>(fmt::format(R"({{"mode": "{}"}})", mode).c_str());
         EXPECT_EQ(rig.fk->isShow, boneHandlesShown) << mode << skinShown;
     }
+    pb::SetBoneShowMode unknown;
+    unknown.set_mode(static_cast<pb::SetBoneShowMode::BoneShowMode>(7));
+    Send(unknown);
+    EXPECT_EQ(handles.curShowBoneType, ShowBoneType::BLEND) << "a mode the host made up is refused";
+    EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
     handles.SetActive(false);
     EXPECT_FALSE(rig.fk->isShow);
     handles.SetActive(true);
@@ -358,6 +363,27 @@ TEST_F(TouchedHandles, UndoingTheFirstHandleOfAPickedFigureLeavesNoGizmo) {
     RunFrames(2);
     EXPECT_EQ(Selected(), (std::vector{IKtype::LeftHand}));
     EXPECT_TRUE(gizmo.IsTargetObj(PointOf(IKtype::LeftHand)->ik->GetControl()));
+}
+
+TEST_F(TouchedHandles, DraggingTheGizmoOfATipHandleAddsNoSelectionStep) {
+    // The tips show with the preference for more controls.
+    IKCtrl& tip = *PointOf(IKtype::LeftHandTip)->ik;
+    tip.active = tip.activeInDisplayer = true;
+    RunFrames(2);
+    // Finger controls lie over the tip's disc, so the hit test's answer is given.
+    handles.curClickBone = PointOf(IKtype::LeftHandTip);
+    World::Com<InputCom>()->SetCurCtrlLayer(CtrlLayer::IKOrFK);
+    handles.onClickDown(ScreenPointOf(IKtype::LeftHandTip));
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    ASSERT_TRUE(gizmo.IsTargetObj(PointOf(IKtype::LeftHandTip)->ik->GetControl()));
+    OperStackCom& history = *World::Com<OperStackCom>();
+    const Shared<IOperCommit> picked = history.GetOptLastOperCommit();
+
+    // A touch on the gizmo's handles: the selection is handed over again, but it is the same selection.
+    World::Com<InputCom>()->SetCurCtrlLayer(CtrlLayer::Subline);
+    handles.onClickDown(ScreenPointOf(IKtype::LeftHandTip));
+    EXPECT_EQ(history.GetOptLastOperCommit(), picked);
+    EXPECT_TRUE(gizmo.IsTargetObj(PointOf(IKtype::LeftHandTip)->ik->GetControl()));
 }
 
 TEST_F(TouchedHandles, NothingHappensWhileATargetIsBeingChosen) {

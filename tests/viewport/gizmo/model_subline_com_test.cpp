@@ -372,6 +372,17 @@ TEST_F(Gizmo, EveryOperationButAReadSetsTheSizeAndAnUnknownSizeIsOnlyRemembered)
     }
 }
 
+TEST_F(Gizmo, AModeTheHostMadeUpIsRefusedAndTheHandlesStay) {
+    Send<pb::SetSublineOptMode>(R"({"mode": "Rotate"})");
+    pb::SetSublineOptMode unknown;
+    unknown.set_mode(static_cast<pb::SublineOptMode>(9));
+    Send(unknown);
+    RunFrames();
+    EXPECT_EQ(gizmo.transformType, pb::Rotate);
+    EXPECT_FALSE(gizmo.circlesLines.x.empty());
+    EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+}
+
 TEST_F(Gizmo, AnOrthographicViewSizesTheGizmoByItsHeight) {
     View().orthographic = true;
     View().orthographicSize = 5;
@@ -403,6 +414,10 @@ TEST_F(Gizmo, AChangedSpaceIsOneUndoStep) {
 }
 
 TEST_F(Gizmo, PivotAdjustmentShowsASquareAndCanBeUndone) {
+    OperStackCom& history = *World::Com<OperStackCom>();
+    const Shared<IOperCommit> before = history.GetOptLastOperCommit();
+    Send<pb::EditSublineInfo>(R"({"operType": "SetIsAdjAxis", "optBool": false})");
+    EXPECT_EQ(history.GetOptLastOperCommit(), before) << "it was off already";
     Send<pb::EditSublineInfo>(R"({"operType": "SetIsAdjAxis", "optBool": true})");
     RunFrames();
     EXPECT_TRUE(gizmo.isChangeAxis);
@@ -419,6 +434,9 @@ TEST_F(Gizmo, StyleSingleAxisKeepsOnlyTheCentreOfMoveAndRotate) {
     RunFrames();
     EXPECT_EQ(Ask<pb::OptSublineControllerStyle>(R"({"oType": "GetData"})").style(),
               pb::OptSublineControllerStyle::SingleAxis);
+    Send<pb::OptSublineControllerStyle>(R"({"oType": "SetData", "style": 5})");
+    EXPECT_EQ(gizmo.contrlType, ContrlType::SingleAxis) << "a style the host made up is refused";
+    EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
     EXPECT_TRUE(gizmo.handleLines.x.empty() && gizmo.handleTriangles.x.empty());
     EXPECT_FALSE(gizmo.centerVectors.maxRing.empty());
     gizmo.SetOptType(pb::Rotate, false);

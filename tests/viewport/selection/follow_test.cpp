@@ -111,15 +111,23 @@ TEST_F(Following, ASelectedAncestorOfTheTargetLeads) {
     EXPECT_EQ(selection.GetLastTranInfo()->transform.Get(), &turned->GetTransform());
 }
 
-TEST_F(Following, AnActorScalesByOneFactor) {
+TEST_F(Following, AnActorFollowsAScaleAlongAnyAxisEvenly) {
+    selection.objDic.clear();
+    selection.ClearSelectEntitys();
+    selection.AddSelect(follower->GetTransform(), ObjType::Actor);
+    Select(*lead);
+    gizmo.transformType = pb::Scale;
     struct Case {
-        Vec3 offset;
-        float factor;
+        Vec3 change;  // Of the lead's scale, as one handle of the gizmo or its middle makes it.
+        float grown;  // By which the actor grows on every axis.
     };
-    for (const Case c : {Case{{0.5f, 0.5f, 0.5f}, 0.5f}, Case{{1, 0.2f, 0.2f}, 0.2f}, Case{{0, 0.3f, 0}, 0},
-                         Case{{1, 1, 0.4f}, 0.4f}, Case{{1, 1, 1}, 1}}) {
-        EXPECT_EQ(ObjSelectCom::GetChangeNumber(c.offset.x, c.offset.y, c.offset.z), c.factor)
-            << c.offset.x << ", " << c.offset.y << ", " << c.offset.z;
+    for (const Case c : {Case{{0.5f, 0, 0}, 0.5f}, Case{{0, 0.5f, 0}, 0.5f}, Case{{0, 0, -0.25f}, -0.25f},
+                         Case{{0.3f, 0.3f, 0.3f}, 0.3f}}) {
+        for (const Ref<ArchiveBase>& object : {follower, lead}) object->GetTransform().SetLocalScale(kOne);
+        RunFrames();
+        Drag([&](Transform& t) { t.SetLocalScale(kOne + c.change); });
+        EXPECT_THAT(follower->GetTransform().LocalScale(), IsNear(kOne * (1 + c.grown)))
+            << c.change.x << ", " << c.change.y << ", " << c.change.z;
     }
 }
 
