@@ -18,6 +18,7 @@
 #include "platform/canvas/button.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/device/screen.h"
 #include "render/painting/painting_com.h"
 #include "scene/display_layers/display_layer_com.h"
@@ -456,25 +457,57 @@ namespace {
 constexpr float kFeedbackUnderRows = 24;
 constexpr float kFeedbackAboveFirstRow = 51.56f + Style::kCell / 2 + 4 * Style::kGap;
 
+/// Where a row's buttons lie, in canvas units: from its first to its last as far as the row's view shows them, over
+/// the row's whole height.
+Rect ButtonsOf(const ButtonGroup& row, float scale) {
+    const Rect band = row.GetRect().WorldRect();
+    const Rect content = row.content ? row.content->WorldRect() : band;
+    const Rect view = row.scrollRect && row.scrollRect->viewport ? row.scrollRect->viewport->WorldRect() : content;
+    const float left = std::max(view.x, content.x), right = std::min(view.Max().x, content.Max().x);
+    return {left / scale, band.y / scale, std::max(0.0f, right - left) / scale, band.height / scale};
+}
+
 /// The line covers none of the bottom rows: it stands under them where they leave it room, as on a phone held
-/// upright, else above the highest of them, however many there are. While the start screen shows, whose page hides
-/// the rows, the line stands in the band that the screen keeps free under its own rows.
+/// upright, else at its place above the first row, and a row that reaches under it there lifts it above that row.
+/// Only the rows that reach across it lift it: a page that stacks its rows high at the left, as one whose choices are
+/// tried on the figure, keeps the line low, under the middle of the picture where the person is looking. While the
+/// start screen shows, whose page hides the rows, the line stands in the band that the screen keeps free under its
+/// own rows.
 void KeepFeedbackClear(CommandFeedBack& line, const NewKuvoLabView& bar, bool portrait) {
     const Ref<RectTransform> rect = line.GetComponent<RectTransform>();
     float y = kFeedbackUnderRows;
     if (const Ref<KuvoLabOpenUI>& start = KuvoLabManager::openUI(); !start || !start->IsShowing()) {
         const Ref<Canvas> canvas = Canvas::Of(line);
         const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
-        float top = 0, bottom = std::numeric_limits<float>::infinity();
+        std::vector<Rect> rows;
+        float bottom = std::numeric_limits<float>::infinity();
         for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
             const Ref<ButtonGroup> group = bar.BottomRow(row);
             if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
-            const Rect shown = group->GetComponent<RectTransform>()->WorldRect();
-            top = std::max(top, shown.Max().y / scale);
-            bottom = std::min(bottom, shown.y / scale);
+            rows.push_back(ButtonsOf(*group, scale));
+            bottom = std::min(bottom, rows.back().y);
         }
-        const bool roomUnder = portrait && kFeedbackUnderRows + rect->SizeDelta().y + Style::kGap <= bottom;
-        if (!roomUnder) y = std::max(portrait ? kFeedbackUnderRows : kFeedbackAboveFirstRow, top + 2 * Style::kGap);
+        const float height = rect->SizeDelta().y;
+        const bool roomUnder = portrait && kFeedbackUnderRows + height + Style::kGap <= bottom;
+        if (!roomUnder) {
+            // What shows of the line is its backdrop, as wide as its text.
+            const Ref<RectTransform> shown =
+                line.backdrop && line.backdrop->GetObject().IsActiveInHierarchy() ? line.backdrop : rect;
+            const Rect across = shown->WorldRect();
+            const float left = across.x / scale, right = across.Max().x / scale;
+            y = portrait ? kFeedbackUnderRows : kFeedbackAboveFirstRow;
+            // Each lift leaves the line above a row that it met, so this ends after a pass for each row at most.
+            for (bool lifted = true; lifted;) {
+                lifted = false;
+                for (const Rect& row : rows) {
+                    const bool under = row.x < right && row.Max().x > left && row.y < y + height + Style::kGap &&
+                                       row.Max().y + 2 * Style::kGap > y;
+                    if (!under) continue;
+                    y = row.Max().y + 2 * Style::kGap;
+                    lifted = true;
+                }
+            }
+        }
     }
     if (rect->AnchoredPosition().y != y) rect->SetAnchoredPosition({0, y});
 }

@@ -45,6 +45,11 @@ int CurrentBottomRow(int fallback) {
     return manager && manager->_labView ? manager->_labView->curSelectedIndexBottom : fallback;
 }
 
+Ref<ButtonGroup> ShownBottomRow(int row) {
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    return manager && manager->_labView ? manager->_labView->BottomRow(row) : nullptr;
+}
+
 void WithIcons(std::vector<ButtonParams> buttons, const std::vector<std::string>& icons,
                std::function<void(std::vector<ButtonParams>)> ready) {
     struct Pending {

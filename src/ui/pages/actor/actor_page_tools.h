@@ -21,6 +21,8 @@ class ArchiveBase;
 
 namespace KuvoLab {
 
+class ButtonGroup;
+
 /// A click key of a page and the handler it calls.
 template <class Page>
 using ClickHandler = std::pair<std::string_view, void (Page::*)(bool, const std::any&)>;
@@ -45,6 +47,8 @@ void QueueOwnItemEdit(pb::SaveKuvoPose::OperType edit, pb::SaveKuvoPose::OperTar
 void OpenLibraryShelf(bool purchased, bool on, std::string folder);
 /// The bottom row of the last bottom button clicked; `fallback` without a menu bar.
 int CurrentBottomRow(int fallback);
+/// The bottom row on screen at that index; none without a menu bar or a row there.
+Ref<ButtonGroup> ShownBottomRow(int row);
 /// Asks for each button's icon, and hands the buttons on once every icon has answered, with the pictures that came.
 void WithIcons(std::vector<ButtonParams> buttons, const std::vector<std::string>& icons,
                std::function<void(std::vector<ButtonParams>)> ready);

@@ -26,6 +26,8 @@ struct FaceConfigInfo;
 
 namespace KuvoLab {
 
+class ButtonGroup;
+
 // The figure pages of the bottom bar: each builds its rows and listens to its own keys from its constructor.
 
 /// The MMD page: imports models, motions, camera motions and sounds into the device's cache, and puts what the cache
@@ -62,6 +64,12 @@ public:
     void OnInputBtnsClick(bool on, const std::any& label);
     void OnListBtnsClick(bool on, const std::any& kind);
     void OnRefreshMmdView();
+
+private:
+    /// The list's row while it is on screen. The service asks for a refresh after every import and delete; only a
+    /// list that shows is read again, so that an import, made under "导入" or finished once the person has moved on,
+    /// brings no list back over the rows that are open.
+    Ref<ButtonGroup> listRow_;
 };
 
 /// What the pose and hand gesture pages share: a pose tried on before it is used, whose preview state the pose service

@@ -3,6 +3,7 @@
 
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/mmd_node.h"
+#include "ui/pages/actor/actor_page_tools.h"
 #include "ui/pages/actor/actor_pages.h"
 #include "ui/pages/page_rows.h"
 #include "ui/widgets/style/button_defines.h"
@@ -122,8 +123,12 @@ void BMMMDInfo::OnListBtnsClick(bool on, const std::any& label) {
     // An empty cache says so in the list's place, rather than opening no row at all.
     if (row.empty()) row = EmptyShelf();
     Refresh(4, std::move(row));
+    listRow_ = ShownBottomRow(4);
 }
 
-void BMMMDInfo::OnRefreshMmdView() { OnListBtnsClick(true, std::any(oldClickListStr)); }
+void BMMMDInfo::OnRefreshMmdView() {
+    if (!listRow_ || listRow_ != ShownBottomRow(4)) return;
+    OnListBtnsClick(true, std::any(oldClickListStr));
+}
 
 }  // namespace KuvoLab

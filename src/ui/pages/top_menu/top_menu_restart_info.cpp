@@ -72,9 +72,12 @@ void TopMenuRestartInfo::OnBtnClick(bool isOn, const std::any& obj) {
         return;
     }
     if (text == "加载上次") {
-        UnsavedWorkPrompt::AskThen("打开上次的作品", [] {
-            if (const Ref<KuvoLabArchiveCom> store = Store()) store->LoadLastArchive();
-        });
+        UnsavedWorkPrompt::AskThen(
+            "打开上次的作品",
+            [] {
+                if (const Ref<KuvoLabArchiveCom> store = Store()) store->LoadLastArchive();
+            },
+            CloseMenu);
         return;
     }
     std::vector<std::string> parts;

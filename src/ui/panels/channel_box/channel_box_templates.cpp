@@ -158,10 +158,9 @@ void BuildChannelBox(SceneObject& root) {
     const Ref<ChannelBoxLimitArea> limitArea = limitObject.AddComponent<ChannelBoxLimitArea>();
     SceneObject& limits = AddList(limitObject, "scrollRect", *limitArea);
     limitArea->area = RectOf(limitObject);
-    // Opaque over the whole list, as it covers the main rows.
+    // The panel's own colour over the whole list, as it covers the main rows.
     for (SceneObject* cover : {&limits, &limitArea->content->GetObject()}) {
-        cover->GetComponent<RawImage>()->color =
-            Color{Style::kPanelColor.r, Style::kPanelColor.g, Style::kPanelColor.b, 1};
+        cover->GetComponent<RawImage>()->color = Style::kPanelColor;
     }
     limitObject.SetActive(false);
     view->mainArea->limitArea = limitArea;

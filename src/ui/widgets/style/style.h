@@ -47,7 +47,8 @@ float RowBand(Vec2 size);
 /// scrolls or moves aside, so that its text keeps its size.
 float RoomBetweenRows(Vec2 size);
 
-inline constexpr Color kPanelColor{0.086f, 0.086f, 0.094f, 0.96f};     ///< The body of a floating panel.
+/// The body of a floating panel: opaque, so that its text reads the same over a busy figure as over the floor.
+inline constexpr Color kPanelColor{0.086f, 0.086f, 0.094f, 1};
 inline constexpr Color kBarColor{0.04f, 0.04f, 0.045f, 0.85f};         ///< Behind the menu rows.
 inline constexpr Color kRingColor{1, 1, 1, 0.10f};                     ///< The thin ring around a floating panel.
 inline constexpr Color kShadowColor{0, 0, 0, 0.45f};                   ///< Its soft shadow.

@@ -4,9 +4,13 @@
 
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/humanoid/animator.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
 #include "ui/menu_rows_test.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
 
 namespace Kuvo3 {
 namespace {
@@ -72,6 +76,39 @@ TEST_P(ActorPagesLooks, EachPageLiesOnTheScreenBesideTheFigure) {
     Tap("新建角色");
     RunUntil([] { return !Labels(4).empty(); }, "the base bodies");
     ExpectTidy("new_character");
+}
+
+// A gesture tried on is what the person looks at while the line tells them how to keep it: the line stays off the
+// figure's hands, however high the gesture page stacks its rows.
+TEST_P(ActorPagesLooks, TheMessageLineLeavesTheHandsOfAGestureTriedOnInSight) {
+    Select(Add<ArchiveActor, pb::AddActor>("ch/ch_vriod_002"));
+    TapCategory("手势");
+    Open("已购", 1);
+    Open("单手", 2);
+    Open("基础手势", 3);
+    Tap("手势", 1);
+    RunUntil([] { return !Buttons(5).empty(); }, "the group's gestures");
+    Tap("张开");
+    RunFrames(3);
+    const Ref<KuvoLab::CommandFeedBack> line = Manager()->feedback;
+    ASSERT_TRUE(line->backdrop->GetObject().IsActiveInHierarchy());
+    ASSERT_THAT(line->commandField->GetText(), testing::StartsWith("预览中"));
+    Canvas::Of(Bar())->Refresh();
+    const Rect shown = line->backdrop->WorldRect();
+
+    const Ref<Animator> body = Ring::Get().Collect<ArchiveActor>().back()->GetComponentInChildren<Animator>();
+    const Camera& view = *World::Com<LayerCom>()->mainCamera();
+    // A hand reaches some way around its wrist's point, which the picture shows at this size.
+    constexpr float kHandReach = 40;
+    for (const HumanBone hand : {HumanBone::LeftHand, HumanBone::RightHand}) {
+        const Vec2 seen = view.WorldToScreenPoint(body->GetBone(hand)->Position()).XY();
+        const Rect around{seen.x - kHandReach, seen.y - kHandReach, 2 * kHandReach, 2 * kHandReach};
+        const Rect covered = shown.Intersection(around);
+        EXPECT_FALSE(covered.width > 0 && covered.height > 0)
+            << "hand " << static_cast<int>(hand) << " at " << seen.x << ", " << seen.y << " under the line " << shown.x
+            << ", " << shown.y << " " << shown.width << " x " << shown.height;
+    }
+    ExpectTidy("gesture_tried_on");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ActorPagesLooks,

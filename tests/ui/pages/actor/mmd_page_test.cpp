@@ -68,6 +68,52 @@ TEST_F(MMDPage, AMotionOfTheCacheIsListedPlayedAndDeleted) {
     EXPECT_FALSE(Bar().BottomRow(5));
 }
 
+/// Whether any visible element, at any depth, shows a text that holds `part`.
+bool Shows(const std::vector<KuvoLab::UiElement>& elements, std::string_view part) {
+    return std::ranges::any_of(elements, [&](const KuvoLab::UiElement& element) {
+        return element.label.find(part) != std::string::npos || Shows(element.children, part);
+    });
+}
+
+// The two branches are siblings: opening one closes the other's rows, and the refresh that every import asks for reads
+// the list again only while the list is on screen, so that an import made under "导入" brings none back beside it.
+TEST_F(MMDPage, AnImportUnderItsBranchBringsNoListBackOverItsRows) {
+    const auto picker = std::make_shared<platform::ScriptedFilePicker>();
+    platform::Device::Get().filePicker = picker;
+    const TemporaryFolder picked;
+    WriteFile(WithFolderCreated(MMDModel::VMD_PATH() / "dance.vmd"), "motion");
+    WriteFile(picked / "wave.vmd", "motion");
+
+    Tap("列表");
+    Tap("动画", 1);
+    Tap("dance.vmd");
+    ASSERT_THAT(Labels(5), ElementsAre("添加动画", "删除动画"));
+    Tap("导入");
+    EXPECT_FALSE(Bar().BottomRow(4));
+    picker->answers.push_back((picked / "wave.vmd").string());
+    Tap("动画", 1);
+    RunFrames(2);
+    ASSERT_TRUE(std::filesystem::exists(MMDModel::VMD_PATH() / "wave.vmd"));
+    EXPECT_THAT(Labels(3), ElementsAre("角色", "动画", "镜头", "音频"));
+    EXPECT_FALSE(Bar().BottomRow(4)) << "the list of motions opened before stays closed";
+    EXPECT_FALSE(Shows(Visible(), "dance.vmd"));
+
+    // A list switched off is not opened again by a refresh either; one that shows is read anew.
+    Tap("动画", 1);
+    Tap("列表");
+    Tap("动画", 1);
+    EXPECT_THAT(Labels(4), ElementsAre("dance.vmd", "wave.vmd"));
+    Tap("动画", 1);
+    EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+    RunFrames(2);
+    EXPECT_FALSE(Bar().BottomRow(4));
+    Tap("动画", 1);
+    std::filesystem::remove(MMDModel::VMD_PATH() / "dance.vmd");
+    EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+    RunFrames(2);
+    EXPECT_THAT(Labels(4), ElementsAre("wave.vmd"));
+}
+
 /// The page in a desktop window, drawn.
 class MMDCards : public BottomMenuTest {
 protected:
@@ -111,13 +157,6 @@ TEST_F(MMDPage, TheImportBranchAsksTheServiceForEachKind) {
         Tap(kind, 1);  // Off again, so that the next kind is the only one on.
     }
     EXPECT_THAT(asked, ElementsAre("IMPORT_MMD", "IMPORT_VMD", "IMPORT_CAM_VMD", "IMPORT_MMD_VOICE"));
-}
-
-/// Whether any visible element, at any depth, shows a text that holds `part`.
-bool Shows(const std::vector<KuvoLab::UiElement>& elements, std::string_view part) {
-    return std::ranges::any_of(elements, [&](const KuvoLab::UiElement& element) {
-        return element.label.find(part) != std::string::npos || Shows(element.children, part);
-    });
 }
 
 TEST_F(MMDPage, WhatTheListsAndTheImportsCannotDoIsSaidOnScreen) {

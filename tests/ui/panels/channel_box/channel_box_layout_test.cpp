@@ -120,6 +120,8 @@ TEST_P(ChannelBoxLayout, AListWithoutRowsShowsThePanelBeneath) {
     Open();
     const Rect list = RectOf(*Main().scrollRect);
     EXPECT_THAT(shown(list.Center()), testing::Not(IsColor(band, 3)));
+    EXPECT_THAT(shown(list.Center()), IsColor(ToColor32(KuvoLab::Style::kPanelColor.WithAlpha(1)), 1))
+        << "the panel's own colour, with nothing of the scene behind showing through";
     Shoot("nothing");
 
     Select({AddProp()->index});

@@ -98,6 +98,27 @@ TEST_F(UnsavedWork, ANewIllustrationAsksFirstAndEachAnswerDoesWhatItSays) {
     TakeErrors();
 }
 
+// Each choice of 新建重启 that would replace the work asks first, and calling it off closes the menu, as an answered
+// one does: the work stays, and the menu's rows are gone.
+TEST_F(UnsavedWork, CallingOffAnyChoiceOfTheNewWorkMenuClosesTheMenu) {
+    AddBox();
+    const std::vector<std::vector<std::pair<const char*, int>>> kChoices = {{{"3D插画", 0}, {"A4", 1}},
+                                                                            {{"加载上次", 0}}};
+    for (const auto& taps : kChoices) {
+        SCOPED_TRACE(taps.back().first);
+        Tap("新建重启");
+        for (const auto& [label, nth] : taps) Tap(label, nth);
+        ASSERT_TRUE(Asking());
+        Tap("取消");
+        EXPECT_FALSE(Asking());
+        RunFrames(3);
+        EXPECT_THROW(Tap("加载上次"), Error) << "the menu closes with its question";
+        EXPECT_EQ(Boxes(), 1u);
+    }
+    EXPECT_EQ(resets, 0);
+    TakeErrors();
+}
+
 TEST_F(UnsavedWork, ASavedOrUndoneWorkGoesWithoutAQuestionAndASelectionIsNoChange) {
     const int box = AddBox();
     ASSERT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
