@@ -43,6 +43,14 @@ protected:
         request.set_optstr(optStr);
         return Operate(request);
     }
+    /// Gives the current preset the page ratio `width` : `height`.
+    std::optional<pb::PreposingOperation> ChangeMask(int width, int height) {
+        Operation mask;
+        mask.set_opertype(Operation::ChangeMask);
+        mask.set_maskwidth(width);
+        mask.set_maskheight(height);
+        return Operate(mask);
+    }
     std::optional<pb::PreposingOperation> Operate(const Operation& request) {
         Send(pb::Command::PreposingOperation, request);
         RunFrames(3);
@@ -185,11 +193,7 @@ TEST_F(Presets, TheNodeListTellsWhereAStagedFrameLeftAnObjectThatTheChannelBoxMo
 TEST_F(Presets, SavingMakesANewPresetOfOneFrameAndLeavesTheOneBefore) {
     AddProp();
     Operate(Operation::Save, "g1", "", "One");
-    Operation mask;
-    mask.set_opertype(Operation::ChangeMask);
-    mask.set_maskwidth(3);
-    mask.set_maskheight(4);
-    ASSERT_TRUE(Operate(mask));
+    ASSERT_TRUE(ChangeMask(3, 4));
     Operate(Operation::AddPose, "g1", "f2");
     const Shared<pb::DIYPreposing> before = Service().curPre;
 
@@ -221,11 +225,7 @@ TEST_F(Presets, SavingMakesANewPresetOfOneFrameAndLeavesTheOneBefore) {
 TEST_F(Presets, SavingAgainUnderItsIdKeepsThePageRatioAndTheType) {
     AddProp();
     Operate(Operation::Save, "g1", "", "One");
-    Operation mask;
-    mask.set_opertype(Operation::ChangeMask);
-    mask.set_maskwidth(3);
-    mask.set_maskheight(4);
-    ASSERT_TRUE(Operate(mask));
+    ASSERT_TRUE(ChangeMask(3, 4));
     Operate(Operation::AddPose, "g1", "f2");
     ASSERT_TRUE(Operate(Operation::Save, "g1", "", "Again"));
     pb::DIYPreposing stored = Stored("g1");
