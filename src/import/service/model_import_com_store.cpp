@@ -9,6 +9,7 @@
 #include "import/service/model_import_com.h"
 #include "messages/import_asset_names.h"
 #include "platform/base/scoped.h"
+#include "platform/base/text.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
 #include "platform/io/path_text.h"
@@ -22,11 +23,6 @@ bool IsCameraMotion(pb::ImportAssetType type) {
     return type == pb::Kuvo_CamAnim || type == pb::MMD_CamAnim || type == pb::FBX_CamAnim;
 }
 
-std::string Lower(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 /// The extensions, without their dots, of the files that a kind imports. MMD models also come in the older format.
 std::vector<std::string> ImportExtensionsOf(pb::ImportAssetType type) {
     std::vector<std::string> extensions{std::string(ModelImportCom::GetExtension(type, true))};
@@ -37,7 +33,7 @@ std::vector<std::string> ImportExtensionsOf(pb::ImportAssetType type) {
 /// The extension that an imported file is kept under: the kind's, or the older MMD format's own, whose reader is
 /// chosen by it.
 std::string StoredExtensionOf(pb::ImportAssetType type, const fs::path& file) {
-    if (type == pb::MMD_Actor && Lower(file.extension().string()) == ".pmd") return "pmd";
+    if (type == pb::MMD_Actor && platform::ToLower(file.extension().string()) == ".pmd") return "pmd";
     return std::string(ModelImportCom::GetExtension(type, false));
 }
 
@@ -46,7 +42,7 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::vect
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
-        const std::string extension = Lower(entry.path().extension().string());
+        const std::string extension = platform::ToLower(entry.path().extension().string());
         if (std::ranges::any_of(extensions, [&](const std::string& wanted) { return extension == "." + wanted; }))
             files.push_back(entry.path());
     }
@@ -112,7 +108,7 @@ bool ModelImportCom::IsBodyMotion(pb::ImportAssetType type) {
 
 bool ModelImportCom::IsZipped(const fs::path& file) {
     // Archives made on some desktops end in ".ZIP", and the picker keeps the file's own spelling.
-    return Lower(file.extension().string()).find("zip") != std::string::npos;
+    return platform::ToLower(file.extension().string()).find("zip") != std::string::npos;
 }
 
 fs::path ModelImportCom::StoreOf(pb::ImportAssetType type) {
@@ -221,8 +217,9 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         return "导入成功，文件名为:" + renamed;
     }
 
-    const bool fits = std::ranges::any_of(
-        extensions, [&](const std::string& extension) { return Lower(fileName).find(extension) != std::string::npos; });
+    const bool fits = std::ranges::any_of(extensions, [&](const std::string& extension) {
+        return platform::ToLower(fileName).find(extension) != std::string::npos;
+    });
     if (!fits) return refuse("选择了错误的文件类型");
     const std::string converted = (staging / (name + ".bytes")).string();
     const auto convertedOrRefused = [&]() -> std::optional<std::string> {
