@@ -137,6 +137,8 @@ void PaintingCom::BlendPageCamera(PipelineContext& ctx, const Shared<RenderTarge
     Gpu::Blit(topTex, ctx.rtSrcBlend);
     if (isFocusMode) {
         if (ctx.rtTemp) Painting::BlendFocusPipeline().Blend(ctx, root);
+        // The focus view is drawn in place: the page-sized composite left beside it must not cover it.
+        if (view == ctx.rtTemp) return;
     } else {
         Gpu::Blit(bomTex, ctx.rtTempBlend);
         Painting::BlendDynamicPipeline().Blend(ctx, root);

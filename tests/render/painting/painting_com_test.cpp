@@ -504,6 +504,33 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
         << "the mini view on the same camera shows the same";
 }
 
+/// Green lies above the render over the left half of its panel, on a blue page; focus mode shows the panel alone.
+class FocusedPage : public DrawnPage {
+protected:
+    void SetUp() override {
+        Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+            "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+            "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+                {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+                 "mask": [100, 200, 400, 200, 400, 600, 100, 600],
+                 "nodes": [{"visible": true, "layerType": "Render", "opacity": 1},
+                           {"visible": true, "opacity": 1, "bgColor": {"g": 255, "a": 255}, "shape": "Quad",
+                            "mask": [100, 200, 250, 200, 250, 600, 100, 600]}]}]}})"));
+        Send<pb::SetViewMode>(
+            R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 300, "height": 400}})");
+        AddProp("pro_box", {0, 1, 0});
+    }
+    static constexpr Color32 kGreen{0, 255, 0, 255};
+};
+
+TEST_F(FocusedPage, AMiniViewOnAnotherCameraShowsThePanelToo) {
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 0, "y": 0, "z": 200, "w": 100}})");
+    RunFrames(3);
+    const Image mini = painting.miniViewFocusRT->Read();
+    SavePicture("focus-mini", mini);
+    EXPECT_THAT(mini.At(50, 200), IsColor(kGreen)) << "the layer above the render, not the page's background";
+}
+
 TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
     Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
