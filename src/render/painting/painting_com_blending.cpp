@@ -216,8 +216,11 @@ void PaintingCom::BlendCorrectFinPage() {
     if (IsManga() && isFocusMode) {
         // The render goes over the page's own layers, not over what the last live frame left behind.
         ctx.rtTemp = mainViewFocusRT;
-        if (bomTex) Gpu::Blit(bomTex, ctx.rtDstBlend);
-        if (ctx.rtTemp) Painting::BlendFinPageFocusPipeline().Blend(ctx, root);
+        if (ctx.rtTemp && bomTex && topTex) {
+            Gpu::Blit(bomTex, ctx.rtDstBlend);
+            Gpu::Blit(topTex, ctx.rtSrcBlend);
+            Painting::BlendFinPageFocusPipeline().Blend(ctx, root);
+        }
     }
     // A comic page's whole final page is made in focus mode too: the view shows its panel, a capture the page.
     Painting::BlendFinPagePipeline().Blend(ctx, root);

@@ -291,6 +291,9 @@ void BlendFinPageFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& roo
     focusScale = rect.width / ctx.rtCamera->Width();
     CreateMask(ctx, activeNode);
     BlendCameraFocusRT(ctx, activeNode.blendmode(), activeNode.opacity(), rect, focusScale);
+    // The layers above the render lie over it as they do in the live view; they are cut to the panel already.
+    CreateDefaultMask(ctx);
+    BlendTextureTopFocus(ctx, ctx.rtSrcBlend, 0, 1, rect, focusScale);
 }
 
 void BlendFinPageFocusPipeline::DoBlendKuvoLayer(PipelineContext& ctx, const pb::KuvoLayer2D& root,

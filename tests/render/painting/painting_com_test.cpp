@@ -531,6 +531,17 @@ TEST_F(FocusedPage, AMiniViewOnAnotherCameraShowsThePanelToo) {
     EXPECT_THAT(mini.At(50, 200), IsColor(kGreen)) << "the layer above the render, not the page's background";
 }
 
+TEST_F(FocusedPage, TheFinalPageKeepsTheLayersAboveTheRender) {
+    RunFrames(3);
+    EXPECT_THAT(painting.mainViewFocusRT->Read().At(50, 200), IsColor(kGreen)) << "live";
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    ASSERT_TRUE(painting.isStopping);
+    const Image finished = painting.mainViewFocusRT->Read();
+    SavePicture("focus-final", finished);
+    EXPECT_THAT(finished.At(50, 200), IsColor(kGreen)) << "resting";
+}
+
 TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
     Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
