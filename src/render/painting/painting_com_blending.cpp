@@ -108,6 +108,13 @@ void PaintingCom::BlendPageAfterPost() {
     BlendPageMiniCamera();
 }
 
+void PaintingCom::BlendMiniViewAfterPost() {
+    // The main view's pass may come before the mini camera's picture, and a view at rest draws neither again: were the
+    // mini view blended there alone, it would show the picture before the last change, or none.
+    if (!preLoadTexDone || IsShoting() || miniVCameraID == mainVCameraId) return;
+    BlendPageMiniCamera();
+}
+
 void PaintingCom::BlendPageMainCamera() {
     if (isStopping || stopBlending || !IsManga() || !IsCameraMode() || !context) return;
     context->rtCamera = World::Com<ResCom>()->mainLayerRT;

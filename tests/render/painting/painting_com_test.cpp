@@ -504,8 +504,8 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
         << "the mini view on the same camera shows the same";
 }
 
-/// Green lies above the render over the left half of its panel, on a blue page; focus mode shows the panel alone.
-class FocusedPage : public DrawnPage {
+/// A comic page, blue, with a box in view. Green lies above the render over the left half of its 300 by 400 panel.
+class PanelPage : public DrawnPage {
 protected:
     void SetUp() override {
         Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
@@ -516,22 +516,45 @@ protected:
                  "nodes": [{"visible": true, "layerType": "Render", "opacity": 1},
                            {"visible": true, "opacity": 1, "bgColor": {"g": 255, "a": 255}, "shape": "Quad",
                             "mask": [100, 200, 250, 200, 250, 600, 100, 600]}]}]}})"));
-        Send<pb::SetViewMode>(
-            R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 300, "height": 400}})");
         AddProp("pro_box", {0, 1, 0});
+    }
+    /// Shows the panel alone, at its own size.
+    void Focus(bool on) {
+        pb::SetViewMode mode =
+            Msg<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 300, "height": 400}})");
+        mode.set_focusmode(on);
+        Send(mode);
+    }
+    /// The mini view, on a camera other than the main view's.
+    void OpenMiniView() {
+        Send<pb::SetMiniView>(
+            R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 0, "y": 0, "z": 200, "w": 100}})");
     }
     static constexpr Color32 kGreen{0, 255, 0, 255};
 };
 
-TEST_F(FocusedPage, AMiniViewOnAnotherCameraShowsThePanelToo) {
-    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 0, "y": 0, "z": 200, "w": 100}})");
+TEST_F(PanelPage, TheMiniViewShowsItsCamerasLatestPictureAtRest) {
+    Focus(false);
+    OpenMiniView();
+    RunFrames(3);
+    const Image mini = painting.miniViewRT->Read();
+    SavePicture("mini-view", mini);
+    const FloatImage render = World::Com<ResCom>()->miniLayerRT->ReadFloats();
+    EXPECT_THAT(mini.At(300, 450), IsColor(ToColor32(render.At(200, 250)))) << "the render in its panel";
+    EXPECT_THAT(mini.At(150, 450), IsColor(kGreen)) << "under the layer above it";
+}
+
+TEST_F(PanelPage, InFocusModeAMiniViewOnAnotherCameraShowsThePanelToo) {
+    Focus(true);
+    OpenMiniView();
     RunFrames(3);
     const Image mini = painting.miniViewFocusRT->Read();
     SavePicture("focus-mini", mini);
     EXPECT_THAT(mini.At(50, 200), IsColor(kGreen)) << "the layer above the render, not the page's background";
 }
 
-TEST_F(FocusedPage, TheFinalPageKeepsTheLayersAboveTheRender) {
+TEST_F(PanelPage, InFocusModeTheFinalPageKeepsTheLayersAboveTheRender) {
+    Focus(true);
     RunFrames(3);
     EXPECT_THAT(painting.mainViewFocusRT->Read().At(50, 200), IsColor(kGreen)) << "live";
     World::Com<InputCom>()->tickTimeout.Raise();
