@@ -56,6 +56,9 @@ void PaintingCom::FocusMode(bool on, const pb::SetViewMode& message) {
     if (!IsManga()) return;
     const Rect focus{message.mixedstartpos().x(), message.mixedstartpos().y(), message.mixedviewsize().width(),
                      message.mixedviewsize().height()};
+    const int w = ToInt(focus.width), h = ToInt(focus.height);
+    // Without a view to show it in there is no focus: the request is refused whole, and the view stays as it was.
+    if (on && (w < 1 || h < 1)) return LogError("Focus mode needs a rectangle, not {} by {}", w, h);
     isFocusMode = on;
     if (isStopping && autoFin) BlendFinalPage();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
@@ -63,8 +66,6 @@ void PaintingCom::FocusMode(bool on, const pb::SetViewMode& message) {
     const bool isCamera = layers->IsViewModeCamera();
     Shared<RenderTarget> mini;
     if (on) {
-        const int w = ToInt(focus.width), h = ToInt(focus.height);
-        if (w < 1 || h < 1) return LogError("Focus mode needs a rectangle, not {} by {}", w, h);
         CreateFocusPAPRenderTex(w, h);
         resources->CreateMainCameraFocusRT(w, h);
         if (isCamera && layers->layers) layers->SetMainCameraRT(mainViewFocusRT);

@@ -544,6 +544,15 @@ TEST_F(PanelPage, TheMiniViewShowsItsCamerasLatestPictureAtRest) {
     EXPECT_THAT(mini.At(150, 450), IsColor(kGreen)) << "under the layer above it";
 }
 
+TEST_F(PanelPage, AFocusRequestWithoutARectangleIsRefusedAndTheViewStaysLive) {
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("needs a rectangle")));
+    EXPECT_FALSE(painting.IsFocusMode());
+    RunFrames(3);
+    const FloatImage render = World::Com<ResCom>()->mainLayerRT->ReadFloats();
+    EXPECT_THAT(painting.mainViewRT->Read().At(300, 450), IsColor(ToColor32(render.At(200, 250))));
+}
+
 TEST_F(PanelPage, InFocusModeAMiniViewOnAnotherCameraShowsThePanelToo) {
     Focus(true);
     OpenMiniView();
