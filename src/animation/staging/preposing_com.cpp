@@ -79,6 +79,12 @@ std::string ObjectText(const ArchiveBase& object) {
 
 void ClearSelection() { World::Com<InputCom>()->UnSelectTargetObject(true); }
 
+/// The id under which the object's node records it: an imported prop's node names its file rather than the prop's id.
+std::string NodeId(const Ref<ArchiveBase>& object) {
+    const Ref<ArchiveProp> prop = object.As<ArchiveProp>();
+    return prop && !prop->importPath.empty() ? "@" + prop->importPath : object->id;
+}
+
 /// "c_0" and "c_1" stay current; any other camera gives way to "c_1".
 void KeepViewCamera() {
     CameraCom& cameras = *World::Com<CameraCom>();
@@ -402,20 +408,22 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
         if (object->GetComponent<PreposignMember>()) members.push_back(object);
     }
     std::set<int> used;
-    const auto matches = [&](const ArchiveBase& member, const pb::ArchiveNode& node) {
-        if (used.contains(member.index) || member.nodeType != node.type()) return false;
+    const auto matches = [&](const Ref<ArchiveBase>& member, const pb::ArchiveNode& node) {
+        if (used.contains(member->index) || member->nodeType != node.type()) return false;
         switch (node.type()) {
             case pb::Light:
             case pb::Point3D: return true;
-            case pb::Camera: return member.GetObject().name == node.name() || member.id == node.id();
-            default: return member.id == node.id();
+            case pb::Camera: return member->GetObject().name == node.name() || member->id == node.id();
+            // A group's node carries no id: like a camera, a group is known by its name.
+            case pb::Group: return member->GetObject().name == node.name();
+            default: return NodeId(member) == node.id();
         }
     };
     // A frame stored before the channel box showed an object keeps no channels, and the ones shown since would still
     // tell where the object stood before: they are read again from where the frame puts it.
     for (const pb::ArchiveNode* node : InRebuildOrder(curFrame.nodes())) {
         const auto found = std::ranges::find_if(
-            members, [&](const Ref<ArchiveBase>& member) { return member && matches(*member, *node); });
+            members, [&](const Ref<ArchiveBase>& member) { return member && matches(member, *node); });
         if (found != members.end()) {
             used.insert((*found)->index);
             (*found)->Unpack(*node);

@@ -16,8 +16,11 @@
 #include "render/page_fitting/page_fitting.h"
 #include "render/painting/painting_com.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/assets/assets_com.h"
+#include "scene/groups/archive_group.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/lights/light_com.h"
+#include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
 
 namespace Kuvo3 {
@@ -186,6 +189,26 @@ TEST_F(Presets, TheNodeListTellsWhereAStagedFrameLeftAnObjectThatTheChannelBoxMo
     for (const pb::ChannelBoxNode& channel : props[0].traninfo().axis()) values[channel.caxis()] = channel.curvalue();
     EXPECT_FLOAT_EQ(values[pb::MoveX], 0) << "the channel shown before the frame was staged";
     EXPECT_FLOAT_EQ(values[pb::ScaleX], 1);
+}
+
+// A group's node carries no id, and an imported prop's names its file: staging a frame again puts each of them back
+// where the frame has it, rather than building a second one beside it.
+TEST_F(Presets, AGroupAndAnImportedPropAreStagedAgainRatherThanBuiltTwice) {
+    const Ref<ArchiveGroup> group = World::Com<AssetsCom>()->AddGroup()->GetObject().GetComponent<ArchiveGroup>();
+    const Ref<ArchiveBase> member = AddProp("pro_box", {1, 0, 0});
+    group->AddToGroup(member);
+    const Ref<ArchiveProp> imported = AddProp("pro_sphere", {0, 0, 2}).As<ArchiveProp>();
+    imported->importPath = DataPath("ball.glb");
+    ASSERT_TRUE(Operate(Operation::Save));
+    const std::vector<std::string> staged = Names();
+
+    group->GetTransform().SetPosition({0, 0, -2});
+    imported->GetTransform().SetPosition({3, 0, 0});
+    ASSERT_TRUE(Operate(Operation::PlayPose, "prepose_1", "默认"));
+    EXPECT_EQ(Names(), staged);
+    EXPECT_THAT(group->GetTransform().Position(), IsNear(kZero));
+    EXPECT_THAT(member->GetTransform().Position(), IsNear(Vec3{1, 0, 0}));
+    EXPECT_THAT(imported->GetTransform().Position(), IsNear(Vec3{0, 0, 2}));
 }
 
 // A save starts a preset of its own: neither the frames nor the page shape of the one current before carry over, and
