@@ -31,6 +31,7 @@
 #include "render/page_fitting/page_fitting.h"
 #include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/archive/archive_rebuild.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
@@ -71,6 +72,18 @@ bool IsRecorded(pb::NodeType type) {
 bool IsInGroup(const ArchiveBase& object) {
     const Ref<Transform> parent = object.GetTransform().Parent();
     return parent && parent->GetComponentInParent<ArchiveGroup>(Inactive::Include);
+}
+
+/// Whether the object is recorded inside the node of an object that holds it, as a group member is and as anything
+/// attached to a recorded object is, except a constraint, which no node holds. Recorded on its own as well, it would
+/// be built twice.
+bool IsInsideANode(const ArchiveBase& object) {
+    if (IsInGroup(object)) return true;
+    if (object.nodeType == pb::Constraint) return false;
+    for (Ref<ArchiveBase> holder = HolderOf(object); holder; holder = HolderOf(*holder)) {
+        if (IsRecorded(holder->nodeType) && holder->GetObject().name != "c_0") return true;
+    }
+    return false;
 }
 
 std::string ObjectText(const ArchiveBase& object) {
@@ -468,7 +481,7 @@ pb::DIYFrame PreposingCom::GetSceneDIYFrame(bool canCheckId) {
     std::vector<Ref<ArchiveBase>> captured;
     std::map<int, Ref<ArchiveBase>> byOrigin;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
-        if (!object || object->GetObject().name == "c_0" || !IsRecorded(object->nodeType) || IsInGroup(*object))
+        if (!object || object->GetObject().name == "c_0" || !IsRecorded(object->nodeType) || IsInsideANode(*object))
             continue;
         if (const Ref<ArchiveProp> prop = object.As<ArchiveProp>()) prop->bingActorIndexByPose = 0;
         if (const Ref<ArchiveScene> scene = object.As<ArchiveScene>()) scene->bingActorIndexByPose = 0;

@@ -211,6 +211,26 @@ TEST_F(Presets, AGroupAndAnImportedPropAreStagedAgainRatherThanBuiltTwice) {
     EXPECT_THAT(imported->GetTransform().Position(), IsNear(Vec3{0, 0, 2}));
 }
 
+// An object attached to another is recorded in its holder's node and nowhere else, so that a frame builds it once.
+TEST_F(Presets, AnAttachedObjectIsBuiltOnce) {
+    const Ref<ArchiveBase> holder = AddProp("pro_box", {1, 0, 0});
+    const Ref<ArchiveBase> held = AddProp("pro_sphere", {1, 1, 0});
+    Attach(held, holder);
+    ASSERT_TRUE(Operate(Operation::Save));
+    const std::vector<std::string> staged = Names();
+    held->GetTransform().SetPosition({1, 2, 0});
+    ASSERT_TRUE(Operate(Operation::PlayPose, "prepose_1", "默认"));
+    EXPECT_EQ(Names(), staged);
+    EXPECT_THAT(held->GetTransform().Position(), IsNear(Vec3{1, 1, 0}));
+
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+    EXPECT_THAT(Names(), UnorderedElementsAre("c_0", "c_1", "Ambient", "dir_0", "pro_box_parent", "pro_sphere_parent"));
+}
+
 // A save starts a preset of its own: neither the frames nor the page shape of the one current before carry over, and
 // that one keeps its own.
 TEST_F(Presets, SavingMakesANewPresetOfOneFrameAndLeavesTheOneBefore) {
