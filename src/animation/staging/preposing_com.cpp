@@ -75,11 +75,11 @@ bool IsInGroup(const ArchiveBase& object) {
 }
 
 /// Whether the object is recorded inside the node of an object that holds it, as a group member is and as anything
-/// attached to a recorded object is, except a constraint, which no node holds. Recorded on its own as well, it would
-/// be built twice.
+/// attached to a recorded object is. Recorded on its own as well, it would be built twice. A constraint never is: no
+/// node holds one, not even that of the group around the object that follows.
 bool IsInsideANode(const ArchiveBase& object) {
-    if (IsInGroup(object)) return true;
     if (object.nodeType == pb::Constraint) return false;
+    if (IsInGroup(object)) return true;
     for (Ref<ArchiveBase> holder = HolderOf(object); holder; holder = HolderOf(*holder)) {
         if (IsRecorded(holder->nodeType) && holder->GetObject().name != "c_0") return true;
     }

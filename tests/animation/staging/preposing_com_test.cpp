@@ -231,6 +231,52 @@ TEST_F(Presets, AnAttachedObjectIsBuiltOnce) {
     EXPECT_THAT(Names(), UnorderedElementsAre("c_0", "c_1", "Ambient", "dir_0", "pro_box_parent", "pro_sphere_parent"));
 }
 
+// A constraint is recorded on its own, whatever holds the object that follows: no node holds a constraint, not even a
+// group's.
+TEST_F(Presets, AConstraintOnAGroupMemberStaysInTheFrame) {
+    const Ref<ArchiveGroup> group = World::Com<AssetsCom>()->AddGroup()->GetObject().GetComponent<ArchiveGroup>();
+    const Ref<ArchiveBase> member = AddProp("pro_box", {1, 0, 0});
+    group->AddToGroup(member);
+    const Ref<ArchiveBase> source = AddProp("pro_sphere", {0, 0, 2});
+    auto follow = Msg<pb::EditConstraintNode>(
+        R"({"operType": "AddSlider", "cstType": "CstPos", "node": {"isOn": true, "allWeight": 100}})");
+    follow.set_targetindex(member->index);
+    pb::ConstraintSlider& slider = *follow.mutable_node()->add_sliders();
+    slider.set_cstindex(source->index);
+    slider.set_value(100);
+    Send(follow);
+    RunFrames();
+    const auto constraints = [] {
+        std::vector<std::string> names = Names();
+        std::erase_if(names, [](const std::string& name) { return name != "位移约束"; });
+        return names.size();
+    };
+    ASSERT_EQ(constraints(), 1u);
+    ASSERT_TRUE(Operate(Operation::Save));
+
+    const pb::DIYPreposing stored = Stored("prepose_1");
+    EXPECT_EQ(std::ranges::count(stored.frames(0).nodes(), pb::Constraint, &pb::ArchiveNode::type), 1);
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+    EXPECT_EQ(constraints(), 1u);
+    const auto named = [](const std::string& name) {
+        for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+            if (object->GetObject().name == name) return object;
+        }
+        return Ref<ArchiveBase>();
+    };
+    const Ref<ArchiveBase> box = named("pro_box_parent"), ball = named("pro_sphere_parent");
+    ASSERT_TRUE(box && ball);
+    RunFrames();
+    const Vec3 before = box->GetTransform().Position();
+    ball->GetTransform().Translate(kOne, Space::World);
+    RunFrames();
+    EXPECT_THAT(box->GetTransform().Position() - before, IsNear(kOne)) << "the box follows the ball again";
+}
+
 // A save starts a preset of its own: neither the frames nor the page shape of the one current before carry over, and
 // that one keeps its own.
 TEST_F(Presets, SavingMakesANewPresetOfOneFrameAndLeavesTheOneBefore) {
