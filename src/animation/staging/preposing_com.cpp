@@ -427,8 +427,8 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
             case pb::Light:
             case pb::Point3D: return true;
             case pb::Camera: return member->GetObject().name == node.name() || member->id == node.id();
-            // A group's node carries no id: like a camera, a group is known by its name.
-            case pb::Group: return member->GetObject().name == node.name();
+            // A group's node carries no id: a group is known by its index, or else by its name.
+            case pb::Group: return member->index == node.index() || member->GetObject().name == node.name();
             default: return NodeId(member) == node.id();
         }
     };

@@ -192,7 +192,7 @@ TEST_F(Presets, TheNodeListTellsWhereAStagedFrameLeftAnObjectThatTheChannelBoxMo
 }
 
 // A group's node carries no id, and an imported prop's names its file: staging a frame again puts each of them back
-// where the frame has it, rather than building a second one beside it.
+// where the frame has it, a renamed group too, rather than building a second one beside it.
 TEST_F(Presets, AGroupAndAnImportedPropAreStagedAgainRatherThanBuiltTwice) {
     const Ref<ArchiveGroup> group = World::Com<AssetsCom>()->AddGroup()->GetObject().GetComponent<ArchiveGroup>();
     const Ref<ArchiveBase> member = AddProp("pro_box", {1, 0, 0});
@@ -203,6 +203,7 @@ TEST_F(Presets, AGroupAndAnImportedPropAreStagedAgainRatherThanBuiltTwice) {
     const std::vector<std::string> staged = Names();
 
     group->GetTransform().SetPosition({0, 0, -2});
+    Send(Msg<pb::ChangeName>(fmt::format(R"({{"index": {}, "newName": "桌椅"}})", group->index)));
     imported->GetTransform().SetPosition({3, 0, 0});
     ASSERT_TRUE(Operate(Operation::PlayPose, "prepose_1", "默认"));
     EXPECT_EQ(Names(), staged);
