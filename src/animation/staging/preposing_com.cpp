@@ -22,6 +22,7 @@
 #include "messages/Painting.pb.h"
 #include "messages/json.h"
 #include "messages/ordered_map.h"
+#include "platform/base/scoped.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/io/files.h"
@@ -478,11 +479,23 @@ void PreposingCom::ClearSceneEntitys() {
 // ---- Capture
 
 pb::DIYFrame PreposingCom::GetSceneDIYFrame(bool canCheckId) {
+    // Looking through an object only borrows it, as a scene save knows too: the frame records it under its own parent,
+    // where the end of the look would leave it, and leaves out the temporary camera that carries it.
+    const CameraCom& cameras = *World::Com<CameraCom>();
+    const Ref<ArchiveCamera> viewCamera = cameras.AlignViewCamera();
+    const Ref<Transform> carried = cameras.IsAlignViewing ? cameras.alignViewtargetTran : nullptr;
+    const Ref<Transform> carrier = carried ? carried->Parent() : nullptr;
+    if (carried) carried->SetParent(cameras.alignViewtargetTranParent);
+    const ScopeExit carryOn([carried, carrier] {
+        if (carried && carrier) carried->SetParent(carrier);
+    });
+
     std::vector<Ref<ArchiveBase>> captured;
     std::map<int, Ref<ArchiveBase>> byOrigin;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
         if (!object || object->GetObject().name == "c_0" || !IsRecorded(object->nodeType) || IsInsideANode(*object))
             continue;
+        if (viewCamera && object.Get() == viewCamera.Get()) continue;
         if (const Ref<ArchiveProp> prop = object.As<ArchiveProp>()) prop->bingActorIndexByPose = 0;
         if (const Ref<ArchiveScene> scene = object.As<ArchiveScene>()) scene->bingActorIndexByPose = 0;
         if (const Ref<ArchiveConstraint> constraint = object.As<ArchiveConstraint>()) {

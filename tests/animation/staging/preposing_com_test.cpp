@@ -17,11 +17,13 @@
 #include "render/painting/painting_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "scene/groups/archive_group.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/lights/light_com.h"
 #include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -276,6 +278,34 @@ TEST_F(Presets, AConstraintOnAGroupMemberStaysInTheFrame) {
     ball->GetTransform().Translate(kOne, Space::World);
     RunFrames();
     EXPECT_THAT(box->GetTransform().Position() - before, IsNear(kOne)) << "the box follows the ball again";
+}
+
+// Looking through an object borrows it for the view: a frame taken meanwhile has it where the end of the look leaves
+// it, and not the temporary camera that carries it.
+TEST_F(Presets, AFrameTakenWhileLookingThroughAnObjectLeavesTheViewOut) {
+    const Ref<ArchiveBase> ball = AddProp("pro_sphere", {0, 1, 2});
+    pb::AlignViewToSelected look;
+    look.set_isbegin(true);
+    look.set_index(ball->index);
+    Send(look);
+    RunFrames(5);
+    ASSERT_TRUE(World::Com<CameraCom>()->IsAlignViewing);
+    ASSERT_TRUE(Operate(Operation::Save));
+    EXPECT_TRUE(ball->GetTransform().Parent()) << "the view still carries it";
+
+    look.set_isbegin(false);
+    Send(look);
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+    EXPECT_THAT(Names(), UnorderedElementsAre("c_0", "c_1", "Ambient", "dir_0", "pro_sphere_parent"));
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (object->nodeType == pb::Prop) {
+            EXPECT_FALSE(object->GetTransform().Parent()) << "the ball is no camera's";
+        }
+    }
 }
 
 // A save starts a preset of its own: neither the frames nor the page shape of the one current before carry over, and
