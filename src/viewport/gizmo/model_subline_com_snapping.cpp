@@ -19,9 +19,10 @@ float SnapToCell(float value) {
     return std::nearbyint(value / cell) * cell;
 }
 
+/// The mesh as drawn: a posed figure's vertices are where its pose has taken them.
 Shared<const Mesh> MeshOf(const SceneObject& object) {
     if (const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>()) return renderer->mesh;
-    if (const Ref<SkinnedMeshRenderer> skin = object.GetComponent<SkinnedMeshRenderer>()) return skin->mesh;
+    if (const Ref<SkinnedMeshRenderer> skin = object.GetComponent<SkinnedMeshRenderer>()) return skin->Deformed();
     return nullptr;
 }
 

@@ -328,6 +328,25 @@ TEST_F(Gizmo, VertexSnappingLooksPastTheTargetToTheMeshBehind) {
     EXPECT_EQ(std::abs(corner.z), 0.5f);
 }
 
+TEST_F(Gizmo, VertexSnappingOnAPosedFigureTakesTheVerticesAsDrawn) {
+    const Ref<ArchiveActor> figure = AddFigure();
+    figure->GetTransform().SetPosition({0, -1, -1});
+    Transform& arm = Bone(HumanBone::RightUpperArm);
+    arm.SetLocalRotation(Quat::Euler({0, 0, 80}) * arm.LocalRotation());  // The right arm up.
+    RunFrames(2);
+    figure->Rig()->UpdateMeshCollider(false);  // The figure's colliders take the pose.
+    Select({prop});
+    gizmo.SetTarget(prop->GetTransform());
+    prop->GetTransform().SetPosition({3, 3, 3});
+    prop->tranInfo->set_ismagnetism(true);
+    prop->tranInfo->set_magnetismtype(pb::TranInfo::Vertex);
+
+    const Vec3 hand = Bone(HumanBone::RightHand).Position(), eye{0, 0, 4};
+    gizmo.nearAxis = Axis::Any;
+    gizmo.TranslatePositionByMagnetism(hand, kZero, Ray{eye, Normalize(hand - eye)});
+    EXPECT_LT(Distance(prop->GetTransform().Position(), hand), 0.05f) << "a vertex of the raised hand";
+}
+
 TEST_F(Gizmo, AFreeMoveWithGridSnappingSlidesOnTheGround) {
     prop->GetTransform().SetPosition({0, 0.5f, 0});
     gizmo.UpdatePivotPoint();
