@@ -273,6 +273,28 @@ TEST_F(ArMode, DraggingAlongTheRingTurnsTheRootTheWayThePointerGoes) {
     EXPECT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f)) << "A turn does not move it";
 }
 
+TEST_F(ArMode, TheControlTakesNoPointerBeforeItShows) {
+    device->LosePlane(7);
+    Enter();
+    ASSERT_FALSE(ar.isShowCtrl);
+    ASSERT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f));
+
+    const float pixelsPerMetre = PixelAbove({1, 0, 0}).x - PixelAbove({}).x;
+    Input::FeedMouseMove(PixelAbove({0.05f, 0, 0}));
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    EXPECT_FALSE(ar.IsSelect({}));
+    for (const float x : {0.05f + 12 / pixelsPerMetre, 0.6f}) {
+        Input::FeedMouseMove(PixelAbove({x, 0, 0}));
+        RunFrames(2);
+    }
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames();
+    EXPECT_FALSE(ar.isTransforming);
+    EXPECT_TRUE(ar.arAxis.centre.empty());
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f)) << "The scene moved under a control that was not drawn";
+}
+
 TEST_F(ArMode, ObjectsMadeInArModeHangOnTheRootAndOnlyTheLatestMovesToItsOrigin) {
     Enter();
     const Ref<ArchiveBase> first = AddBox({3, 0, 0});
