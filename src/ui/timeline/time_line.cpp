@@ -95,6 +95,8 @@ void TimeLine::Show() {
     Resize(false);
     RefreshElements(true);
     UpdateFrame(Model().TimeLine_Frame);
+    // Playing may have started or stopped from the left bar while the panel was away.
+    UpdatePlayUI();
     ReportShown(true);
 }
 

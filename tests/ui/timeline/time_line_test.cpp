@@ -11,6 +11,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/curve/curve_widgets.h"
 #include "ui/timeline/curve/time_line_curve.h"
 #include "ui/timeline/timeline_test.h"
@@ -241,6 +242,15 @@ TEST_F(TimelinePanel, ThePlayButtonShowsThePlayStateHoweverPlayingStartsOrStops)
     Tap("播放");
     EXPECT_FALSE(Model().isPlaying) << "played by the key, the left bar's next tap pauses";
     EXPECT_EQ(shown(), stopped);
+
+    // The top menu's 时间线 closes and opens the panel so.
+    EventManager::Post(UIEvent::SHOW_TIME_LINE_PANEL, false);
+    RunFrames(2);
+    ASSERT_FALSE(Panel()->IsShowing());
+    Tap("播放");
+    EventManager::Post(UIEvent::SHOW_TIME_LINE_PANEL, true);
+    RunFrames(2);
+    EXPECT_EQ(shown(), playing) << "played while the panel was closed";
 }
 
 TEST_F(TimelinePanel, PastingAtOneFrameTakesTheCopiedLength) {
