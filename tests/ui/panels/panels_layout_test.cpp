@@ -29,6 +29,7 @@
 #include "ui/editor_keys.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
+#include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/outliner/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/control_panel_main_view.h"
@@ -608,6 +609,14 @@ TEST_F(ResizedWindow, TheOpenPanelsRefitToALowWindowAndBack) {
     ExpectRefitAndBack(ai, "the AI panel", [&] { ExpectWholeAndTappable(ai, "the AI panel"); });
     EventManager::Post(UIEvent::SHOW_AI_PANEL, false);
     RunFrames();
+
+    Tap("通道盒");
+    const ChannelBoxView& box = *Manager()->channelBox;
+    ExpectRefitAndBack(box, "the channel box", [&] {
+        ExpectBetweenTheRows(box);
+        ExpectWholeAndTappable(box, "the channel box");
+    });
+    Tap("通道盒", 1);
 
     const ControlPanelMainView& control = OpenTheControlPanel();
     ExpectRefitAndBack(control, "the control panel", [&] { ExpectBetweenTheRows(control); });

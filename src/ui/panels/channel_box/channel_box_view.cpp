@@ -11,6 +11,7 @@
 #include "ui/panels/channel_box/channel_box_display_layer_area.h"
 #include "ui/panels/channel_box/channel_box_main_area.h"
 #include "ui/views/left_bar.h"
+#include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
 
@@ -42,6 +43,7 @@ void ChannelBoxView::RefreshTop() { curArea->RefreshTop(); }
 void ChannelBoxView::RefreshLeft() { curArea->RefreshLeft(); }
 
 void ChannelBoxView::Refresh() {
+    ResetRectPos(false);
     RefreshRight();
     RefreshTop();
     RefreshLeft();
@@ -89,17 +91,32 @@ void ChannelBoxView::OnChangeArea(bool, const std::any& msg) {
     curArea->Hide();
     curArea = target;
     target->Show();
+    // Its column was laid out when it last showed, perhaps for another height of the window.
+    curArea->RestackColumn();
 }
 
 void ChannelBoxView::ResetRectPos(bool) {
     if (!rect) return;
     const Ref<RectTransform> parent = rect->Parent();
     if (!parent) return;
-    // Measured from the parent's right edge, whatever the anchors.
+    if (drawnSize_ == Vec2{}) drawnSize_ = rect->SizeDelta();
+    // Measured from the parent's right edge, whatever the anchors. The window stands in the middle of the parent's
+    // height, where the first top and the first bottom row leave the same room above and below it.
     const Rect bounds = parent->LocalRect();
+    const float height = std::min(drawnSize_.y, Style::RoomBetweenRows(bounds.Size()));
+    rect->SetSizeDelta({rect->SizeDelta().x, height});
     const float anchorX = bounds.x + bounds.width * rect->AnchorMin().x;
     const float x = bounds.Max().x - anchorX - rect->LocalRect().Max().x - kRightGap;
     rect->SetAnchoredPosition3D({x, 0, rect->GetTransform().LocalPosition().z});
+    if (curArea) curArea->RestackColumn();
+    FollowColumn();
+}
+
+void ChannelBoxView::FollowColumn() {
+    if (!rect || drawnSize_ == Vec2{}) return;
+    const float widening = curArea ? curArea->ColumnWidening() : 0;
+    if (rect->SizeDelta().x != drawnSize_.x + widening)
+        rect->SetSizeDelta({drawnSize_.x + widening, rect->SizeDelta().y});
 }
 
 }  // namespace KuvoLab

@@ -46,14 +46,18 @@ public:
     void OnUpadateData();
     /// "通道盒" → display layers, "显示层" → animation layers, "动画层" → channels, "关闭" closes the window.
     void OnChangeArea(bool isOn, const std::any& msg);
-    /// Puts the window `kRightGap` from its parent's right edge.
+    /// Puts the window `kRightGap` from its parent's right edge, between the first top and the first bottom menu row:
+    /// a window too low for its drawn height gives it the height between them, and its column of buttons folds.
     void ResetRectPos(bool isPortrait);
+    /// Widens the window by as much as the left column of the area that shows stands wider than one column.
+    void FollowColumn();
 
 protected:
     void Refresh() override;
 
 private:
     bool initialised_ = false;
+    Vec2 drawnSize_{};  ///< The template's size, taken before the window is first fitted.
 };
 
 }  // namespace KuvoLab
