@@ -35,6 +35,7 @@
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/icons.h"
@@ -314,6 +315,13 @@ TEST_P(LowStartScreen, TheRowsOfANewWorkShowAboveThePage) {
     ExpectUnder("新建重启", screen);
     Tap("新建重启");
     ExpectUnder("3D插画", screen);
+    // The page reaches down to the message line that the tap brings, which then stands beside its buttons.
+    const KuvoLab::CommandFeedBack& line = *Manager()->feedback;
+    ASSERT_TRUE(line.backdrop->GetObject().IsActiveInHierarchy());
+    for (const Ref<CommonButton>& button : screen.GetComponentsInChildren<CommonButton>()) {
+        const Rect both = line.backdrop->WorldRect().Intersection(button->GetComponent<RectTransform>()->WorldRect());
+        EXPECT_FALSE(both.width > 1 && both.height > 1) << "the message line covers " << button->GetName();
+    }
     PanelChecks::Shoot(GetParam().name, "start_screen_new_work_row");
     // The row answers: its work kinds open the page shapes' rows, which show too.
     Tap("3D插画");
