@@ -495,6 +495,10 @@ TEST_P(PanelLayout, TheOutlinerWithAGroupOpenAndClosed) {
     const OverView& panel = *Manager()->overView;
     Shoot("outliner_open");
     ExpectWholeAndTappable(panel, "the outliner");
+    // It stands beside the left tool bar, whose third column still takes taps.
+    for (const char* label : {"全选", "框显", "daGaneTog", "chanelTog", "播放"}) {
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+    }
 
     int group = -1;
     for (const auto& [key, row] : panel.archiveButtons) {
