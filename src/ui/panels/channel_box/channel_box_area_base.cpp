@@ -196,12 +196,16 @@ void ChannelBoxAreaBase::RestackColumn() {
     // An element that would reach below the column's lower edge begins the next column, unless it is the first of its
     // own: an element taller than the whole column still shows from its top.
     const float room = rect.LocalRect().height;
+    const Ref<Transform> window = GetTransform().Parent();
+    const Ref<ChannelBoxView> view = window ? window->GetObject().GetComponent<ChannelBoxView>() : nullptr;
+    // On a screen too narrow for a wider window the column stays as it is, and what does not fit lies below it.
+    const int most = view ? view->MostColumns() : 1;
     int columns = 1;
     float y = -S, height = S;
     std::vector<Vec3> places;
     for (size_t i = 0; i < elements.size(); ++i) {
         const auto [above, below] = extent(i);
-        if (y < -S && y - above - below < -room) {
+        if (columns < most && y < -S && y - above - below < -room) {
             ++columns;
             y = -S;
         }
@@ -221,10 +225,7 @@ void ChannelBoxAreaBase::RestackColumn() {
     if (list) list->SetOffsetMin({oneColumn_->second + widening, list->OffsetMin().y});
     columnWidening_ = widening;
     OnColumnWidened(widening);
-    const Ref<Transform> window = GetTransform().Parent();
-    if (const Ref<ChannelBoxView> view = window ? window->GetObject().GetComponent<ChannelBoxView>() : nullptr) {
-        view->FollowColumn();
-    }
+    if (view) view->FollowColumn();
 }
 
 void ChannelBoxAreaBase::OnColumnWidened(float) {}

@@ -233,5 +233,31 @@ INSTANTIATE_TEST_SUITE_P(Windows, ChannelBoxInAWindow,
                                          ScreenCase{"w1024x640", {1024, 640}, 96}),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
+// The small upright screen that scripts get holds no room for the window beside the view's right column: the window
+// gives up that gap and stays whole on the screen, between the rows, with its first buttons at hand.
+class ChannelBoxOnANarrowScreen : public ChannelBoxTest {
+protected:
+    ChannelBoxOnANarrowScreen() : ChannelBoxTest(Device{{540, 960}, 200}) {}
+};
+
+TEST_F(ChannelBoxOnANarrowScreen, TheWindowStaysOnTheScreen) {
+    Tap("通道盒");
+    Canvas::Of(*Box())->Refresh();
+    const Rect window = Box()->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_GE(window.x, -0.5f);
+    EXPECT_LE(window.Max().x, 540.5f);
+    EXPECT_LE(window.Max().y,
+              Manager()->_labView->TopRow(0)->buttonList->front()->GetComponent<RectTransform>()->WorldRect().y + 0.5f);
+    // Each takes a tap: it shows on the screen, uncovered, at its centre.
+    for (const char* label : {"多选", "关闭", "限制变换"}) {
+        const std::vector<Ref<SceneObject>> found = KuvoLab::UiProbe::Find(label);
+        const auto inBox = std::ranges::find_if(found, [](const Ref<SceneObject>& object) {
+            return object->GetTransform().IsChildOf(Box()->GetTransform());
+        });
+        ASSERT_NE(inBox, found.end()) << label << " does not show";
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label, static_cast<int>(inBox - found.begin()) + 1)) << label;
+    }
+}
+
 }  // namespace
 }  // namespace Kuvo3
