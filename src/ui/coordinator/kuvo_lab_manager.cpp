@@ -532,8 +532,11 @@ void KeepFeedbackClear(CommandFeedBack& line, const NewKuvoLabView& bar, bool po
             bottom = std::min(bottom, rows.back().y);
         }
         const bool roomUnder = portrait && kFeedbackUnderRows + height + Style::kGap <= bottom;
-        if (roomUnder) rows.clear();
-        if (!roomUnder) y = portrait ? kFeedbackUnderRows : kFeedbackAboveFirstRow;
+        if (roomUnder) {
+            rows.clear();
+        } else {
+            y = portrait ? kFeedbackUnderRows : kFeedbackAboveFirstRow;
+        }
     }
     // Each lift leaves the line above a row that it met, so this ends after a pass for each row at most.
     const auto lift = [&](float left) {
@@ -550,22 +553,23 @@ void KeepFeedbackClear(CommandFeedBack& line, const NewKuvoLabView& bar, bool po
     };
     // How far aside of its centred place the line stands at its height, clear of what stands there.
     const auto aside = [&] {
-        std::vector<std::pair<float, float>> blocked;
-        const auto block = [&](std::span<const Rect> rects) {
+        const auto spans = [&](std::span<const Rect> rects, std::vector<std::pair<float, float>>& blocked) {
             for (const Rect& other : rects) {
                 if (other.y / scale < y + height && other.Max().y / scale > y) {
                     blocked.emplace_back(other.x / scale, other.Max().x / scale);
                 }
             }
         };
-        block(pressables);
-        if (blocked.empty()) return 0.0f;
+        std::vector<std::pair<float, float>> buttons, panels;
+        spans(pressables, buttons);
+        spans(beside, panels);
+        if (buttons.empty() && panels.empty()) return 0.0f;
+        panels.insert(panels.end(), buttons.begin(), buttons.end());
         const float screen = static_cast<float>(Screen::Get().size.x) / scale;
         const float centre = centredLeft + width / 2, room = width + 2 * Style::kGap;
-        const std::optional<float> clearOfButtons = CentreClearOf(centre, room, 0, screen, blocked);
-        block(beside);
-        const std::optional<float> clearOfPanels = CentreClearOf(centre, room, 0, screen, blocked);
-        return clearOfPanels ? *clearOfPanels - centre : clearOfButtons ? *clearOfButtons - centre : 0.0f;
+        std::optional<float> at = CentreClearOf(centre, room, 0, screen, panels);
+        if (!at && !buttons.empty()) at = CentreClearOf(centre, room, 0, screen, buttons);
+        return at ? *at - centre : 0.0f;
     };
     lift(centredLeft);
     float x = aside();
