@@ -220,9 +220,11 @@ void SetCameraPictureSize(Vec2Int size) {
 
 void LayerCom::SetOffset(const Rect& fit, bool focus) {
     const PaintingCom& painting = *World::Com<PaintingCom>();
-    if (!painting.GetOpenPainting()) return;
-    offsetFollowsPicture_ = !painting.IsManga();
-    if (!painting.IsManga()) {
+    // Without a page the camera's picture fills the view as a one-picture page does, so that taps and rectangles over
+    // a view placed or scaled on the screen still reach what it shows.
+    const bool isOnePicture = !painting.GetOpenPainting() || !painting.IsManga();
+    offsetFollowsPicture_ = isOnePicture;
+    if (isOnePicture) {
         _offsetRect = {fit.x, fit.y, 1, fit.height};
         return;
     }

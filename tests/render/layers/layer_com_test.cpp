@@ -204,8 +204,11 @@ TEST_F(Layers, AViewWiderThanTheDeviceDrawsIsAnsweredAndShownFromACoarserPicture
 }
 
 TEST_F(Layers, ScreenPointsAreMappedIntoThePageOrItsPanel) {
+    // Without a page the picture fills the view, as on a one-picture page.
     Send<pb::SetViewMode>(kCameraMode);
-    EXPECT_EQ(view.OffsetRect(), Rect{});
+    SetCameraPictureSize({800, 400});
+    EXPECT_EQ(view.OffsetRect(), (Rect{20, 100, 2, 200}));
+    SetCameraPictureSize({400, 200});
 
     OpenPage(R"({"pageSize": {"width": 800, "height": 400}})");
     Send<pb::SetViewMode>(kCameraMode);

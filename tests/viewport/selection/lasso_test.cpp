@@ -201,33 +201,36 @@ TEST_F(Lasso, AFingerHeldStillWhileTouchesPlaceTheBackgroundStartsNoRectangle) {
     EXPECT_THAT(Selected(), ElementsAre(ahead->index));
 }
 
-TEST_F(Lasso, InTheCameraViewARectangleSelectsThePivotWhereThePageShowsIt) {
-    // A page of 800 by 400 shown at (20, 100) at half its size, its picture drawn at full size: a touch reaches the
-    // picture shifted and doubled, and a rectangle catches a pivot where the page shows it, not where the picture
-    // holds it.
-    auto page = Msg<pb::OpenPainting>(R"({"pageSize": {"width": 800, "height": 400}})");
-    World::Com<PaintingCom>()->tempPaintingMsg = page;
-    Send<pb::SetViewMode>(
-        R"({"mode": "Camera", "mixedStartPos": {"x": 20, "y": 100}, "mixedViewSize": {"width": 400, "height": 200}})");
-    SetCameraPictureSize({800, 400});
-    const LayerCom& layers = *World::Com<LayerCom>();
-    ASSERT_TRUE(layers.IsViewModeCamera());
-    ASSERT_EQ(layers.OffsetRect().width, 2);
+TEST_F(Lasso, InTheCameraViewARectangleSelectsThePivotWhereTheViewShowsIt) {
+    // A view of 400 by 200 at (20, 100), its picture drawn at 800 by 400: a touch reaches the picture shifted and
+    // doubled, and a rectangle catches a pivot where the view shows it, not where the picture holds it, whether no
+    // page is open or one of twice the view's size is.
     const Transform& eye = View().GetTransform();
     const Ref<ArchiveBase> seen = AddProp("pro_box", eye.Position() + eye.Forward() * 4 + eye.Up() * 1.2f);
-    const Vec2 inPicture = ScreenOf(seen->GetTransform().Position());
-    const Vec2 onPage = inPicture / 2.0f + Vec2{20, 100};
-    const Vec3 touched = MapToView({onPage.x, onPage.y, 0}, true, layers.OffsetRect());
-    ASSERT_NEAR(touched.x, inPicture.x, 1e-3);
-    ASSERT_NEAR(touched.y, inPicture.y, 1e-3);
+    for (const bool hasPage : {false, true}) {
+        std::optional<pb::OpenPainting>& page = World::Com<PaintingCom>()->tempPaintingMsg;
+        page.reset();
+        if (hasPage) page = Msg<pb::OpenPainting>(R"({"pageSize": {"width": 800, "height": 400}})");
+        Send<pb::SetViewMode>(
+            R"({"mode": "Camera", "mixedStartPos": {"x": 20, "y": 100}, "mixedViewSize": {"width": 400, "height": 200}})");
+        SetCameraPictureSize({800, 400});
+        const LayerCom& layers = *World::Com<LayerCom>();
+        ASSERT_TRUE(layers.IsViewModeCamera());
+        ASSERT_EQ(layers.OffsetRect().width, 2) << "page " << hasPage;
+        const Vec2 inPicture = ScreenOf(seen->GetTransform().Position());
+        const Vec2 onView = inPicture / 2.0f + Vec2{20, 100};
+        const Vec3 touched = MapToView({onView.x, onView.y, 0}, true, layers.OffsetRect());
+        ASSERT_NEAR(touched.x, inPicture.x, 1e-3);
+        ASSERT_NEAR(touched.y, inPicture.y, 1e-3);
 
-    Drag(onPage + Vec2{40, -30}, onPage + Vec2{-40, 30});
-    Release();
-    EXPECT_THAT(Selected(), ElementsAre(seen->index));
+        Drag(onView + Vec2{40, -30}, onView + Vec2{-40, 30});
+        Release();
+        EXPECT_THAT(Selected(), ElementsAre(seen->index)) << "page " << hasPage;
 
-    Drag(inPicture + Vec2{40, -30}, inPicture + Vec2{-40, 30});
-    Release();
-    EXPECT_THAT(Selected(), IsEmpty()) << "the picture's own pixels are not where the page shows them";
+        Drag(inPicture + Vec2{40, -30}, inPicture + Vec2{-40, 30});
+        Release();
+        EXPECT_THAT(Selected(), IsEmpty()) << "the picture's own pixels are not where the view shows them";
+    }
 }
 
 TEST_F(Lasso, APointOnAnEdgeIsOutside) {
