@@ -29,8 +29,8 @@ float GestureAngle(Quat rotation) {
 }
 
 Vec3 MapToView(Vec3 point, bool isViewModeCamera, const Rect& rect) {
-    // With no page open the view mode `Camera` has no offset rectangle yet, and a factor of 0 would put every touch
-    // on the corner of the picture.
+    // Before the view has been placed there is no offset rectangle yet, and a factor of 0 would put every touch on the
+    // corner of the picture.
     if (!isViewModeCamera || rect.width == 0) return point;
     return {(point.x - rect.x) * rect.width, (point.y - rect.y) * rect.width, point.z * rect.width};
 }

@@ -42,8 +42,8 @@ Vec3 ObjSelectCom::GetPosByScreen(Vec3 worldPos) const {
     if (!view) return {};
     const Vec3 point = view->WorldToScreenPoint(worldPos);
     const Rect& r = layers.OffsetRect();
-    // The camera's picture is scaled and placed inside the view: undo what a touch goes through to reach it. Without
-    // a page there is no such placement yet, and points stay as they are.
+    // The camera's picture is scaled and placed inside the view: undo what a touch goes through to reach it. Before
+    // the view has been placed there is no such placement yet, and points stay as they are.
     if (!layers.IsViewModeCamera() || r.width == 0) return point;
     return {point.x / r.width + r.x, point.y / r.width + r.y, point.z};
 }
