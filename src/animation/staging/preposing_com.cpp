@@ -22,6 +22,7 @@
 #include "messages/Painting.pb.h"
 #include "messages/json.h"
 #include "messages/ordered_map.h"
+#include "platform/base/scoped.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/io/files.h"
@@ -31,6 +32,7 @@
 #include "render/page_fitting/page_fitting.h"
 #include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/archive/archive_rebuild.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
@@ -73,11 +75,29 @@ bool IsInGroup(const ArchiveBase& object) {
     return parent && parent->GetComponentInParent<ArchiveGroup>(Inactive::Include);
 }
 
+/// Whether the object is recorded inside the node of an object that holds it, as a group member is and as anything
+/// attached to a recorded object is. Recorded on its own as well, it would be built twice. A constraint never is: no
+/// node holds one, not even that of the group around the object that follows.
+bool IsInsideANode(const ArchiveBase& object) {
+    if (object.nodeType == pb::Constraint) return false;
+    if (IsInGroup(object)) return true;
+    for (Ref<ArchiveBase> holder = HolderOf(object); holder; holder = HolderOf(*holder)) {
+        if (IsRecorded(holder->nodeType) && holder->GetObject().name != "c_0") return true;
+    }
+    return false;
+}
+
 std::string ObjectText(const ArchiveBase& object) {
     return fmt::format("{}({}, {})", object.GetObject().name, object.index, object.id);
 }
 
 void ClearSelection() { World::Com<InputCom>()->UnSelectTargetObject(true); }
+
+/// The id under which the object's node records it: an imported prop's node names its file rather than the prop's id.
+std::string NodeId(const Ref<ArchiveBase>& object) {
+    const Ref<ArchiveProp> prop = object.As<ArchiveProp>();
+    return prop && !prop->importPath.empty() ? "@" + prop->importPath : object->id;
+}
 
 /// "c_0" and "c_1" stay current; any other camera gives way to "c_1".
 void KeepViewCamera() {
@@ -402,20 +422,22 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
         if (object->GetComponent<PreposignMember>()) members.push_back(object);
     }
     std::set<int> used;
-    const auto matches = [&](const ArchiveBase& member, const pb::ArchiveNode& node) {
-        if (used.contains(member.index) || member.nodeType != node.type()) return false;
+    const auto matches = [&](const Ref<ArchiveBase>& member, const pb::ArchiveNode& node) {
+        if (used.contains(member->index) || member->nodeType != node.type()) return false;
         switch (node.type()) {
             case pb::Light:
             case pb::Point3D: return true;
-            case pb::Camera: return member.GetObject().name == node.name() || member.id == node.id();
-            default: return member.id == node.id();
+            case pb::Camera: return member->GetObject().name == node.name() || member->id == node.id();
+            // A group's node carries no id: a group is known by its index, or else by its name.
+            case pb::Group: return member->index == node.index() || member->GetObject().name == node.name();
+            default: return NodeId(member) == node.id();
         }
     };
     // A frame stored before the channel box showed an object keeps no channels, and the ones shown since would still
     // tell where the object stood before: they are read again from where the frame puts it.
     for (const pb::ArchiveNode* node : InRebuildOrder(curFrame.nodes())) {
         const auto found = std::ranges::find_if(
-            members, [&](const Ref<ArchiveBase>& member) { return member && matches(*member, *node); });
+            members, [&](const Ref<ArchiveBase>& member) { return member && matches(member, *node); });
         if (found != members.end()) {
             used.insert((*found)->index);
             (*found)->Unpack(*node);
@@ -457,11 +479,23 @@ void PreposingCom::ClearSceneEntitys() {
 // ---- Capture
 
 pb::DIYFrame PreposingCom::GetSceneDIYFrame(bool canCheckId) {
+    // Looking through an object only borrows it, as a scene save knows too: the frame records it under its own parent,
+    // where the end of the look would leave it, and leaves out the temporary camera that carries it.
+    const CameraCom& cameras = *World::Com<CameraCom>();
+    const Ref<ArchiveCamera> viewCamera = cameras.AlignViewCamera();
+    const Ref<Transform> carried = cameras.IsAlignViewing ? cameras.alignViewtargetTran : nullptr;
+    const Ref<Transform> carrier = carried ? carried->Parent() : nullptr;
+    if (carried) carried->SetParent(cameras.alignViewtargetTranParent);
+    const ScopeExit carryOn([carried, carrier] {
+        if (carried && carrier) carried->SetParent(carrier);
+    });
+
     std::vector<Ref<ArchiveBase>> captured;
     std::map<int, Ref<ArchiveBase>> byOrigin;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
-        if (!object || object->GetObject().name == "c_0" || !IsRecorded(object->nodeType) || IsInGroup(*object))
+        if (!object || object->GetObject().name == "c_0" || !IsRecorded(object->nodeType) || IsInsideANode(*object))
             continue;
+        if (viewCamera && object.Get() == viewCamera.Get()) continue;
         if (const Ref<ArchiveProp> prop = object.As<ArchiveProp>()) prop->bingActorIndexByPose = 0;
         if (const Ref<ArchiveScene> scene = object.As<ArchiveScene>()) scene->bingActorIndexByPose = 0;
         if (const Ref<ArchiveConstraint> constraint = object.As<ArchiveConstraint>()) {

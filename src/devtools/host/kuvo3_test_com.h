@@ -97,6 +97,8 @@ public:
     void SeedArchiveIds(uint32_t seed);
     /// Opens an empty scene with a new id for a new work. Never a scene file, so no existing work is re-opened.
     void LoadNewScene() override;
+    /// Asks, as the editor's own new work does, before a work with unsaved changes gives way.
+    void ReplaceWorkThen(std::string action, std::function<void()> replace) override;
     /// Saves the scene into the local file; refused while that file holds a scene that could not be read.
     void SaveKuvoScene() override;
     /// Saves the scene into the autosave folder, under the day and time, and deletes the oldest of 11.

@@ -18,6 +18,7 @@
 #include "platform/runtime/clock.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 
 namespace KuvoLab {
 namespace {
@@ -77,6 +78,10 @@ void Kuvo3TestCom::LoadNewScene() {
     pb::LoadKuvoScene request;
     request.set_archiveuuid(NewArchiveId());
     QueueLoad(request);
+}
+
+void Kuvo3TestCom::ReplaceWorkThen(std::string action, std::function<void()> replace) {
+    UnsavedWorkPrompt::AskThen(std::move(action), std::move(replace));
 }
 
 void Kuvo3TestCom::SaveKuvoScene() {

@@ -12,8 +12,8 @@ namespace Kuvo3 {
 
 class ClothCom;
 
-/// The importer's event keys; each key's text is its name. The editor posts them; the manager listens to those of
-/// the first group.
+/// The importer's event keys; each key's text is its name. The manager listens to those of the first group; no page of
+/// the editor posts them, so its own lists are reached through these keys alone.
 struct ImportEvent {
     /// Lets the user pick a model file, or a zip of one, into the kind's folder.
     static constexpr EventKey<IMPORT_ASSET_TYPE> IMPORT_ASSET{"IMPORT_ASSET"};
@@ -47,7 +47,7 @@ struct SkinEvent {
 };
 
 /// The editor's model import manager. It keeps its own lists of model files (`ImoprterModel`), fills them from the
-/// device's file picker and loads, deletes and refreshes their entries when the editor posts an `ImportEvent`. Its
+/// device's file picker and loads, deletes and refreshes their entries when an `ImportEvent` is posted. Its
 /// static loads put a general model file or a VRM avatar into the scene, as an actor or a prop, over the following
 /// frames; a failure is logged and adds nothing.
 class ImporterManager final : public BaseManager {

@@ -8,6 +8,7 @@
 #include "core/scenes/scene_com.h"
 #include "platform/assets/resources.h"
 #include "platform/device/screen.h"
+#include "platform/graphics/gpu.h"
 #include "platform/rendering/drafts.h"
 #include "platform/runtime/tween.h"
 #include "render/layers/camera_picture_size.h"
@@ -36,6 +37,16 @@ void Place(RectTransform& element, const Rect& rect) {
 }
 
 Rect WholeScreen() { return Rect::Between({}, ToVec2(Screen::Get().size)); }
+
+// A view larger than the device can draw into is shown from a coarser picture of the same shape, so that the switch
+// still happens and is answered.
+Vec2Int PictureSizeFor(Vec2 view) {
+    const int limit = Gpu::MaxTextureSize();
+    const float longest = std::max(view.x, view.y);
+    if (longest <= static_cast<float>(limit)) return {ToInt(view.x), ToInt(view.y)};
+    const auto side = [&](float length) { return std::clamp(RoundToInt(length * (limit / longest)), 1, limit); };
+    return {side(view.x), side(view.y)};
+}
 
 }  // namespace
 
@@ -180,9 +191,9 @@ void LayerCom::ProvideCameraTargets() {
     if (resources.mainCameraRT && World::Com<PaintingCom>()->GetOpenPainting()) return;
 
     const bool hasArea = IsViewModeCamera() && viewRect_.width >= 1 && viewRect_.height >= 1;
-    const Vec2 size = hasArea ? viewRect_.Size() : WholeScreen().Size();
+    const Vec2Int size = PictureSizeFor(hasArea ? viewRect_.Size() : WholeScreen().Size());
     const bool miniShowsFreeView = CheckDeputyCameraMini(*cameraMini());
-    resources.CreateMainCameraRT(ToInt(size.x), ToInt(size.y));
+    resources.CreateMainCameraRT(size.x, size.y);
     if (miniShowsFreeView) {
         cameraMini()->target = resources.deputyMiniCameraRT;
     } else {

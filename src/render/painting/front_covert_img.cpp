@@ -77,7 +77,10 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
             }
         }
     }
-    if (isMini) return;
+    if (isMini) {
+        if (blendRT) painting->BlendMiniViewAfterPost();
+        return;
+    }
     if (painting->IsDepthCopy()) {
         if (const Shared<RenderTarget> depthCopy = resources->GetDepthCopyRT()) {
             GraphicsUtility::BlitSRT(picture, depthCopy, *matDepth, 0, &depth);

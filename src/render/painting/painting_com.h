@@ -108,6 +108,9 @@ public:
 
     /// Called by the front image pass once a frame for the main camera: blends a comic page's views.
     void BlendPageAfterPost();
+    /// Called by the front image pass once the mini view's camera has handed its picture on: blends a comic page's
+    /// mini view on a camera of its own with it.
+    void BlendMiniViewAfterPost();
     /// The user has rested: turns to the final page if that is automatic.
     void InputStop();
     /// The user is back: returns to the live view, unless a final page is being made.

@@ -56,6 +56,9 @@ void PaintingCom::FocusMode(bool on, const pb::SetViewMode& message) {
     if (!IsManga()) return;
     const Rect focus{message.mixedstartpos().x(), message.mixedstartpos().y(), message.mixedviewsize().width(),
                      message.mixedviewsize().height()};
+    const int w = ToInt(focus.width), h = ToInt(focus.height);
+    // Without a view to show it in there is no focus: the request is refused whole, and the view stays as it was.
+    if (on && (w < 1 || h < 1)) return LogError("Focus mode needs a rectangle, not {} by {}", w, h);
     isFocusMode = on;
     if (isStopping && autoFin) BlendFinalPage();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
@@ -63,8 +66,6 @@ void PaintingCom::FocusMode(bool on, const pb::SetViewMode& message) {
     const bool isCamera = layers->IsViewModeCamera();
     Shared<RenderTarget> mini;
     if (on) {
-        const int w = ToInt(focus.width), h = ToInt(focus.height);
-        if (w < 1 || h < 1) return LogError("Focus mode needs a rectangle, not {} by {}", w, h);
         CreateFocusPAPRenderTex(w, h);
         resources->CreateMainCameraFocusRT(w, h);
         if (isCamera && layers->layers) layers->SetMainCameraRT(mainViewFocusRT);
@@ -108,6 +109,13 @@ void PaintingCom::BlendPageAfterPost() {
     BlendPageMiniCamera();
 }
 
+void PaintingCom::BlendMiniViewAfterPost() {
+    // The main view's pass may come before the mini camera's picture, and a view at rest draws neither again: were the
+    // mini view blended there alone, it would show the picture before the last change, or none.
+    if (!preLoadTexDone || IsShoting() || miniVCameraID == mainVCameraId) return;
+    BlendPageMiniCamera();
+}
+
 void PaintingCom::BlendPageMainCamera() {
     if (isStopping || stopBlending || !IsManga() || !IsCameraMode() || !context) return;
     context->rtCamera = World::Com<ResCom>()->mainLayerRT;
@@ -137,6 +145,8 @@ void PaintingCom::BlendPageCamera(PipelineContext& ctx, const Shared<RenderTarge
     Gpu::Blit(topTex, ctx.rtSrcBlend);
     if (isFocusMode) {
         if (ctx.rtTemp) Painting::BlendFocusPipeline().Blend(ctx, root);
+        // The focus view is drawn in place: the page-sized composite left beside it must not cover it.
+        if (view == ctx.rtTemp) return;
     } else {
         Gpu::Blit(bomTex, ctx.rtTempBlend);
         Painting::BlendDynamicPipeline().Blend(ctx, root);
@@ -214,8 +224,11 @@ void PaintingCom::BlendCorrectFinPage() {
     if (IsManga() && isFocusMode) {
         // The render goes over the page's own layers, not over what the last live frame left behind.
         ctx.rtTemp = mainViewFocusRT;
-        if (bomTex) Gpu::Blit(bomTex, ctx.rtDstBlend);
-        if (ctx.rtTemp) Painting::BlendFinPageFocusPipeline().Blend(ctx, root);
+        if (ctx.rtTemp && bomTex && topTex) {
+            Gpu::Blit(bomTex, ctx.rtDstBlend);
+            Gpu::Blit(topTex, ctx.rtSrcBlend);
+            Painting::BlendFinPageFocusPipeline().Blend(ctx, root);
+        }
     }
     // A comic page's whole final page is made in focus mode too: the view shows its panel, a capture the page.
     Painting::BlendFinPagePipeline().Blend(ctx, root);

@@ -33,7 +33,7 @@ std::optional<Vec2> PlacedAt(const pb::KuvoLayer2D& node) {
 /// One layer that is no group: its colour, or its picture on the page or at its own position. The render's own layer
 /// and a layer whose picture is missing add nothing.
 void BlendLeaf(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer2D& nd, int blendMode) {
-    if (IsColorLayer(nd)) return pipeline.FillTextureMask(ctx, nd);
+    if (IsColorLayer(nd)) return pipeline.BlendColorMask(ctx, nd);
     const Shared<Texture2D> image = ctx.GetTex(nd.path());
     if (!image || nd.layertype() == pb::KuvoLayer2D::Render) return;
     Log("渲染图片 : {} ==> ", nd.path());
@@ -249,7 +249,7 @@ void BlendFinPagePipeline::BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D
 void BlendFinPagePipeline::BlendKuvoLayerEx(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
     if (IsColorLayer(nd)) {
         Log("渲染格子背景 : {}", ColorText(nd.bgcolor()));
-        return FillTextureMask(ctx, nd);
+        return BlendColorMask(ctx, nd);
     }
     const bool isRender = nd.layertype() == pb::KuvoLayer2D::Render;
     const Shared<Texture2D> image = isRender ? nullptr : ctx.GetTex(nd.path());
@@ -291,6 +291,9 @@ void BlendFinPageFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& roo
     focusScale = rect.width / ctx.rtCamera->Width();
     CreateMask(ctx, activeNode);
     BlendCameraFocusRT(ctx, activeNode.blendmode(), activeNode.opacity(), rect, focusScale);
+    // The layers above the render lie over it as they do in the live view; they are cut to the panel already.
+    CreateDefaultMask(ctx);
+    BlendTextureTopFocus(ctx, ctx.rtSrcBlend, 0, 1, rect, focusScale);
 }
 
 void BlendFinPageFocusPipeline::DoBlendKuvoLayer(PipelineContext& ctx, const pb::KuvoLayer2D& root,

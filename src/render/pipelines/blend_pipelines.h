@@ -70,8 +70,8 @@ private:
     void OwnMask(PipelineContext& ctx, const pb::KuvoLayer2D& node);
 };
 
-/// Only the render's panel of a comic page in focus mode: the render over the composite, at the render's resolution,
-/// into `rtTemp`, linear.
+/// Only the render's panel of a comic page in focus mode: the render over the composite, then the top composite that
+/// the caller puts into `rtSrcBlend`, as for the live view; at the render's resolution, into `rtTemp`, linear.
 class BlendFinPageFocusPipeline final : public BlendFinPagePipeline {
 public:
     float focusScale = 1;  ///< Page pixels per pixel of the render.

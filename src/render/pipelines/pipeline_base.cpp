@@ -156,10 +156,15 @@ void PipelineBase::CreateMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
     Run(*createMaskShader, maskQuadKernel, arguments, Pixels(ctx.rtMask));
 }
 
-void PipelineBase::FillTextureMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd, float) {
+void PipelineBase::FillTextureMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd, float) { FillMask(ctx, nd, false); }
+
+void PipelineBase::BlendColorMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd) { FillMask(ctx, nd, true); }
+
+void PipelineBase::FillMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd, bool layOver) {
     const auto& c = nd.bgcolor();
     Properties arguments;
     if (ctx.IsMaskWhole()) arguments.SetKeyword("MASK_WHOLE", true);
+    if (layOver) arguments.SetKeyword("LAY_OVER", true);
     arguments.SetTexture("dst", ctx.rtDstBlend);
     arguments.SetTexture("Result", ctx.rtTempBlend);
     arguments.SetTexture("mask", ctx.rtMask);

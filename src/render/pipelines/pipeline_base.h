@@ -51,8 +51,10 @@ public:
     void CreateDefaultMask(PipelineContext& ctx);
     /// The node's quadrilateral; a mask that holds nothing unless the node's shape is `Quad` with four points.
     void CreateMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
-    /// The node's colour inside the mask, replacing what is there.
+    /// The node's colour inside the mask, replacing what is there: a clear colour cuts a hole.
     void FillTextureMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd, float dstOpacity = 1);
+    /// The node's colour laid over the composite inside the mask with its alpha, as a colour layer is painted.
+    void BlendColorMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
     /// A page-sized picture on the composite, inside the mask. A picture is display-encoded on the way in, like the
     /// page; a float target is another composite of the page, and is taken as it is.
     void BlendTexture(PipelineContext& ctx, const Shared<Texture>& src, int blendMode, float srcOpacity,
@@ -94,6 +96,7 @@ protected:
     int black2TransKernel, gamaKernel, gamaRKernel, flipX, flipY, flip;
 
 private:
+    void FillMask(PipelineContext& ctx, const pb::KuvoLayer2D& nd, bool layOver);
     static void DoListKuvoLayer2D(pb::KuvoLayer2D& root, std::vector<pb::KuvoLayer2D*>& results);
 };
 

@@ -1,7 +1,10 @@
 #include "ui/coordinator/kuvo_lab_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 
 #include "common/models/game_model.h"
 #include "common/tools/log_tools.h"
@@ -19,6 +22,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/canvas/ui_events.h"
 #include "platform/device/screen.h"
 #include "render/painting/painting_com.h"
 #include "scene/display_layers/display_layer_com.h"
@@ -467,19 +471,59 @@ Rect ButtonsOf(const ButtonGroup& row, float scale) {
     return {left / scale, band.y / scale, std::max(0.0f, right - left) / scale, band.height / scale};
 }
 
+/// Where each active object under `root` that takes a press shows, in screen pixels.
+void AddPressables(const Transform& root, std::vector<Rect>& found) {
+    const SceneObject& object = root.GetObject();
+    if (!object.IsActiveInHierarchy()) return;
+    if (object.GetComponent<ClickHandler>() || object.GetComponent<PointerUpHandler>()) {
+        if (const Ref<RectTransform> rect = object.GetComponent<RectTransform>()) found.push_back(rect->WorldRect());
+    }
+    for (const Ref<Transform>& child : root.Children()) AddPressables(*child, found);
+}
+
+/// The centre, between `low` and `high`, of a line `width` long that would stand at `centre` but must keep clear of
+/// the `blocked` spans: in the free stretch that holds it nearest to `centre`; none where no stretch holds it.
+std::optional<float> CentreClearOf(float centre, float width, float low, float high,
+                                   std::vector<std::pair<float, float>> blocked) {
+    std::ranges::sort(blocked);
+    std::optional<float> best;
+    float from = low;
+    const auto consider = [&](float to) {
+        if (to - from < width) return;
+        const float at = std::clamp(centre, from + width / 2, to - width / 2);
+        if (!best || std::abs(at - centre) < std::abs(*best - centre)) best = at;
+    };
+    for (const auto& [start, end] : blocked) {
+        if (start > from) consider(std::min(start, high));
+        from = std::max(from, end);
+    }
+    consider(high);
+    return best;
+}
+
 /// The line covers none of the bottom rows: it stands under them where they leave it room, as on a phone held
 /// upright, else at its place above the first row, and a row that reaches under it there lifts it above that row.
 /// Only the rows that reach across it lift it: a page that stacks its rows high at the left, as one whose choices are
 /// tried on the figure, keeps the line low, under the middle of the picture where the person is looking. While the
 /// start screen shows, whose page hides the rows, the line stands in the band that the screen keeps free under its
-/// own rows.
-void KeepFeedbackClear(CommandFeedBack& line, const NewKuvoLabView& bar, bool portrait) {
+/// own rows. What else stands at the line's height moves the line aside, as far as it must, where a stretch of the
+/// screen holds it: clear of the panels beside the picture and the left bar (`beside`) where it can be, else clear at
+/// least of what takes a tap on them and on the start screen (`pressables`). Both are in screen pixels.
+void KeepFeedbackClear(CommandFeedBack& line, const NewKuvoLabView& bar, bool portrait, std::span<const Rect> beside,
+                       std::span<const Rect> pressables) {
     const Ref<RectTransform> rect = line.GetComponent<RectTransform>();
+    const Ref<Canvas> canvas = Canvas::Of(line);
+    const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+    const float height = rect->SizeDelta().y;
+    // What shows of the line is its backdrop, as wide as its text; its span is taken at the line's centred place.
+    const Ref<RectTransform> shown =
+        line.backdrop && line.backdrop->GetObject().IsActiveInHierarchy() ? line.backdrop : rect;
+    const Rect across = shown->WorldRect();
+    const float width = across.width / scale, centredLeft = across.x / scale - rect->AnchoredPosition().x;
+
     float y = kFeedbackUnderRows;
+    std::vector<Rect> rows;
     if (const Ref<KuvoLabOpenUI>& start = KuvoLabManager::openUI(); !start || !start->IsShowing()) {
-        const Ref<Canvas> canvas = Canvas::Of(line);
-        const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
-        std::vector<Rect> rows;
         float bottom = std::numeric_limits<float>::infinity();
         for (int row = 0; row < NewKuvoLabView::kRows; ++row) {
             const Ref<ButtonGroup> group = bar.BottomRow(row);
@@ -487,29 +531,55 @@ void KeepFeedbackClear(CommandFeedBack& line, const NewKuvoLabView& bar, bool po
             rows.push_back(ButtonsOf(*group, scale));
             bottom = std::min(bottom, rows.back().y);
         }
-        const float height = rect->SizeDelta().y;
         const bool roomUnder = portrait && kFeedbackUnderRows + height + Style::kGap <= bottom;
-        if (!roomUnder) {
-            // What shows of the line is its backdrop, as wide as its text.
-            const Ref<RectTransform> shown =
-                line.backdrop && line.backdrop->GetObject().IsActiveInHierarchy() ? line.backdrop : rect;
-            const Rect across = shown->WorldRect();
-            const float left = across.x / scale, right = across.Max().x / scale;
+        if (roomUnder) {
+            rows.clear();
+        } else {
             y = portrait ? kFeedbackUnderRows : kFeedbackAboveFirstRow;
-            // Each lift leaves the line above a row that it met, so this ends after a pass for each row at most.
-            for (bool lifted = true; lifted;) {
-                lifted = false;
-                for (const Rect& row : rows) {
-                    const bool under = row.x < right && row.Max().x > left && row.y < y + height + Style::kGap &&
-                                       row.Max().y + 2 * Style::kGap > y;
-                    if (!under) continue;
-                    y = row.Max().y + 2 * Style::kGap;
-                    lifted = true;
-                }
-            }
         }
     }
-    if (rect->AnchoredPosition().y != y) rect->SetAnchoredPosition({0, y});
+    // Each lift leaves the line above a row that it met, so this ends after a pass for each row at most.
+    const auto lift = [&](float left) {
+        for (bool lifted = true; lifted;) {
+            lifted = false;
+            for (const Rect& row : rows) {
+                const bool under = row.x < left + width && row.Max().x > left && row.y < y + height + Style::kGap &&
+                                   row.Max().y + 2 * Style::kGap > y;
+                if (!under) continue;
+                y = row.Max().y + 2 * Style::kGap;
+                lifted = true;
+            }
+        }
+    };
+    // How far aside of its centred place the line stands at its height, clear of what stands there.
+    const auto aside = [&] {
+        const auto spans = [&](std::span<const Rect> rects, std::vector<std::pair<float, float>>& blocked) {
+            for (const Rect& other : rects) {
+                if (other.y / scale < y + height && other.Max().y / scale > y) {
+                    blocked.emplace_back(other.x / scale, other.Max().x / scale);
+                }
+            }
+        };
+        std::vector<std::pair<float, float>> buttons, panels;
+        spans(pressables, buttons);
+        spans(beside, panels);
+        if (buttons.empty() && panels.empty()) return 0.0f;
+        panels.insert(panels.end(), buttons.begin(), buttons.end());
+        const float screen = static_cast<float>(Screen::Get().size.x) / scale;
+        const float centre = centredLeft + width / 2, room = width + 2 * Style::kGap;
+        std::optional<float> at = CentreClearOf(centre, room, 0, screen, panels);
+        if (!at && !buttons.empty()) at = CentreClearOf(centre, room, 0, screen, buttons);
+        return at ? *at - centre : 0.0f;
+    };
+    lift(centredLeft);
+    float x = aside();
+    // Aside, it may meet rows that it did not meet in the middle; lifted over them, it may need to stand aside no more.
+    if (x != 0) {
+        const float before = y;
+        lift(centredLeft + x);
+        if (y != before) x = aside();
+    }
+    if (rect->AnchoredPosition() != Vec2{x, y}) rect->SetAnchoredPosition({x, y});
 }
 
 }  // namespace
@@ -524,7 +594,27 @@ void KuvoLabManager::PlaceFeedbackLine(bool portrait) {
 
 void KuvoLabManager::Update() {
     workProgress_.Poll();
-    if (feedback && _labView) KeepFeedbackClear(*feedback, *_labView, portrait_);
+    if (feedback && _labView) {
+        // What the line must keep clear of besides the rows, while it shows: the panels beside the picture and the left
+        // bar, and what takes a tap on them and on the start screen, whose page the rows of 新建重启 push down to it.
+        std::vector<Rect> beside, pressables;
+        if (feedback->backdrop && feedback->backdrop->GetObject().IsActiveInHierarchy()) {
+            if (_leftbar && _leftbar->leftPanel && _leftbar->leftPanel->GetObject().IsActiveInHierarchy()) {
+                beside.push_back(_leftbar->leftPanel->GetComponent<RectTransform>()->WorldRect());
+                pressables.push_back(beside.back());
+            }
+            for (const Component* panel :
+                 {static_cast<const Component*>(channelBox.Get()), static_cast<const Component*>(overView.Get())}) {
+                if (!panel || !panel->GetObject().IsActiveInHierarchy()) continue;
+                beside.push_back(panel->GetComponent<RectTransform>()->WorldRect());
+                AddPressables(panel->GetTransform(), pressables);
+            }
+            if (const Ref<KuvoLabOpenUI>& start = openUI(); start && start->IsShowing()) {
+                AddPressables(start->GetTransform(), pressables);
+            }
+        }
+        KeepFeedbackClear(*feedback, *_labView, portrait_, beside, pressables);
+    }
     // A phone keeps the orientation that it started in, so the set-up runs once. A desktop window may be resized, and
     // then the layout is set up again as it was at start, so that the panels fit the new size, turned when the window
     // has crossed the square. The screen's size tells at once, where the canvas's follows a frame later.

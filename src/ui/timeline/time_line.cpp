@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animation/commands/animation_com.h"
+#include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
@@ -51,6 +52,8 @@ void TimeLine::Init() {
     EventManager::AddEventListener(UIEvent::TIME_LINE_PANEL_UPDATE, this, &TimeLine::UpdateFrame);
     EventManager::AddEventListener(UIEvent::TIME_LINE_PANEL_UPDATE_FRAME_UI, this, &TimeLine::UpdateFrameUI);
     EventManager::AddEventListener(UIEvent::TIME_LINE_PANEL_UPDATE_PLAY_UI, this, &TimeLine::UpdatePlayUI);
+    // However playing starts or stops (a key, the left bar, a staging preset), the play button follows.
+    EventManager::AddEventListener(AnimEvent::PLAY_LISTEN, this, [this](bool) { UpdatePlayUI(); });
     EventManager::AddEventListener(UIEvent::TIME_LINE_CONTROLLER_UPDATE_YELLOW_LINE, this, [this] {
         if (controller) controller->UpdateClipYellowLine();
     });
@@ -92,6 +95,8 @@ void TimeLine::Show() {
     Resize(false);
     RefreshElements(true);
     UpdateFrame(Model().TimeLine_Frame);
+    // Playing may have started or stopped from the left bar while the panel was away.
+    UpdatePlayUI();
     ReportShown(true);
 }
 

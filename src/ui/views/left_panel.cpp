@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "animation/commands/kuvo_play_utils.h"
+#include "animation/curves/anim_event.h"
 #include "common/models/anim_model.h"
 #include "common/models/editor_models.h"
 #include "common/models/game_model.h"
@@ -227,6 +228,7 @@ void LeftPanel::OnEnable() {
     EventManager::AddEventListener(MODEL_EVENT::SELECT_TYPE, this, &LeftPanel::OnCameraSelectType);
     EventManager::AddEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &LeftPanel::OnChangeOrientation);
     EventManager::AddEventListener(MODEL_EVENT::UPDATE_SELECT_MODE, this, &LeftPanel::UpdateSelectModeUIShow);
+    EventManager::AddEventListener(AnimEvent::PLAY_LISTEN, this, &LeftPanel::ChangePlayState);
     ResetRectPos();
     ChangePlayState(AnimModel::Instance().isPlaying);
 }
@@ -236,6 +238,7 @@ void LeftPanel::OnDisable() {
     EventManager::RemoveEventListener(MODEL_EVENT::SELECT_TYPE, this, &LeftPanel::OnCameraSelectType);
     EventManager::RemoveEventListener(MODEL_EVENT::CHANGE_ORIENTATION, this, &LeftPanel::OnChangeOrientation);
     EventManager::RemoveEventListener(MODEL_EVENT::UPDATE_SELECT_MODE, this, &LeftPanel::UpdateSelectModeUIShow);
+    EventManager::RemoveEventListener(AnimEvent::PLAY_LISTEN, this, &LeftPanel::ChangePlayState);
 }
 
 // ---- Setting cycles
@@ -630,6 +633,8 @@ void LeftPanel::SendIsTimeView(bool isMini, bool isTimeView) {
 
 void LeftPanel::ChangePlayState(bool isPlaying) {
     if (!playTog) return;
+    // Played from elsewhere, the next tap here pauses.
+    playTog->SetOnSilently(isPlaying);
     if (const Ref<Transform> mark = playTog->GetTransform().Find("select")) mark->GetObject().SetActive(isPlaying);
 }
 

@@ -221,6 +221,12 @@ void ARSublineCom::ChooseZone() {
 }
 
 bool ARSublineCom::IsSelect(Vec3) {
+    // Until a surface has been found the control is not drawn, so it must not take a tap or a drag from what lies
+    // under it.
+    if (!isShowCtrl) {
+        isSelectMove = isSelectRotate = false;
+        return false;
+    }
     if (!CanShowCtrl()) return false;
     ChooseZone();
     return isSelectMove || isSelectRotate;

@@ -69,7 +69,8 @@ public:
     bool CanShowCtrl() const;
     /// Whether the pointer meets the root's plane within `radius` of the root.
     bool IsInCenter(float radius) const;
-    /// The gizmo asks this first in AR mode: whether the pointer is over the control, and which part.
+    /// The gizmo asks this first in AR mode: whether the pointer is over the control, and which part. Never while the
+    /// control is hidden.
     bool IsSelect(Vec3 mousePos);
     /// Adds the control's triangles to the gizmo's batch.
     void ArRenderObject(ImmediateBatch& batch) const;

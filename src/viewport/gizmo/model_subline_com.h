@@ -192,6 +192,8 @@ public:
     void GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const;
 
 private:
+    /// Whether the hit is on a collider of the target, which a snap must look past.
+    bool IsTargetHit(const RayHit& hit) const;
     struct Drag;
 
     void OnCreate() override;

@@ -19,9 +19,10 @@ float SnapToCell(float value) {
     return std::nearbyint(value / cell) * cell;
 }
 
+/// The mesh as drawn: a posed figure's vertices are where its pose has taken them.
 Shared<const Mesh> MeshOf(const SceneObject& object) {
     if (const Ref<MeshRenderer> renderer = object.GetComponent<MeshRenderer>()) return renderer->mesh;
-    if (const Ref<SkinnedMeshRenderer> skin = object.GetComponent<SkinnedMeshRenderer>()) return skin->mesh;
+    if (const Ref<SkinnedMeshRenderer> skin = object.GetComponent<SkinnedMeshRenderer>()) return skin->Deformed();
     return nullptr;
 }
 
@@ -41,14 +42,16 @@ Vec3 ModelSublineCom::GetNearPos(const std::vector<Vec3>& posArr, Vec3 oPos, Vec
     return nearest;
 }
 
+bool ModelSublineCom::IsTargetHit(const RayHit& hit) const {
+    if (!hit.collider || !targetObj) return false;
+    const Ref<GoEntity> owner = KuvoUtils::GetComponentIgnoreActiveInParent<GoEntity>(hit.collider->GetTransform());
+    return owner && &owner->GetTransform() == targetObj.Get();
+}
+
 void ModelSublineCom::GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const {
     float best = std::numeric_limits<float>::max();
     for (const RayHit& candidate : hits) {
-        if (candidate.collider) {
-            const Ref<GoEntity> owner =
-                KuvoUtils::GetComponentIgnoreActiveInParent<GoEntity>(candidate.collider->GetTransform());
-            if (owner && targetObj && &owner->GetTransform() == targetObj.Get()) continue;
-        }
+        if (IsTargetHit(candidate)) continue;
         const float distance = Distance(candidate.point, mPos);
         if (distance < best) {
             best = distance;
@@ -87,7 +90,14 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
             return;
         }
         case pb::TranInfo::Vertex: {
-            ohterHit = Raycast(mRay);
+            // An object snaps to the first mesh behind it: its own corners, which move with it, would have it hop
+            // between them from frame to frame. A pivot moves alone, and may snap to its object's own corners.
+            ohterHit.reset();
+            for (const RayHit& hit : RaycastAll(mRay)) {
+                if (!isChangeAxis && IsTargetHit(hit)) continue;
+                ohterHit = hit;
+                break;
+            }
             if (!ohterHit || !ohterHit->collider) return;
             const Transform& shape = ohterHit->collider->GetTransform();
             const Shared<const Mesh> mesh = MeshOf(shape.GetObject());

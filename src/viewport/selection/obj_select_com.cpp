@@ -358,11 +358,13 @@ void ObjSelectCom::PostSelectType() {
     if (std::ranges::equal(selectTranList, postedSelection_, same)) return;
     postedSelection_.clear();
     for (const Shared<ObjTranInfo>& entry : selectTranList) postedSelection_.push_back(entry->transform.Get());
-    ObjType kind = ObjType::None;
-    if (const Shared<ObjTranInfo> last = GetLastTranInfo(); last && last->archiveBase) {
-        kind = TryParseEnum<ObjType>(pb::NodeType_Name(last->archiveBase->nodeType)).value_or(ObjType::None);
-    }
-    EventManager::Post(MODEL_EVENT::SELECT_TYPE, kind);
+    EventManager::Post(MODEL_EVENT::SELECT_TYPE, SelectedKind());
+}
+
+ObjType ObjSelectCom::SelectedKind() const {
+    const Shared<ObjTranInfo> last = GetLastTranInfo();
+    if (!last || !last->archiveBase) return ObjType::None;
+    return TryParseEnum<ObjType>(pb::NodeType_Name(last->archiveBase->nodeType)).value_or(ObjType::None);
 }
 
 void ObjSelectCom::UpdateOBB() {

@@ -76,6 +76,8 @@ public:
     bool IsSelect(const Transform& tran, bool includeParent) const;
     /// Empty when nothing is selected.
     Shared<ObjTranInfo> GetLastTranInfo() const { return selectTranList.empty() ? nullptr : selectTranList.back(); }
+    /// The kind of the object that owns the last entry, as the menus are told of it; None when nothing is selected.
+    ObjType SelectedKind() const;
     /// Empty when it is not selected.
     Shared<ObjTranInfo> GetTransformInfo(const Transform& tran) const;
     /// The short node of each selected object, once, in order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     /// The canvas, in pixels, of the painting prepared for the next reload; none once it has opened, and none in a
     /// harness that prepares no paintings.
     virtual std::optional<Vec2Int> PreparedCanvas() const { return std::nullopt; }
+    /// Runs `replace`, which gives the work on screen way to another, once the user has said what becomes of its
+    /// unsaved changes, and at once when it has none; never, when the user keeps the work. `action` names what is about
+    /// to happen, as "新建插画". A harness that keeps no works runs it at once.
+    virtual void ReplaceWorkThen([[maybe_unused]] std::string action, std::function<void()> replace) { replace(); }
     /// Saves the local test scene.
     virtual void SaveKuvoScene() = 0;
     /// Loads the local test scene, once the packages of its figures are there; a new empty scene when there is none.

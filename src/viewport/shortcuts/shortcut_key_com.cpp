@@ -210,8 +210,13 @@ void ShortcutKeyCom::RedoCamera() { World::Com<OperStackCom>()->RedoCamera(World
 void ShortcutKeyCom::OpenNewPainting() {
     const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
     if (!harness) return;
-    harness->SetOpenPaintingMsgByRestart(Screen::Get().size.x, Screen::Get().size.y);
-    EventManager::Post(MainEvent::SCENE_RESET);
+    // As for the editor's own new work, the work on screen gives way only once the user has said what becomes of its
+    // unsaved changes.
+    harness->ReplaceWorkThen("新建插画", [harness] {
+        if (!harness) return;
+        harness->SetOpenPaintingMsgByRestart(Screen::Get().size.x, Screen::Get().size.y);
+        EventManager::Post(MainEvent::SCENE_RESET);
+    });
 }
 
 void ShortcutKeyCom::SaveTestScene() {

@@ -6,7 +6,9 @@
 #include "animation/keys/anim_com.h"
 #include "core/events/event_manager.h"
 #include "platform/ik/full_body_ik.h"
+#include "scene/assets/assets_com.h"
 #include "support/actor_test.h"
+#include "support/test_skeleton.h"
 
 namespace Kuvo3 {
 namespace {
@@ -39,6 +41,19 @@ TEST_F(AnimationRig, AnActorGetsOneAnimationControlPerPartOnce) {
 
     animation->InitAnimIK();
     EXPECT_EQ(animation->ikroot->ChildCount(), 26);
+}
+
+TEST_F(AnimationRig, AnImportedMmdActorHasNoPivotControl) {
+    // Its rig has no pivot handle, so there is nothing for a pivot control to follow or to key.
+    SceneObject& model = MakeTestSkeleton()->GetObject();
+    const Ref<GoEntity> actor = Assets().AddActorWithGameObject(model, "figure", AssetsCom::kNewIndex, /*isMMD=*/true);
+    ASSERT_TRUE(actor);
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(actor->GetTransform());
+    ASSERT_TRUE(animation && animation->ikroot);
+    EXPECT_EQ(animation->animIks.size(), 25u);
+    EXPECT_EQ(animation->ikroot->ChildCount(), 25);
+    EXPECT_FALSE(animation->GetIK(IKtype::Patpat));
+    EXPECT_TRUE(animation->GetIK(IKtype::LeftToe));
 }
 
 TEST_F(AnimationRig, EachActorGetsItsRigBackAfterADrag) {

@@ -16,9 +16,14 @@
 #include "render/page_fitting/page_fitting.h"
 #include "render/painting/painting_com.h"
 #include "scene/archive/archive_nodes.h"
+#include "scene/assets/assets_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "scene/groups/archive_group.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/lights/light_com.h"
+#include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -186,6 +191,121 @@ TEST_F(Presets, TheNodeListTellsWhereAStagedFrameLeftAnObjectThatTheChannelBoxMo
     for (const pb::ChannelBoxNode& channel : props[0].traninfo().axis()) values[channel.caxis()] = channel.curvalue();
     EXPECT_FLOAT_EQ(values[pb::MoveX], 0) << "the channel shown before the frame was staged";
     EXPECT_FLOAT_EQ(values[pb::ScaleX], 1);
+}
+
+// A group's node carries no id, and an imported prop's names its file: staging a frame again puts each of them back
+// where the frame has it, a renamed group too, rather than building a second one beside it.
+TEST_F(Presets, AGroupAndAnImportedPropAreStagedAgainRatherThanBuiltTwice) {
+    const Ref<ArchiveGroup> group = World::Com<AssetsCom>()->AddGroup()->GetObject().GetComponent<ArchiveGroup>();
+    const Ref<ArchiveBase> member = AddProp("pro_box", {1, 0, 0});
+    group->AddToGroup(member);
+    const Ref<ArchiveProp> imported = AddProp("pro_sphere", {0, 0, 2}).As<ArchiveProp>();
+    imported->importPath = DataPath("ball.glb");
+    ASSERT_TRUE(Operate(Operation::Save));
+    const std::vector<std::string> staged = Names();
+
+    group->GetTransform().SetPosition({0, 0, -2});
+    Send(Msg<pb::ChangeName>(fmt::format(R"({{"index": {}, "newName": "桌椅"}})", group->index)));
+    imported->GetTransform().SetPosition({3, 0, 0});
+    ASSERT_TRUE(Operate(Operation::PlayPose, "prepose_1", "默认"));
+    EXPECT_EQ(Names(), staged);
+    EXPECT_THAT(group->GetTransform().Position(), IsNear(kZero));
+    EXPECT_THAT(member->GetTransform().Position(), IsNear(Vec3{1, 0, 0}));
+    EXPECT_THAT(imported->GetTransform().Position(), IsNear(Vec3{0, 0, 2}));
+}
+
+// An object attached to another is recorded in its holder's node and nowhere else, so that a frame builds it once.
+TEST_F(Presets, AnAttachedObjectIsBuiltOnce) {
+    const Ref<ArchiveBase> holder = AddProp("pro_box", {1, 0, 0});
+    const Ref<ArchiveBase> held = AddProp("pro_sphere", {1, 1, 0});
+    Attach(held, holder);
+    ASSERT_TRUE(Operate(Operation::Save));
+    const std::vector<std::string> staged = Names();
+    held->GetTransform().SetPosition({1, 2, 0});
+    ASSERT_TRUE(Operate(Operation::PlayPose, "prepose_1", "默认"));
+    EXPECT_EQ(Names(), staged);
+    EXPECT_THAT(held->GetTransform().Position(), IsNear(Vec3{1, 1, 0}));
+
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+    EXPECT_THAT(Names(), UnorderedElementsAre("c_0", "c_1", "Ambient", "dir_0", "pro_box_parent", "pro_sphere_parent"));
+}
+
+// A constraint is recorded on its own, whatever holds the object that follows: no node holds a constraint, not even a
+// group's.
+TEST_F(Presets, AConstraintOnAGroupMemberStaysInTheFrame) {
+    const Ref<ArchiveGroup> group = World::Com<AssetsCom>()->AddGroup()->GetObject().GetComponent<ArchiveGroup>();
+    const Ref<ArchiveBase> member = AddProp("pro_box", {1, 0, 0});
+    group->AddToGroup(member);
+    const Ref<ArchiveBase> source = AddProp("pro_sphere", {0, 0, 2});
+    auto follow = Msg<pb::EditConstraintNode>(
+        R"({"operType": "AddSlider", "cstType": "CstPos", "node": {"isOn": true, "allWeight": 100}})");
+    follow.set_targetindex(member->index);
+    pb::ConstraintSlider& slider = *follow.mutable_node()->add_sliders();
+    slider.set_cstindex(source->index);
+    slider.set_value(100);
+    Send(follow);
+    RunFrames();
+    const auto constraints = [] {
+        std::vector<std::string> names = Names();
+        std::erase_if(names, [](const std::string& name) { return name != "位移约束"; });
+        return names.size();
+    };
+    ASSERT_EQ(constraints(), 1u);
+    ASSERT_TRUE(Operate(Operation::Save));
+
+    const pb::DIYPreposing stored = Stored("prepose_1");
+    EXPECT_EQ(std::ranges::count(stored.frames(0).nodes(), pb::Constraint, &pb::ArchiveNode::type), 1);
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+    EXPECT_EQ(constraints(), 1u);
+    const auto named = [](const std::string& name) {
+        for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+            if (object->GetObject().name == name) return object;
+        }
+        return Ref<ArchiveBase>();
+    };
+    const Ref<ArchiveBase> box = named("pro_box_parent"), ball = named("pro_sphere_parent");
+    ASSERT_TRUE(box && ball);
+    RunFrames();
+    const Vec3 before = box->GetTransform().Position();
+    ball->GetTransform().Translate(kOne, Space::World);
+    RunFrames();
+    EXPECT_THAT(box->GetTransform().Position() - before, IsNear(kOne)) << "the box follows the ball again";
+}
+
+// Looking through an object borrows it for the view: a frame taken meanwhile has it where the end of the look leaves
+// it, and not the temporary camera that carries it.
+TEST_F(Presets, AFrameTakenWhileLookingThroughAnObjectLeavesTheViewOut) {
+    const Ref<ArchiveBase> ball = AddProp("pro_sphere", {0, 1, 2});
+    pb::AlignViewToSelected look;
+    look.set_isbegin(true);
+    look.set_index(ball->index);
+    Send(look);
+    RunFrames(5);
+    ASSERT_TRUE(World::Com<CameraCom>()->IsAlignViewing);
+    ASSERT_TRUE(Operate(Operation::Save));
+    EXPECT_TRUE(ball->GetTransform().Parent()) << "the view still carries it";
+
+    look.set_isbegin(false);
+    Send(look);
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+    EXPECT_THAT(Names(), UnorderedElementsAre("c_0", "c_1", "Ambient", "dir_0", "pro_sphere_parent"));
+    for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
+        if (object->nodeType == pb::Prop) {
+            EXPECT_FALSE(object->GetTransform().Parent()) << "the ball is no camera's";
+        }
+    }
 }
 
 // A save starts a preset of its own: neither the frames nor the page shape of the one current before carry over, and

@@ -629,6 +629,31 @@ TEST_F(Timeline, AFaceClipLastsFromItsFirstKeyToItsLastInFractionsOfASecond) {
     ASSERT_TRUE(timeline->GetCurrentFaceDriveData(kProp)) << "a reloaded face track is bound again";
 }
 
+TEST_F(Timeline, OfTwoOverlappingFaceClipsTheFirstGivesTheFace) {
+    const auto face = [](float value) {
+        pb::FaceDriveExt ext;
+        pb::KuvoCurve& curve = *ext.mutable_faceanim()->add_curve();
+        curve.set_keypath("mouth_a");
+        for (const float time : {0.f, 2.f}) {
+            pb::KuvoKeyframe& key = *curve.add_framelist();
+            key.set_time(time);
+            key.set_value(value);
+        }
+        return ext;
+    };
+    Add(Clip("first", 1, 3, face(20)), pb::FaceDriveTrack);
+    Add(Clip("second", 0, 4, face(70)), pb::FaceDriveTrack);
+    ASSERT_EQ(Clips(pb::FaceDriveTrack).size(), 2u);
+    const auto mouthAt = [&](int frame) {
+        timeline->Evaluate(frame);
+        const std::optional<ClipFrameData> data = timeline->GetCurrentFaceDriveData(kProp);
+        return data ? data->datas.at("mouth_a").value : -1;
+    };
+    EXPECT_FLOAT_EQ(mouthAt(12), 70) << "before the first begins";
+    EXPECT_FLOAT_EQ(mouthAt(48), 20) << "where both run";
+    EXPECT_FLOAT_EQ(mouthAt(84), 70) << "after the first ends";
+}
+
 TEST_F(Timeline, SavedClipsKeepTheirRootModeBoundActorsAndMissingFiles) {
     pb::AnimationClipExt ext;
     ext.set_clippath(DataPath("gone.bytes"));

@@ -112,6 +112,21 @@ TEST_F(TimelineSound, APlayRangeInsideTheClipStartsTheSoundAgainAtEachTurn) {
     EXPECT_GE(turns, 2);
 }
 
+// Scrubbing a stopped timeline sounds the clip at the playhead, and falls silent a tenth of a second after it rests.
+TEST_F(TimelineSound, ScrubbingSoundsAroundThePlayheadAndFallsSilentOnceItRests) {
+    TimeLineCom::isPlaying() = false;
+    AnimCom::Seek(36);
+    ASSERT_TRUE(Sound().source->IsPlaying());
+    EXPECT_NEAR(Sound().source->Time(), 0.5f, 0.01f) << "frame 36 is 1.5 s, half a second into the clip";
+    RunFrames(3, 0.02);
+    AnimCom::Seek(42);
+    EXPECT_NEAR(Sound().source->Time(), 0.75f, 0.01f);
+    RunFrames(4, 0.02);
+    EXPECT_TRUE(Sound().source->IsPlaying()) << "80 ms after the last scrub";
+    RunFrames(3, 0.02);
+    EXPECT_FALSE(Sound().source->IsPlaying()) << "140 ms after it";
+}
+
 TEST_F(TimelineSound, ASoundTurnsIntoAFaceClipForEachOfItsActors) {
     pb::TimelineClipOperation convert;
     convert.set_opertype(pb::TimelineClipOperation::AnimationClipToFrame);

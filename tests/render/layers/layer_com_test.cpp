@@ -194,6 +194,15 @@ TEST_F(Layers, AFadeDelaysTheAnswerButNotTheSwitch) {
     EXPECT_FALSE(view.frontLayer->IsRunning());
 }
 
+// The device draws at most 16384 pixels a side.
+TEST_F(Layers, AViewWiderThanTheDeviceDrawsIsAnsweredAndShownFromACoarserPicture) {
+    const auto reply = Ask<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 40000, "height": 400}})");
+    EXPECT_EQ(reply.mixedviewsize().width(), 40000);
+    EXPECT_EQ(view.cameraMain()->PixelSize(), (Vec2Int{16384, 164}));
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, view.cameraMain()->target);
+    EXPECT_EQ(view.GetCurViewSize(), (Vec2{40000, 400}));
+}
+
 TEST_F(Layers, ScreenPointsAreMappedIntoThePageOrItsPanel) {
     Send<pb::SetViewMode>(kCameraMode);
     EXPECT_EQ(view.OffsetRect(), Rect{});

@@ -504,6 +504,76 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
         << "the mini view on the same camera shows the same";
 }
 
+/// A comic page, blue, with a box in view. Green lies above the render over the left half of its 300 by 400 panel.
+class PanelPage : public DrawnPage {
+protected:
+    void SetUp() override {
+        Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+            "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+            "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+                {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+                 "mask": [100, 200, 400, 200, 400, 600, 100, 600],
+                 "nodes": [{"visible": true, "layerType": "Render", "opacity": 1},
+                           {"visible": true, "opacity": 1, "bgColor": {"g": 255, "a": 255}, "shape": "Quad",
+                            "mask": [100, 200, 250, 200, 250, 600, 100, 600]}]}]}})"));
+        AddProp("pro_box", {0, 1, 0});
+    }
+    /// Shows the panel alone, at its own size.
+    void Focus(bool on) {
+        pb::SetViewMode mode =
+            Msg<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 300, "height": 400}})");
+        mode.set_focusmode(on);
+        Send(mode);
+    }
+    /// The mini view, on a camera other than the main view's.
+    void OpenMiniView() {
+        Send<pb::SetMiniView>(
+            R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 0, "y": 0, "z": 200, "w": 100}})");
+    }
+    static constexpr Color32 kGreen{0, 255, 0, 255};
+};
+
+TEST_F(PanelPage, TheMiniViewShowsItsCamerasLatestPictureAtRest) {
+    Focus(false);
+    OpenMiniView();
+    RunFrames(3);
+    const Image mini = painting.miniViewRT->Read();
+    SavePicture("mini-view", mini);
+    const FloatImage render = World::Com<ResCom>()->miniLayerRT->ReadFloats();
+    EXPECT_THAT(mini.At(300, 450), IsColor(ToColor32(render.At(200, 250)))) << "the render in its panel";
+    EXPECT_THAT(mini.At(150, 450), IsColor(kGreen)) << "under the layer above it";
+}
+
+TEST_F(PanelPage, AFocusRequestWithoutARectangleIsRefusedAndTheViewStaysLive) {
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("needs a rectangle")));
+    EXPECT_FALSE(painting.IsFocusMode());
+    RunFrames(3);
+    const FloatImage render = World::Com<ResCom>()->mainLayerRT->ReadFloats();
+    EXPECT_THAT(painting.mainViewRT->Read().At(300, 450), IsColor(ToColor32(render.At(200, 250))));
+}
+
+TEST_F(PanelPage, InFocusModeAMiniViewOnAnotherCameraShowsThePanelToo) {
+    Focus(true);
+    OpenMiniView();
+    RunFrames(3);
+    const Image mini = painting.miniViewFocusRT->Read();
+    SavePicture("focus-mini", mini);
+    EXPECT_THAT(mini.At(50, 200), IsColor(kGreen)) << "the layer above the render, not the page's background";
+}
+
+TEST_F(PanelPage, InFocusModeTheFinalPageKeepsTheLayersAboveTheRender) {
+    Focus(true);
+    RunFrames(3);
+    EXPECT_THAT(painting.mainViewFocusRT->Read().At(50, 200), IsColor(kGreen)) << "live";
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    ASSERT_TRUE(painting.isStopping);
+    const Image finished = painting.mainViewFocusRT->Read();
+    SavePicture("focus-final", finished);
+    EXPECT_THAT(finished.At(50, 200), IsColor(kGreen)) << "resting";
+}
+
 TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
     Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},

@@ -270,6 +270,39 @@ TEST_F(BlendPipelines, TheFinishedPagePlacesTheRenderInItsPanel) {
     }
 }
 
+TEST_F(BlendPipelines, ASeeThroughColourLayerTintsWhatLiesBeneathItInEveryPass) {
+    // A blue page whose one panel holds, from the bottom: red at alpha 80 over its lower half, a green render, white
+    // over its upper half and red at alpha 80 over its left half. Laid over blue, green or white, that red gives
+    // (80, 0, 175), (80, 175, 0) and (255, 175, 175).
+    SetUpPage({16, 16}, {{"white", Solid({16, 16}, {255, 255, 255, 255})}});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+        {"visible": true, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 16, 0, 16, 16, 0, 16], "nodes": [
+            {"visible": true, "bgColor": {"r": 255, "a": 80}, "shape": "Quad", "mask": [0, 0, 16, 0, 16, 8, 0, 8]},
+            {"visible": true, "layerType": "Render", "opacity": 1},
+            {"visible": true, "path": "white", "opacity": 1, "shape": "Quad", "mask": [0, 8, 16, 8, 16, 16, 0, 16]},
+            {"visible": true, "bgColor": {"r": 255, "a": 80}, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 16, 0, 16]}]}]})");
+    ctx.activeIndex = 1;
+    ctx.rtCamera = Render({16, 16}, {0, 255, 0, 255});
+
+    BlendBomPipeline().Blend(ctx, root);
+    const Image bottom = Composite();
+    EXPECT_THAT(bottom.At(12, 2), IsColor({80, 0, 175, 255}, 2)) << "below the render, over the background";
+    EXPECT_THAT(bottom.At(12, 12), IsColor({0, 0, 255, 255}));
+
+    BlendTopPipeline().Blend(ctx, root);
+    const Image top = Composite();
+    EXPECT_THAT(top.At(2, 12), IsColor({255, 175, 175, 255}, 2)) << "above the render, over the white layer";
+    EXPECT_THAT(top.At(2, 2), IsColor({255, 0, 0, 80})) << "over nothing";
+
+    BlendFinPagePipeline().Blend(ctx, root);
+    const Image page = Composite();
+    SavePicture("see-through-colour", page);
+    EXPECT_THAT(page.At(2, 2), IsColor({80, 175, 0, 255}, 2)) << "the render tinted";
+    EXPECT_THAT(page.At(12, 2), IsColor({0, 255, 0, 255}));
+    EXPECT_THAT(page.At(2, 12), IsColor({255, 175, 175, 255}, 2));
+    EXPECT_THAT(page.At(12, 12), IsColor({255, 255, 255, 255}));
+}
+
 TEST_F(BlendPipelines, MirroringTurnsEachPictureAtItsOwnSize) {
     struct FlipCase {
         bool x, y;

@@ -29,11 +29,13 @@
 #include "ui/editor_keys.h"
 #include "ui/panels/ai_panel/ai_panel.h"
 #include "ui/panels/artwork/artwork_panels.h"
+#include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/panels/outliner/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/icons.h"
@@ -313,6 +315,13 @@ TEST_P(LowStartScreen, TheRowsOfANewWorkShowAboveThePage) {
     ExpectUnder("新建重启", screen);
     Tap("新建重启");
     ExpectUnder("3D插画", screen);
+    // The page reaches down to the message line that the tap brings, which then stands beside its buttons.
+    const KuvoLab::CommandFeedBack& line = *Manager()->feedback;
+    ASSERT_TRUE(line.backdrop->GetObject().IsActiveInHierarchy());
+    for (const Ref<CommonButton>& button : screen.GetComponentsInChildren<CommonButton>()) {
+        const Rect both = line.backdrop->WorldRect().Intersection(button->GetComponent<RectTransform>()->WorldRect());
+        EXPECT_FALSE(both.width > 1 && both.height > 1) << "the message line covers " << button->GetName();
+    }
     PanelChecks::Shoot(GetParam().name, "start_screen_new_work_row");
     // The row answers: its work kinds open the page shapes' rows, which show too.
     Tap("3D插画");
@@ -486,6 +495,10 @@ TEST_P(PanelLayout, TheOutlinerWithAGroupOpenAndClosed) {
     const OverView& panel = *Manager()->overView;
     Shoot("outliner_open");
     ExpectWholeAndTappable(panel, "the outliner");
+    // It stands beside the left tool bar, whose third column still takes taps.
+    for (const char* label : {"全选", "框显", "daGaneTog", "chanelTog", "播放"}) {
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+    }
 
     int group = -1;
     for (const auto& [key, row] : panel.archiveButtons) {
@@ -608,6 +621,14 @@ TEST_F(ResizedWindow, TheOpenPanelsRefitToALowWindowAndBack) {
     ExpectRefitAndBack(ai, "the AI panel", [&] { ExpectWholeAndTappable(ai, "the AI panel"); });
     EventManager::Post(UIEvent::SHOW_AI_PANEL, false);
     RunFrames();
+
+    Tap("通道盒");
+    const ChannelBoxView& box = *Manager()->channelBox;
+    ExpectRefitAndBack(box, "the channel box", [&] {
+        ExpectBetweenTheRows(box);
+        ExpectWholeAndTappable(box, "the channel box");
+    });
+    Tap("通道盒", 1);
 
     const ControlPanelMainView& control = OpenTheControlPanel();
     ExpectRefitAndBack(control, "the control panel", [&] { ExpectBetweenTheRows(control); });

@@ -7,13 +7,19 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "core/bus/protocal_tools.h"
+#include "platform/canvas/button.h"
+#include "platform/canvas/picture.h"
+#include "platform/image/codecs.h"
 #include "platform/input/input.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/curve/curve_widgets.h"
 #include "ui/timeline/curve/time_line_curve.h"
 #include "ui/timeline/timeline_test.h"
+#include "ui/views/left_panel.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
 #include "ui/widgets/rows/button_group.h"
+#include "ui/widgets/style/kuvo_icon_utils.h"
 #include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
@@ -179,6 +185,72 @@ TEST_F(TimelinePanel, PlayHandsTheRigsToTheKeysLoopsAndStopsWhereItIs) {
     EXPECT_THAT(listens, ElementsAre(true, false));
     EXPECT_FALSE(Model().isPlaying);
     EXPECT_THAT(updates, ElementsAre(Model().TimeLine_Frame));
+}
+
+TEST_F(TimelinePanel, ThePlayButtonShowsThePlayStateHoweverPlayingStartsOrStops) {
+    // What the panel's play button and the left bar's 播放 show: "playing" or "stopped".
+    const auto shown = [] {
+        const Image stop = DecodeImage(KuvoIconUtils::StopIcon());
+        const Image play = DecodeImage(KuvoIconUtils::PlayIcon());
+        const Shared<Texture>& icon = PlayButton()->view->image->texture;
+        const auto* picture = dynamic_cast<const Texture2D*>(icon.get());
+        const std::string button = !picture                    ? "no icon"
+                                   : picture->Pixels() == stop ? "playing"
+                                   : picture->Pixels() == play ? "stopped"
+                                                               : "another icon";
+        const Ref<Toggle> bar = FindEditorPanel<LeftPanel>()->playTog;
+        const bool marked = bar->GetTransform().Find("select")->GetObject().IsActive();
+        return std::pair{button, std::string(marked && bar->IsOn()     ? "playing"
+                                             : !marked && !bar->IsOn() ? "stopped"
+                                                                       : "half")};
+    };
+    const auto press = [this](std::initializer_list<Key> modifiers) {
+        for (const Key key : modifiers) Input::FeedKey(key, true);
+        RunFrames();
+        Input::FeedKey(Key::V, true);
+        RunFrames();
+        Input::FeedKey(Key::V, false);
+        for (const Key key : modifiers) Input::FeedKey(key, false);
+        RunFrames(2);
+    };
+    const std::pair playing{std::string("playing"), std::string("playing")};
+    const std::pair stopped{std::string("stopped"), std::string("stopped")};
+    ASSERT_EQ(shown(), stopped);
+
+    press({Key::LeftAlt});
+    EXPECT_TRUE(Model().isPlaying);
+    EXPECT_EQ(shown(), playing) << "Alt+V plays";
+    RunSeconds(1);
+    press({Key::LeftShift, Key::LeftAlt});
+    EXPECT_LE(Model().TimeLine_Frame, Model().animPlayFrame + 2);
+    EXPECT_EQ(shown(), playing) << "back to the start of the range, still playing";
+    press({Key::LeftAlt});
+    EXPECT_FALSE(Model().isPlaying);
+    EXPECT_EQ(shown(), stopped) << "Alt+V pauses";
+
+    TapAt(CentreOf(*PlayButton()));
+    EXPECT_EQ(shown(), playing) << "the panel's own button";
+    press({Key::LeftAlt});
+    EXPECT_EQ(shown(), stopped) << "paused by the key after the button played";
+
+    Tap("播放");
+    EXPECT_TRUE(Model().isPlaying);
+    EXPECT_EQ(shown(), playing) << "the left bar";
+    press({Key::LeftAlt});
+    EXPECT_EQ(shown(), stopped);
+    press({Key::LeftAlt});
+    Tap("播放");
+    EXPECT_FALSE(Model().isPlaying) << "played by the key, the left bar's next tap pauses";
+    EXPECT_EQ(shown(), stopped);
+
+    // The top menu's 时间线 closes and opens the panel so.
+    EventManager::Post(UIEvent::SHOW_TIME_LINE_PANEL, false);
+    RunFrames(2);
+    ASSERT_FALSE(Panel()->IsShowing());
+    Tap("播放");
+    EventManager::Post(UIEvent::SHOW_TIME_LINE_PANEL, true);
+    RunFrames(2);
+    EXPECT_EQ(shown(), playing) << "played while the panel was closed";
 }
 
 TEST_F(TimelinePanel, PastingAtOneFrameTakesTheCopiedLength) {

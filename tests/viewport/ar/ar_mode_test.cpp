@@ -239,6 +239,62 @@ TEST_F(ArMode, TheControlMovesAndTurnsTheRootWhileNothingIsSelected) {
     EXPECT_TRUE(ar.arAxis.centre.empty());
 }
 
+TEST_F(ArMode, DraggingAlongTheRingTurnsTheRootTheWayThePointerGoes) {
+    Enter();
+    Touch(TouchPhase::Began, PixelAbove({0, 0, 0}));
+    Touch(TouchPhase::Ended, PixelAbove({0, 0, 0}));
+    Operate(Op::SetIsMax, true);
+    ASSERT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f));
+
+    // Grabbed on the ring at +x, past the drag threshold, then pulled 2 cm towards -z: round the root clockwise as
+    // seen from above, which turns +x towards -z.
+    const float pixelsPerMetre = PixelAbove({1, 0, 0}).x - PixelAbove({}).x;
+    const Vec3 grab{0.15f, 0, 0}, start{0.15f, 0, -12 / pixelsPerMetre}, end = start + Vec3{0, 0, -0.02f};
+    Input::FeedMouseMove(PixelAbove(grab));
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    ASSERT_TRUE(ar.isSelectRotate);
+    Input::FeedMouseMove(PixelAbove(start));
+    RunFrames(2);
+    Input::FeedMouseMove(PixelAbove(end));
+    RunFrames();
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames(2);
+
+    // 500 degrees for each metre of travel along the ring where the pointer ends, shared out over how large the
+    // control looks from 2 metres: 2.3 tan(fov / 2) of that depth.
+    const Vec3 along = Normalize(Cross(-end, kUp));
+    const float distance = 2 * 2.3f * std::tan(ToRadians(View().fieldOfView) / 2);
+    const float degrees = Dot(end - start, along) * 500 / distance;
+    ASSERT_GT(degrees, 1.0f);
+    const Vec3 right = Root().Rotation() * kRight;
+    EXPECT_LT(right.z, 0) << "turned against the pointer";
+    EXPECT_NEAR(ToDegrees(std::atan2(-right.z, right.x)), degrees, 0.1f);
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f)) << "A turn does not move it";
+}
+
+TEST_F(ArMode, TheControlTakesNoPointerBeforeItShows) {
+    device->LosePlane(7);
+    Enter();
+    ASSERT_FALSE(ar.isShowCtrl);
+    ASSERT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f));
+
+    const float pixelsPerMetre = PixelAbove({1, 0, 0}).x - PixelAbove({}).x;
+    Input::FeedMouseMove(PixelAbove({0.05f, 0, 0}));
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    EXPECT_FALSE(ar.IsSelect({}));
+    for (const float x : {0.05f + 12 / pixelsPerMetre, 0.6f}) {
+        Input::FeedMouseMove(PixelAbove({x, 0, 0}));
+        RunFrames(2);
+    }
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames();
+    EXPECT_FALSE(ar.isTransforming);
+    EXPECT_TRUE(ar.arAxis.centre.empty());
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f)) << "The scene moved under a control that was not drawn";
+}
+
 TEST_F(ArMode, ObjectsMadeInArModeHangOnTheRootAndOnlyTheLatestMovesToItsOrigin) {
     Enter();
     const Ref<ArchiveBase> first = AddBox({3, 0, 0});

@@ -296,6 +296,57 @@ TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
     EXPECT_FALSE(gizmo.ohterHit);
 }
 
+TEST_F(Gizmo, VertexSnappingLooksPastTheTargetToTheMeshBehind) {
+    // A wall behind the prop, spanning x from 0 to 3 with its front at z = -2.5.
+    const Ref<ArchiveBase> wall = AddProp("pro_box", {1.5f, 0, -3});
+    wall->GetTransform().SetLocalScale({3, 3, 1});
+    RunFrames(2);
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Vertex);
+    std::vector<Vec3> steps;
+    gizmo.onInOpt.Add(this, [&](Ref<Transform>, Vec3) { steps.push_back(prop->GetTransform().Position()); });
+
+    const Vec2 pivot = ScreenOf(kZero);
+    Drag(pivot, pivot + Vec2{-240, 60}, 20);
+    ASSERT_FALSE(steps.empty());
+    for (const Vec3 step : steps) {
+        const bool onAWallCorner = (step.x == 0 || step.x == 3) && (step.z == -2.5f || step.z == -3.5f);
+        EXPECT_TRUE(onAWallCorner) << step.x << ", " << step.y << ", " << step.z;
+    }
+    EXPECT_EQ(gizmo.pivotPoint, prop->GetTransform().Position());
+
+    // A pivot snaps to a corner of its own object, which stays where it is.
+    prop->GetTransform().SetPosition(kZero);
+    gizmo.UpdatePivotPoint();
+    gizmo.isChangeAxis = true;
+    EditNodes(Nodes::SetIsMagnetismAxis, 1);
+    EditNodes(Nodes::SetMagnetismAxisType, pb::TranInfo::Vertex);
+    RunFrames(2);
+    Drag(pivot, pivot + Vec2{-20, 10}, 4);
+    const Vec3 corner = gizmo.pivotPoint;
+    EXPECT_EQ(std::abs(corner.x), 0.5f);
+    EXPECT_EQ(std::abs(corner.z), 0.5f);
+}
+
+TEST_F(Gizmo, VertexSnappingOnAPosedFigureTakesTheVerticesAsDrawn) {
+    const Ref<ArchiveActor> figure = AddFigure();
+    figure->GetTransform().SetPosition({0, -1, -1});
+    Transform& arm = Bone(HumanBone::RightUpperArm);
+    arm.SetLocalRotation(Quat::Euler({0, 0, 80}) * arm.LocalRotation());  // The right arm up.
+    RunFrames(2);
+    figure->Rig()->UpdateMeshCollider(false);  // The figure's colliders take the pose.
+    Select({prop});
+    gizmo.SetTarget(prop->GetTransform());
+    prop->GetTransform().SetPosition({3, 3, 3});
+    prop->tranInfo->set_ismagnetism(true);
+    prop->tranInfo->set_magnetismtype(pb::TranInfo::Vertex);
+
+    const Vec3 hand = Bone(HumanBone::RightHand).Position(), eye{0, 0, 4};
+    gizmo.nearAxis = Axis::Any;
+    gizmo.TranslatePositionByMagnetism(hand, kZero, Ray{eye, Normalize(hand - eye)});
+    EXPECT_LT(Distance(prop->GetTransform().Position(), hand), 0.05f) << "a vertex of the raised hand";
+}
+
 TEST_F(Gizmo, AFreeMoveWithGridSnappingSlidesOnTheGround) {
     prop->GetTransform().SetPosition({0, 0.5f, 0});
     gizmo.UpdatePivotPoint();

@@ -1,6 +1,7 @@
 #include "viewport/shortcuts/shortcut_key_com.h"
 
 #include "actor/rig/limits/rotation_display.h"
+#include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -294,6 +295,19 @@ TEST_F(Shortcuts, DisplayModesSkipLightsCamerasAndTemplates) {
     EXPECT_EQ(CameraCom::FindCamera("c_1")->tranInfo->visualeffect(), pb::TranInfo::Material);
     Press({}, {Key::Digit7});
     EXPECT_EQ(prop->tranInfo->visualeffect(), pb::TranInfo::Xray);
+}
+
+TEST_F(Shortcuts, SKeysTheSelectionAtTheCurrentFrameAndTheEyesTogether) {
+    AddFigure();
+    const Ref<Transform> left = rig->GetBindingNode(BonePath::LeftEye), right = rig->GetBindingNode(BonePath::RightEye);
+    ASSERT_TRUE(left && right);
+    AnimModel::Instance().TimeLine_Frame = 6;
+    Select(*right, ObjType::FK);
+    Press({}, {Key::S});
+    for (const auto& [eye, channel] : {std::pair{left, "set_actor_eye_angle_lx"}, {right, "set_actor_eye_angle_rx"}}) {
+        EXPECT_TRUE(AnimCom::HasFrame(eye, 0, channel, 6)) << channel;
+        EXPECT_FALSE(AnimCom::HasFrame(eye, 0, channel, 0)) << channel;
+    }
 }
 
 }  // namespace

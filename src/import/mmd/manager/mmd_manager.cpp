@@ -136,13 +136,39 @@ void BindMotionPlayer(SceneObject& model, Ref<TolvanePlayer> player) {
     animation->mmd_vmd = std::move(player);
 }
 
+/// How a figure stands before a motion is put on it: its turn and its parent's, and whether its IK solvers run.
+struct Stance {
+    Ref<Transform> parent;
+    Quat parentRotation, rotation;
+    bool fullBodyOn = false, bipedOn = false;
+
+    explicit Stance(SceneObject& model)
+        : parent(model.GetTransform().Parent()), rotation(model.GetTransform().LocalRotation()) {
+        if (parent) parentRotation = parent->Rotation();
+        if (const Ref<IKComponent> ik = model.GetComponentInChildren<IKComponent>(Inactive::Include)) {
+            fullBodyOn = ik->fik && ik->fik->IsEnabled();
+            bipedOn = ik->ik && ik->ik->IsEnabled();
+        }
+    }
+
+    void Restore(SceneObject& model) const {
+        if (parent) parent->SetRotation(parentRotation);
+        model.GetTransform().SetLocalRotation(rotation);
+        if (const Ref<IKComponent> ik = model.GetComponentInChildren<IKComponent>(Inactive::Include)) {
+            if (ik->fik) ik->fik->SetEnabled(fullBodyOn);
+            if (ik->ik) ik->ik->SetEnabled(bipedOn);
+        }
+    }
+};
+
 /// Sets the motion up on every MMD model of the scene, one after the other, stopped, for the timeline to drive. A
-/// model that fails ends the round there, and the screen says why.
+/// model that fails ends the round there, and the screen says why; the figure stands again as it stood before.
 Routine PlayOnEveryModel(std::string path) {
     bool told = false;
     for (const Ref<MMDComponent>& marker : SceneObject::FindAll<MMDComponent>()) {
         if (!marker) continue;
         SceneObject& model = marker->GetObject();
+        const Stance before(model);
         // Motions are read already turned to face +z, as the figures stand, so the figure is set square to the
         // world and the dance plays towards the camera.
         if (const Ref<Transform> parent = model.GetTransform().Parent()) parent->SetRotation(Quat{});
@@ -151,6 +177,7 @@ Routine PlayOnEveryModel(std::string path) {
             co_await MMDManager::PutMotionOn(model, path);
         } catch (const RefusedMotion& refusal) {
             LogError("{}", refusal.what());
+            if (marker) before.Restore(model);
             co_return EventManager::Post(UIEvent::SHOW_TIPS, refusal.onScreen);
         } catch (const std::exception& failure) {
             // A figure deleted while its motion was read is left out; the others still get the motion.
@@ -158,6 +185,7 @@ Routine PlayOnEveryModel(std::string path) {
                 LogCurrentException();
                 continue;
             }
+            before.Restore(model);
             // Any other failure ends the round, and the person hears why.
             co_return Tell(failure.what());
         }

@@ -27,6 +27,7 @@
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/selection/obj_select_com.h"
 
 namespace KuvoLab {
 
@@ -98,6 +99,9 @@ const std::vector<pb::DIYFrame>* AppreciationPreposignView::CurrentShots() const
 // ---- Building
 
 void AppreciationPreposignView::OnInitBtnClick() {
+    // The rows follow the selection as it stands now, not one that an earlier viewing ended with.
+    const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
+    oldSelect = selection ? selection->SelectedKind() : ObjType::None;
     dataDic.clear();
     const Ref<PreposingCom> presets = Presets();
     if (presets && presets->curPre) {

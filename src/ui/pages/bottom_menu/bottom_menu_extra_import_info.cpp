@@ -181,7 +181,12 @@ void BottomMenuExtraImportInfo::OnImportBtnClick(bool, const std::any&) {
     options.types = {"*/*", "zip", "vrm", "xps", "fbx", "obj", ".bytes"};
     const pb::ImportAssetType type = assetType;
     device.filePicker->Pick(options, [this, type](const std::string& path) {
-        if (!path.empty() && !fs::is_regular_file(path)) {
+        if (path.empty()) {
+            // The person called the picker off: there is nothing to bring in, and nothing went wrong.
+            GlobalTimeCom::RunOnce(std::string(kRefreshTimer), 50, [this] { ShowItems(); });
+            return;
+        }
+        if (!fs::is_regular_file(path)) {
             // Gone since it was picked, or a folder: there is nothing to bring in.
             std::error_code unreadable;
             const std::string name = fs::path(path).filename().string();
@@ -195,10 +200,6 @@ void BottomMenuExtraImportInfo::OnImportBtnClick(bool, const std::any&) {
         import.set_opertarget(type);
         import.set_path(path);
         Queue(pb::Command::ImportAssetOperation, import);
-        if (path.empty()) {
-            GlobalTimeCom::RunOnce(std::string(kRefreshTimer), 50, [this] { ShowItems(); });
-            return;
-        }
         watchedStamps_ = before;
         watchedType_ = type;
         Feedback("正在导入:" + fs::path(path).filename().string());

@@ -120,7 +120,7 @@ void ChannelBoxAnimationLayerArea::RefreshLeft() {
     // Each run is placed by the middle of its first cell and rises from there.
     constexpr float W = ButtonDefines::buttionWidth;
     constexpr float S = ButtonDefines::buttionSpace;
-    StackColumn(*leftGroup, {{W / 2, W / 2}, {4 * (W + S) + W / 2, W / 2}, {2 * (W + S) + W / 2, W / 2}});
+    StackColumn({{W / 2, W / 2}, {4 * (W + S) + W / 2, W / 2}, {2 * (W + S) + W / 2, W / 2}});
     RefreshLeftButtons();
 }
 

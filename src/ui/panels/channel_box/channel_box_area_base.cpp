@@ -7,8 +7,10 @@
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "scene/archive/archive_base.h"
+#include "ui/panels/channel_box/channel_box_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
@@ -169,30 +171,64 @@ void ChannelBoxAreaBase::DestroyRows() {
     buttonDic.clear();
 }
 
-void ChannelBoxAreaBase::StackColumn(ButtonGroup& column, const std::vector<std::pair<float, float>>& extents) {
+void ChannelBoxAreaBase::StackColumn(const std::vector<std::pair<float, float>>& extents) {
+    columnExtents_ = extents;
+    RestackColumn();
+}
+
+void ChannelBoxAreaBase::RestackColumn() {
+    if (!leftGroup) return;
     constexpr float W = ButtonDefines::buttionWidth;
     constexpr float S = ButtonDefines::buttionSpace;
+    ButtonGroup& column = *leftGroup;
     std::vector<Transform*> elements;
     if (column.buttonList) {
         for (const Ref<CommonButton>& button : *column.buttonList) elements.push_back(&button->GetTransform());
     } else if (column.combinesList) {
         for (const Ref<BaseButtonCombine>& combine : *column.combinesList) elements.push_back(&combine->GetTransform());
     }
-    const auto extent = [&](size_t i) { return i < extents.size() ? extents[i] : std::pair{W / 2, W / 2}; };
-    float height = S;
-    for (size_t i = 0; i < elements.size(); ++i) height += extent(i).first + extent(i).second + S;
+    const auto extent = [&](size_t i) {
+        return i < columnExtents_.size() ? columnExtents_[i] : std::pair{W / 2, W / 2};
+    };
+    RectTransform& rect = column.GetRect();
+    const Ref<RectTransform> list = scrollRect ? scrollRect->GetComponent<RectTransform>() : nullptr;
+    if (!oneColumn_) oneColumn_ = std::pair{rect.OffsetMax().x, list ? list->OffsetMin().x : 0.0f};
+    // An element that would reach below the column's lower edge begins the next column, unless it is the first of its
+    // own: an element taller than the whole column still shows from its top.
+    const float room = rect.LocalRect().height;
+    const Ref<Transform> window = GetTransform().Parent();
+    const Ref<ChannelBoxView> view = window ? window->GetObject().GetComponent<ChannelBoxView>() : nullptr;
+    // On a screen too narrow for a wider window the column stays as it is, and what does not fit lies below it.
+    const int most = view ? view->MostColumns() : 1;
+    int columns = 1;
+    float y = -S, height = S;
+    std::vector<Vec3> places;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const auto [above, below] = extent(i);
+        if (columns < most && y < -S && y - above - below < -room) {
+            ++columns;
+            y = -S;
+        }
+        places.push_back({S + (W + S) * static_cast<float>(columns - 1), y - above, 0});
+        y -= above + below + S;
+        height = std::max(height, -y);
+    }
+    // The content takes its size first: an element is placed from the content's rectangle as it is then.
     RectTransform& content = *column.content;
     content.SetAnchors({0, 1});
     content.SetPivot({0, 1});
     content.SetAnchoredPosition({0, 0});
-    content.SetSizeDelta({W + 2 * S, height});
-    float y = -S;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const auto [above, below] = extent(i);
-        elements[i]->SetLocalPosition({S, y - above, 0});
-        y -= above + below + S;
-    }
+    const float widening = (W + S) * static_cast<float>(columns - 1);
+    content.SetSizeDelta({W + 2 * S + widening, height});
+    for (size_t i = 0; i < elements.size(); ++i) elements[i]->SetLocalPosition(places[i]);
+    rect.SetOffsetMax({oneColumn_->first + widening, rect.OffsetMax().y});
+    if (list) list->SetOffsetMin({oneColumn_->second + widening, list->OffsetMin().y});
+    columnWidening_ = widening;
+    OnColumnWidened(widening);
+    if (view) view->FollowColumn();
 }
+
+void ChannelBoxAreaBase::OnColumnWidened(float) {}
 
 void ChannelBoxAreaBase::PlaceRows(const std::vector<Ref<RectTransform>>& rows, bool resizeContent) {
     int k = 0;

@@ -59,6 +59,11 @@ public:
     virtual void Hide();
     virtual bool IsShowing() const;
 
+    /// How much wider than one column the left column stands, in canvas units: 0 where it has the room for one.
+    float ColumnWidening() const { return columnWidening_; }
+    /// Stacks the left column again for the height that it has now, as after the window's height changed.
+    void RestackColumn();
+
     /// The rows of the channel service's record, with this area's keys; also takes the record's name.
     std::vector<ChannelBoxNodeData> DecodeData(const pb::EditChannelBoxNode& node);
 
@@ -78,11 +83,21 @@ public:
 protected:
     /// Destroys every row and forgets them.
     void DestroyRows();
-    /// Stacks a column's elements from its top down. `extents` gives, for each element, how far it reaches above and
-    /// below the point where it is placed; a plain button reaches half a cell each way.
-    static void StackColumn(ButtonGroup& column, const std::vector<std::pair<float, float>>& extents = {});
+    /// Stacks the left column's elements from its top down. `extents` gives, for each element, how far it reaches above
+    /// and below the point where it is placed; a plain button reaches half a cell each way. A column too low for them
+    /// all goes on in a further column at its right, and the list moves right by as much: the window then widens by
+    /// `ColumnWidening`, so that every button shows whole and the rows keep their width.
+    void StackColumn(const std::vector<std::pair<float, float>>& extents = {});
+    /// Told after each stacking how far the further columns moved the list's left edge, in canvas units.
+    virtual void OnColumnWidened(float widening);
     /// Puts `rows` one under the other in the content; `resizeContent` makes the content as tall as they are.
     void PlaceRows(const std::vector<Ref<RectTransform>>& rows, bool resizeContent);
+
+private:
+    std::vector<std::pair<float, float>> columnExtents_;
+    float columnWidening_ = 0;
+    /// The right edge of the column and the left edge of the list, as the template places them for one column.
+    std::optional<std::pair<float, float>> oneColumn_;
 };
 
 }  // namespace KuvoLab

@@ -181,7 +181,7 @@ void ChannelBoxDisplayLayerArea::RefreshLeft() {
         button("添加选定", current && selected && !isMultiSelect),
     };
     leftGroup->RefeshButtons(column);
-    StackColumn(*leftGroup);
+    StackColumn();
 }
 
 void ChannelBoxDisplayLayerArea::RefreshRight() {

@@ -121,6 +121,14 @@ void ChannelBoxMainArea::Show() {
     UpdateSelect();
 }
 
+void ChannelBoxMainArea::OnColumnWidened(float widening) {
+    const Ref<RectTransform> list =
+        limitArea && limitArea->scrollRect ? limitArea->scrollRect->GetComponent<RectTransform>() : nullptr;
+    if (!list) return;
+    if (!limitListLeft_) limitListLeft_ = list->OffsetMin().x;
+    list->SetOffsetMin({*limitListLeft_ + widening, list->OffsetMin().y});
+}
+
 void ChannelBoxMainArea::Hide() {
     GetObject().SetActive(false);
     if (limitArea) limitArea->Hide();
@@ -183,7 +191,7 @@ void ChannelBoxMainArea::RefreshLeft() {
         left("Key", ButtonType::SingleButton, EnableIf(active), nullptr, "Key"),
     };
     leftGroup->RefeshButtons(column);
-    StackColumn(*leftGroup);
+    StackColumn();
 }
 
 // ---- Choosing rows

@@ -70,6 +70,10 @@ private:
     void OnKeyAllClick();
     void OnDeleteClick();
     void Key(const ObjTranInfo& entry, const std::string& row);
+    /// The limits lie over the rows, and move right with them.
+    void OnColumnWidened(float widening) override;
+
+    std::optional<float> limitListLeft_;
 };
 
 }  // namespace KuvoLab

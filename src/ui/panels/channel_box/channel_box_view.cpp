@@ -1,5 +1,8 @@
 #include "ui/panels/channel_box/channel_box_view.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "common/models/game_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
@@ -11,6 +14,7 @@
 #include "ui/panels/channel_box/channel_box_display_layer_area.h"
 #include "ui/panels/channel_box/channel_box_main_area.h"
 #include "ui/views/left_bar.h"
+#include "ui/widgets/style/style.h"
 
 namespace KuvoLab {
 
@@ -42,6 +46,7 @@ void ChannelBoxView::RefreshTop() { curArea->RefreshTop(); }
 void ChannelBoxView::RefreshLeft() { curArea->RefreshLeft(); }
 
 void ChannelBoxView::Refresh() {
+    ResetRectPos(false);
     RefreshRight();
     RefreshTop();
     RefreshLeft();
@@ -89,17 +94,44 @@ void ChannelBoxView::OnChangeArea(bool, const std::any& msg) {
     curArea->Hide();
     curArea = target;
     target->Show();
+    // Its column was laid out when it last showed, perhaps for another height of the window.
+    curArea->RestackColumn();
 }
 
 void ChannelBoxView::ResetRectPos(bool) {
     if (!rect) return;
     const Ref<RectTransform> parent = rect->Parent();
     if (!parent) return;
-    // Measured from the parent's right edge, whatever the anchors.
+    if (drawnSize_ == Vec2{}) drawnSize_ = rect->SizeDelta();
+    // The window stands in the middle of the parent's height, where the first top and the first bottom row leave the
+    // same room above and below it.
+    const float height = std::min(drawnSize_.y, Style::RoomBetweenRows(parent->LocalRect().Size()));
+    rect->SetSizeDelta({rect->SizeDelta().x, height});
+    if (curArea) curArea->RestackColumn();
+    FollowColumn();
+}
+
+void ChannelBoxView::FollowColumn() {
+    if (!rect || drawnSize_ == Vec2{}) return;
+    const Ref<RectTransform> parent = rect->Parent();
+    if (!parent) return;
+    const float widening = curArea ? curArea->ColumnWidening() : 0;
+    if (rect->SizeDelta().x != drawnSize_.x + widening)
+        rect->SetSizeDelta({drawnSize_.x + widening, rect->SizeDelta().y});
+    // Measured from the parent's right edge, whatever the anchors; a screen too narrow for the gap there gives up as
+    // much of it as keeps the window's left edge on the screen.
     const Rect bounds = parent->LocalRect();
+    const float gap = std::min(kRightGap, std::max(0.0f, bounds.width - rect->SizeDelta().x - Style::kGap));
     const float anchorX = bounds.x + bounds.width * rect->AnchorMin().x;
-    const float x = bounds.Max().x - anchorX - rect->LocalRect().Max().x - kRightGap;
-    rect->SetAnchoredPosition3D({x, 0, rect->GetTransform().LocalPosition().z});
+    const float x = bounds.Max().x - anchorX - rect->LocalRect().Max().x - gap;
+    if (rect->AnchoredPosition().x != x) rect->SetAnchoredPosition3D({x, 0, rect->GetTransform().LocalPosition().z});
+}
+
+int ChannelBoxView::MostColumns() const {
+    const Ref<RectTransform> parent = rect ? rect->Parent() : nullptr;
+    if (!parent || drawnSize_ == Vec2{}) return std::numeric_limits<int>::max();
+    const float room = parent->LocalRect().width - 2 * Style::kGap - drawnSize_.x;
+    return 1 + std::max(0, static_cast<int>(room / (Style::kCell + Style::kGap)));
 }
 
 }  // namespace KuvoLab

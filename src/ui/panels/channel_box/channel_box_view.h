@@ -46,14 +46,22 @@ public:
     void OnUpadateData();
     /// "通道盒" → display layers, "显示层" → animation layers, "动画层" → channels, "关闭" closes the window.
     void OnChangeArea(bool isOn, const std::any& msg);
-    /// Puts the window `kRightGap` from its parent's right edge.
+    /// Puts the window `kRightGap` from its parent's right edge (less where the screen is too narrow for that), between
+    /// the first top and the first bottom menu row: a window too low for its drawn height gives it the height between
+    /// them, and its column of buttons folds.
     void ResetRectPos(bool isPortrait);
+    /// Widens the window by as much as the left column of the area that shows stands wider than one column, and keeps
+    /// it on the screen.
+    void FollowColumn();
+    /// How many columns the left column may fold into: as many as the screen's width leaves room for.
+    int MostColumns() const;
 
 protected:
     void Refresh() override;
 
 private:
     bool initialised_ = false;
+    Vec2 drawnSize_{};  ///< The template's size, taken before the window is first fitted.
 };
 
 }  // namespace KuvoLab

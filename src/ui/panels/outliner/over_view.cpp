@@ -2,6 +2,7 @@
 
 #include "ui/panels/outliner/over_view.h"
 
+#include "common/models/game_model.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
@@ -14,8 +15,10 @@
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/scene_models/archive_scene.h"
 #include "scene/scene_models/scene_child.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
 #include "ui/views/left_bar.h"
+#include "ui/views/left_panel.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/list_row_buttons.h"
 #include "ui/widgets/rows/button_group.h"
@@ -87,6 +90,19 @@ void OverView::ResetRectPos(bool) {
     const std::vector<Ref<CommonButton>> column(leftButtons.rbegin(), leftButtons.rend());
     FitColumnPanel({*mainArea, *leftArea, *window->GetObject().GetComponent<RectTransform>(), drawnSize_}, column,
                    Style::RoomBetweenRows(parent->LocalRect().Size()));
+    // Right of the bar as it stands: its third column, and more where the rows leave it less height, would otherwise
+    // lie under the panel.
+    if (!drawnLeft_) drawnLeft_ = mainArea->AnchoredPosition().x;
+    float left = *drawnLeft_;
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    const Ref<LeftPanel> bar = manager && manager->_leftbar ? manager->_leftbar->leftPanel : nullptr;
+    const Rect within = parent->WorldRect();
+    if (bar && bar->GetObject().IsActiveInHierarchy() && within.width > 0) {
+        const float scale = within.width / parent->LocalRect().width;
+        const Rect shown = bar->GetComponent<RectTransform>()->WorldRect();
+        left = std::max(left, (shown.Max().x - within.x) / scale + Style::kGap);
+    }
+    if (mainArea->AnchoredPosition().x != left) mainArea->SetAnchoredPosition({left, mainArea->AnchoredPosition().y});
 }
 
 // ---- The action rows

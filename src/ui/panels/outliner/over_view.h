@@ -101,7 +101,10 @@ public:
     void OnDestory();
 
 protected:
-    void Refresh() override { RefreshRight(); }
+    void Refresh() override {
+        ResetRectPos(false);
+        RefreshRight();
+    }
 
 private:
     void FixedUpdate() override;
@@ -124,7 +127,8 @@ private:
     /// The refreshes that a selection change made here owes the other panels.
     static void AfterSelectionChange(bool all);
 
-    Vec2 drawnSize_{};  ///< The panel's size as the template draws it.
+    Vec2 drawnSize_{};                ///< The panel's size as the template draws it.
+    std::optional<float> drawnLeft_;  ///< Where the template puts the panel's left edge.
 };
 
 /// Registers the outliner's template.

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
 #include "core/events/event_manager.h"
 #include "core/world/world.h"
 #include "platform/base/text.h"
@@ -89,6 +90,8 @@ void BoxDataPanel::SetPropertyValue() {
         Vec3 angles = ExtTransform::GetInspectorRotationValue(*target);
         angles[axis] = *typed;
         target->SetLocalEulerAngles(angles);
+        // Kept as typed, so that the angle typed next builds on these and not on a reading of the rotation.
+        KuvoUtils::SetInpectorEulers(*target, static_cast<Axis>(static_cast<int>(Axis::X) + axis), *typed);
     } else {
         Vec3 scale = target->LocalScale();
         scale[axis] = *typed;

@@ -600,6 +600,42 @@ TEST_F(MMDLoads, AMotionThatNoFigureCanDanceIsRefusedAndTheFigureKeepsItsDance) 
               std::pair(KuvoLab::AnimModel::kLastFrame, KuvoLab::AnimModel::kLastFrame));
 }
 
+// A figure without a dance, turned and posed by its IK, stands as it stood when a motion is refused or cannot be read.
+TEST_F(MMDLoads, AMotionRefusedOrUnreadableLeavesAFigureWithoutADanceAsItStood) {
+    const Ref<SceneObject> figure = LoadFigure();
+    Transform& stand = *figure->GetTransform().Parent();
+    stand.SetRotation(Quat::Euler(0, 120, 0));
+    figure->GetTransform().SetLocalRotation(Quat::Euler(0, 15, 0));
+    const Ref<IKComponent> ik = figure->GetComponentInChildren<IKComponent>(Inactive::Include);
+    ASSERT_TRUE(ik && ik->fik && ik->ik);
+    const bool fullBodyOn = ik->fik->IsEnabled(), bipedOn = ik->ik->IsEnabled();
+    ASSERT_TRUE(fullBodyOn || bipedOn) << "the figure is posed by its IK";
+    RunFrames(2);
+    const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+    Transform& arm = *animator->GetBone(HumanBone::LeftUpperArm);
+    const Quat armBefore = arm.Rotation();
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+
+    const std::pair<const char*, Bytes> kFiles[] = {
+        {"camera.vmd", test::WriteMotion({.cameras = {{.frame = 0}, {.frame = 10}}})},
+        {"notes.vmd", Bytes{'n', 'o', ' ', 'm', 'o', 't', 'i', 'o', 'n'}},
+    };
+    for (const auto& [name, content] : kFiles) {
+        SCOPED_TRACE(name);
+        tips.clear();
+        EventManager::Post(MMDEvent::LOAD_VMD, Cached(KuvoLab::MMDModel::VMD_PATH(), name, content));
+        RunUntil([&] { return !tips.empty(); }, "the refusal");
+        RunFrames(2);
+        EXPECT_THAT(stand.Rotation(), IsNear(Quat::Euler(0, 120, 0)));
+        EXPECT_THAT(figure->GetTransform().LocalRotation(), IsNear(Quat::Euler(0, 15, 0)));
+        EXPECT_EQ(ik->fik->IsEnabled(), fullBodyOn);
+        EXPECT_EQ(ik->ik->IsEnabled(), bipedOn);
+        EXPECT_THAT(arm.Rotation(), IsNear(armBefore));
+        EXPECT_THAT(TakeErrors(), testing::Not(IsEmpty()));
+    }
+}
+
 TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());

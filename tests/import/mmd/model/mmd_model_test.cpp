@@ -650,6 +650,25 @@ TEST_F(MmdModelBuild, AHandPointsAlongItsArmByAnyLongFingerAndWithoutFingersKeep
     }
 }
 
+TEST_F(MmdModelBuild, ABoneNameThatComesTwiceIsTheShallowestBoneOfIt) {
+    // Model ─┬─ A ─┬─ 首 (deep)      An accessory may repeat a bone's name further down; the figure's own bone is
+    //        │     └─ 右腕 (first)   the one nearer the root, and of two as near, the one met first.
+    //        ├─ B ─── 右腕
+    //        └─ 首 (shallow)
+    const Ref<SceneObject> model = SceneObject::Create("Model");
+    const Ref<SceneObject> a = SceneObject::Create("A", model->GetTransform());
+    SceneObject::Create("首", a->GetTransform());
+    const Ref<SceneObject> firstArm = SceneObject::Create("右腕", a->GetTransform());
+    const Ref<SceneObject> b = SceneObject::Create("B", model->GetTransform());
+    SceneObject::Create("右腕", b->GetTransform());
+    const Ref<SceneObject> neck = SceneObject::Create("首", model->GetTransform());
+
+    const auto bones = AvatarMaker::MakeHumanBoneDictionary(model->GetTransform());
+    EXPECT_EQ(bones.at("首"), Ref<Transform>(neck->GetTransform()));
+    EXPECT_EQ(bones.at("右腕"), Ref<Transform>(firstArm->GetTransform()));
+    EXPECT_FALSE(bones.contains("A")) << "only MMD bone names are kept";
+}
+
 TEST_F(MmdModelBuild, AModelWithoutArmsGetsNoAvatar) {
     const Ref<MMDModel> model = Import(Save(ThreeParts()));
     AvatarMaker& maker = *model->GetObject().AddComponent<AvatarMaker>();

@@ -13,6 +13,7 @@
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
+#include "scene/actors/archive_actor.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/editor_keys.h"
@@ -43,20 +44,35 @@ protected:
                                        [this](int row, const std::any& buttons) { bottom[row] = Names(buttons); });
         EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
                                        [this](const std::string& text) { tips.push_back(text); });
-        pb::LoadAsset assets;
-        for (const char* id : {"pro_box", "pro_sphere"}) {
-            pb::AssetItem& item = *assets.add_list();
-            item.set_id(id);
-            item.set_path((Resources::InstallFolder() / "library/pro" / (std::string(id) + ".kvb")).string());
+        View("prepose_blocks", "preposing/pre/prepose_blocks.kvb", {"pro/pro_box", "pro/pro_sphere"});
+    }
+
+    /// Views a preset of the library as the start screen does, once it has the preset and what it stands on (library
+    /// files, without their extension), and waits for the rows.
+    void View(const std::string& pid, const std::string& file, std::initializer_list<std::string_view> assets) {
+        const std::filesystem::path library = Resources::InstallFolder() / "library";
+        pb::LoadAsset load;
+        for (const std::string_view asset : assets) {
+            pb::AssetItem& item = *load.add_list();
+            item.set_id(std::filesystem::path(asset).filename().string());
+            item.set_path((library / fmt::format("{}.kvb", asset)).string());
         }
-        Send(assets);
-        RunFrames(3);
+        Send(load);
+        Await(pb::Command::LoadAssetFinished);
+        // The start screen gives way to what it opened.
+        if (const Ref<KuvoLab::KuvoLabOpenUI> screen = KuvoLab::KuvoLabManager::openUI()) screen->Hide();
         pb::AppreciatePreposingOperation enter;
         enter.set_opertype(pb::AppreciatePreposingOperation::Enter);
-        enter.set_pid("prepose_blocks");
-        enter.set_path((Resources::InstallFolder() / "library/preposing/pre/prepose_blocks.kvb").string());
+        enter.set_pid(pid);
+        enter.set_path((library / file).string());
         Queue(enter);
-        RunUntil([] { return World::Com<PreposingCom>()->curPre != nullptr; }, "the preset");
+        RunUntil(
+            [&pid] {
+                const Ref<PreposingCom> presets = World::Com<PreposingCom>();
+                return World::Com<AppreciationModeCom>()->isAppreciationPreMode && presets->curPre &&
+                       presets->curPre->pid() == pid;
+            },
+            "the preset");
         RunFrames(3);
         EventManager::Post(EventKey<>{AppreciationPreposignView::initKey});
         RunFrames(2);
@@ -140,6 +156,35 @@ TEST_P(Appreciation, CreateModeHandsThePresetOverForEditing) {
     EXPECT_THAT(top, testing::Contains("通道盒"));
     EXPECT_THAT(top, testing::Not(testing::Contains("下一分镜")));
     EXPECT_FALSE(World::Com<PreposingCom>()->curFrame.nodes().empty());
+    TakeErrors();
+}
+
+// A figure selected in a viewing has its own rows; the next viewing opens with nothing selected, on the shot rows.
+TEST_P(Appreciation, AViewingLeftWithAFigureSelectedOpensTheNextOnTheShotRows) {
+    const auto figureRows = [this] {
+        EXPECT_THAT(top, ElementsAre("退出", "回退", "重做"));
+        EXPECT_THAT(bottom[0], ElementsAre("控制", "动作", "手势", "表情", "材质", "外观", "保存分镜"));
+    };
+    const auto shotRows = [this] {
+        EXPECT_THAT(top, ElementsAre("退出"));
+        EXPECT_THAT(bottom[0], ElementsAre("分镜", "时间", "相机", "灯光", "辅助", "创作模式"));
+    };
+    Tap("退出");
+    RunSeconds(0.2);
+    View("prepose_figures", "preposing/pre/prepose_figures.kvm", {"ch/ch_mannequin", "ch/ch_vriod_002"});
+    shotRows();
+    const std::vector<Ref<ArchiveActor>> figures = Ring::Get().Collect<ArchiveActor>();
+    ASSERT_THAT(figures, testing::SizeIs(2));
+    Select(figures[0]->index);
+    figureRows();
+
+    Tap("退出");
+    RunSeconds(0.2);
+    View("prepose_figures", "preposing/pre/prepose_figures.kvm", {"ch/ch_mannequin", "ch/ch_vriod_002"});
+    ASSERT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
+    shotRows();
+    Tap("分镜");
+    EXPECT_THAT(bottom[1], ElementsAre("静态分镜", "注解分镜", "动画分镜", "互动分镜"));
     TakeErrors();
 }
 

@@ -191,6 +191,27 @@ TEST_F(ImportPage, AnOlderMmdFigureIsImportedAndShownWithItsOwnExtension) {
     EXPECT_THAT(Labels(4), ElementsAre("", "figure.pmd"));
 }
 
+// A person who calls the picker off has made no mistake: nothing is imported, told or logged, and the list stays.
+TEST_F(ImportPage, APickCalledOffSaysNothingAndImportsNothing) {
+    PutItem("MmdAnim", "old", ".bytes");
+    OpenFormat("动画", "MMD");
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    queued.clear();
+    feedback.clear();
+    TapAdd();  // No answer: the picker was called off.
+    RunSeconds(0.5);
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+    EXPECT_THAT(feedback, IsEmpty());
+    EXPECT_THAT(tips, IsEmpty());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_THAT(Labels(4), ElementsAre("", "old.vmd"));
+    // A real failure afterwards is still told.
+    Import(Picked("notes.vmd", AsBytes(std::string("this is no motion"))));
+    EXPECT_THAT(LastFeedback(), testing::StartsWith("导入失败:"));
+    TakeErrors();
+}
+
 // Whatever is picked, the page says what became of it, writes nothing outside the store and goes on working.
 TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyWere) {
     OpenFormat("动画", "MMD");

@@ -2,6 +2,7 @@
 // each area open: every button and row of the window lies on the screen, clear of the left bar and of the view's
 // right-hand column. With KUVO3_SCREENSHOTS set to a folder, the pictures are written there for a person to look at.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/models/anim_model.h"
@@ -14,6 +15,10 @@
 #include "ui/panels/transform_box/box_panel.h"
 #include "ui/views/left_bar.h"
 #include "ui/views/main_ui_overlay.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
+#include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
+#include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/style.h"
 
 namespace Kuvo3 {
@@ -168,6 +173,91 @@ INSTANTIATE_TEST_SUITE_P(Screens, ChannelBoxLayout,
                          testing::Values(ScreenCase{"portrait", {1080, 2340}, 400},
                                          ScreenCase{"landscape", {1600, 1000}, 96}),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+// In a desktop window of any size a person uses, the channel box stands between the first top and the first bottom
+// menu row, in each of its areas, with every button of theirs whole and tappable: a window too low for a column gives
+// it a second one. The buttons at the right end of those rows take taps beside it, and the message line that opening
+// it brings covers none of its buttons.
+class ChannelBoxInAWindow : public ChannelBoxTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    ChannelBoxInAWindow() : ChannelBoxTest(Device{GetParam().size, GetParam().dpi}) {}
+
+    static Rect RectOf(const Component& component) { return component.GetComponent<RectTransform>()->WorldRect(); }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        const Rect common = a.Intersection(b);
+        return common.width > 1 && common.height > 1;
+    }
+};
+
+TEST_P(ChannelBoxInAWindow, EachAreaStandsBetweenTheRowsAndClearOfTheMessageLine) {
+    Tap("通道盒");
+    ASSERT_TRUE(Box()->IsShowing());
+    const KuvoLab::CommandFeedBack& line = *Manager()->feedback;
+    for (const char* area : {"通道盒", "显示层", "动画层"}) {
+        SCOPED_TRACE(area);
+        EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("点击顶部菜单：通道盒"));
+        RunFrames(2);
+        Canvas::Of(*Box())->Refresh();
+        const Rect window = RectOf(*Box());
+        const Rect top = RectOf(*Manager()->_labView->TopRow(0)->buttonList->front());
+        const Rect bottom = RectOf(*Manager()->_labView->BottomRow(0)->buttonList->front());
+        EXPECT_LE(window.Max().y, top.y + 0.5f);
+        EXPECT_GE(window.y, bottom.Max().y - 0.5f);
+        EXPECT_GE(window.x, -0.5f);
+        EXPECT_LE(window.Max().x, static_cast<float>(GetParam().size.x) + 0.5f);
+        for (const char* label : {"显示UI", "显示浮动", "新建重启", "额外功能"}) {
+            EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+        }
+        ASSERT_TRUE(line.backdrop->GetObject().IsActiveInHierarchy());
+        EXPECT_FALSE(Overlap(RectOf(*line.backdrop), RectOf(*Manager()->_leftbar->leftPanel)))
+            << "the message line covers the left bar";
+        for (const Ref<CommonButton>& button : Box()->GetComponentsInChildren<CommonButton>()) {
+            const std::vector<Ref<SceneObject>> found = KuvoLab::UiProbe::Find(button->GetName());
+            const auto at = std::ranges::find(found, Ref<SceneObject>(&button->GetObject()));
+            ASSERT_NE(at, found.end()) << button->GetName() << " does not show whole";
+            EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(button->GetName(), static_cast<int>(at - found.begin()) + 1))
+                << button->GetName();
+            EXPECT_FALSE(Overlap(RectOf(*line.backdrop), RectOf(*button)))
+                << "the message line covers " << button->GetName();
+        }
+        TapInBox(area);
+    }
+    EXPECT_EQ(Box()->curArea.Get(), Box()->mainArea.Get()) << "the three areas go round";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChannelBoxInAWindow,
+                         testing::Values(ScreenCase{"w1280x800", {1280, 800}, 96},
+                                         ScreenCase{"w1600x1000", {1600, 1000}, 96},
+                                         ScreenCase{"w1920x1080", {1920, 1080}, 96},
+                                         ScreenCase{"w1000x1600", {1000, 1600}, 96},
+                                         ScreenCase{"w1024x640", {1024, 640}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+// The small upright screen that scripts get holds no room for the window beside the view's right column: the window
+// gives up that gap and stays whole on the screen, between the rows, with its first buttons at hand.
+class ChannelBoxOnANarrowScreen : public ChannelBoxTest {
+protected:
+    ChannelBoxOnANarrowScreen() : ChannelBoxTest(Device{{540, 960}, 200}) {}
+};
+
+TEST_F(ChannelBoxOnANarrowScreen, TheWindowStaysOnTheScreen) {
+    Tap("通道盒");
+    Canvas::Of(*Box())->Refresh();
+    const Rect window = Box()->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_GE(window.x, -0.5f);
+    EXPECT_LE(window.Max().x, 540.5f);
+    EXPECT_LE(window.Max().y,
+              Manager()->_labView->TopRow(0)->buttonList->front()->GetComponent<RectTransform>()->WorldRect().y + 0.5f);
+    // Each takes a tap: it shows on the screen, uncovered, at its centre.
+    for (const char* label : {"多选", "关闭", "限制变换"}) {
+        const std::vector<Ref<SceneObject>> found = KuvoLab::UiProbe::Find(label);
+        const auto inBox = std::ranges::find_if(found, [](const Ref<SceneObject>& object) {
+            return object->GetTransform().IsChildOf(Box()->GetTransform());
+        });
+        ASSERT_NE(inBox, found.end()) << label << " does not show";
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label, static_cast<int>(inBox - found.begin()) + 1)) << label;
+    }
+}
 
 }  // namespace
 }  // namespace Kuvo3

@@ -23,6 +23,7 @@
 #include "ui/coordinator/ui_layer.h"
 #include "ui/editor_keys.h"
 #include "ui/framework/base_view.h"
+#include "viewport/gizmo/ext_transform.h"
 
 namespace Kuvo3 {
 namespace {
@@ -136,6 +137,22 @@ TEST_F(TransformBox, ACopiedRowTakesTypingIgnoresWhatIsNoNumberAndKeysItsOwnProp
     TapAt(CentreOf(*Row(7).BtnKey));
     EXPECT_THAT(keyed, ElementsAre(&Row(7)));
     EXPECT_EQ(Row(7).propertyName, BoxPanel::kKeys[7]);
+}
+
+TEST_F(TransformBox, AnglesTypedOneAfterAnotherAllStay) {
+    AnimModel::Instance().animTarget = target;
+    RunFrames(2);
+    // 100 about X reads back as (80, 180, 180): the next angle typed must build on the 100, not on that reading.
+    for (const auto& [row, text] : {std::pair{3, "100"}, {4, "45"}, {5, "400"}}) {
+        TapAt(CentreOf(*Row(row).filed));
+        Input::FeedText(text);
+        RunFrames();
+        Input::FeedKey(Key::Return, true);
+        Input::FeedKey(Key::Return, false);
+        RunFrames(2);
+    }
+    EXPECT_LT(Angle(target->LocalRotation(), Quat::Euler({100, 45, 400})), 0.01f);
+    EXPECT_EQ(ExtTransform::GetInspectorRotationValue(*target), (Vec3{100, 45, 400}));
 }
 
 TEST_F(TransformBox, ValuesShowAsPlainDecimals) {

@@ -1,5 +1,5 @@
-// A work with unsaved changes is not replaced without a question: a new illustration from the top menu or the start
-// screen asks whether to save it, and each answer does what it says.
+// A work with unsaved changes is not replaced without a question: a new illustration from the top menu, the start
+// screen or Ctrl+N asks whether to save it, and each answer does what it says.
 
 #include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 
@@ -119,6 +119,31 @@ TEST_F(UnsavedWork, CallingOffAnyChoiceOfTheNewWorkMenuClosesTheMenu) {
     TakeErrors();
 }
 
+// A new artwork from the artwork rows keeps those rows open, as 复制 and 删除 do, so that the next choice is at hand:
+// calling it off leaves them as they were, and the store as it was.
+TEST_F(UnsavedWork, CallingOffANewArtworkKeepsTheArtworkRowsAsTheyWere) {
+    AddBox();
+    const std::vector<std::string> before = Store().GetLocalArtWorkName();
+    Tap("新建重启");
+    Tap("作品");
+    Tap("新建");
+    ASSERT_TRUE(Asking());
+    Tap("取消");
+    RunFrames(3);
+    EXPECT_FALSE(Asking());
+    EXPECT_EQ(Store().GetLocalArtWorkName(), before);
+    EXPECT_EQ(Boxes(), 1u);
+    for (const std::string& name : before) EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(name, 1)) << name;
+    // Answered, it opens the new artwork, and the rows stay with it chosen among the others.
+    Tap("新建");
+    Tap("不保存");
+    AfterTheReset();
+    EXPECT_EQ(Store().GetLocalArtWorkName().size(), before.size() + 1);
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(Store().GetCurrentArtWorkName(), 1));
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("云存档"));
+    TakeErrors();
+}
+
 TEST_F(UnsavedWork, ASavedOrUndoneWorkGoesWithoutAQuestionAndASelectionIsNoChange) {
     const int box = AddBox();
     ASSERT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
@@ -155,6 +180,38 @@ TEST_F(UnsavedWork, ASavedOrUndoneWorkGoesWithoutAQuestionAndASelectionIsNoChang
     NewIllustration();
     EXPECT_FALSE(Asking());
     EXPECT_EQ(resets, 1);
+    TakeErrors();
+}
+
+TEST_F(UnsavedWork, ControlNAsksAsTheMenuDoes) {
+    const auto pressControlN = [this] {
+        Input::FeedKey(Key::LeftControl, true);
+        RunFrames();
+        Input::FeedKey(Key::N, true);
+        RunFrames();
+        Input::FeedKey(Key::N, false);
+        Input::FeedKey(Key::LeftControl, false);
+        RunFrames(3);
+    };
+    AddBox();
+    pressControlN();
+    ASSERT_TRUE(Asking());
+    EXPECT_EQ(LastMessage(), "新建插画之前：保存、不保存，还是取消？");
+    Tap("取消");
+    RunFrames(3);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(Boxes(), 1u);
+
+    pressControlN();
+    Tap("不保存");
+    EXPECT_EQ(resets, 1);
+    AfterTheReset();
+
+    // The new work has nothing unsaved, so the key goes on at once.
+    pressControlN();
+    EXPECT_FALSE(Asking());
+    EXPECT_EQ(resets, 2);
+    AfterTheReset();
     TakeErrors();
 }
 
