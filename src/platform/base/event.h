@@ -24,7 +24,7 @@ public:
     /// Identified by the owner and the member function.
     template <class Owner, class Method>
     requires std::is_member_function_pointer_v<Method> Listener(Owner* owner, Method method)
-        : call_([owner, method](Args... args) { (owner->*method)(std::forward<Args>(args)...); }) {
+        : target_(owner), callMember_(&CallMember<Owner, Method>) {
         Identify(method);
         Own(owner);
     }
@@ -55,7 +55,12 @@ public:
     }
 
     void operator()(Args... args) const {
-        if (!IsExpired()) call_(std::forward<Args>(args)...);
+        if (IsExpired()) return;
+        if (callMember_) {
+            callMember_(*this, std::forward<Args>(args)...);
+        } else {
+            call_(std::forward<Args>(args)...);
+        }
     }
 
     bool IsExpired() const { return life_.InstanceId() != 0 && !life_; }
@@ -97,7 +102,18 @@ private:
         std::memcpy(function_.data(), &pointer, sizeof pointer);
     }
 
-    std::function<void(Args...)> call_;
+    // A member function is called through the owner and the function that identify the listener, which a
+    // `std::function` would have to keep on the heap: they are larger than its inline room.
+    template <class Owner, class Method>
+    static void CallMember(const Listener& listener, Args... args) {
+        Method method;
+        std::memcpy(&method, listener.function_.data(), sizeof method);
+        (const_cast<Owner*>(static_cast<const Owner*>(listener.target_))->*method)(std::forward<Args>(args)...);
+    }
+
+    std::function<void(Args...)> call_;                       // empty for a member function
+    const void* target_ = nullptr;                            // the owner of a member function, as it was given
+    void (*callMember_)(const Listener&, Args...) = nullptr;  // calls the member function
     const void* owner_ = nullptr;
     Ref<const Object> life_;
     std::array<uintptr_t, 2> function_{};

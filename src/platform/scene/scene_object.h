@@ -132,7 +132,14 @@ private:
 
     template <class T>
     static bool TakeEach(Component& component, void* result) {
-        if (const Ref<T> match = Match<T>(component)) static_cast<std::vector<Ref<T>>*>(result)->push_back(match);
+        const Ref<T> match = Match<T>(component);
+        if (!match) return false;
+        auto& matches = *static_cast<std::vector<Ref<T>>*>(result);
+        // A search that finds one mostly finds a few, the parts of a model: room for them at once, rather than
+        // growing through every size on the way.
+        constexpr size_t kFewMatches = 8;
+        if (matches.empty()) matches.reserve(kFewMatches);
+        matches.push_back(match);
         return false;
     }
 

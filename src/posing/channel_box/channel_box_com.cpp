@@ -96,11 +96,14 @@ Shared<ObjTranInfo> ChannelBoxCom::GetCurObjTranInfo() const {
 }
 
 ChannelBoxCom::Entries ChannelBoxCom::WorkingList(int optIndex) {
-    Entries& selection = World::Com<ObjSelectCom>()->selectTranList;
+    const Ref<ObjSelectCom> selecting = World::Com<ObjSelectCom>();
+    Entries& selection = selecting->selectTranList;
     if (optIndex != 0) {
         const Ref<ArchiveBase> object = World::Com<ArchiveCom>()->GetGoEntityByIndex(optIndex);
         if (!object) return {};
         selection = {EntryOf(*object)};
+        // The oriented boxes go with the selection.
+        selecting->UpdateOBB();
     }
     std::erase_if(selection, [](const Shared<ObjTranInfo>& info) { return !info->transform; });
     if (selection.empty()) {

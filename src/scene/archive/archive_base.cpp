@@ -104,9 +104,10 @@ void ArchiveBase::Unpack(const pb::ArchiveNode& node) {
     }
     UnpackAttached(node);
 
-    pb::ArchiveNode own = node;
-    own.mutable_nodes()->DeleteSubrange(0, own.nodes_size());
-    originARNode = std::move(own);
+    // Only the keys are read again, by `InitOriginAnim`. A copy of the whole node would hold a dozen small blocks for
+    // each object for as long as it lives, to be freed, long out of the caches, when the scene goes.
+    originARNode.emplace();
+    if (node.has_anim()) *originARNode->mutable_anim() = node.anim();
 }
 
 bool ArchiveBase::IsHiddenByOthers() const { return World::Com<DisplayLayerCom>()->Hides(*this); }

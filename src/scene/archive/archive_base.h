@@ -65,7 +65,7 @@ public:
     int extIndex = -1;      ///< A camera's number.
     int materialId = -1;    ///< The general material in use.
     Ref<BoundingBoxRenderer> bbRenderer;
-    std::optional<pb::ArchiveNode> originARNode;         ///< The node last unpacked, without those of attached objects.
+    std::optional<pb::ArchiveNode> originARNode;         ///< Of the node last unpacked, what is read again: its keys.
     std::string prefab;                                  ///< The id of the object template that it is the content of.
     FlatOrderedMap<std::string, std::any> driveNodeDic;  ///< The drive service's decoded animations, in its own form.
     DriveValues driveValues;

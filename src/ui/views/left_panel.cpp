@@ -32,6 +32,7 @@
 #include "scene/prefabs/prefab_com.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
+#include "ui/timeline/time_line_controller.h"
 #include "ui/views/between_rows.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/base_button_combine.h"
@@ -649,6 +650,12 @@ void LeftPanel::OnChannelBoxToggle(bool isOn) {
 }
 
 void LeftPanel::OnPlayToggle(bool isOn) {
+    // A bake or a recording poses frame after frame itself; a player ticking between would put its own frame there.
+    if (isOn && TimelineBusy()) {
+        ChangePlayState(false);
+        EventManager::Post(UIEvent::SHOW_TIPS, std::string("烘焙或录制中，请稍候"));
+        return;
+    }
     if (isOn) {
         Kuvo3::KuvoPlayUtils::Play();
     } else {

@@ -120,6 +120,8 @@ CtrlLayer InputCom::GetCtrlLayer(Vec3 position) {
 
 // ---- Notifications to the host
 
+// While camera gestures are off (in AR mode, or while a background picture is edited) fingers move no camera, and the
+// host is told only that they touched.
 void InputCom::SendOneTouchBeginInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::Begin); }
 void InputCom::SendOneTouchEndInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::End); }
 
@@ -127,13 +129,20 @@ void InputCom::SendOneTouchInfo(pb::TouchInfoBy3D::TouchType type) {
     switch (ctrlLayer_) {
         case CtrlLayer::Subline:
         case CtrlLayer::IKOrFK: return SendTouchInfo(type, Report::Selection);
-        case CtrlLayer::Camera: cameraOperType = pb::TouchInfoBy3D::Rotate; return SendTouchInfo(type, Report::Camera);
+        case CtrlLayer::Camera:
+            if (!canOptCamera) return SendTouchInfo(type, Report::Nothing);
+            cameraOperType = pb::TouchInfoBy3D::Rotate;
+            return SendTouchInfo(type, Report::Camera);
         case CtrlLayer::UI: return SendTouchInfo(type, Report::Nothing);
     }
 }
 
-void InputCom::SendTwoTouchBeginInfo() { SendTouchInfo(pb::TouchInfoBy3D::Begin, Report::Camera); }
-void InputCom::SendTwoTouchEndInfo() { SendTouchInfo(pb::TouchInfoBy3D::End, Report::Camera); }
+void InputCom::SendTwoTouchBeginInfo() {
+    SendTouchInfo(pb::TouchInfoBy3D::Begin, canOptCamera ? Report::Camera : Report::Nothing);
+}
+void InputCom::SendTwoTouchEndInfo() {
+    SendTouchInfo(pb::TouchInfoBy3D::End, canOptCamera ? Report::Camera : Report::Nothing);
+}
 
 void InputCom::SendTouchInfo(pb::TouchInfoBy3D::TouchType type, Report about) {
     pb::TouchInfoBy3D info;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "animation/keys/anim_com.h"
+#include "platform/input/input.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/points/archive_point.h"
 #include "support/scene_test.h"
@@ -94,6 +97,33 @@ TEST_F(ContentPoints, ARoundPointMovesItsPropForwardThenBackward) {
     EXPECT_TRUE(std::ranges::is_sorted(backward, std::greater<>())) << testing::PrintToString(backward);
     EXPECT_GE(backward.front(), 1.0f);
     EXPECT_LE(backward.back(), 0.5f);
+}
+
+TEST_F(ContentPoints, ATapOnAPointInTheViewPlaysItAndThenShowsItsContent) {
+    const Ref<ArchiveBase> prop = AnimatedProp();
+    Transform& moved = prop->GetTransform();
+    const Camera& view = *World::Com<LayerCom>()->mainCamera();
+    const Vec3 ahead = view.GetTransform().Position() + 3.0f * view.GetTransform().Forward();
+    const Ref<ArchivePoint> point = NewPoint();
+    pb::Point3DExt state = State(0);
+    *state.mutable_position() = ProtocalTools::Vector3ToStruct(ahead);
+    point->RefreshData(state);
+    Points().BindObj(*point, prop->index);
+    Points().LoadContents({Content("next", {7})});
+    Points().BindContent(*point, "next");
+    moved.SetLocalPosition({5, 0, 0});
+    RunFrames(2);
+
+    const Vec2 at = view.WorldToScreenPoint(ahead).XY();
+    Input::FeedTouch(0, TouchPhase::Began, at);
+    RunFrames();
+    Input::FeedTouch(0, TouchPhase::Ended, at);
+    RunSeconds(0.25);  // The tap waits a moment in case a second one makes it a double tap.
+    ASSERT_TRUE(Points().IsPlaying(*point));
+    EXPECT_LT(moved.LocalPosition().x, 2.0f) << "the bound prop plays from its recorded start";
+    RunUntil([&] { return !Points().IsPlaying(*point); });
+    EXPECT_NEAR(moved.LocalPosition().x, 2.0f, 0.1f);
+    EXPECT_THAT(Shown(), ElementsAre("7"));
 }
 
 TEST_F(ContentPoints, TappingAPointAgainRestartsItAtTheSameSpeed) {

@@ -65,6 +65,40 @@ TEST(Events, SurviveListenersThatFailDieOrDestroyTheEvent) {
     EXPECT_THAT(log.TakeErrors(), testing::ElementsAre("deaf"));
 }
 
+// An owner whose listening part is not its first base, so that the part sits at another address than the owner.
+struct Badge {
+    int number = 0;
+};
+struct Voice {
+    std::string name;
+    std::string* heard;
+    void Say(const std::string& word) { *heard += name + word; }
+};
+struct Speaker : Object, Badge, Voice {};
+
+TEST(Events, CallWhoWasThereAtTheStartWhileListenersLeaveAndComeBack) {
+    // A raise calls the listeners that were there when it began. One that leaves and is added again during it is
+    // called once now, and after the others from then on. The function belongs to a base that lies inside the owner,
+    // not at its start.
+    std::string heard;
+    Speaker left, right;
+    left.name = "L", left.heard = &heard;
+    right.name = "R", right.heard = &heard;
+    Event<const std::string&> event;
+    event.Add(&left, &Voice::Say);
+    event.Add([&](const std::string& word) {
+        if (word != "1") return;
+        event.Remove(&left, &Voice::Say);
+        event.Remove(&right, &Voice::Say);
+        event.Add(&left, &Voice::Say);
+        heard += "|";
+    });
+    event.Add(&right, &Voice::Say);
+    event.Raise("1");
+    event.Raise("2");
+    EXPECT_EQ(heard, "L1|R1L2");
+}
+
 TEST(TheLog, TellsObserversTheTypeAndTraceUntilItIsSwitchedOff) {
     SetLogEcho(LogEcho::Nothing);
     std::vector<std::string> seen;

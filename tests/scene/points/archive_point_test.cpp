@@ -1,6 +1,7 @@
 #include "scene/points/archive_point.h"
 
 #include "animation/keys/anim_com.h"
+#include "animation/points/point3d_com.h"
 #include "platform/rendering/renderer.h"
 #include "support/scene_objects_test.h"
 #include "viewport/selection/obj_select_com.h"
@@ -82,6 +83,22 @@ TEST_F(Points, OnlyAShownPointIsSavedWithItsRecord) {
     Point().SetArchiveActive(false, false);
     EXPECT_EQ(Point().pointData.datas_size(), 0);
     EXPECT_FALSE(Point().Archive().has_ext());
+}
+
+TEST_F(Points, TheScenesContentsAndAPointsBindingComeBackWithIt) {
+    const int object = BindAnimatedObject();
+    Point3DCom& contents = *World::Com<Point3DCom>();
+    contents.AddContent("shot");
+    contents.SaveContent("shot");
+    SaveAndReload();
+
+    ASSERT_TRUE(contents.contents.contains("shot"));
+    const pb::KuvoContent& shot = contents.contents.at("shot");
+    ASSERT_EQ(shot.points_size(), 1);
+    EXPECT_EQ(shot.points(0).datas_size(), 1);
+    ASSERT_EQ(Point().bindingAnimDatas.size(), 1u);
+    ASSERT_EQ(Point().bindingAnimDatas[0].size(), 1u) << "the binding finds its object in the reopened scene";
+    EXPECT_EQ(Point().bindingAnimDatas[0][0].bindObj.Get(), &Existing(object).GetObject());
 }
 
 TEST_F(Points, APointThatItsLayerHidesIsSavedWhole) {

@@ -11,6 +11,7 @@
 #include "platform/device/folders.h"
 #include "support/engine_test.h"
 #include "support/sound_files.h"
+#include "ui/editor_keys.h"
 #include "ui/managers/animate_manager.h"
 
 namespace KuvoLab {
@@ -69,6 +70,22 @@ TEST_F(TimelineSound, AFileThatIsNoSoundIsLoggedAndLeavesNoClip) {
     EventManager::Post(AnimEvent::SET_AUDIO, 0);
     RunUntil([this] { return !log.TakeErrors().empty(); }, "the failure");
     EXPECT_TRUE(AnimModel::Instance().audio_clips.empty());
+}
+
+TEST_F(TimelineSound, OnlyTheLatestOfTwoQuickPicksReachesTheTimeline) {
+    // The first file is the quicker to load, so a load that was not stopped would reach the source first.
+    const fs::path first = DataFolder() / "short.wav", second = DataFolder() / "long.wav";
+    WriteWave(first.string(), std::vector<int16_t>(800, 100));     // A tenth of a second.
+    WriteWave(second.string(), std::vector<int16_t>(80000, 100));  // Ten seconds.
+    picker->answers = {first.string(), second.string()};
+    std::vector<float> arrived;
+    EventManager::AddEventListener(AudioEvent::SET_AUDIO_CLIP,
+                                   [&](const Shared<AudioClip>& clip) { arrived.push_back(clip->Length()); });
+    EventManager::Post(AnimEvent::SET_AUDIO, 0);
+    EventManager::Post(AnimEvent::SET_AUDIO, 0);
+    RunUntil([&] { return !arrived.empty(); }, "the timeline's sound");
+    RunFrames(10);
+    EXPECT_THAT(arrived, ElementsAre(10.0f));
 }
 
 }  // namespace

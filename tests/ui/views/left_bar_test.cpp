@@ -1,6 +1,7 @@
 #include "ui/views/left_bar.h"
 
 #include "actor/rig/ik/ik_component.h"
+#include "animation/commands/animation_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/editor_models.h"
 #include "common/vocabulary/obj_type.h"
@@ -526,6 +527,24 @@ TEST_F(LeftBarTest, ThePlayTogglePlaysAndPausesTheTimeline) {
     EXPECT_FALSE(TimeLineCom::isPlaying());
     Panel().ChangePlayState(false);
     EXPECT_FALSE(mark->GetObject().IsActive());
+}
+
+// A recording or a bake poses the timeline frame after frame itself: the bar's play waits until it is done, as the
+// timeline panel's does.
+TEST_F(LeftBarTest, ThePlayToggleWaitsWhileTheTimelineRecords) {
+    std::vector<std::string> shown;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { shown.push_back(text); });
+    const Ref<Transform> mark = Panel().playTog->GetTransform().Find("select");
+    AnimationCom::Get()->isRecording = true;
+    Tap("播放");
+    EXPECT_FALSE(TimeLineCom::isPlaying());
+    EXPECT_FALSE(Panel().playTog->IsOn());
+    EXPECT_FALSE(mark->GetObject().IsActive());
+    EXPECT_THAT(shown, ElementsAre("烘焙或录制中，请稍候"));
+    AnimationCom::Get()->StopRecording();
+    Tap("播放");
+    EXPECT_TRUE(TimeLineCom::isPlaying()) << "the first tap after the recording plays";
+    Tap("播放");
 }
 
 // A burst of edit-mode notices is answered once, after it settles: the panels close and the listed controls rest.

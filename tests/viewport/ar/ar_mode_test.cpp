@@ -334,6 +334,48 @@ TEST_F(ArMode, ATapSelectsWhatItPointsAtThoughTheViewFollowsTheDevice) {
     EXPECT_EQ(ARModel::Instance().arCore->target.Get(), &box->GetObject());
 }
 
+TEST_F(ArMode, DragsBesideTheControlTellTheHostOfNoCameraMove) {
+    Enter();
+    Touch(TouchPhase::Began, PixelAbove({}));
+    Touch(TouchPhase::Ended, PixelAbove({}));
+    Operate(Op::SetIsMax, true);
+    RunSeconds(0.5);
+    const Vec3 view = ar.arArchiveCamera->GetBindTran().Position();
+
+    // One finger, then two, well away from the control and the box.
+    received.clear();
+    const Vec2 from = PixelAbove({-0.8f, 0, -1.2f});
+    Touch(TouchPhase::Began, from);
+    for (int i = 1; i <= 6; ++i) Touch(TouchPhase::Moved, from + Vec2{15.0f * i, 0});
+    Touch(TouchPhase::Ended, from + Vec2{90, 0});
+    RunSeconds(0.3);
+    Input::FeedTouch(0, TouchPhase::Began, from);
+    Input::FeedTouch(1, TouchPhase::Began, from + Vec2{100, 0});
+    RunFrames();
+    for (int i = 1; i <= 6; ++i) {
+        Input::FeedTouch(0, TouchPhase::Moved, from + Vec2{0, 10.0f * i});
+        Input::FeedTouch(1, TouchPhase::Moved, from + Vec2{100, 10.0f * i});
+        RunFrames();
+    }
+    Input::FeedTouch(0, TouchPhase::Ended, from + Vec2{0, 60});
+    Input::FeedTouch(1, TouchPhase::Ended, from + Vec2{100, 60});
+    RunFrames(2);
+
+    using Info = pb::TouchInfoBy3D;
+    std::vector<std::pair<int, Info::TouchType>> told;
+    for (const pb::Command& command : received) {
+        if (command.main() != pb::Command::TouchInfoBy3D) continue;
+        const auto info = Unpack<Info>(command.details());
+        told.emplace_back(info.touchcount(), info.touchtype());
+        // The view follows the device alone: no camera is named as being turned, moved or zoomed.
+        EXPECT_FALSE(info.has_changenode()) << info.ShortDebugString();
+        EXPECT_EQ(info.operindex(), 0) << info.ShortDebugString();
+    }
+    EXPECT_THAT(told, ElementsAre(std::pair(1, Info::Begin), std::pair(1, Info::End), std::pair(2, Info::Begin),
+                                  testing::Pair(testing::_, Info::End)));
+    EXPECT_THAT(ar.arArchiveCamera->GetBindTran().Position(), IsNear(view, 1e-4f));
+}
+
 TEST_F(ArMode, TheFigureSelectedByATapLooksAtTheDevice) {
     Enter();
     Operate(Op::SetIsDir, true);  // Nothing has been tapped yet.

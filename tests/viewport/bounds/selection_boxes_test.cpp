@@ -64,5 +64,21 @@ TEST_F(SelectionBoxes, TheBoxStaysOnItsObjectWhateverMovesIt) {
     EXPECT_EQ(BoxOf(*prop), box);
 }
 
+TEST_F(SelectionBoxes, AnEditThatNamesAnotherObjectMovesTheBoxOntoIt) {
+    const Ref<ArchiveBase> other = AddProp("pro_box", Vec3{3, 0, 0});
+    RunFrames(2);
+    Tap(*prop);
+    ASSERT_TRUE(BoxOf(*prop));
+    Send<pb::EditChannelBoxNode>(
+        fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "MoveY", "optValue": 1}})", other->index)
+            .c_str());
+    RunFrames();
+    EXPECT_EQ(Selected(), std::vector{other->index});
+    EXPECT_FALSE(BoxOf(*prop));
+    const Ref<BoundBox> box = BoxOf(*other);
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->GetTransform().Position().x, 3, 1e-3f);
+}
+
 }  // namespace
 }  // namespace Kuvo3

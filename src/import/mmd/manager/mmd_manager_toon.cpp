@@ -1,6 +1,7 @@
 #include "actor/rig/fk/fk_bone.h"
 #include "import/mmd/manager/mmd_manager.h"
 #include "import/mmd/manager/toon_character_controller.h"
+#include "import/mmd/model/mmd_model.h"
 #include "platform/base/text.h"
 #include "platform/rendering/renderer.h"
 #include "platform/rendering/surface_type.h"
@@ -75,7 +76,10 @@ void MMDManager::AutoSetupCharacterGameObject(ToonCharacterController* perCharSc
         // The rig's bone handles keep their own look.
         if (!renderer || renderer->GetObject().GetComponent<FKBone>()) continue;
         for (const Shared<Material>& material : renderer->materials) {
-            if (material) materials.push_back(material);
+            // What the model hides, since only its material morphs would show it, stays hidden.
+            if (material && material->GetShader()->name != MaterialMorphRemover::kHiddenShader) {
+                materials.push_back(material);
+            }
         }
     }
     // Every surface type is chosen before any shader changes.

@@ -657,8 +657,8 @@ void MaterialMorphRemover::HideMaterialMorphs(MMDModel& model) {
     const Ref<SkinnedMeshRenderer>& renderer = model.GetSkinnedMeshRenderer();
     if (!renderer) return;
     const std::vector<std::string>& names = model.MaterialMorphNames();
-    const Shared<Shader> voidShader = Shader::Find("Custom/VoidShader");
-    if (!voidShader) throw Error("There is no shader \"Custom/VoidShader\"");
+    const Shared<Shader> voidShader = Shader::Find(kHiddenShader);
+    if (!voidShader) throw Error("There is no shader \"{}\"", kHiddenShader);
     for (const Shared<Material>& material : renderer->materials) {
         if (material && std::ranges::find(names, material->name) != names.end()) material->SetShader(voidShader);
     }

@@ -156,7 +156,10 @@ private:
 
 /// Makes the materials that stand for material morphs invisible.
 struct MaterialMorphRemover {
-    /// Every material of the model's renderer that is named like one of its material morphs gets "Custom/VoidShader".
+    /// The shader that draws nothing.
+    static constexpr std::string_view kHiddenShader = "Custom/VoidShader";
+
+    /// Every material of the model's renderer that is named like one of its material morphs gets the hidden shader.
     static void HideMaterialMorphs(MMDModel& model);
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/prelude.h"
+#include "messages/Command.pb.h"
 #include "messages/Common.pb.h"
 #include "messages/Operation.pb.h"
 #include "ui/pages/camera_menu/camera_page_rows.h"
@@ -61,8 +62,10 @@ public:
     void OnCameraCullDistanceInputChange(float value);
     /// Keys a clip plane, which has a channel of its own.
     void OnAnimKeyBtnClick(bool on, const std::any& label);
-    /// Shows the current camera's values on the buttons of the group row, after every key-state refresh.
+    /// Shows the current camera's values on the buttons of the group row, after every key-state refresh and every
+    /// undone or redone camera edit.
     void OnUndoFinish();
+    void OnStepUndone(pb::Command::Method method);
 
 private:
     /// The first widget of the clip-plane row while that row shows. Widgets are refreshed by position, which in

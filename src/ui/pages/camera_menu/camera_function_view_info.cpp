@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/events/model_event.h"
 #include "core/undo/oper_stack_com.h"
 #include "platform/base/text.h"
 #include "scene/cameras/archive_camera.h"
@@ -109,6 +110,7 @@ BMCameraFunctionViewInfo::BMCameraFunctionViewInfo()
     EventManager::AddEventListener(Clicks(gridKey), this, &BMCameraFunctionViewInfo::OnViewGridBtnClick);
     EventManager::AddEventListener(Texts(inputKey), this, &BMCameraFunctionViewInfo::OnNumInput);
     EventManager::AddEventListener(Clicks(keys.animKey), this, &BMCameraFunctionViewInfo::OnAnimKeyBtnClick);
+    EventManager::AddEventListener(MODEL_EVENT::OnUndoFinish, this, &BMCameraFunctionViewInfo::OnStepUndone);
 }
 
 void BMCameraFunctionViewInfo::OnRootBtnClick() {
@@ -372,6 +374,10 @@ void BMCameraFunctionViewInfo::OnAnimKeyBtnClick(bool, const std::any& parameter
     const bool isFar = label == "截面远截面";
     KeyClipPlane(*camera, isFar, isFar ? camera->cameraNode().far() : camera->cameraNode().near());
     CameraKeys::UpdateBtnViews(kValueRow, label + "key", keys.GetKeyViews(label));
+}
+
+void BMCameraFunctionViewInfo::OnStepUndone(pb::Command::Method method) {
+    if (method == pb::Command::EditCameraNode) OnUndoFinish();
 }
 
 void BMCameraFunctionViewInfo::OnUndoFinish() {

@@ -970,6 +970,20 @@ TEST_F(MMDLoads, AFigureDeletedWhileItsMotionIsReadIsLeftOutAndTheOthersGetTheMo
     EXPECT_FALSE(figures[1]->GetComponent<TolvanePlayer>()->IsPlaying());
 }
 
+TEST_F(MMDLoads, AFigureShowsInTheToonLookButKeepsHiddenWhatOnlyItsMaterialMorphsWouldShow) {
+    test::PmxModel model = test::HumanoidPmx();
+    test::PmxMaterial& body = model.materials.front();
+    body.indexCount -= 3;
+    model.materials.push_back({.name = "tears", .indexCount = 3});
+    model.morphs.push_back({.name = "tears", .type = 8});
+    const Ref<SceneObject> figure = LoadFigure(model);
+    const Ref<SkinnedMeshRenderer> skin = figure->GetComponentInChildren<SkinnedMeshRenderer>(Inactive::Include);
+    ASSERT_TRUE(skin);
+    ASSERT_EQ(skin->materials.size(), 2u);
+    EXPECT_EQ(skin->materials[0]->GetShader()->name, "Kuvo/Toon");
+    EXPECT_EQ(skin->materials[1]->GetShader()->name, "Custom/VoidShader");
+}
+
 TEST_F(MMDLoads, AZippedModelInTheOlderFormatIsListedAndLoads) {
     ZipWriter writer;
     writer.AddFile("figure.pmd", test::WritePmd(test::HumanoidPmx()));

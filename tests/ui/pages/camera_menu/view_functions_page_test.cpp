@@ -83,6 +83,19 @@ TEST_F(ViewFunctionsPage, SafeFramesAndGridAxesSendTheirWholeBitSet) {
     EXPECT_THAT(QueuedEdits(), ElementsAre("SetGridState 3"));
 }
 
+TEST_F(ViewFunctionsPage, AnUndoneSafeFrameSwitchShowsOffAgain) {
+    OpenGroup("安全框");
+    TapIn(5, "大框");
+    RunFrames(2);
+    ASSERT_EQ(camera->CameraSafeBoxState(), 4);
+    EXPECT_EQ(StateOf(5, "大框"), ButtonState::Selected);
+
+    Undo();
+    EXPECT_EQ(camera->CameraSafeBoxState(), 0);
+    EXPECT_EQ(StateOf(5, "大框"), ButtonState::UnSelected);
+    EXPECT_EQ(StateOf(5, "小框"), ButtonState::UnSelected);
+}
+
 TEST_F(ViewFunctionsPage, ViewToolsTurnFrameAndStepTheCurrentCamera) {
     OpenGroup("快捷");
     Tap("快捷视图");
