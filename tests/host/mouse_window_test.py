@@ -19,13 +19,12 @@ import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from editor_window import PATIENCE, wait_for  # noqa: E402
 from png_pictures import read_png  # noqa: E402
 from virtual_display import start_display  # noqa: E402
 
 PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1200, 800
-# How long the program may take to show what was done, on the busiest machine; a program that takes longer has hung.
-PATIENCE = 120
 # The steps before the mouse acts: a new work with the mannequin in it. A new work is seen through camera 1, which
 # stands close enough that, in a window this small, her feet fall under the export line; the camera is stood where the
 # free view starts, so that the whole of her shows before and after the wheel takes the view in. The desktop editor
@@ -110,18 +109,6 @@ def shown(path):
     """The labels of the buttons that a `ui` step wrote."""
     dump = json.loads(path.read_text())
     return {label for element in dump["elements"] for name, label in labels(element, []) if label}
-
-
-def wait_for(path, process, seconds=PATIENCE):
-    """The file, once the program has written it: it writes each whole under another name and then renames it."""
-    deadline = time.monotonic() + seconds
-    while not path.exists():
-        if process.poll() is not None:
-            raise AssertionError(f"kuvo3 edit ended with {process.returncode}")
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{path.name} was not written")
-        time.sleep(0.02)
-    return path
 
 
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")

@@ -13,7 +13,7 @@ import time
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
-from editor_window import elements  # noqa: E402
+from editor_window import elements, wait_for  # noqa: E402
 from png_pictures import read_png  # noqa: E402
 from virtual_display import start_display  # noqa: E402
 
@@ -21,18 +21,6 @@ PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1600, 1000
 # The view between the rows of menus, right of the left bar and left of the save panel.
 VIEW = (200, 110, 1150, 760)
-
-
-def wait_for(path, process, seconds=120):
-    deadline = time.monotonic() + seconds
-    while not path.exists() or path.stat().st_size == 0:
-        if process.poll() is not None:
-            raise AssertionError(f"kuvo3 edit ended with {process.returncode}")
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{path.name} was not written")
-        time.sleep(0.05)
-    time.sleep(0.3)  # Written whole by then.
-    return path
 
 
 def view_difference(a, b):

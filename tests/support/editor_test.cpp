@@ -104,7 +104,7 @@ const pb::Command& EditorTest::LastQueued(pb::Command::Method method) const {
 bool EditorTest::Heard(std::string_view eventType) const { return std::ranges::count(posted, eventType) > 0; }
 
 void EditorTest::SaveScreenshot(const std::filesystem::path& path) const {
-    Image picture = Gpu::ScreenTarget()->Read();
+    Image picture = ReadScreen();
     for (Color32& pixel : picture.pixels) pixel.a = 255;
     SavePng(path, picture);
 }

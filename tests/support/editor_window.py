@@ -164,15 +164,17 @@ class EditorWindow:
         return sorted(centres, key=lambda c: (round(c[1]), c[0]))
 
     def click_label(self, label, nth=1):
-        """Clicks the `nth` button that shows that label, once the screen shows it."""
-        dump = {}
+        """Clicks the `nth` button that shows that label, once the screen shows it standing still: in the same place in
+        two descriptions one after the other. A screen that comes in moving, or rows that are laid out again as what
+        they wait for comes, would take a button away from under a click aimed at where it was."""
+        previous = [None]
 
         def shown(path):
-            nonlocal dump
-            dump = json.loads(path.read_text())
-            found = self.buttons(label, dump)
+            found = self.buttons(label, json.loads(path.read_text()))
             assert len(found) >= nth, f"no button {label} shows"
-            return found[nth - 1]
+            earlier, previous[0] = previous[0], found[nth - 1]
+            assert earlier == previous[0], f"the button {label} still moves"
+            return previous[0]
 
         self.click(self.until(f"{self.name} looking for a button.json", shown))
 

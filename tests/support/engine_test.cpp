@@ -9,6 +9,8 @@
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
+#include "platform/rendering/drafts.h"
+#include "platform/rendering/pipeline.h"
 #include "platform/runtime/worker.h"
 
 namespace Kuvo3 {
@@ -19,7 +21,8 @@ EngineTest::EngineTest(const Start& start) : awaitsOtherThreads_(start.awaitsOth
     runtime_.emplace();
     SetLogEnabled(true);
     SetDataFolder(start.dataFolder.empty() ? dataFolder.Path() : start.dataFolder);
-    Gpu::SetEnabled(start.drawing == Drawing::On);
+    Gpu::SetEnabled(start.drawing != Drawing::Off);
+    Drafts().unwatched = start.drawing == Drawing::WhenRead;
     Screen::Get().size = start.screen;
     Screen::Get().dpi = start.dpi;
     NativeBridge::ConnectHost([this](std::string_view bytes) { received.push_back(Parse<pb::Command>(bytes)); });
@@ -75,6 +78,11 @@ pb::Command EngineTest::Await(pb::Command::Method method) {
     const pb::Command command = *find();
     received.erase(find());
     return command;
+}
+
+Image EngineTest::ReadScreen() {
+    Pipeline::Get().DrawHeldPictures();
+    return Gpu::ScreenTarget()->Read();
 }
 
 std::vector<std::string> EngineTest::ReceivedMethods() const {

@@ -10,6 +10,7 @@
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "messages/json.h"
+#include "platform/image/image.h"
 #include "support/runtime_test.h"
 
 namespace Kuvo3 {
@@ -26,7 +27,15 @@ Message Msg(std::string_view json) {
 /// Its first frame has run. An error in the log fails the test unless the test takes it with `TakeErrors`.
 class EngineTest : public testing::Test {
 protected:
-    enum class Drawing { Off, On };
+    enum class Drawing {
+        Off,
+        /// Each frame draws what has changed, as for a person who watches the screen.
+        On,
+        /// As in a script without a window: the frames draw only what a picture taken away needs, and the rest is drawn
+        /// when the test reads the screen (`ReadScreen`), as the scene stands then. A test that looks at the screen
+        /// only now and then spends its frames on the scene instead of on pictures that nobody sees.
+        WhenRead,
+    };
 
     /// How the engine comes up, for a fixture that needs more than the defaults.
     struct Start {
@@ -97,6 +106,9 @@ protected:
 
     /// The methods in `received`, by name.
     std::vector<std::string> ReceivedMethods() const;
+
+    /// What the screen shows now, drawn first where it holds an older picture; only with drawing on.
+    static Image ReadScreen();
 
     /// The errors logged since the last call, apart from those about operations that are not built yet.
     std::vector<std::string> TakeErrors();

@@ -21,6 +21,7 @@
 #include "platform/io/preferences.h"
 #include "platform/net/http.h"
 #include "platform/runtime/clock.h"
+#include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editor_keys.h"
 #include "ui/framework/base_view.h"
@@ -195,6 +196,10 @@ void Kuvo3TestCom::Recv(std::string_view data) {
             }
             break;
         case pb::Command::LoadKuvoSceneFinished: {
+            if (const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
+                archives && std::exchange(fileLoadAsked_, false)) {
+                fileWork_ = archives->DocumentsLoaded();
+            }
             pageOpener_.Stop();
             pageOpener_ = StartRoutine(OpenTestPage());
             pb::EditCreateSettings settings;
@@ -228,6 +233,7 @@ void Kuvo3TestCom::OnSaveKuvoSceneDone(const pb::SaveKuvoSceneDone& done) {
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, done.errcode() == 0 ? told.written : told.failed);
     // The local scene is a place that the user was told of; an autosave is not, and leaves the work unsaved.
     if (done.errcode() == 0 && done.path() == scenePath.string()) {
+        if (const Ref<ArchiveCom> archives = World::Com<ArchiveCom>()) fileWork_ = archives->DocumentsLoaded();
         if (const Ref<OperStackCom> history = World::Com<OperStackCom>()) history->MarkSaved();
     }
 }

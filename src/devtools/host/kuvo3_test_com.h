@@ -347,6 +347,11 @@ private:
     RoutineHandle pageOpener_;
     // The saves to be told of that are not yet answered, oldest first, with their files.
     std::deque<std::pair<std::string, SaveOutcome>> savesUnanswered_;
+    /// The scene on screen that the local scene file holds, as `ArchiveCom::DocumentsLoaded` counted it when it was
+    /// loaded from the file or saved into it; none while the file holds another work, or none that this run has seen.
+    std::optional<uint64_t> fileWork_;
+    /// A load of the local scene file was asked for and has not been answered yet.
+    bool fileLoadAsked_ = false;
 };
 
 }  // namespace KuvoLab

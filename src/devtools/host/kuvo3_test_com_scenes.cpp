@@ -16,6 +16,7 @@
 #include "platform/graphics/texture.h"
 #include "platform/image/codecs.h"
 #include "platform/runtime/clock.h"
+#include "scene/archive/archive_com.h"
 #include "ui/editor_keys.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/unsaved_work/unsaved_work_prompt.h"
@@ -67,6 +68,7 @@ void Kuvo3TestCom::LoadKuvoScene() {
     pb::KuvoScene scene;
     if (!PrepareLoad(scenePath, NewArchiveId(), request, scene))
         Tell(fmt::format("场景文件无法读取：{}", scenePath.filename().string()));
+    fileLoadAsked_ = !request.path().empty();
     QueueLoad(request);
 }
 
@@ -86,11 +88,20 @@ void Kuvo3TestCom::ReplaceWorkThen(std::string action, std::function<void()> rep
 
 void Kuvo3TestCom::SaveKuvoScene() {
     if (!SceneFileGuard::MayWrite(scenePath)) return;
-    // The engine writes only into a folder that is there.
-    std::filesystem::create_directories(scenePath.parent_path());
     // A save by key is told where the user looks, named as the file is known beside the data folder.
     const std::string name = (scenePath.parent_path().filename() / scenePath.filename()).string();
-    QueueSave(scenePath.string(), {}, SaveOutcome{"已保存本地场景：" + name, "本地场景保存失败：" + name});
+    const auto save = [this, name] {
+        // The engine writes only into a folder that is there.
+        std::filesystem::create_directories(scenePath.parent_path());
+        QueueSave(scenePath.string(), {}, SaveOutcome{"已保存本地场景：" + name, "本地场景保存失败：" + name});
+    };
+    // The file keeps the work saved into it last; another work takes its place only once the user has said so.
+    const Ref<ArchiveCom> archives = World::Com<ArchiveCom>();
+    if (std::filesystem::exists(scenePath) && archives && fileWork_ != archives->DocumentsLoaded()) {
+        return UnsavedWorkPrompt::AskToOverwrite(fmt::format("{} 保存着另一个作品。\n要用当前作品覆盖它吗？", name),
+                                                 fmt::format("未覆盖，{} 保持原样", name), save);
+    }
+    save();
 }
 
 std::string Kuvo3TestCom::AutoSaveFolder() const { return DataFolder().string() + "/self//KuvoScene/tmp/"; }

@@ -378,6 +378,7 @@ void ArchiveCom::LoadDocument(std::shared_ptr<pb::KuvoScene> scene) {
         RebuildDocument(*scene);
     }
     document_ = std::move(scene);
+    ++documentsLoaded_;
     AnnounceLoaded();
 }
 

@@ -27,6 +27,9 @@ public:
 
     /// The document last loaded, until the next load.
     const pb::KuvoScene& kuvoSceneTmp() const { return *document_; }
+    /// How many documents have been loaded so far: it changes exactly when another scene takes the place of the one on
+    /// screen.
+    uint64_t DocumentsLoaded() const { return documentsLoaded_; }
     bool isLoadCam = false;  ///< The host has loaded a scene, and painting has yet to switch to its camera.
     std::string curArchiveUUID;
     int baseIndex = 0;  ///< The last entity index handed out.
@@ -171,6 +174,7 @@ private:
     void EndPackageWait();
 
     std::shared_ptr<pb::KuvoScene> document_ = std::make_shared<pb::KuvoScene>();
+    uint64_t documentsLoaded_ = 0;
     RoutineHandle packageWait_;
     std::function<void()> superseded_;  // Of the running wait.
     bool hasScene_ = false;             // A document has been loaded, or is about to be.

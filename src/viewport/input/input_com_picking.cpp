@@ -135,18 +135,27 @@ void InputCom::CameraOnClick(Vec3 position) {
     const bool isPreview = World::Com<AppreciationModeCom>()->isAppreciationPreMode;
     if ((isPreview && nt == pb::Prop) || !Selection().CanSelectObjType(nt)) return OnClickNullObj();
 
-    if (!primary || primary != entity) {
+    // The tag marks the one object of a single selection: in multi-selection mode a tap on the tagged object takes
+    // it away like any other.
+    const bool isMulti = Selection().selectMode == pb::SetSelectionMode::Multi;
+    const bool selectsWhole = !primary || primary != entity || isMulti;
+    if (selectsWhole) {
         SelectTargetObject(entity, true, false, true);
         if (Selection().selectMode == pb::SetSelectionMode::Single) Selection().SendOnSelectChangeBy3D();
     }
 
-    // The part that was hit may be selected on its own.
+    // The part that was hit may be selected on its own. Where that part is the object itself, which this tap has
+    // just selected, it is left alone: in multi-selection mode a second pick would take it away again.
+    const auto selectPart = [&](Transform& part, ObjType type, std::vector<pb::SublineOptMode> mask) {
+        if (selectsWhole && &part == &entity->GetTransform()) return;
+        Selection().OnOptSelect(part, type, std::move(mask), true, true);
+    };
     switch (nt) {
         case pb::Actor:
             if (const Ref<ActorFaceComponent> face =
                     hitTran.GetComponentInParent<ActorFaceComponent>(Inactive::Include);
                 face && face->ctrlActive) {
-                Selection().OnOptSelect(hitTran, ObjType::Actor, {}, true, true);
+                selectPart(hitTran, ObjType::Actor, {});
                 Gizmo().SetOptType(pb::Move, true);
             }
             break;
@@ -154,27 +163,27 @@ void InputCom::CameraOnClick(Vec3 position) {
             if (const Ref<ArchiveProp> prop = archive.As<ArchiveProp>();
                 prop && hitTran.GetObject().Layer() == FKComponet::fkLM && prop->hasBone()) {
                 // A bone of a prop may only turn.
-                Selection().OnOptSelect(hitTran, ObjType::Prop, {pb::Move, pb::Scale}, true, true);
+                selectPart(hitTran, ObjType::Prop, {pb::Move, pb::Scale});
                 if (PreferenceSettingCom::Values().isAutoChangeCtrl) Gizmo().SetOptType(pb::Rotate, true);
                 prop->fkCom()->OnBoneSelected(hitTran, true);
             }
             break;
         case pb::Camera:
             if (const Ref<ArchiveCamera> camera = archive.As<ArchiveCamera>(); camera && camera->isTargetCamera()) {
-                Selection().OnOptSelect(hitTran, ObjType::Camera, {}, true, true);
+                selectPart(hitTran, ObjType::Camera, {});
             }
             break;
         case pb::Scene:
             if (!hitTran.GetComponent<ArchiveBase>()) {
                 const Ref<SceneChild> part = hitTran.GetComponentInParent<SceneChild>(Inactive::Include);
                 if (PreferenceSettingCom::Values().isChooseScene || (part && part->isReflectChild)) {
-                    Selection().OnOptSelect(archive->GetTransform(), ObjType::Scene, {}, true, true);
+                    selectPart(archive->GetTransform(), ObjType::Scene, {});
                 } else {
-                    Selection().OnOptSelect(hitTran, ObjType::SceneNode, {}, true, true);
+                    selectPart(hitTran, ObjType::SceneNode, {});
                 }
             }
             break;
-        case pb::Path: Selection().OnOptSelect(hitTran, ObjType::Path, {}, true, true); break;
+        case pb::Path: selectPart(hitTran, ObjType::Path, {}); break;
         case pb::Point3D:
             if (const Ref<ArchivePoint> point = archive.As<ArchivePoint>()) World::Com<Point3DCom>()->PlayPoint(*point);
             break;

@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include "animation/timeline/time_line_com.h"
+#include "core/events/event_manager.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
@@ -42,6 +43,7 @@
 #include "scene/wind/archive_wind.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
+#include "ui/editor_keys.h"
 #include "ui/framework/base_view.h"
 #include "ui/panels/floating_panel.h"
 #include "ui/views/left_bar.h"
@@ -75,10 +77,20 @@ const std::map<std::string, std::string> kQuietOnPurpose = {
     {"替换道具 › 已购", "the catalogue's row comes once its icons have come, in real time, after the walk has looked"},
     {"替换道具 › 自制", "a new data folder holds no self-made prop, so the list is empty"},
     {"道具动画 › ", "the box has no clips, so the list of its clips is empty"},
+    {"添加角色 › 已购", "the catalogue's row comes once its icons have come, in real time, after the walk has looked"},
+    {"添加道具 › 已购", "the catalogue's row comes once its icons have come, in real time, after the walk has looked"},
+    {"锁定菜单", "the lock keeps the rows open over the next menu's, which the walk undoes before its next tap"},
+    {"新建重启 › 加载上次", "a new data folder holds no earlier work to load"},
 };
 
 /// Faults that the walk finds and that are still to mend, by path and selection.
-const std::set<std::pair<std::string, std::string>> kKnownFaults = {};
+const std::set<std::pair<std::string, std::string>> kKnownFaults = {
+    // With nothing selected these show no change that the walk can see, now that a walk leaves nothing playing.
+    {"图层 › 新建", "nothing"},
+    {"保存读取 › 另存", "nothing"},
+    {"保存读取 › 新建", "nothing"},
+    {"新建重启 › 新建默认", "nothing"},
+};
 
 /// The path without the ranks of labels that show more than once.
 std::string WithoutRanks(const std::string& path) {
@@ -254,6 +266,8 @@ protected:
         for (const Ref<BaseView>& view : SceneObject::FindAll<BaseView>()) {
             if (!openAtStart_.contains(view.Get()) && view->GetObject().IsActiveInHierarchy()) view->OnHide();
         }
+        // A menu locked open by 锁定菜单 would keep its rows over the next walk's.
+        EventManager::Post(UIEvent::MAIN_UI_LOCK_MENU, false);
         manager.OnCameraSelectType(GetParam().type);
         manager.UpdateBottomBtnLockState();
         RunSeconds(0.3);

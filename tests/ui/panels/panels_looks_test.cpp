@@ -25,14 +25,9 @@ struct ScreenCase {
 
 class ViewLooks : public PosingTest, public testing::WithParamInterface<ScreenCase> {
 protected:
-    ViewLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+    ViewLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::WhenRead}) {}
 
-    void Shot(std::string_view view) {
-        const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
-        RunFrames(2);
-        SaveScreenshot(std::filesystem::path(folder) / fmt::format("view_{}_{}.png", GetParam().name, view));
-    }
+    void Shot(std::string_view view) { Shoot(fmt::format("view_{}_{}", GetParam().name, view)); }
     static void ExpectShown(std::initializer_list<const char*> labels) {
         for (const char* label : labels) EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
     }

@@ -15,7 +15,7 @@ struct ScreenCase {
 
 class PanelLooks : public PosingTest, public testing::WithParamInterface<ScreenCase> {
 protected:
-    PanelLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+    PanelLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::WhenRead}) {}
 
     void Shot(std::string_view view) { Shoot(fmt::format("control_panel_{}_{}", GetParam().name, view)); }
 };

@@ -151,7 +151,7 @@ struct ScreenCase {
 /// With KUVO3_SCREENSHOTS set to a folder, the capture view is written there while it poses the figure.
 class CaptureLooks : public PosingTest, public testing::WithParamInterface<ScreenCase> {
 protected:
-    CaptureLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+    CaptureLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::WhenRead}) {}
 };
 
 TEST_P(CaptureLooks, ThePreviewShowsBesideThePosedFigure) {

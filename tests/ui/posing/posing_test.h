@@ -65,9 +65,14 @@ protected:
         RunSeconds(0.12);
     }
 
+    /// With KUVO3_SCREENSHOTS set to a folder, writes the screen there under that name. Without it the screen is
+    /// drawn all the same, so that every view that a run would photograph is drawn in each run.
     void Shoot(std::string_view name) {
         const char* folder = std::getenv("KUVO3_SCREENSHOTS");
-        if (!folder) return;
+        if (!folder) {
+            ReadScreen();
+            return;
+        }
         RunFrames(2);
         SaveScreenshot(std::filesystem::path(folder) / fmt::format("{}.png", name));
     }

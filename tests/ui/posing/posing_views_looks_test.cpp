@@ -21,7 +21,7 @@ struct ScreenCase {
 /// The posing views on the phone upright and on a desktop window: each shows its controls on the screen, uncovered.
 class PosingViewLooks : public PosingTest, public testing::WithParamInterface<ScreenCase> {
 protected:
-    PosingViewLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+    PosingViewLooks() : PosingTest(Device{GetParam().size, GetParam().dpi, Drawing::WhenRead}) {}
 
     void Shot(std::string_view view) { Shoot(fmt::format("posing_{}_{}", GetParam().name, view)); }
     void Switch(const char* label) {

@@ -8,6 +8,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/raycast.h"
 #include "scene/assets/assets_com.h"
+#include "scene/paths/archive_path.h"
+#include "scene/paths/path_com.h"
 #include "scene/scene_models/scene_child.h"
 #include "viewport/bounds/bound_box.h"
 #include "viewport/cameras/camera_com.h"
@@ -126,6 +128,47 @@ TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("selection mode 7")));
     Tap(*box);
     EXPECT_THAT(Selected(), ElementsAre(chair->index, box->index));
+}
+
+TEST_F(Selecting, InMultiModeATapOnAWholeObjectThatIsItsOwnPartAddsOrTakesAwayOnce) {
+    // A path is picked on its own line, and with the preference on, a scene model by any of its parts: the part to
+    // select is the object itself, which the tap has just added.
+    Send(Msg<pb::OperPath>(R"({"operType": "Create"})"));
+    const Ref<ArchivePath> path = Ring::Get().Find<ArchivePath>(World::Com<PathCom>()->createIndex);
+    ASSERT_TRUE(path);
+    path->AddPoint({-1, 0, -1});
+    path->AddPoint({1, 0, -1});
+    pb::OperPath stop;
+    stop.set_opertype(pb::OperPath::SetAddPoint);
+    stop.set_index(path->index);
+    Send(stop);
+    UnselectAll();
+    std::optional<Vec2> onLine;
+    for (float y = 10; y < 960 && !onLine; y += 5) {
+        for (float x = 10; x < 540 && !onLine; x += 5) {
+            const auto hit = Raycast(View().ScreenPointToRay({x, y}));
+            if (hit && hit->collider->GetComponentInParent<ArchivePath>() == path) onLine = Vec2{x, y};
+        }
+    }
+    ASSERT_TRUE(onLine);
+
+    SetMode("Multi");
+    Tap(*box);
+    TapAt(*onLine);
+    EXPECT_THAT(Selected(), ElementsAre(box->index, path->index));
+    EXPECT_THAT(Reported(), ElementsAre(box->index, path->index));
+    TapAt(*onLine);
+    EXPECT_THAT(Selected(), ElementsAre(box->index));
+    EXPECT_THAT(Reported(), ElementsAre(box->index));
+
+    // An object selected alone before the mode changed is taken away by the first tap on it.
+    UnselectAll();
+    SetMode("Single");
+    Tap(*chair);
+    SetMode("Multi");
+    Tap(*chair);
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_THAT(Reported(), IsEmpty());
 }
 
 TEST_F(Selecting, TheHostUnselectsOnlyWhatIsSelected) {

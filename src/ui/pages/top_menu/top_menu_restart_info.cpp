@@ -17,6 +17,7 @@
 #include "ui/pages/page_rows.h"
 #include "ui/pages/top_menu/top_menu_tools.h"
 #include "ui/panels/artwork/kuvo_lab_archive_com.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 #include "ui/widgets/style/button_defines.h"
 #include "viewport/input/input_com.h"
@@ -75,7 +76,11 @@ void TopMenuRestartInfo::OnBtnClick(bool isOn, const std::any& obj) {
         UnsavedWorkPrompt::AskThen(
             "打开上次的作品",
             [] {
-                if (const Ref<KuvoLabArchiveCom> store = Store()) store->LoadLastArchive();
+                const Ref<KuvoLabArchiveCom> store = Store();
+                if (!store || !store->LoadLastArchive()) return;
+                // The work reopened is the one to go on with: the start screen and the menu give way to it.
+                CloseMenu();
+                if (const Ref<KuvoLabOpenUI> start = FindEditorPanel<KuvoLabOpenUI>()) start->Hide();
             },
             CloseMenu);
         return;

@@ -216,12 +216,21 @@ std::vector<std::string> KuvoLabArchiveCom::GetLocalArtWorkName() const {
     return names;
 }
 
-void KuvoLabArchiveCom::LoadLastArchive() {
+bool KuvoLabArchiveCom::LoadLastArchive() {
     const std::string name = Preferences::GetString(kLastEditKey);
-    if (name.empty()) return;
+    if (name.empty()) return false;
     // An artwork that is gone leaves the one that is open, whose current scene is then loaded.
     ActiveArtWork(name);
-    LoadArchive(std::string(kCurrent));
+    // Saved by key, the work lies in the local scene file while the artwork's scene stays empty: loading that empty
+    // scene would put a blank work where the saved one was.
+    const pb::KuvoScene* current = CurrentArchive();
+    const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
+    if (current && current->isempty() && harness) {
+        PrepareCanvas();
+        harness->LoadKuvoScene();
+        return true;
+    }
+    return LoadArchive(std::string(kCurrent));
 }
 
 // ---- Clips

@@ -53,8 +53,10 @@ public:
     /// The names of the kept artworks, by file name.
     std::vector<std::string> GetLocalArtWorkName() const;
     /// Opens the artwork edited last and loads the current saved scene; when that artwork is gone, the current scene of
-    /// the artwork still open is loaded, if there is one.
-    void LoadLastArchive();
+    /// the artwork still open is loaded, if there is one. A current scene that holds nothing yet gives way to the
+    /// harness's local scene, as at start: what the artwork showed when the editor last ran. False when nothing is
+    /// loaded.
+    bool LoadLastArchive();
 
     // ---- Clips of the open artwork
 

@@ -27,6 +27,7 @@
 #include "ui/pages/page_rows.h"
 #include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 #include "ui/views/between_rows.h"
+#include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
 #include "ui/widgets/style/style.h"
@@ -187,17 +188,39 @@ void KuvoLabOpenUI::OnIcon(const std::string& path, const std::string& png) {
         if (!bytes) return;
     }
     Log("鉴赏模式加载完成");
-    // Icons that come after the wait has ended only fill in the pictures of the templates shown: the user may have
-    // moved on to another category meanwhile.
+    // Icons that come after the wait has ended only fill in the pictures of the templates shown, in place: the user
+    // may have moved on to another category meanwhile, or have a finger down on a row, which a rebuild would take away
+    // from under it.
     if (iconsSettled_) {
         // Rows made out of sight would not come up whole: a hidden screen is rebuilt once it shows.
         if (!GetObject().IsActiveInHierarchy()) {
             rebuildPending_ = true;
             return;
         }
-        return RefreshOfficialArea(true, shownCategory_);
+        return FillInIcons();
     }
     AfterIcons();
+}
+
+void KuvoLabOpenUI::FillInIcons() {
+    const auto category = std::ranges::find(kCategories, std::string_view(shownCategory_),
+                                            &std::pair<std::string_view, std::string_view>::first);
+    if (category == std::end(kCategories)) return;
+    const auto templates = preposingConfig.find(std::string(category->second));
+    if (templates == preposingConfig.end()) return;
+    // The rows hold the category's templates in their order, a row at a time.
+    auto shown = templates->second.begin();
+    for (const Ref<ButtonGroup>& row : buttonGroups) {
+        if (!row || !row->buttonList) continue;
+        for (const Ref<CommonButton>& button : *row->buttonList) {
+            if (shown == templates->second.end()) return;
+            const auto icon = iconCache.find((shown++)->first);
+            if (!button || icon == iconCache.end() || !icon->second || icon->second->empty()) continue;
+            ButtonParams picture;
+            picture.imageBytes = *icon->second;
+            button->Refesh(picture);
+        }
+    }
 }
 
 void KuvoLabOpenUI::AfterIcons() {

@@ -117,6 +117,8 @@ private:
     Routine RefreshAfterClick(std::any label);
     void OnDestroy() override;
     void AfterIcons();
+    /// Gives the templates on show the icons that have come since their rows were made.
+    void FillInIcons();
     void OnRestart(std::string_view orientation, std::string_view preset);
     /// The rows of `records` in `area`, `kRowLength` or fewer each, stacked downwards.
     /// Each row scrolls sideways within its area's width.

@@ -55,20 +55,47 @@ void UnsavedWorkPrompt::OnCreate() { EventManager::AddEventListener(kAnswer, thi
 
 void UnsavedWorkPrompt::OnDestroy() { EventManager::RemoveEventListener(kAnswer, this, &UnsavedWorkPrompt::OnAnswer); }
 
+void UnsavedWorkPrompt::AskToOverwrite(std::string question, std::string keptTip, std::function<void()> overwrite) {
+    const Ref<UnsavedWorkPrompt> prompt = Get();
+    if (!prompt) {
+        // Without the editor's canvas nobody could answer: the saved work stays.
+        LogError("Not overwritten, since nobody can be asked: {}", question);
+        return;
+    }
+    prompt->pending_ = std::move(overwrite);
+    prompt->cancelled_ = nullptr;
+    prompt->overwriting_ = true;
+    prompt->keptTip_ = std::move(keptTip);
+    prompt->Pose(question, {"覆盖", "取消"});
+    EventManager::Tips("覆盖，还是取消？");
+}
+
 void UnsavedWorkPrompt::Ask(const std::string& action, std::function<void()> replace, std::function<void()> cancelled) {
     pending_ = std::move(replace);
     cancelled_ = std::move(cancelled);
     action_ = action;
+    overwriting_ = false;
     const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
     const std::string work = store ? store->GetCurrentArtWorkName() : std::string();
-    question->SetText(
-        fmt::format("{}有未保存的修改。\n{}之前要保存吗？", work.empty() ? "当前作品" : "作品 " + work + " ", action));
+    Pose(fmt::format("{}有未保存的修改。\n{}之前要保存吗？", work.empty() ? "当前作品" : "作品 " + work + " ", action),
+         {"保存", "不保存", "取消"});
+    EventManager::Tips(fmt::format("{}之前：保存、不保存，还是取消？", action));
+}
+
+void UnsavedWorkPrompt::Pose(const std::string& text, const std::vector<std::string>& labels) {
+    question->SetText(text);
     Show();
     GetTransform().SetAsLastSibling();
+    if (answers_ && answerLabels_ != labels) {
+        answers_->GetObject().Destroy();
+        answers_ = nullptr;
+    }
     // A row made out of sight would not come up whole: it is made once the prompt shows.
     if (!answers_) {
-        const std::vector<ButtonParams> records{Answer("保存"), Answer("不保存"), Answer("取消")};
+        std::vector<ButtonParams> records;
+        for (const std::string& label : labels) records.push_back(Answer(label));
         answers_ = ButtonGroup::Create(&answerArea->GetTransform(), records, 0);
+        answerLabels_ = labels;
         // The answers stand together in the middle, under the question.
         RectTransform& row = answers_->GetRect();
         row.SetAnchors({0.5f, 0.5f});
@@ -76,7 +103,6 @@ void UnsavedWorkPrompt::Ask(const std::string& action, std::function<void()> rep
         row.SetSizeDelta({answers_->totalLength, std::max(answers_->groupHeight, Style::kCell)});
         row.SetAnchoredPosition({0, 0});
     }
-    EventManager::Tips(fmt::format("{}之前：保存、不保存，还是取消？", action));
 }
 
 void UnsavedWorkPrompt::OnAnswer(bool, const std::any& label) {
@@ -85,6 +111,11 @@ void UnsavedWorkPrompt::OnAnswer(bool, const std::any& label) {
     std::function<void()> replace = std::exchange(pending_, nullptr);
     std::function<void()> cancelled = std::exchange(cancelled_, nullptr);
     Hide();
+    if (overwriting_) {
+        if (*answer != "覆盖") return EventManager::Tips(keptTip_);
+        if (replace) replace();
+        return;
+    }
     if (*answer == "取消") {
         if (cancelled) cancelled();
         return EventManager::Tips(fmt::format("已取消{}，作品保持原样", action_));

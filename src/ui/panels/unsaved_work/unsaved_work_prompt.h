@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/panels/floating_panel.h"
 
@@ -36,6 +37,9 @@ public:
     /// `cancelled` runs when the user chose "取消" instead: the menu that asked can close, as a menu does once it has
     /// been answered.
     static void AskThen(std::string action, std::function<void()> replace, std::function<void()> cancelled = {});
+    /// Asks whether the work on screen may take the place of another saved one: `question` names that one, "覆盖" runs
+    /// `overwrite`, "取消" leaves it as it is and says `keptTip`.
+    static void AskToOverwrite(std::string question, std::string keptTip, std::function<void()> overwrite);
     /// The prompt, made once; none before the editor's canvas exists.
     static Ref<UnsavedWorkPrompt> Get();
 
@@ -45,11 +49,17 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
     void Ask(const std::string& action, std::function<void()> replace, std::function<void()> cancelled);
+    /// Shows the prompt with `text` over the answers `labels`, the row made anew when they change.
+    void Pose(const std::string& text, const std::vector<std::string>& labels);
 
     std::function<void()> pending_;
     std::function<void()> cancelled_;
     std::string action_;
+    /// Whether the question is about a saved work that the one on screen would overwrite.
+    bool overwriting_ = false;
+    std::string keptTip_;
     Ref<ButtonGroup> answers_;
+    std::vector<std::string> answerLabels_;
 };
 
 /// Registers the prompt's template.

@@ -12,9 +12,11 @@
 #include "core/events/main_event.h"
 #include "import/service/model_import_com.h"
 #include "messages/ordered_map.h"
+#include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/device/desktop_device.h"
 #include "platform/image/codecs.h"
+#include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
 #include "platform/model_import/model_files.h"
@@ -221,6 +223,31 @@ TEST_F(StartScreen, IconsThatComeLateKeepTheCategoryShown) {
     Tap("角色");
     ASSERT_THAT(RowLengths(), ElementsAre(3));
     EXPECT_EQ((*Screen().buttonGroups[0]->buttonList)[0]->GetObject().name, "模板0");
+}
+
+// A finger that is down on a category as the late icons come still switches to it when it lifts: the icons fill in
+// the pictures in place, and the rows that it pressed stay where they are.
+TEST_F(StartScreen, ATapOnACategoryThatTheLateIconsMeetStillSwitchesToIt) {
+    Screen().OnPreposingType(Reply(3));
+    RunSeconds(KuvoLabOpenUI::kIconWaitSeconds + 0.5);
+    ASSERT_TRUE(Screen().IconsSettled());
+    const Ref<CommonButton> first = (*Screen().buttonGroups[0]->buttonList)[0];
+    Input::FeedTouch(0, TouchPhase::Began, KuvoLab::UiProbe::Locate("道具"));
+    RunFrames();
+    const Bytes png = EncodePng(Image(4, 4, {200, 10, 10, 255}));
+    for (int i = 0; i < 3; ++i) {
+        Screen().OnIcon(fmt::format("preposing/actor/t{}.kvm", i), std::string(png.begin(), png.end()));
+    }
+    EXPECT_EQ((*Screen().buttonGroups[0]->buttonList)[0], first) << "the templates' buttons stay";
+    EXPECT_TRUE(first->view->image && first->view->image->texture) << "with the icon filled in";
+    Input::FeedTouch(0, TouchPhase::Ended, KuvoLab::UiProbe::Locate("道具"));
+    RunFrames(2);
+    std::vector<std::string> selected;
+    for (const Ref<CommonButton>& category : *Screen().officialButtonGroup->buttonList) {
+        if (category->CurrentState() == ButtonState::Selected) selected.push_back(category->GetObject().name);
+    }
+    EXPECT_THAT(selected, ElementsAre("道具"));
+    EXPECT_THAT(Matches("暂无内容"), testing::SizeIs(1));
 }
 
 TEST_F(StartScreen, AnImportedModelIsViewedAndThenLoaded) {

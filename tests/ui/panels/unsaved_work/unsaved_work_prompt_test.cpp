@@ -3,13 +3,17 @@
 
 #include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "core/events/main_event.h"
 #include "core/undo/oper_stack_com.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/ordered_map.h"
+#include "platform/device/folders.h"
 #include "platform/input/input.h"
+#include "platform/io/files.h"
 #include "scene/archive/archive_com.h"
 #include "scene/props/archive_prop.h"
 #include "ui/pages/bottom_menu/bottom_menu_test.h"
@@ -24,7 +28,7 @@ using testing::SizeIs;
 
 class UnsavedWork : public BottomMenuTest {
 protected:
-    UnsavedWork() {
+    explicit UnsavedWork(const Device& device = Device{}) : BottomMenuTest(device) {
         EventManager::AddEventListener(MainEvent::SCENE_RESET, [this] { ++resets; });
     }
 
@@ -228,6 +232,100 @@ TEST_F(UnsavedWork, TheStartScreensNewIllustrationAsksOverTheScreen) {
     EXPECT_FALSE(KuvoLabManager::openUI()->IsShowing());
     AfterTheReset();
     TakeErrors();
+}
+
+/// One run of the editor in the desktop's window, on a home folder that holds what an earlier run left there.
+class EditorRun : public UnsavedWork {
+public:
+    explicit EditorRun(std::vector<std::pair<std::filesystem::path, std::string>> files = {})
+        : UnsavedWork(Device{.screen = {1600, 1000}, .dpi = 96, .files = std::move(files)}) {}
+    void TestBody() override {}
+
+    using EngineTest::RunUntil;
+    using EngineTest::TakeErrors;
+    using UnsavedWork::AddBox;
+    using UnsavedWork::Asking;
+    using UnsavedWork::Boxes;
+    using UnsavedWork::messages;
+    using UnsavedWork::NewIllustration;
+
+    void ControlS() {
+        Input::FeedKey(Key::LeftControl, true);
+        RunFrames();
+        Input::FeedKey(Key::S, true);
+        RunFrames();
+        Input::FeedKey(Key::S, false);
+        Input::FeedKey(Key::LeftControl, false);
+        RunFrames(3);
+    }
+    void Tap(std::string_view label, int nth = 0) { UnsavedWork::Tap(label, nth); }
+    void RunFrames(int frames = 1) { UnsavedWork::RunFrames(frames); }
+    /// Every file under the home folder, by its path in it.
+    static std::vector<std::pair<std::filesystem::path, std::string>> Kept() {
+        std::vector<std::pair<std::filesystem::path, std::string>> files;
+        const std::filesystem::path home = DataFolder().parent_path();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+            if (entry.is_regular_file())
+                files.emplace_back(entry.path().lexically_relative(home), platform::ReadTextFile(entry.path()));
+        }
+        return files;
+    }
+    static std::filesystem::path LocalScene() { return DataFolder().parent_path() / "Output" / "A.kuvo3d"; }
+    static int PropsIn(const std::filesystem::path& file) {
+        const pb::KuvoScene scene = ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(file).value();
+        return static_cast<int>(std::ranges::count(scene.nodes(), pb::Prop, &pb::ArchiveNode::type));
+    }
+};
+
+// A work saved with Ctrl+S comes back after a restart: the start screen's menu reopens the last work, which is the
+// local scene while the artwork holds nothing, and the screen gives way to it. A new work saved with Ctrl+S afterwards
+// asks before it takes the saved one's place in the file.
+TEST(WorkSavedByKey, ComesBackAfterARestartAndIsNotSavedOverWithoutAQuestion) {
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    {
+        EditorRun first;
+        first.AddBox();
+        first.ControlS();
+        EXPECT_THAT(first.messages, testing::Contains(testing::StartsWith("已保存本地场景：")));
+        ASSERT_EQ(EditorRun::PropsIn(EditorRun::LocalScene()), 1);
+        files = EditorRun::Kept();
+        first.TakeErrors();
+    }
+    EditorRun second(files);
+    KuvoLabManager::ShowOpenUI();
+    second.RunFrames(2);
+    second.Tap("新建重启");
+    second.Tap("加载上次");
+    second.RunUntil([] { return EditorRun::Boxes() == 1 && !World::Com<ArchiveCom>()->IsLoading(); }, "the saved work");
+    second.RunFrames(3);
+    EXPECT_FALSE(KuvoLabManager::openUI()->IsShowing()) << "the start screen gives way to the work";
+    EXPECT_EQ(EditorRun::Boxes(), 1u);
+    EXPECT_FALSE(World::Com<OperStackCom>()->HasUnsavedChanges()) << "the work is as its file";
+    EXPECT_THROW(second.Tap("加载上次"), Error) << "the menu closes on the work";
+
+    // Saved again, it is the same work: no question.
+    second.ControlS();
+    EXPECT_FALSE(EditorRun::Asking());
+    EXPECT_EQ(EditorRun::PropsIn(EditorRun::LocalScene()), 1);
+
+    // A new work would take its place in the file: the key asks first, and 取消 keeps the file as it is.
+    second.NewIllustration();
+    second.RunUntil([] { return EditorRun::Boxes() == 0 && !World::Com<ArchiveCom>()->IsLoading(); }, "the new work");
+    second.RunFrames(3);
+    second.ControlS();
+    ASSERT_TRUE(EditorRun::Asking());
+    second.Tap("取消");
+    second.RunFrames(3);
+    EXPECT_EQ(EditorRun::PropsIn(EditorRun::LocalScene()), 1) << "the saved work stays in the file";
+    // Told to, it writes the new work.
+    second.ControlS();
+    ASSERT_TRUE(EditorRun::Asking());
+    second.Tap("覆盖");
+    second.RunFrames(3);
+    EXPECT_EQ(EditorRun::PropsIn(EditorRun::LocalScene()), 0);
+    second.ControlS();
+    EXPECT_FALSE(EditorRun::Asking()) << "the file now holds the work on screen";
+    second.TakeErrors();
 }
 
 }  // namespace
