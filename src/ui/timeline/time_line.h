@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,10 @@ protected:
     void Refresh() override {}
 
 private:
+    // Whether the play button shows the stop icon; each new icon is a texture of its own, so one that is already
+    // shown is not made again.
+    std::optional<bool> playShown_;
+
     void OnDestroy() override;
     void Update() override;
     void ShowExtraRow(const std::string& label);

@@ -124,6 +124,7 @@ void TimeLine::RefreshButtons() {
     ButtonParams play = Record("", ButtonType::SingleButton, ButtonState::UnSelected, evtKey.text, "暂停/播放");
     play.refreshID = "暂停/播放";
     play.imageBytes = PlayIconBytes();
+    playShown_ = TimeLineCom::isPlaying();
     play.imageAutoSize = true;
     main.push_back(play);
     main.push_back(Plain("前进一帧"));
@@ -220,6 +221,8 @@ void TimeLine::ShowExtraRow(const std::string& label) {
 
 void TimeLine::UpdatePlayUI() {
     if (!IsShowing() || !group1) return;
+    if (playShown_ == TimeLineCom::isPlaying()) return;
+    playShown_ = TimeLineCom::isPlaying();
     ButtonParams icon;
     icon.imageBytes = PlayIconBytes();
     group1->RefeshButtonByID("暂停/播放", icon);
