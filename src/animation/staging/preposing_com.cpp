@@ -43,6 +43,7 @@
 #include "scene/props/archive_prop.h"
 #include "scene/scene_models/archive_scene.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/cameras/look_through.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -483,12 +484,7 @@ pb::DIYFrame PreposingCom::GetSceneDIYFrame(bool canCheckId) {
     // where the end of the look would leave it, and leaves out the temporary camera that carries it.
     const CameraCom& cameras = *World::Com<CameraCom>();
     const Ref<ArchiveCamera> viewCamera = cameras.AlignViewCamera();
-    const Ref<Transform> carried = cameras.IsAlignViewing ? cameras.alignViewtargetTran : nullptr;
-    const Ref<Transform> carrier = carried ? carried->Parent() : nullptr;
-    if (carried) carried->SetParent(cameras.alignViewtargetTranParent);
-    const ScopeExit carryOn([carried, carrier] {
-        if (carried && carrier) carried->SetParent(carrier);
-    });
+    const auto carryOn = LendLookedThroughObject(cameras);
 
     std::vector<Ref<ArchiveBase>> captured;
     std::map<int, Ref<ArchiveBase>> byOrigin;

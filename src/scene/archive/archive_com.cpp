@@ -36,6 +36,7 @@
 #include "scene/quads/archive_quad.h"
 #include "scene/scene_models/archive_scene.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/cameras/look_through.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -114,12 +115,7 @@ void AddObjects(pb::KuvoScene& scene) {
     // the pose that the view has given it, and the temporary camera that carries it is not written at all.
     const CameraCom& cameras = *World::Com<CameraCom>();
     const Ref<ArchiveCamera> viewCamera = cameras.AlignViewCamera();
-    const Ref<Transform> carried = cameras.IsAlignViewing ? cameras.alignViewtargetTran : nullptr;
-    const Ref<Transform> carrier = carried ? carried->Parent() : nullptr;
-    if (carried) carried->SetParent(cameras.alignViewtargetTranParent);
-    const ScopeExit carryOn([carried, carrier] {
-        if (carried && carrier) carried->SetParent(carrier);
-    });
+    const auto carryOn = LendLookedThroughObject(cameras);
 
     std::unordered_set<std::string> listedIds;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {

@@ -13,6 +13,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "viewport/cameras/camera_com.h"
+#include "viewport/cameras/look_through.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -66,6 +67,15 @@ void CameraCom::OnAlignViewToSelected(const pb::AlignViewToSelected& request) {
     tempCamera->isHideInOverview = true;
     ChangeToView(tempCamera->GetName());
     ArmAlignViewTimer([this, index = request.index()] { BeginAlignViewToSelected(index); });
+}
+
+platform::ScopeExit<std::function<void()>> LendLookedThroughObject(const CameraCom& cameras) {
+    const Ref<Transform> carried = cameras.IsAlignViewing ? cameras.alignViewtargetTran : nullptr;
+    const Ref<Transform> carrier = carried ? carried->Parent() : nullptr;
+    if (carried) carried->SetParent(cameras.alignViewtargetTranParent);
+    return platform::ScopeExit<std::function<void()>>([carried, carrier] {
+        if (carried && carrier) carried->SetParent(carrier);
+    });
 }
 
 void CameraCom::BeginAlignViewToSelected(int index) {
