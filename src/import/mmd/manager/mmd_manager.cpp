@@ -508,19 +508,21 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
 }
 
 void MMDManager::LoadMMDVoice(const MMDNode& node) {
-    StartRoutine([path = node.modelPath]() -> Routine {
+    StartRoutine([path = node.modelPath, name = node.modelName]() -> Routine {
         // Requested as a local address. The decoder goes by the file's content, so "song.MP3" is heard as the MP3
         // that it is.
         auto loading = AudioClip::Load("file:///" + path);
         Shared<AudioClip> clip;
+        std::string failure;
         try {
             clip = co_await loading;
         } catch (const std::exception& error) {
-            LogError("{}", error.what());
-            co_return;
+            failure = error.what();
         }
+        // The list shows any file of the sound folder, so the person is told when one is no sound.
+        if (!clip) co_return Tell(fmt::format("“{}”无法作为音频读取，没有加到时间线：{}", name, failure));
         TimeLineTrackNode* track = World::Com<TimeLineCom>()->AddTrack(-1, "Audio", pb::SoundTrack);
-        if (!track) co_return LogError("No sound track for {}", path);
+        if (!track) co_return Tell(fmt::format("没有音轨可放“{}”", name));
         pb::KuvoTimeLineClip data;
         data.set_clipname(fs::path(path).stem().string());
         data.set_begin(TimeLineCom::currentTime());

@@ -1041,5 +1041,19 @@ TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlay
     EXPECT_FALSE(fs::exists(song.modelPath));
 }
 
+TEST_F(MMDLoads, AFileOfTheSoundListThatIsNoSoundIsSaidOnScreenAndLeavesNoClip) {
+    // The sound list shows every file of its folder, whatever it holds.
+    const MMDNode notes = Cached(KuvoLab::MMDModel::MMD_VOICE_PATH(), "notes.mp3", Bytes{'n', 'o', 't', 'e', 's'});
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+
+    EventManager::Post(MMDEvent::LOAD_MMD_VOICE, notes);
+    RunUntil([&] { return !tips.empty(); }, "the refusal");
+    EXPECT_THAT(tips, ElementsAre(testing::AllOf(testing::HasSubstr("notes.mp3"), testing::HasSubstr("无法作为音频"))));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("notes.mp3")));
+    const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-1, pb::SoundTrack);
+    EXPECT_TRUE(!track || track->GetData().clips_size() == 0);
+}
+
 }  // namespace
 }  // namespace Kuvo3
