@@ -560,7 +560,10 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
              centre->GetComponentsInChildren<MMD_VmdCameraLoad>(Inactive::Include))
             loader->SetEnabled(false);
     }
-    if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
+    // Only the motion that carries the view gives it back: the view rides one motion at a time, and deleting another
+    // from the list must neither take it off the one it rides nor undo where the person has put it since.
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    if (camera && centre && camera->GetTransform().IsChildOf(&centre->GetTransform())) {
         Transform& transform = camera->GetTransform();
         if (hasSavedCamera_) {
             transform.SetParent(tempCamParent, Keep::World);
@@ -569,7 +572,7 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
             camera->fieldOfView = tempCamFieldOfView;
         }
         // Whatever was saved, the view outlives the rig; where it stood is kept.
-        if (centre && transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);
+        if (transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);
     }
     if (centre) centre->Destroy();
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);

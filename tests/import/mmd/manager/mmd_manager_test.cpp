@@ -357,44 +357,6 @@ TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
     EXPECT_EQ(refreshes, 3);
 }
 
-TEST_F(MMDCache, DeletingACameraMotionPutsTheCameraBackUnlessTheSceneHasChanged) {
-    const auto loadScene = [this] {
-        World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene));
-        RunUntil([] { return !World::Com<SceneCom>()->IsLoading(); });
-    };
-    loadScene();
-    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
-    ASSERT_TRUE(camera);
-    Transform& view = camera->GetTransform();
-    const Ref<Transform> home = view.Parent();
-    const MMDNode motion{"cam.vmd", (KuvoLab::MMDModel::CAM_VMD_PATH() / "cam.vmd").string(), std::nullopt};
-    const auto loadUnder = [&](Ref<Transform> parent, Vec3 position) {
-        view.SetParent(parent, Keep::World);
-        view.SetPosition(position);
-        manager->LoadCamVMD(motion);
-        EXPECT_THAT(TakeErrors(), ElementsAre("目前必须先有角色"));
-        view.SetParent(home, Keep::World);
-        view.SetPosition({0, 5, 5});
-    };
-
-    const Ref<SceneObject> stand = SceneObject::Create("stand");
-    loadUnder(&stand->GetTransform(), {1, 2, 3});
-    manager->DeleteCamVMD(motion);
-    EXPECT_EQ(view.Parent(), &stand->GetTransform());
-    EXPECT_THAT(view.Position(), IsNear(Vec3{1, 2, 3}));
-
-    // A new scene forgets the placement along with the stand.
-    view.SetParent(home, Keep::World);
-    loadScene();
-    EXPECT_FALSE(stand);
-    Transform& newView = World::Com<LayerCom>()->cameraMain()->GetTransform();
-    const Ref<Transform> newHome = newView.Parent();
-    const Vec3 placed = newView.Position();
-    manager->DeleteCamVMD(motion);
-    EXPECT_EQ(newView.Parent(), newHome);
-    EXPECT_THAT(newView.Position(), IsNear(placed));
-}
-
 /// Cached models, motions and sounds loaded into the default scene through the menu's events.
 class MMDLoads : public MMDCache {
 protected:
@@ -881,6 +843,68 @@ TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     EXPECT_EQ(camera->fieldOfView, fieldOfView) << "the lens as it was";
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
     EXPECT_FALSE(fs::exists(dolly.modelPath));
+}
+
+TEST_F(MMDLoads, AViewThatRodeACameraMotionInAnEarlierSceneComesBackToItsNewPlace) {
+    const Ref<SceneObject> first = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({first});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+
+    // A new scene brings a new view, and the place saved for the old one belongs to a scene that is gone.
+    World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene));
+    RunUntil([] { return !World::Com<SceneCom>()->IsLoading(); });
+    const Ref<Transform> home = View().Parent();
+    const Vec3 placed = View().Position();
+    const Ref<SceneObject> second = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({second});
+    const MMDNode dolly = CameraMotion();
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    ASSERT_NE(View().Parent(), home);
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
+    RunFrames();
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_THAT(View().Position(), IsNear(placed));
+}
+
+TEST_F(MMDLoads, DeletingACameraMotionThatDoesNotCarryTheViewLeavesTheViewAlone) {
+    const Ref<Transform> home = View().Parent();
+    const Pose placed = View().WorldPose();
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    const MMDNode dolly = CameraMotion();
+    const MMDNode crane =
+        Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "crane.vmd",
+               test::WriteMotion({.cameras = {{.frame = 0, .position = {0, 0, 0}, .fieldOfView = 20},
+                                              {.frame = 10, .position = {0, 80, 0}, .fieldOfView = 20}}}));
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, crane);
+    const Ref<SceneObject> craneRig = SceneObject::Find("crane.vmd_MMD_CAM");
+    ASSERT_TRUE(craneRig);
+    ASSERT_TRUE(View().IsChildOf(&craneRig->GetTransform()));
+
+    // The dolly waits in the list; the view rides the crane, and goes on riding it.
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
+    RunFrames();
+    EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+    EXPECT_TRUE(View().IsChildOf(&craneRig->GetTransform()));
+    AnimCom::Seek(5);
+    RunFrames(2);
+    EXPECT_EQ(World::Com<LayerCom>()->cameraMain()->fieldOfView, 20) << "the crane's lens";
+
+    // Deleting the crane gives the view back where it stood before the first camera motion.
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, crane);
+    RunFrames();
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_THAT(View().Position(), IsNear(placed.position));
+
+    // Where the person then puts the view stays, whatever else leaves the list.
+    View().SetPosition({3, 2, 1});
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, CameraMotion());
+    RunFrames();
+    EXPECT_THAT(View().Position(), IsNear(Vec3{3, 2, 1}));
 }
 
 TEST_F(MMDLoads, ACameraMotionLoadedAtALaterFrameShowsTheFigureAndTheViewAtThatFrame) {
