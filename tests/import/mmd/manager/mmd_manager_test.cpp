@@ -845,6 +845,26 @@ TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     EXPECT_FALSE(fs::exists(dolly.modelPath));
 }
 
+TEST_F(MMDLoads, AFrameReachedBySeekingShowsTheCameraOfThatFrame) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    RunFrames(2);
+    for (const int frame : {4, 7, 2}) {
+        SCOPED_TRACE(frame);
+        // The frame that the playhead is dropped on is drawn once; the camera must be that frame's already.
+        AnimCom::Seek(frame);
+        RunFrames(1);
+        const float fieldOfView = camera->fieldOfView;
+        const Vec3 position = View().Position();
+        RunFrames(2);
+        EXPECT_EQ(camera->fieldOfView, fieldOfView);
+        EXPECT_THAT(View().Position(), IsNear(position));
+    }
+}
+
 TEST_F(MMDLoads, AViewThatRodeACameraMotionInAnEarlierSceneComesBackToItsNewPlace) {
     const Ref<SceneObject> first = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
