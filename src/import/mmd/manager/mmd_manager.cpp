@@ -10,6 +10,7 @@
 #include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/go_entity.h"
+#include "core/world/ring.h"
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_archive_names.h"
 #include "import/mmd/manager/mmd_cache_model.h"
@@ -203,6 +204,28 @@ bool IsCached(const fs::path& folder, const fs::path& path, std::string_view kin
     if (inside && fs::weakly_canonical(*inside) == fs::weakly_canonical(path)) return true;
     LogError("{} is no {} of the cache", path.string(), kind);
     return false;
+}
+
+/// Whether an object of the scene was made from a file inside `folder`, which a saved work would look for there again
+/// when it is opened.
+bool SceneUsesFilesIn(const fs::path& folder) {
+    std::error_code ignored;
+    const fs::path inside = fs::weakly_canonical(folder, ignored);
+    const auto isInside = [&](const std::string& file) {
+        const fs::path relative = fs::weakly_canonical(file, ignored).lexically_relative(inside);
+        return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+    };
+    bool used = false;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        // An imported figure is known by "@" and its file; an imported prop keeps its file apart.
+        std::string file = object.id.starts_with('@') ? object.id.substr(1) : "";
+        if (const Ref<ArchiveProp> prop = object.GetObject().GetComponent<ArchiveProp>();
+            prop && !prop->importPath.empty()) {
+            file = prop->importPath;
+        }
+        used = used || (!file.empty() && isInside(file));
+    });
+    return used;
 }
 
 }  // namespace
@@ -540,6 +563,11 @@ void MMDManager::DeletePMD(const MMDNode& node) {
     Device::Get().system->RequestStoragePermission();
     if (node.modelDir) {
         if (!IsCached(MMDModel::MMD_PATH(), *node.modelDir, "model")) return;
+        // The scene keeps no copy of the model, so deleting its files now would lose the figure from the saved work.
+        if (SceneUsesFilesIn(*node.modelDir)) {
+            return Tell(
+                fmt::format("“{}”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉", node.modelName));
+        }
         if (fs::exists(*node.modelDir)) fs::remove_all(*node.modelDir);
     }
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);

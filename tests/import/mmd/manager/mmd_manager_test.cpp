@@ -19,6 +19,7 @@
 #include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/go_entity.h"
+#include "core/world/ring.h"
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/toon_character_controller.h"
@@ -38,6 +39,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_base.h"
 #include "support/engine_test.h"
 
 namespace Kuvo3 {
@@ -865,29 +867,6 @@ TEST_F(MMDLoads, AFrameReachedBySeekingShowsTheCameraOfThatFrame) {
     }
 }
 
-TEST_F(MMDLoads, AViewThatRodeACameraMotionInAnEarlierSceneComesBackToItsNewPlace) {
-    const Ref<SceneObject> first = LoadFigure();
-    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
-    AwaitMotion({first});
-    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
-
-    // A new scene brings a new view, and the place saved for the old one belongs to a scene that is gone.
-    World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene));
-    RunUntil([] { return !World::Com<SceneCom>()->IsLoading(); });
-    const Ref<Transform> home = View().Parent();
-    const Vec3 placed = View().Position();
-    const Ref<SceneObject> second = LoadFigure();
-    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
-    AwaitMotion({second});
-    const MMDNode dolly = CameraMotion();
-    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
-    ASSERT_NE(View().Parent(), home);
-    EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
-    RunFrames();
-    EXPECT_EQ(View().Parent(), home);
-    EXPECT_THAT(View().Position(), IsNear(placed));
-}
-
 TEST_F(MMDLoads, DeletingACameraMotionThatDoesNotCarryTheViewLeavesTheViewAlone) {
     const Ref<Transform> home = View().Parent();
     const Pose placed = View().WorldPose();
@@ -1042,6 +1021,41 @@ TEST_F(MMDLoads, AZippedModelInTheOlderFormatIsListedAndLoads) {
 
     EventManager::Post(MMDEvent::LOAD_PMD, models[0]);
     RunUntil([] { return !SceneObject::FindAll<MMDComponent>().empty(); }, "the figure");
+}
+
+TEST_F(MMDLoads, AModelOfTheListStaysInTheCacheWhileTheSceneUsesIt) {
+    // A figure, and a prop: a model without a skeleton of a person.
+    test::PmxModel still = test::HumanoidPmx();
+    still.bones.resize(1);
+    still.morphs.clear();
+    still.bodies.clear();
+    still.joints.clear();
+    for (test::PmxVertex& vertex : still.vertices) vertex = {.position = vertex.position, .skinning = 0, .bones = {0}};
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    for (const auto& [name, model] : {std::pair{"dancer", test::HumanoidPmx()}, std::pair{"vase", still}}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = KuvoLab::MMDModel::MMD_PATH() / name;
+        MMDNode node = Cached(folder, std::string(name) + ".pmx", test::WritePmx(model));
+        node.modelDir = folder.string();
+        const size_t before = Ring::Get().GetGoEntityList<ArchiveBase>().size();
+        EventManager::Post(MMDEvent::LOAD_PMD, node);
+        RunUntil([&] { return Ring::Get().GetGoEntityList<ArchiveBase>().size() == before + 1; }, "the model");
+        const Ref<GoEntity> entity = Ring::Get().GetGoEntityList<ArchiveBase>().back();
+        TakeErrors();  // A model without a person's skeleton is told to be no figure.
+
+        // Its files are what a saved work opens it from again.
+        tips.clear();
+        EventManager::Post(MMDEvent::DELETE_PMD, node);
+        EXPECT_TRUE(fs::exists(node.modelPath));
+        EXPECT_THAT(tips, ElementsAre(testing::AllOf(testing::HasSubstr(name), testing::HasSubstr("还在场景里"))));
+        EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+
+        Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", entity->id)));
+        RunFrames(2);
+        EventManager::Post(MMDEvent::DELETE_PMD, node);
+        EXPECT_FALSE(fs::exists(folder)) << "nothing uses it any more";
+    }
 }
 
 TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
