@@ -228,6 +228,28 @@ bool SceneUsesFilesIn(const fs::path& folder) {
     return used;
 }
 
+bool IsSameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ignored;
+    return fs::weakly_canonical(a, ignored) == fs::weakly_canonical(b, ignored);
+}
+
+/// Whether a figure of the scene dances the motion in `file`, which a saved work reads again when it is opened.
+bool SceneDances(const fs::path& file) {
+    return std::ranges::any_of(SceneObject::FindAll<TolvanePlayer>(), [&](const Ref<TolvanePlayer>& player) {
+        return player && !player->MotionFile().empty() && IsSameFile(player->MotionFile(), file);
+    });
+}
+
+/// Whether a clip of the timeline plays the sound in `file`, which a saved work reads again when it is opened.
+bool TimelinePlays(const fs::path& file) {
+    const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-1, pb::SoundTrack);
+    if (!track) return false;
+    return std::ranges::any_of(track->GetData().clips(), [&](const auto& entry) {
+        pb::AudioClipExt audio;
+        return entry.value().clipdata().UnpackTo(&audio) && IsSameFile(audio.clippath(), file);
+    });
+}
+
 }  // namespace
 
 void MMDManager::BindEvent() {
@@ -575,6 +597,10 @@ void MMDManager::DeletePMD(const MMDNode& node) {
 
 void MMDManager::DeleteVMD(const MMDNode& node) {
     if (!IsCached(MMDModel::VMD_PATH(), node.modelPath, "motion")) return;
+    // The figure dances on from memory, but the saved work reads the dance from this file.
+    if (SceneDances(node.modelPath)) {
+        return Tell(fmt::format("“{}”还在场景里的角色身上，没有删除：保存的作品要用它", node.modelName));
+    }
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
@@ -609,6 +635,9 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
 
 void MMDManager::DeleteMMDVoice(const MMDNode& node) {
     if (!IsCached(MMDModel::MMD_VOICE_PATH(), node.modelPath, "sound")) return;
+    if (TimelinePlays(node.modelPath)) {
+        return Tell(fmt::format("“{}”还在时间线上，没有删除：保存的作品要用它，请先从时间线上删掉它", node.modelName));
+    }
     EventManager::Post(AudioEvent::CLEAR_AUDIO_CLIP);
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);

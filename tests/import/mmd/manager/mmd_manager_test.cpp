@@ -1058,6 +1058,25 @@ TEST_F(MMDLoads, AModelOfTheListStaysInTheCacheWhileTheSceneUsesIt) {
     }
 }
 
+TEST_F(MMDLoads, AMotionThatAFigureDancesStaysInTheCacheUntilShePutsItDown) {
+    const Ref<SceneObject> figure = LoadFigure();
+    const MMDNode lift = Motion();
+    EventManager::Post(MMDEvent::LOAD_VMD, lift);
+    AwaitMotion({figure});
+    // She dances on from memory, but a saved work reads her dance from the file.
+    EventManager::Post(MMDEvent::DELETE_VMD, lift);
+    EXPECT_TRUE(fs::exists(lift.modelPath));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还在场景里的角色身上")));
+
+    const MMDNode still = Cached(KuvoLab::MMDModel::VMD_PATH(), "still.vmd",
+                                 test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 10, {}, {}}}}));
+    EventManager::Post(MMDEvent::LOAD_VMD, still);
+    RunUntil([&] { return figure->GetComponent<TolvanePlayer>()->MotionFile().filename() == "still.vmd"; },
+             "the other dance");
+    EventManager::Post(MMDEvent::DELETE_VMD, lift);
+    EXPECT_FALSE(fs::exists(lift.modelPath));
+}
+
 TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
     std::string wav = "RIFF";
     const auto word = [&wav](uint32_t value, int size) {
@@ -1093,6 +1112,12 @@ TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlay
 
     int cleared = 0;
     EventManager::AddEventListener(KuvoLab::AudioEvent::CLEAR_AUDIO_CLIP, this, [&] { ++cleared; });
+    // While a clip plays it, a saved work needs the file.
+    EventManager::Post(MMDEvent::DELETE_MMD_VOICE, song);
+    EXPECT_EQ(cleared, 0);
+    EXPECT_TRUE(fs::exists(song.modelPath));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还在时间线上")));
+    ASSERT_TRUE(timeline.GetTrack(-1, pb::SoundTrack)->DeleteClip(track.clips(0).key()));
     EventManager::Post(MMDEvent::DELETE_MMD_VOICE, song);
     EventManager::RemoveEventListener(KuvoLab::AudioEvent::CLEAR_AUDIO_CLIP, this, [&] { ++cleared; });
     EXPECT_EQ(cleared, 1);
