@@ -89,7 +89,8 @@ void ModelRangeSublineCom::RenderCamera(ArchiveCamera& camera, ImmediateBatch& b
 }
 
 std::vector<Vec3> ModelRangeSublineCom::GetCameraCorners(ArchiveCamera& camera) {
-    const Transform& cameraTran = camera.GetTransform();
+    // A target camera's root stays put while its lens carries the pose and aims at the target.
+    const Transform& cameraTran = camera.GetBindTran();
     const Vec3 p = cameraTran.Position(), f = cameraTran.Forward(), u = cameraTran.Up(), r = cameraTran.Right();
     const float a = KuvoUtils::ToLerp(camera.CameraArea(), 10, 135);
     const float aspect = camera.cameraNode().aspectratio();

@@ -34,8 +34,8 @@ public:
     /// The range of one object, if it is a light, a camera, a camera's target or an area wind that shows it.
     void RenderAr(ArchiveBase* ar, ImmediateBatch& batch);
 
-    /// The camera's view pyramid: four corners at its apex, then the four of the far rectangle, which lies 5 times
-    /// the camera's z scale away, or 1.15 times the distance of its target.
+    /// The camera's view pyramid: four corners at its apex, the lens, then the four of the far rectangle, which lies 5
+    /// times the lens's z scale away, or 1.15 times the distance of its target.
     static std::vector<Vec3> GetCameraCorners(ArchiveCamera& camera);
     void DrawPrespectiveCamera(ArchiveCamera& camera, ImmediateBatch& batch);
     void DrawPointLight(ArchiveLight& light, ImmediateBatch& batch);
