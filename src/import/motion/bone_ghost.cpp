@@ -147,6 +147,8 @@ TolvanePlayer::BoneGhost::BoneGhost(const Animator& animator,
     for (Entry& entry : entries_) {
         if (entry.ghost.enabled && !entry.ghost.ghost->IsChildOf(hipsParent_)) entry.ghost.enabled = false;
     }
+    // Those ghosts are never driven, but they belong to the model all the same, and go when it goes.
+    for (const Ref<Transform>& stray : strayGhosts_) stray->SetParent(ParentOfAllGhost);
     for (Entry& entry : entries_) {
         if (!entry.ghost.ghost || !entry.ghost.enabled) continue;
         entry.originalLocalPosition = entry.ghost.ghost->LocalPosition();

@@ -98,6 +98,9 @@ TEST_F(MotionParts, AFingerWithoutItsFirstJointStaysOnTheHandAsTheBodyTurns) {
     EXPECT_FALSE(ghosts.GhostDictionary(Names::左人指２).enabled) << "it finds no parent";
     EXPECT_FALSE(ghosts.GhostDictionary(Names::左人指３).enabled) << "its parent is outside the body";
     EXPECT_TRUE(ghosts.GhostDictionary(Names::左中指３).enabled);
+    const Ref<Transform> stray = ghosts.GhostDictionary(Names::左人指２).ghost;
+    ASSERT_TRUE(stray);
+    EXPECT_TRUE(stray->IsChildOf(animator->GetTransform())) << "it belongs to the model";
 
     const Transform &middle = *animator->GetBone(LeftIndexIntermediate), &tip = *animator->GetBone(LeftIndexDistal);
     const float joint = Distance(middle.Position(), tip.Position());
@@ -105,6 +108,10 @@ TEST_F(MotionParts, AFingerWithoutItsFirstJointStaysOnTheHandAsTheBodyTurns) {
     player->JumpToFrame(0);
     ASSERT_GT(Distance(animator->GetBone(LeftHand)->Position(), hand), 0.3f) << "the hand swings round with the chest";
     EXPECT_NEAR(Distance(middle.Position(), tip.Position()), joint, 1e-4f) << "the fingertip goes with it";
+
+    animator->GetObject().DestroyNow();
+    RunFrames();
+    EXPECT_FALSE(stray) << "it goes with the model";
 }
 
 TEST_F(MotionParts, DisplayFramesBlendBetweenWholeMotionFrames) {
