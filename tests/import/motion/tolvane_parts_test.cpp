@@ -114,6 +114,27 @@ TEST_F(MotionParts, AFingerWithoutItsFirstJointStaysOnTheHandAsTheBodyTurns) {
     EXPECT_FALSE(stray) << "it goes with the model";
 }
 
+TEST_F(MotionParts, AParentOfAllTurnsABodyWhoseHipsHangUnderTheRootAndLeavesTheRootWhereItStands) {
+    const Ref<Animator> animator = MakeTestSkeleton();
+    Transform& root = animator->GetTransform();
+    ASSERT_EQ(animator->GetBone(Hips)->Parent().Get(), &root);
+    root.SetWorldPose({{2, 0, 1}, Quat::Euler(0, 90, 0)});
+    const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
+    player->Play(Reader({.bones = {{"全ての親", 0, {0, 0, 10}, Quat::Euler(0, 30, 0)}}}));
+    const Pose placed = root.WorldPose();
+    const Vec3 head = animator->GetBone(Head)->Position();
+
+    // The parent of all turns and moves the body about the root, once, however often the frame is shown.
+    const Quat turn = placed.rotation * Quat::Euler(0, 30, 0) * Inverse(placed.rotation);
+    const Vec3 expected = placed.position + placed.rotation * Vec3{0, 0, -0.8f} + turn * (head - placed.position);
+    for (int shown = 0; shown < 3; ++shown) {
+        player->JumpToFrame(0);
+        EXPECT_LT(Length(root.Position() - placed.position), 1e-5f) << "shown " << shown;
+        EXPECT_LT(Angle(root.Rotation(), placed.rotation), 0.01f) << "shown " << shown;
+        EXPECT_LT(Length(animator->GetBone(Head)->Position() - expected), 1e-3f) << "shown " << shown;
+    }
+}
+
 TEST_F(MotionParts, DisplayFramesBlendBetweenWholeMotionFrames) {
     const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
     const Ref<TolvanePlayer> player = rig->GetComponent<TolvanePlayer>();
