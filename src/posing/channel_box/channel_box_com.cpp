@@ -101,18 +101,9 @@ ChannelBoxCom::Entries ChannelBoxCom::WorkingList(int optIndex) {
     if (optIndex != 0) {
         const Ref<ArchiveBase> object = World::Com<ArchiveCom>()->GetGoEntityByIndex(optIndex);
         if (!object) return {};
-        const Ref<GoEntity> entity = object->GetComponent<GoEntity>();
-        const bool isSelectedAlone = selection.size() == 1 &&
-                                     selection.front()->transform.Get() == &object->GetTransform() && entity &&
-                                     entity->GetComponent<SelectedTarget>();
-        // The object named becomes the selection as if it had been picked, so that the gizmo, the host and later edits
-        // of "the selection" all mean it; naming it again changes nothing and tells nobody.
-        if (!isSelectedAlone && entity) {
-            World::Com<InputCom>()->SelectOnly(*entity, true);
-        } else if (!isSelectedAlone) {
-            selection = {EntryOf(*object)};
-            selecting->UpdateOBB();
-        }
+        selection = {EntryOf(*object)};
+        // The oriented boxes go with the selection.
+        selecting->UpdateOBB();
     }
     std::erase_if(selection, [](const Shared<ObjTranInfo>& info) { return !info->transform; });
     if (selection.empty()) {

@@ -146,9 +146,6 @@ public:
     /// Has the object follow the pointer over the ground grid, and calls `action` when it is put down.
     void StartGrabObj(Transform& target, std::function<void()> action);
     void SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool isSendSelectEvt, bool isAddToHistory);
-    /// Makes the entity the selected object and the whole selection, as a single pick does in any selection mode: the
-    /// host hears `SelectObject`, and the gizmo and the rig overlay move to it. No history step.
-    void SelectOnly(GoEntity& entity, bool startOpt);
     void UnSelectTargetObject(bool isAddToHistory);
     /// Records a selection step, from `oGe` to the selection as it is now.
     void AddSelectHistory(const std::vector<Shared<ObjTranInfo>>& oGe);

@@ -225,39 +225,29 @@ void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, boo
     const ObjType kind = archive ? KindOf(*archive) : ObjType::None;
     const std::vector<Shared<ObjTranInfo>> old = selection.selectTranList;
 
+    BoneOverlay().SetTarget(nullptr);
+    Ring::Get().FindAndRemoveComponent<SelectedTarget>();
+
     switch (selection.selectMode) {
-        case pb::SetSelectionMode::Single: SelectOnly(*entity, startOpt); break;
-        case pb::SetSelectionMode::Multi:
-            BoneOverlay().SetTarget(nullptr);
-            Ring::Get().FindAndRemoveComponent<SelectedTarget>();
-            selection.OnOptSelect(entity->GetTransform(), kind, {}, true, true);
+        case pb::SetSelectionMode::Single:
+            Ring::Get().AddGoComponent<SelectedTarget>(entity);
+            if (kind == ObjType::Note3D) {
+                const Ref<ArchiveNote3D> note = entity->GetComponent<ArchiveNote3D>();
+                World::Com<GlobalTimeCom>()->AddTimer(std::string("DelaySelectNote3D"), 50, 1, [note](int) {
+                    if (note) World::Com<Note3DCom>()->OnNoteSelected(*note);
+                });
+            }
+            if (kind == ObjType::Actor) {
+                BoneOverlay().SetTarget(entity->GetTransform());
+                startOpt = startOpt && !entity->GetObject().IsActive();
+            }
+            selection.ClearAndAddSelectEntity(entity->GetTransform(), kind, startOpt);
             break;
-        default:
-            BoneOverlay().SetTarget(nullptr);
-            Ring::Get().FindAndRemoveComponent<SelectedTarget>();
-            break;
+        case pb::SetSelectionMode::Multi: selection.OnOptSelect(entity->GetTransform(), kind, {}, true, true); break;
+        default: break;
     }
     EventManager::Post(KuvoLab::AREvent::RefreshSelect, Ref<Transform>(entity->GetTransform()));
     if (isAddToHistory) AddSelectHistory(old);
-}
-
-void InputCom::SelectOnly(GoEntity& entity, bool startOpt) {
-    const Ref<ArchiveBase> archive = entity.GetComponent<ArchiveBase>();
-    const ObjType kind = archive ? KindOf(*archive) : ObjType::None;
-    BoneOverlay().SetTarget(nullptr);
-    Ring::Get().FindAndRemoveComponent<SelectedTarget>();
-    Ring::Get().AddGoComponent<SelectedTarget>(Ref<GoEntity>(entity));
-    if (kind == ObjType::Note3D) {
-        const Ref<ArchiveNote3D> note = entity.GetComponent<ArchiveNote3D>();
-        World::Com<GlobalTimeCom>()->AddTimer(std::string("DelaySelectNote3D"), 50, 1, [note](int) {
-            if (note) World::Com<Note3DCom>()->OnNoteSelected(*note);
-        });
-    }
-    if (kind == ObjType::Actor) {
-        BoneOverlay().SetTarget(entity.GetTransform());
-        startOpt = startOpt && !entity.GetObject().IsActive();
-    }
-    Selection().ClearAndAddSelectEntity(entity.GetTransform(), kind, startOpt);
 }
 
 void InputCom::UnSelectTargetObject(bool isAddToHistory) {

@@ -4,7 +4,6 @@
 #include "scene/paths/archive_path.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "support/posing_test.h"
-#include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -13,8 +12,6 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
-using testing::Not;
 
 class ChannelBox : public PosingTest {
 protected:
@@ -182,36 +179,6 @@ TEST_F(ChannelBox, EveryKindOfObjectIsEditedAsWhatItIs) {
     Send(edit);
     EXPECT_FALSE(point->tranInfo->active());
     EXPECT_FALSE(point->GetObject().IsActive());
-}
-
-TEST_F(ChannelBox, AnEditNamingAnotherObjectSelectsItAsAPickWould) {
-    const auto first = AddProp("pro_box", {0, 0, 0});
-    const auto second = AddProp("pro_box", {3, 0, 0});
-    Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", first->index).c_str());
-    const auto selectNotices = [&] {
-        std::vector<int> objects;
-        for (const pb::Command& sent : received) {
-            if (sent.main() == pb::Command::SelectObject)
-                objects.push_back(Unpack<pb::SelectObject>(sent.details()).object());
-        }
-        return objects;
-    };
-    ASSERT_THAT(selectNotices(), ElementsAre(first->index));
-
-    Channel(Edit::SetCurValue, pb::MoveX, 4, second->index);
-    EXPECT_EQ(Where(second).x, 4);
-    EXPECT_THAT(selectNotices(), ElementsAre(second->index));
-    EXPECT_THAT(ReceivedMethods(), Not(Contains("OnSelectChangeBy3D")));
-    EXPECT_EQ(World::Com<ModelSublineCom>()->targetObj.Get(), &second->GetTransform());
-    EXPECT_EQ(Shown(pb::MoveX).curvalue(), 4);
-
-    // Naming the selected object again, or naming none, changes nothing and tells nobody.
-    Channel(Edit::SetCurValue, pb::MoveX, 5, second->index);
-    Channel(Edit::SetCurValue, pb::MoveX, 6);
-    EXPECT_THAT(selectNotices(), IsEmpty());
-    EXPECT_EQ(Where(second).x, 6);
-    EXPECT_EQ(Where(first).x, 0);
-    EXPECT_EQ(World::Com<ModelSublineCom>()->targetObj.Get(), &second->GetTransform());
 }
 
 // A gizmo drag changes the transform behind the channels' back.

@@ -258,8 +258,7 @@ TEST_F(PosingHandles, UndoRestoresABoneOfAnotherActorWithoutStartingADrag) {
     EXPECT_TRUE(handles.curSelectBones.empty());
 }
 
-/// Whatever a host does to a figure's look, its bone handles show only while it is selected. An edit that names the
-/// figure selects it, as a pick does.
+/// Whatever a host does to a figure's look, its bone handles show only while the view has it selected.
 class HandlesOfAHostsEdits : public ActorTest {
 protected:
     int ShownBoneHandles() const {
@@ -286,7 +285,7 @@ TEST_F(HandlesOfAHostsEdits, GoWithTheSelectionWhetherOrNotTheFigureWasSelectedI
             if (selectFirst) Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", actor.index).c_str());
             RunSeconds(0.2);
             SetDisplayEffect(effect);
-            EXPECT_GT(ShownBoneHandles(), 0) << effect << " selected " << selectFirst;
+            EXPECT_EQ(ShownBoneHandles() > 0, selectFirst) << effect << " selected " << selectFirst;
             Send<pb::UnSelectObject>(R"({"object": -1})");
             RunSeconds(0.2);
             EXPECT_EQ(ShownBoneHandles(), 0) << effect << " selected " << selectFirst;
