@@ -313,6 +313,49 @@ TEST_F(Timeline, AWeightKeyedAtTheShownFrameShowsAtOnce) {
     }
 }
 
+// The track tips the prop forwards from 10 to 40 degrees over two seconds, facing ahead; a layer turns it to face 30
+// degrees aside. Played, it tips as the track says while it faces aside: the layer's turn holds none of the other
+// angles still, and lets none drift.
+TEST_F(Timeline, ALayerTurningAboutOneAxisLeavesTheTracksOtherAnglesPlaying) {
+    pb::AnimationClipExt ext;
+    pb::KuvoTransform& root = *ext.mutable_clipanim()->add_node_data();
+    root.set_relatepath("root");
+    for (const auto& [axis, from, to] : {std::tuple{"x", 10.0f, 40.0f}, {"y", 0.0f, 0.0f}}) {
+        pb::KuvoCurve& curve = *root.add_curve();
+        curve.set_keypath(std::string("localEulerAngles.") + axis);
+        curve.set_channelname(curve.keypath());
+        for (const auto& [frame, angle] : {std::pair{0, from}, {48, to}}) {
+            pb::KuvoKeyframe& key = *curve.add_framelist();
+            key.set_time(static_cast<float>(frame) / 24);
+            key.set_value(angle);
+            key.set_tangentmode(pb::KuvoKeyframe::LINEAR);
+        }
+    }
+    Add(Clip("tip", 0, 2, ext));
+    SetMode(1, pb::AnimationClipExt::None);
+    const auto play = [&] {
+        std::vector<Vec3> shown;
+        for (int frame = 0; frame <= 36; frame += 4) {
+            AnimCom::Seek(static_cast<float>(frame));
+            shown.push_back(Prop().LocalEulerAngles());
+        }
+        return shown;
+    };
+    const std::vector<Vec3> tipping = play();
+    ASSERT_GT(tipping.back().x, tipping.front().x + 20);
+
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int layer = keys.AddLayer().layerIndex;
+    keys.GetNode(layer, Prop())
+        ->Key(ANIM_CHANEL::localEulerAnglesY, "localEulerAngles.y", "Transform", 30, 6, AnimTangentMode::AUTO);
+    const std::vector<Vec3> turned = play();
+    for (size_t i = 0; i < turned.size(); ++i) {
+        EXPECT_NEAR(turned[i].x, tipping[i].x, 1e-3f) << "frame " << 4 * i;
+        EXPECT_NEAR(turned[i].y, 30, 1e-3f) << "frame " << 4 * i;
+        EXPECT_NEAR(turned[i].z, 0, 1e-3f) << "frame " << 4 * i;
+    }
+}
+
 TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     // The track holds the prop at x = 4 throughout.
     Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
