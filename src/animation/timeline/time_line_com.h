@@ -143,6 +143,9 @@ private:
     void EndEdit();
     /// The same when the clip being edited is on that track, before the track loses clips.
     void EndEditOn(const TimeLineTrackNode& track);
+    /// A host's clip, on its object's track of its kind, made if need be. A clip that the track cannot play, or one
+    /// for an object that is not there, is refused with a warning and leaves the timeline as it was.
+    void Add(const pb::TimelineClipOperation& request);
     void Paste(const pb::TimelineClipOperation& request);
     pb::SceneTimelineAsset Record(bool outline) const;
     void JoinGroup(const TimeLineTrackNode& track, const ArchiveBase& archive);

@@ -5,6 +5,7 @@
 #include "animation/timeline/time_line_track_node.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
+#include "messages/unpack.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/lip_sync.h"
@@ -14,18 +15,26 @@
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
+namespace {
+
+/// The message that a clip on a track of this kind holds, or null for a kind that holds no clips.
+const google::protobuf::Descriptor* ClipContentOf(pb::KuvoTimelineTrackType kind) {
+    switch (kind) {
+        case pb::AnimationTrack: return pb::AnimationClipExt::descriptor();
+        case pb::SoundTrack: return pb::AudioClipExt::descriptor();
+        case pb::FaceDriveTrack: return pb::FaceDriveExt::descriptor();
+        default: return nullptr;
+    }
+}
+
+}  // namespace
 
 void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation& request) {
     using Op = pb::TimelineClipOperation;
     TimeLineTrackNode* track = GetTrack(request.objindex(), request.tracktype());
     KuvoClip* clip = track ? track->GetClip(request.clipindex()) : nullptr;
     switch (request.opertype()) {
-        case Op::Add:
-            if (!track)
-                track = AddTrack(request.objindex(), pb::KuvoTimelineTrackType_Name(request.tracktype()),
-                                 request.tracktype());
-            if (track) track->AddClip(request.clipdata(), PreferenceSettingCom::Values().isAutoClip);
-            return;
+        case Op::Add: Add(request); return;
         case Op::Copy:
         case Op::Cut:
             copyClipMsg.reset();
@@ -79,6 +88,39 @@ void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation& reque
             }
             return;
         default: return;
+    }
+}
+
+void TimeLineCom::Add(const pb::TimelineClipOperation& request) {
+    const pb::KuvoTimelineTrackType kind = request.tracktype();
+    const std::string kindName = pb::KuvoTimelineTrackType_Name(kind);
+    const pb::KuvoTimeLineClip& data = request.clipdata();
+    const google::protobuf::Descriptor* content = ClipContentOf(kind);
+    if (!content) {
+        LogWarning("A track of kind {} holds no clips: the clip {} is not added", kindName, data.clipname());
+        return;
+    }
+    if (data.has_clipdata() && PackedType(data.clipdata()) != content) {
+        const std::string& url = data.clipdata().type_url();
+        LogWarning("The clip {} holds {}, which a track of kind {} cannot play: it is not added", data.clipname(),
+                   url.substr(url.rfind('/') + 1), kindName);
+        return;
+    }
+    // A sound track's number names no object; the other kinds move the object they are bound to.
+    if (kind != pb::SoundTrack && !Ring::Get().Find<ArchiveBase>(request.objindex())) {
+        LogWarning("There is no object {} to play the clip {}: it is not added", request.objindex(), data.clipname());
+        return;
+    }
+    TimeLineTrackNode* track = GetTrack(request.objindex(), kind);
+    const bool madeHere = !track;
+    if (madeHere) track = AddTrack(request.objindex(), kindName, kind);
+    if (!track) return;
+    try {
+        track->AddClip(data, PreferenceSettingCom::Values().isAutoClip);
+    } catch (...) {
+        // A clip that cannot be read takes its new track with it, so a failed add leaves the timeline as it was.
+        if (madeHere) RemoveTrack(request.objindex(), kind);
+        throw;
     }
 }
 

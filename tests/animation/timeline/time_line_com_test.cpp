@@ -26,7 +26,9 @@
 namespace Kuvo3 {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::Pair;
 using testing::UnorderedElementsAre;
 using Op = pb::TimelineClipOperation;
@@ -270,6 +272,42 @@ TEST_F(Timeline, TrackAndAssetCommandsOtherThanTheBakeChangeNothing) {
     // A kind of track that holds no clips is not made.
     Add(Animation("camera", 0, 1), pb::CameraTrack);
     EXPECT_FALSE(timeline->HasTrack(kProp, pb::CameraTrack));
+}
+
+TEST_F(Timeline, AnAddThatCannotPlayIsRefusedAndLeavesNoTrack) {
+    Add(Animation("kept", 0, 2));
+    const pb::SceneTimelineAsset before = timeline->GetData();
+    log.TakeLines();
+    struct Refused {
+        const char* what;
+        pb::KuvoTimeLineClip clip;
+        pb::KuvoTimelineTrackType kind;
+        int objIndex;
+        const char* warning;
+    };
+    const Refused refused[] = {
+        {"a sound on a new animation track", Clip("voice", 0, 1, pb::AudioClipExt{}), pb::AnimationTrack, 1,
+         "cannot play"},
+        {"a sound on the existing track", Clip("voice", 0, 1, pb::AudioClipExt{}), pb::AnimationTrack, kProp,
+         "cannot play"},
+        {"a motion on a sound track", Animation("walk", 0, 1), pb::SoundTrack, -1, "cannot play"},
+        {"a motion on a face track", Animation("walk", 0, 1), pb::FaceDriveTrack, kProp, "cannot play"},
+        {"a motion for an object that is not there", Animation("walk", 0, 1), pb::AnimationTrack, 99, "no object 99"},
+        {"a kind that holds no clips", Animation("walk", 0, 1), pb::CameraTrack, kProp, "holds no clips"},
+    };
+    for (const Refused& add : refused) {
+        Add(add.clip, add.kind, add.objIndex);
+        EXPECT_EQ(timeline->GetData().SerializeAsString(), before.SerializeAsString()) << add.what;
+        EXPECT_THAT(log.TakeLines(), Contains(HasSubstr(add.warning))) << add.what;
+    }
+
+    // A clip of the right kind whose content cannot be read fails, and its new track goes with it.
+    pb::KuvoTimeLineClip damaged = Animation("damaged", 0, 1);
+    damaged.mutable_clipdata()->set_value("\xff\xff\xff");
+    Add(damaged, pb::AnimationTrack, 1);
+    EXPECT_FALSE(timeline->HasTrack(1, pb::AnimationTrack));
+    EXPECT_EQ(timeline->GetData().SerializeAsString(), before.SerializeAsString());
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("AnimationClipExt")));
 }
 
 TEST_F(Timeline, OverlappingClipsCrossFadeAndThreeGiveNothing) {
