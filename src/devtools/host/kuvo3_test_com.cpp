@@ -98,6 +98,9 @@ void Kuvo3TestCom::Update() {
         replies_.pop_front();
         Guarded([&] { Recv(reply); });
     }
+    // The other panels follow the selection by themselves; the channel box waits to be told. It is told once however
+    // many reports came, and not again when the view's report has told it.
+    if (std::exchange(selectionUnshown_, false)) EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_SELECT);
     FixAnimationDelay();
     DebugKeys();
     // What had to be said before the editor was up shows once its feedback line is there to show it.
@@ -212,7 +215,13 @@ void Kuvo3TestCom::Recv(std::string_view data) {
             Log("SaveKuvoSceneDone!!!!");
             OnSaveKuvoSceneDone(Unpack<pb::SaveKuvoSceneDone>(command.details()));
             break;
-        case pb::Command::OnSelectChangeBy3D: UpateSelectUIShow(); break;
+        case pb::Command::OnSelectChangeBy3D:
+            selectionUnshown_ = false;
+            UpateSelectUIShow();
+            break;
+        // Every change of the selection is reported so, whoever made it: a host, a script, a page or the view.
+        case pb::Command::SelectObject:
+        case pb::Command::UnSelectObject: selectionUnshown_ = true; break;
         case pb::Command::OnTransformChangeBy3D: EventManager::Post(UIEvent::CHANNEL_BOX_UPDATE_DATA); break;
         case pb::Command::GetProjectInfo: EventManager::Post(UIEvent::UPDATE_STATISTICS_INFO); break;
         case pb::Command::EditConstraintNode:

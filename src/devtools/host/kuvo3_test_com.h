@@ -352,6 +352,9 @@ private:
     std::optional<uint64_t> fileWork_;
     /// A load of the local scene file was asked for and has not been answered yet.
     bool fileLoadAsked_ = false;
+    /// The selection changed without a report from the view, as a host's selection does, and the channel box has not
+    /// been shown it yet.
+    bool selectionUnshown_ = false;
 };
 
 }  // namespace KuvoLab

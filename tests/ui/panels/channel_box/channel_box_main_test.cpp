@@ -254,6 +254,18 @@ TEST_F(ChannelBoxProp, AHiddenWindowIgnoresTheSelectionAndShowsTheNewOneWhenItOp
     EXPECT_TRUE(Main().resouceName.empty());
 }
 
+TEST_F(ChannelBoxProp, TheOpenBoxFollowsAHostsSelectionWithoutATapInTheView) {
+    const Ref<ArchiveProp> second = AddProp();
+    second->GetTransform().SetLocalPosition({3, 0, 0});
+    Deselect();
+    EXPECT_TRUE(Main().buttonDic.empty());
+    CoordinatorTest::Select(second->index);
+    ASSERT_EQ(RowNames().size(), 10u);
+    EXPECT_EQ(Shown(*Row("位移X")->value), "3.00");
+    CoordinatorTest::Select(prop->index);
+    EXPECT_EQ(Shown(*Row("位移X")->value), "0.00");
+}
+
 TEST_F(ChannelBoxProp, MultiInputSetsEveryChosenRowOnceInTheOrderChosen) {
     TapInBox("多选");
     TapAt(CentreOf(*Row("位移X")->value));
