@@ -95,10 +95,14 @@ ArchiveQuad& MakeQuad(Ref<SceneObject> model) {
     return quad;
 }
 
+/// A picture over or under the render is a layer of the view, whichever model the request names: models are made for
+/// the scene, and have nothing to show a picture on in a layer.
+bool IsFlat(const pb::ModifyQuad& msg) { return msg.has_tex() && !msg.is3d(); }
+
 ArchiveQuad& MakePictureQuad(Ref<SceneObject> model, const pb::ModifyQuad& msg) {
-    KuvoUtils::ChangeSelfAndChildLayer(model->GetTransform(), Layer::kQuad);
+    if (!IsFlat(msg)) KuvoUtils::ChangeSelfAndChildLayer(model->GetTransform(), Layer::kQuad);
     ArchiveQuad& quad = MakeQuad(model);
-    quad.GetObject().SetLayer(Layer::kQuad);
+    if (!IsFlat(msg)) quad.GetObject().SetLayer(Layer::kQuad);
     quad.uuid = msg.uuid();
     quad.assetPath = msg.path();
     quad.mdf = msg;
@@ -263,7 +267,8 @@ Ref<GoEntity> AssetsCom::AddQuadCheckLoad(const pb::ModifyQuad& msg, int index) 
 }
 
 Ref<GoEntity> AssetsCom::AddQuad(const pb::ModifyQuad& msg, int index) {
-    const Ref<SceneObject> model = InstantiateModel(*this, msg.id());
+    const Ref<SceneObject> model =
+        IsFlat(msg) ? Resources::Instantiate(kFlatPicture) : InstantiateModel(*this, msg.id());
     if (!model) return nullptr;
     ArchiveQuad& quad = MakePictureQuad(model, msg);
     quad.isNew = false;
@@ -271,7 +276,7 @@ Ref<GoEntity> AssetsCom::AddQuad(const pb::ModifyQuad& msg, int index) {
 }
 
 Ref<GoEntity> AssetsCom::AddQuadLocal(const pb::ModifyQuad& msg, int index) {
-    ArchiveQuad& quad = MakePictureQuad(Resources::Instantiate(kPictureQuad), msg);
+    ArchiveQuad& quad = MakePictureQuad(Resources::Instantiate(IsFlat(msg) ? kFlatPicture : kPictureQuad), msg);
     return Register(*this, quad, Tell::Statistics, index, msg.id());
 }
 
