@@ -99,10 +99,11 @@ ArchiveQuad& MakeQuad(Ref<SceneObject> model) {
 /// the scene, and have nothing to show a picture on in a layer.
 bool IsFlat(const pb::ModifyQuad& msg) { return msg.has_tex() && !msg.is3d(); }
 
-ArchiveQuad& MakePictureQuad(Ref<SceneObject> model, const pb::ModifyQuad& msg) {
-    if (!IsFlat(msg)) KuvoUtils::ChangeSelfAndChildLayer(model->GetTransform(), Layer::kQuad);
+/// `model` is a layer of the view when `isFlat`, and otherwise a model for the scene.
+ArchiveQuad& MakePictureQuad(Ref<SceneObject> model, const pb::ModifyQuad& msg, bool isFlat = false) {
+    if (!isFlat) KuvoUtils::ChangeSelfAndChildLayer(model->GetTransform(), Layer::kQuad);
     ArchiveQuad& quad = MakeQuad(model);
-    if (!IsFlat(msg)) quad.GetObject().SetLayer(Layer::kQuad);
+    if (!isFlat) quad.GetObject().SetLayer(Layer::kQuad);
     quad.uuid = msg.uuid();
     quad.assetPath = msg.path();
     quad.mdf = msg;
@@ -267,16 +268,17 @@ Ref<GoEntity> AssetsCom::AddQuadCheckLoad(const pb::ModifyQuad& msg, int index) 
 }
 
 Ref<GoEntity> AssetsCom::AddQuad(const pb::ModifyQuad& msg, int index) {
-    const Ref<SceneObject> model =
-        IsFlat(msg) ? Resources::Instantiate(kFlatPicture) : InstantiateModel(*this, msg.id());
+    const bool isFlat = IsFlat(msg);
+    const Ref<SceneObject> model = isFlat ? Resources::Instantiate(kFlatPicture) : InstantiateModel(*this, msg.id());
     if (!model) return nullptr;
-    ArchiveQuad& quad = MakePictureQuad(model, msg);
+    ArchiveQuad& quad = MakePictureQuad(model, msg, isFlat);
     quad.isNew = false;
     return Register(*this, quad, Tell::Statistics, index, msg.id());
 }
 
 Ref<GoEntity> AssetsCom::AddQuadLocal(const pb::ModifyQuad& msg, int index) {
-    ArchiveQuad& quad = MakePictureQuad(Resources::Instantiate(IsFlat(msg) ? kFlatPicture : kPictureQuad), msg);
+    // The quads made here are pictures in the scene: layers of the view are neither stored nor added by operations.
+    ArchiveQuad& quad = MakePictureQuad(Resources::Instantiate(kPictureQuad), msg);
     return Register(*this, quad, Tell::Statistics, index, msg.id());
 }
 
