@@ -64,8 +64,8 @@ struct CrawlDriver {
     std::function<std::vector<std::string>()> queued;
     /// The errors logged since the last call.
     std::function<std::vector<std::string>()> errors;
-    /// What the engine shows beyond the buttons, by name ("look", "view", "frame", "history"), to tell a tap that
-    /// changed it.
+    /// What the engine shows beyond the buttons, by name ("look", "view", "frame", "history", "new work's view"), to
+    /// tell a tap that changed it.
     std::function<std::map<std::string, std::string>()> state;
     /// Whether the scene or the selection differs from the start's.
     std::function<bool()> sceneChanged;

@@ -30,6 +30,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
 #include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
@@ -84,13 +85,7 @@ const std::map<std::string, std::string> kQuietOnPurpose = {
 };
 
 /// Faults that the walk finds and that are still to mend, by path and selection.
-const std::set<std::pair<std::string, std::string>> kKnownFaults = {
-    // With nothing selected these show no change that the walk can see, now that a walk leaves nothing playing.
-    {"图层 › 新建", "nothing"},
-    {"保存读取 › 另存", "nothing"},
-    {"保存读取 › 新建", "nothing"},
-    {"新建重启 › 新建默认", "nothing"},
-};
+const std::set<std::pair<std::string, std::string>> kKnownFaults = {};
 
 /// The path without the ranks of labels that show more than once.
 std::string WithoutRanks(const std::string& path) {
@@ -311,6 +306,9 @@ protected:
             }
         }
         state["frame"] = std::to_string(TimeLineCom::CurrentFrame());
+        // The view that the next new work opens in shows only once one is made.
+        if (const Ref<PaintingCom> painting = World::Com<PaintingCom>())
+            state["new work's view"] = std::to_string(painting->defaultViewMode);
         if (const Ref<OperStackCom> stack = World::Com<OperStackCom>()) {
             state["history"] = fmt::format("{}", static_cast<const void*>(stack->GetOptLastOperCommit().get()));
         }
