@@ -16,6 +16,7 @@
 #include "platform/io/json.h"
 #include "platform/scene/fields.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/list_rows/list_row_buttons.h"
 
 namespace KuvoLab {
 namespace {
@@ -157,6 +158,8 @@ UiElement DescribeOne(const RectTransform& rect) {
         element.interactable = element.interactable && button->CurrentState() != ButtonState::Disable;
         if (IsTwoState(button->Type())) element.on = button->IsSelected();
     }
+    // A row of a list stays chosen after its press, as a two-state button stays on.
+    if (const Ref<ClipsViewButton> row = object.GetComponent<ClipsViewButton>()) element.on = row->isSelected;
     if (const Ref<TextInput> input = object.GetComponent<TextInput>()) {
         element.value = input->GetText();
         element.interactable = element.interactable && input->IsInteractable();

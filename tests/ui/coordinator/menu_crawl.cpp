@@ -14,6 +14,7 @@
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/scene/transform.h"
+#include "ui/widgets/buttons/common_button.h"
 
 namespace Kuvo3 {
 namespace {
@@ -122,6 +123,10 @@ CrawlView CrawlView::Look() {
             button.input = true;
             button.editing = input->IsEditing();
         }
+        if (const Ref<KuvoLab::CommonButton> common = pressable.object->GetComponent<KuvoLab::CommonButton>();
+            common && common->button) {
+            button.look = common->button->buttonViews;
+        }
         button.input = button.input || element.value.has_value();
         names.insert(element.name);
         view.buttons.push_back(std::move(button));
@@ -219,7 +224,7 @@ std::string Crawler::Effect(const CrawlView& before, const CrawlView::Button& ta
     for (const CrawlView::Button& button : after.buttons) is.emplace(button.Key(), &button);
     std::vector<std::string> shown, hidden;
     int switched = 0, changed = 0;
-    bool switchedItself = false;
+    bool switchedItself = false, restyledItself = false;
     bool editing = false;
     for (const CrawlView::Button& button : after.buttons) {
         const auto found = was.find(button.Key());
@@ -236,6 +241,9 @@ std::string Crawler::Effect(const CrawlView& before, const CrawlView::Button& ta
             }
         }
         if (button.value != old.value) ++changed;
+        // Only the tapped button's look is its answer: the menu bar restyles the buttons of the panels that it
+        // opens and closes.
+        restyledItself = restyledItself || (button.object == tapped.object && button.look != old.look);
         editing = editing || (button.editing && !old.editing);
     }
     for (const CrawlView::Button& button : before.buttons) {
@@ -246,6 +254,7 @@ std::string Crawler::Effect(const CrawlView& before, const CrawlView::Button& ta
     if (switchedItself) parts.push_back("switches itself");
     if (switched > 0) parts.push_back(fmt::format("switches {} other{}", switched, switched > 1 ? "s" : ""));
     if (changed > 0) parts.push_back(fmt::format("changes {} value{}", changed, changed > 1 ? "s" : ""));
+    if (restyledItself) parts.push_back("changes its look");
     if (editing || (tapped.input && std::ranges::any_of(after.buttons, &CrawlView::Button::editing))) {
         parts.push_back("takes text");
     }

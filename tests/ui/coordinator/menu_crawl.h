@@ -38,6 +38,9 @@ struct CrawlView {
         bool interactable = true;
         bool input = false;    ///< It takes text or a number.
         bool editing = false;  ///< It has the keyboard.
+        /// The look preset that it shows, by identity: a key button shows by its look whether its channel has a key
+        /// here.
+        const void* look = nullptr;
         Ref<SceneObject> object;
         /// What tells two buttons apart across two looks.
         std::string Key() const { return input ? name : name + "\x1f" + label; }

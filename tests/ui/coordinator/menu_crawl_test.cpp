@@ -24,6 +24,7 @@
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/base/text.h"
+#include "platform/device/desktop_device.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/post/toon_feature.h"
@@ -139,6 +140,8 @@ protected:
         RunUntil([&start] { return start.ConfigRead() && start.IconsSettled(); }, "the library's templates");
         start.preposingConfig.clear();
         start.iconCache.clear();
+        // A person sees the system's file dialog open; the walk sees the question, and answers it by closing it.
+        platform::Device::Get().filePicker = picker_;
     }
 
     /// Every object of the scene that a host can name.
@@ -293,7 +296,7 @@ protected:
     }
 
     /// What a tap may change without a button or a command showing it.
-    static std::map<std::string, std::string> EngineState() {
+    std::map<std::string, std::string> EngineState() const {
         std::map<std::string, std::string> state;
         if (const ToonFeature* toon = Pipeline::Get().FindFeature<ToonFeature>())
             state["look"] = toon->active ? "1" : "0";
@@ -306,6 +309,7 @@ protected:
             }
         }
         state["frame"] = std::to_string(TimeLineCom::CurrentFrame());
+        state["files asked for"] = std::to_string(picker_->requests.size());
         // The view that the next new work opens in shows only once one is made.
         if (const Ref<PaintingCom> painting = World::Com<PaintingCom>())
             state["new work's view"] = std::to_string(painting->defaultViewMode);
@@ -341,12 +345,13 @@ protected:
             .settle = [this] { RunSeconds(1); },
             .queued = [this] { return QueuedMethods(); },
             .errors = [this] { return TakeErrors(); },
-            .state = [] { return EngineState(); },
+            .state = [this] { return EngineState(); },
             .sceneChanged = [this] { return SceneChanged(); },
         };
         return crawler.Walk();
     }
 
+    const std::shared_ptr<platform::ScriptedFilePicker> picker_ = std::make_shared<platform::ScriptedFilePicker>();
     size_t objects_ = 0;
     int selected_ = -1;
     std::set<const Component*> openAtStart_;
