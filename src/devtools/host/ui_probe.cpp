@@ -135,6 +135,15 @@ Component* MainComponent(const SceneObject& object) {
 
 void DescribeChildren(const Transform& parent, std::vector<UiElement>& described);
 
+/// Whether the object is the field of a button that is disabled: the button's kind refuses its edits.
+bool InDisabledButton(const SceneObject& object) {
+    for (Ref<Transform> parent = object.GetTransform().Parent(); parent; parent = parent->Parent()) {
+        if (const Ref<CommonButton> button = parent->GetObject().GetComponent<CommonButton>(); button && button->button)
+            return button->CurrentState() == ButtonState::Disable;
+    }
+    return false;
+}
+
 /// The element without its children.
 UiElement DescribeOne(const RectTransform& rect) {
     const SceneObject& object = rect.GetObject();
@@ -162,7 +171,7 @@ UiElement DescribeOne(const RectTransform& rect) {
     if (const Ref<ClipsViewButton> row = object.GetComponent<ClipsViewButton>()) element.on = row->isSelected;
     if (const Ref<TextInput> input = object.GetComponent<TextInput>()) {
         element.value = input->GetText();
-        element.interactable = element.interactable && input->IsInteractable();
+        element.interactable = element.interactable && input->IsInteractable() && !InDisabledButton(object);
     }
     if (const Ref<Slider> slider = object.GetComponent<Slider>()) element.value = fmt::format("{}", slider->Value());
     return element;
