@@ -21,8 +21,11 @@ namespace {
 
 using KuvoLab::UiProbe::Pressable;
 
-/// The line that echoes every tap of the rows says nothing about what the tap did.
-bool IsEcho(std::string_view text) { return text.starts_with("点击底部菜单：") || text.starts_with("点击顶部菜单："); }
+/// The line that echoes every tap of the rows says nothing about what the tap did, nor do the autosave's notices,
+/// which come on a timer.
+bool IsEcho(std::string_view text) {
+    return text.starts_with("点击底部菜单：") || text.starts_with("点击顶部菜单：") || text.starts_with("自动保存");
+}
 
 /// Every text of the canvases that shows and belongs to no pressable.
 void CollectTexts(const std::vector<KuvoLab::UiElement>& elements, bool insidePressable,
