@@ -391,6 +391,12 @@ protected:
                     Tap(step.label, step.nth);
                     RunSeconds(0.25);
                 },
+            .scroll =
+                [this](ScrollView& view) {
+                    const auto [from, moves] = ScrollDrag(view);
+                    FingerDrag(from, moves);
+                    RunSeconds(0.5);
+                },
             .settle = [this] { RunSeconds(1); },
             .queued = [this] { return QueuedByTaps(); },
             .errors = [this] { return TakeErrors(); },
