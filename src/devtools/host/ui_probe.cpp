@@ -16,6 +16,7 @@
 #include "platform/io/json.h"
 #include "platform/scene/fields.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/list_rows/list_row_buttons.h"
 
 namespace KuvoLab {
 namespace {
@@ -134,6 +135,15 @@ Component* MainComponent(const SceneObject& object) {
 
 void DescribeChildren(const Transform& parent, std::vector<UiElement>& described);
 
+/// Whether the object is the field of a button that is disabled: the button's kind refuses its edits.
+bool InDisabledButton(const SceneObject& object) {
+    for (Ref<Transform> parent = object.GetTransform().Parent(); parent; parent = parent->Parent()) {
+        if (const Ref<CommonButton> button = parent->GetObject().GetComponent<CommonButton>(); button && button->button)
+            return button->CurrentState() == ButtonState::Disable;
+    }
+    return false;
+}
+
 /// The element without its children.
 UiElement DescribeOne(const RectTransform& rect) {
     const SceneObject& object = rect.GetObject();
@@ -157,9 +167,11 @@ UiElement DescribeOne(const RectTransform& rect) {
         element.interactable = element.interactable && button->CurrentState() != ButtonState::Disable;
         if (IsTwoState(button->Type())) element.on = button->IsSelected();
     }
+    // A row of a list stays chosen after its press, as a two-state button stays on.
+    if (const Ref<ClipsViewButton> row = object.GetComponent<ClipsViewButton>()) element.on = row->isSelected;
     if (const Ref<TextInput> input = object.GetComponent<TextInput>()) {
         element.value = input->GetText();
-        element.interactable = element.interactable && input->IsInteractable();
+        element.interactable = element.interactable && input->IsInteractable() && !InDisabledButton(object);
     }
     if (const Ref<Slider> slider = object.GetComponent<Slider>()) element.value = fmt::format("{}", slider->Value());
     return element;
