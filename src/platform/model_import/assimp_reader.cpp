@@ -563,6 +563,53 @@ std::vector<std::string> LeaveOutMorphs(std::string& text) {
     return names;
 }
 
+/// Whether the file holds each of `texts`, read piece by piece so that a large model is not held whole.
+std::vector<bool> FileHolds(const std::filesystem::path& file, const std::vector<std::string>& texts) {
+    std::vector<bool> held(texts.size());
+    size_t longest = 0;
+    for (const std::string& text : texts) longest = std::max(longest, text.size());
+    std::ifstream in(file, std::ios::binary);
+    constexpr size_t kPiece = size_t{1} << 20;
+    std::string window;
+    std::vector<char> piece(kPiece);
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        window.append(piece.data(), static_cast<size_t>(in.gcount()));
+        for (size_t i = 0; i < texts.size(); ++i) held[i] = held[i] || window.find(texts[i]) != std::string::npos;
+        // What a text could straddle stays for the next piece.
+        if (window.size() > longest) window.erase(0, window.size() - longest);
+    }
+    return held;
+}
+
+/// The files that the model names and that are not there, each once, by its place beside the model. The library looks
+/// for a named file under several guesses of where it lies, and for files of its own choosing, such as a material
+/// library named after the model; those are no file that the model needs, and naming them would only mislead.
+std::vector<std::string> NamedMissingFiles(const std::filesystem::path& file, const std::vector<std::string>& missing) {
+    const std::string base = file.parent_path().string() + "/";
+    std::vector<std::string> places;
+    for (const std::string& name : missing) {
+        const std::string beside = name.starts_with(base) ? name.substr(base.size()) : name;
+        const std::string place = TryConfinePath(file.parent_path(), beside) ? beside : name;
+        if (std::ranges::find(places, place) == places.end()) places.push_back(place);
+    }
+    if (places.empty()) return {};
+    // A model made on another system may write its separators the other way.
+    std::vector<std::string> texts;
+    for (const std::string& place : places) {
+        texts.push_back(place);
+        std::string other = place;
+        std::ranges::replace(other, '/', '\\');
+        texts.push_back(std::move(other));
+    }
+    const std::vector<bool> held = FileHolds(file, texts);
+    std::vector<std::string> named;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (held[2 * i] || held[2 * i + 1]) named.push_back(places[i]);
+    }
+    return named;
+}
+
 }  // namespace
 
 bool AssimpReads(const std::string& extension) {
@@ -623,10 +670,9 @@ ModelData ReadWithAssimp(const std::filesystem::path& file, std::string rootName
     }
     // The material library comes first, as the model names it before its pictures.
     model.sideFiles.insert(model.sideFiles.begin(), opened.begin(), opened.end());
-    const std::string base = file.parent_path().string() + "/";
-    for (auto name = missing.rbegin(); name != missing.rend(); ++name) {
-        const std::string shown = name->starts_with(base) ? name->substr(base.size()) : *name;
-        model.unread.insert(model.unread.begin(), fmt::format("the file \"{}\": it is not beside the model", shown));
+    const std::vector<std::string> named = NamedMissingFiles(file, missing);
+    for (auto name = named.rbegin(); name != named.rend(); ++name) {
+        model.unread.insert(model.unread.begin(), fmt::format("the file \"{}\": it is not beside the model", *name));
     }
     return model;
 }

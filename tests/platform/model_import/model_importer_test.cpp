@@ -440,7 +440,13 @@ TEST_F(ModelImporterTest, ReadersNameTheFilesBesideTheModelThatTheyTookAndThoseT
     test::Write(model / "alone.obj", "mtllib gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     const ModelData alone = ModelImporter::Read(model / "alone.obj");
     EXPECT_THAT(alone.sideFiles, testing::IsEmpty());
-    EXPECT_THAT(alone.unread, testing::Contains(testing::HasSubstr("gone.mtl")));
+    EXPECT_THAT(alone.unread, ElementsAre("the file \"gone.mtl\": it is not beside the model"))
+        << "the library's other guesses at where it lies, and a library named after the model, are no file it names";
+    // A model in a folder of its own below the picked file's folder says the same of the name that it holds.
+    test::Write(WithFolderCreated(model / "deep" / "inner" / "alone.obj"),
+                "mtllib sub/gone.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    EXPECT_THAT(ModelImporter::Read(model / "deep" / "inner" / "alone.obj").unread,
+                ElementsAre("the file \"sub/gone.mtl\": it is not beside the model"));
 
     // A picture named by the path it had on the machine that made the model is found by its name beside it.
     test::Write(model / "far.tga", TgaPixel({1, 2, 3, 255}));
