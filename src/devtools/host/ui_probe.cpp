@@ -222,6 +222,22 @@ Json ToJson(const UiElement& element) {
     return json;
 }
 
+/// What takes a press in another button's place, as the author of a script can find it: the button that it is part
+/// of, by its label, and its path from the canvas. A part's own name, as "Background", says little, since every button
+/// has one.
+std::string NameCover(const SceneObject& cover) {
+    std::string path = cover.name;
+    for (Ref<Transform> above = cover.GetTransform().Parent(); above && above->Parent(); above = above->Parent()) {
+        path = above->GetObject().name + "/" + path;
+    }
+    for (const Transform* part = &cover.GetTransform(); part; part = part->Parent().Get()) {
+        if (IsPressable(part->GetObject())) {
+            return fmt::format("the button \"{}\" ({})", ShownLabel(part->GetObject()), path);
+        }
+    }
+    return path;
+}
+
 }  // namespace
 
 namespace UiProbe {
@@ -273,10 +289,11 @@ Vec2 Locate(std::string_view label, int nth) {
     }
     std::vector<UiHit> hits;
     EventSystem::Raycast(centre, hits);
+    // The button's own parts, as its background, take its taps.
     const bool reachable = !hits.empty() && hits.front().object->GetTransform().IsChildOf(&target->GetTransform());
     if (!reachable) {
         throw UiProbeError("The button \"{}\" is covered at its centre ({}, {}) by {}", label, centre.x, centre.y,
-                           hits.empty() ? std::string("nothing that takes a press") : hits.front().object->name);
+                           hits.empty() ? std::string("nothing that takes a press") : NameCover(*hits.front().object));
     }
     return centre;
 }
