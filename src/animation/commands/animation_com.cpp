@@ -796,12 +796,13 @@ std::vector<AnimationNode*> AnimationCom::GetSelectedAnimationNodes(int layerInd
     return nodes;
 }
 
-std::vector<AnimationNode*> AnimationCom::GetAllAnimationNodes() {
+std::vector<AnimationNode*> AnimationCom::GetAllAnimationNodes(int layerIndex) {
     std::vector<AnimationNode*> nodes;
     Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
         const Ref<AnimCom> animation = object.GetComponent<AnimCom>();
         if (!animation) return;
         for (auto& [index, layer] : animation->animationLayers) {
+            if (index != layerIndex) continue;
             for (auto entry = layer.node_dict.begin(); entry != layer.node_dict.end(); ++entry) {
                 nodes.push_back(&entry.value());
             }

@@ -82,9 +82,10 @@ public:
     std::vector<AnimationClipInfo> GetSelectedAnimationInfos(int layerIndex, std::span<const std::string> channels);
     /// One per animation in the scene.
     std::vector<AnimationClipInfo> GetAllAnimationInfo(int layerIndex);
-    /// Valid until the layers change.
+    /// The nodes of that layer, of the selection or of every animated object in the ring. Valid until the layers
+    /// change.
     std::vector<AnimationNode*> GetSelectedAnimationNodes(int layerIndex);
-    std::vector<AnimationNode*> GetAllAnimationNodes();
+    std::vector<AnimationNode*> GetAllAnimationNodes(int layerIndex);
 
     /// Films the timeline from `startFrame` up to, not including, `endFrame` into an MP4 video in the data folder's
     /// "videos", posing and drawing each frame before taking it. The callback gets false at once while another

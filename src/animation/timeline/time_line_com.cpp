@@ -172,11 +172,7 @@ int TimeLineCom::AddClip(int objIndex, pb::KuvoTimelineTrackType kind, const pb:
 void TimeLineCom::RemoveTrack(int objIndex, pb::KuvoTimelineTrackType kind) {
     for (auto it = curTracks.begin(); it != curTracks.end(); ++it) {
         if ((*it)->BindingIndex() != objIndex || (*it)->TrackType() != kind) continue;
-        if (editingClip && (*it)->GetTrack().inputs.size() > 0) {
-            for (const auto& input : (*it)->GetTrack().inputs) {
-                if (input.get() == editingClip) EndEdit();
-            }
-        }
+        EndEditOn(**it);
         (*it)->DestroySelf();
         LeaveGroups((*it)->TrackIndex());
         curTracks.erase(it);

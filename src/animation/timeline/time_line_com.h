@@ -141,6 +141,8 @@ private:
     void BakeAllAnimInScene();
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();
+    /// The same when the clip being edited is on that track, before the track loses clips.
+    void EndEditOn(const TimeLineTrackNode& track);
     void Paste(const pb::TimelineClipOperation& request);
     pb::SceneTimelineAsset Record(bool outline) const;
     void JoinGroup(const TimeLineTrackNode& track, const ArchiveBase& archive);

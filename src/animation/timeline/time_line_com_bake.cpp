@@ -159,8 +159,10 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
             }
         }
         // The keys stand for what the object's clips played over the range: those clips give way to the baked one,
-        // or the motion would play twice.
+        // or the motion would play twice. An edit of one of them ends first, keeping its changes: the clip may go, and
+        // the baked keys replace the object's own, which the edit holds aside.
         if (TimeLineTrackNode* track = GetTrack(archive->index, pb::AnimationTrack)) {
+            EndEditOn(*track);
             track->ClearSpan(static_cast<float>(beginFrame) / 24, static_cast<float>(endFrame) / 24);
         }
         if (constraints) constraints->DeleteAllConstraint(archive->GetTransform());

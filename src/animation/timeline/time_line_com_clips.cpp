@@ -121,6 +121,13 @@ void TimeLineCom::EndEdit() {
     if (clip) clip->EndEdit();
 }
 
+void TimeLineCom::EndEditOn(const TimeLineTrackNode& track) {
+    if (!editingClip) return;
+    for (const auto& input : track.GetTrack().inputs) {
+        if (input.get() == editingClip) return EndEdit();
+    }
+}
+
 void TimeLineCom::OnTimelineAssetOperation(const pb::TimelineAssetOperation& request) {
     if (request.opertype() == pb::TimelineAssetOperation::BakeAllAnimInScene) BakeAllAnimInScene();
 }

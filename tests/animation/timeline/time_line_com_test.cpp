@@ -1066,6 +1066,31 @@ TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
     }
 }
 
+// A bake that takes the place of the clip being edited ends the edit first, keeping it, as a second edit would.
+TEST_F(Timeline, ABakeOverTheClipBeingEditedEndsTheEdit) {
+    UsePlayRange(0, 48);
+    Add(KeyedClip("dance", 0, 3, {{0, 0}, {72, 6}}));
+    AnimCom& animation = *ClipAt(1).animCom;
+    Operate(Op::Edit, 1);
+    ASSERT_TRUE(animation.isEditingAnimationClip);
+    AnimCom::Seek(0);
+    Prop().SetLocalPosition({2, 0, 0});
+    animation.KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
+
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    for (int frame = 0; frame < 52 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+
+    EXPECT_EQ(timeline->editingClip, nullptr) << "the edited clip is gone";
+    EXPECT_FALSE(animation.isEditingAnimationClip);
+    // Edit commands that come later find no edit open.
+    Operate(Op::Save);
+    Operate(Op::EndEdit);
+    EXPECT_NEAR(XAt(0), 2, 1e-4f) << "the baked keys hold the edit";
+}
+
 // A prop that swings through its rest angle is baked as one smooth turn, not as a leap from 0 to 359 degrees.
 TEST_F(Timeline, ABakedTurnThroughZeroStaysContinuous) {
     UsePlayRange(0, 24);

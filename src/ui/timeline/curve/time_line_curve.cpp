@@ -233,13 +233,13 @@ void TimeLineCurve::RefreshData() {
     const Ref<AnimationCom> service = World::Com<AnimationCom>();
     nodes.clear();
     if (!service) return;
-    // Every layer's nodes come back from the whole scene, while the rows name no layer: the base layer is the one
-    // that the rows and the key tools mean.
+    // The rows name no layer: the base layer is the one that the rows and the key tools mean. A node is known by the
+    // layer it sits in, which after a copy or a merge of layers is not always the one it was made in.
+    constexpr int kBaseLayer = 0;
     const std::vector<AnimationNode*> found =
-        service->isAll ? service->GetAllAnimationNodes() : service->GetSelectedAnimationNodes(0);
+        service->isAll ? service->GetAllAnimationNodes(kBaseLayer) : service->GetSelectedAnimationNodes(kBaseLayer);
     for (const AnimationNode* node : found) {
-        if (node && node->layerIndex == 0)
-            nodes.push_back({node->index, node->layerIndex, node->relative_path, node->target});
+        if (node) nodes.push_back({node->index, kBaseLayer, node->relative_path, node->target});
     }
 }
 
@@ -468,7 +468,7 @@ void TimeLineCurve::CreateElements(int index, const std::string& path, const std
         point->value = keyframe.value();
         point->path = path;
         point->objIndex = index;
-        point->layer = node->layerIndex;
+        point->layer = nodeKey->layer;
         point->outTangent = keyframe.outtangant();
         point->inTangent = keyframe.intangent();
         point->tangentMode = static_cast<int>(keyframe.tangentmode());

@@ -64,6 +64,49 @@ TEST_F(CurveEditor, ListsTheObjectAndItsChannelsAndEditsATappedKeyByTyping) {
     EXPECT_FLOAT_EQ(KeysOf(kX)->keyMap.at(20).value(), 0);
 }
 
+// The curves are those of the base layer, where the key tools act, whichever layer a node was first made in: keys
+// combined into the base layer show, and a copy of the base layer adds no second row.
+TEST_F(CurveEditor, ShowsTheBaseLayersCurvesAfterLayersAreCopiedOrCombined) {
+    AnimCom& keys = *prop->GetComponentInChildren<AnimCom>(Inactive::Include);
+    const auto activeRows = [&] {
+        return std::ranges::count_if(curve->leftButtonDic,
+                                     [](const auto& entry) { return entry.second->GetObject().IsActive(); });
+    };
+    const auto rows = activeRows();
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "every object" : "the selection");
+        World::Com<AnimationCom>()->isAll = all;
+        keys.CopyLayer(0);
+        Open(20);
+        EXPECT_EQ(activeRows(), rows);
+        keys.DeleteLayer(keys.animationLayers.rbegin()->first);
+    }
+    World::Com<AnimationCom>()->isAll = false;
+
+    // Layers combine only over clips of the object on the timeline.
+    pb::TimelineClipOperation clip;
+    clip.set_opertype(pb::TimelineClipOperation::Add);
+    clip.set_objindex(prop->index);
+    clip.set_tracktype(pb::AnimationTrack);
+    clip.set_clipindex(-1);
+    clip.mutable_clipdata()->set_begin(0);
+    clip.mutable_clipdata()->set_end(2);
+    clip.mutable_clipdata()->mutable_clipdata()->PackFrom(pb::AnimationClipExt{});
+    Queue(clip);
+    RunFrames(2);
+    keys.ReInitAnimationLayers();
+    const int layer = keys.AddLayer().layerIndex;
+    keys.GetNode(layer, prop->GetTransform())
+        ->Key(ANIM_CHANEL::localPositionX, kX, "Transform", 1, 40, AnimTangentMode::AUTO);
+    const int both[] = {0, layer};
+    keys.CombineLayers(both);
+    ASSERT_TRUE(KeysOf(kX) && KeysOf(kX)->keyMap.contains(40));
+    Open(40);
+    SelectKey("位移X", kX, 40);
+    TypeInto(curve->valueBtn, "7");
+    EXPECT_FLOAT_EQ(KeysOf(kX)->keyMap.at(40).value(), 7);
+}
+
 TEST_F(CurveEditor, ARowThatNamesNoObjectByItsNumberIsAnError) {
     curve->leftButtonDic.at(1)->savedName = fmt::format("{}a%%root%%{}", prop->index, kX);
     Tap("位移X");
