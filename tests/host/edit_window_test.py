@@ -19,8 +19,9 @@ from virtual_display import start_display  # noqa: E402
 
 PROGRAM = sys.argv[1]
 WIDTH, HEIGHT = 1600, 1000
-# The first of the start screen's categories, which shows once the library has answered.
-STARTED = "角色"
+# The start screen's categories show at once; the area under them holds the first category's templates once the
+# library has answered, which may be many frames later.
+CATEGORIES, TEMPLATES = "角色", "officialAssetArea"
 
 
 def all_buttons(dump):
@@ -63,14 +64,17 @@ class EditWindow(unittest.TestCase):
 
     def settled(self, window, name):
         """The screen once the program has started whole, it stands still and its message line has nothing more to say:
-        the first page's layers and the library's categories show, and two descriptions one after the other are the
-        same. What a click sets going, an echo on the message line among it, has run its course by then."""
+        the first page's layers, the library's categories and the first category's templates show, and two
+        descriptions one after the other are the same. What a click sets going, an echo on the message line among it,
+        has run its course by then."""
         previous = [None]
 
         def still(path):
             dump = json.loads(path.read_text())
             names = {e["name"] for e in elements(dump)}
-            assert {"GridMask", STARTED} <= names, f"{name}: the program is still starting"
+            assert {"GridMask", CATEGORIES} <= names, f"{name}: the program is still starting"
+            assert [e for e in elements(dump) if e["name"] == TEMPLATES and e["children"]], \
+                f"{name}: the library has not answered yet"
             earlier, previous[0] = previous[0], state(dump)
             assert earlier == previous[0], f"{name}: the screen still changes"
             assert not [e for e in elements(dump) if e["name"] == "commandField" and e["label"]], \

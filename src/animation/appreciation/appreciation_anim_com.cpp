@@ -114,8 +114,9 @@ void AppreciationAnimCom::SwitchState(int state) {
 
 // ---- Playing
 
+// The fixed step, not the frame's time: the animation keeps its pace at 30 frames a second as at 120.
 void AppreciationAnimCom::FixedUpdate() {
-    const float step = Clock::DeltaTime();
+    const float step = Clock::kFixedStep;
     if (isBlending) {
         timeSinceBlend += step;
         if (timeSinceBlend >= blendAnimTime) {

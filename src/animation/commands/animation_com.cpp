@@ -10,6 +10,7 @@
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
+#include "animation/keys/camera_setting_keys.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
@@ -54,8 +55,13 @@ struct KeyTarget {
     std::string curveKey;  ///< Set for such a curve alone.
 };
 
-/// Only "" and "ALL" mean every channel: any other name is the curve filed under it, else the channel it names, else
-/// nothing.
+bool IsCameraSettingKey(std::string_view name) {
+    return CameraEffectKeys().contains(name) ||
+           std::ranges::find(CameraOwnSettingKeys(), name) != CameraOwnSettingKeys().end();
+}
+
+/// Only "" and "ALL" mean every channel: any other name is the curve filed under it, else the channel it names, else a
+/// camera setting, which is filed under its own name, else nothing.
 std::optional<KeyTarget> KeyTargetOf(AnimationNode* node, const std::string& name) {
     if (name.empty() || name == "ALL") return KeyTarget{};
     if (const AnimationCurveData* curve = node ? node->GetCurveData(name) : nullptr) {
@@ -63,7 +69,10 @@ std::optional<KeyTarget> KeyTargetOf(AnimationNode* node, const std::string& nam
         return KeyTarget{curve->chanel, {}};
     }
     const ANIM_CHANEL named = AnimTools::GetChanelFromStr(name);
-    if (named == ANIM_CHANEL::ALL) return std::nullopt;
+    if (named == ANIM_CHANEL::ALL) {
+        if (IsCameraSettingKey(name)) return KeyTarget{ANIM_CHANEL::set_cameraNode_value, name};
+        return std::nullopt;
+    }
     // A parameterised name keys its own curve, such as one blend shape.
     if (name != ChannelKey(named)) return KeyTarget{named, name};
     return KeyTarget{named, {}};
@@ -103,6 +112,10 @@ void KeyOneCurve(const pb::AnimationKeyOperation& request, AnimCom& component, R
                               addressed.curveKey.find("Switch") != std::string::npos;
         component.OnAddKeyToCurveEx(*node, addressed.chanel, addressed.curveKey, "Transform", *value, frame,
                                     isSwitch ? AnimTangentMode::STEP : AnimTangentMode::AUTO);
+        // The timeline lists a camera's settings apart from its transform channels.
+        if (addressed.chanel == ANIM_CHANEL::set_cameraNode_value) {
+            EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+        }
         return;
     }
     AnimationNode* node = ExistingNode(component, layer, target);

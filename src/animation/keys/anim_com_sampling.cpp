@@ -46,11 +46,11 @@ using enum ANIM_CHANEL;
 
 int Truncated(float value) { return ToInt(std::trunc(value)); }
 
+const std::string kEulerKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+
 int EulerIndex(const std::string& key) {
-    if (key == "localEulerAngles.x") return 0;
-    if (key == "localEulerAngles.y") return 1;
-    if (key == "localEulerAngles.z") return 2;
-    return -1;
+    const auto found = std::ranges::find(kEulerKeys, key);
+    return found != std::end(kEulerKeys) ? static_cast<int>(found - std::begin(kEulerKeys)) : -1;
 }
 
 }  // namespace
@@ -132,7 +132,14 @@ void AnimCom::PlayWithFrame(float frame) {
                 }
                 AnimationNode& W = found.value();
                 const float w = static_cast<float>(GetLayerWeight(index, F)) / 100;
-                const Vec3 present = transform ? transform->LocalEulerAngles() : Vec3{};
+                // The angles the layer leaves alone are those the clips give at this frame. The transform still shows
+                // the frame before, and taking its angles would hold them still, or let them drift, while the layer
+                // plays.
+                Vec3 present = transform ? transform->LocalEulerAngles() : Vec3{};
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (const AnimationCurveData* own = W.GetCurveData(kEulerKeys[axis]); own && !own->IsEmpty())
+                        present[axis] = own->GetCurve().Evaluate(t);
+                }
                 Vec3 clip = present, layer1 = present, timeline1 = present, layer2 = present, timeline2 = present;
                 int A = -1, B = -1;
                 for (const auto& [key, C] : layerNode.curves) {

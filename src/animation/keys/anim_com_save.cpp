@@ -319,7 +319,6 @@ NodeMap AnimCom::CombineAllAnimations() {
                     continue;
                 }
                 const Vec3 present = transform ? transform->LocalEulerAngles() : Vec3{};
-                Vec3 Bk = present, Bb = present, Lb = present, Ba = present, La = present;
                 const int axis = key.starts_with("localEulerAngles.") ? key.back() - 'x' : -1;
                 auto& layerCurve = const_cast<AnimationCurveData&>(L);
                 if (layerCurve.IsEmpty()) continue;
@@ -345,16 +344,27 @@ NodeMap AnimCom::CombineAllAnimations() {
                         k.set_value(k.value() + w * d);
                         continue;
                     }
-                    Bk = eulersAt(base, k.time(), Bk);
+                    if (before < 0 && after < 0) continue;
+                    Vec3 Bk = eulersAt(base, k.time(), present);
                     Bk[axis] = k.value();
+                    // The merge keeps what playing showed: the layer offsets the angles that both it and the base
+                    // animate, and every other angle stays as the base has it at this key. Angles of the shown frame
+                    // or of the key before would tilt the turn by however far they stand from these.
+                    Vec3 Bb = Bk, Lb = Bk, Ba = Bk, La = Bk;
+                    const auto sideAt = [&](int frame, Vec3& baseSide, Vec3& layerSide) {
+                        for (int other = 0; other < 3; ++other) {
+                            const AnimationCurveData* mine = eulerCurve(base, other);
+                            const AnimationCurveData* theirs = eulerCurve(layerNode, other);
+                            if (!mine || mine->IsEmpty() || !theirs || theirs->IsEmpty()) continue;
+                            baseSide[other] = mine->GetCurve().Evaluate(at(frame));
+                            layerSide[other] = theirs->GetCurve().Evaluate(at(frame));
+                        }
+                    };
                     if (before >= 0 && after >= 0) {
-                        Bb = eulersAt(base, at(before), Bb), Lb = eulersAt(layerNode, at(before), Lb);
-                        Ba = eulersAt(base, at(after), Ba), La = eulersAt(layerNode, at(after), La);
-                    } else if (before >= 0 || after >= 0) {
-                        const int side = before >= 0 ? before : after;
-                        Bb = eulersAt(base, at(side), Bb), Lb = eulersAt(layerNode, at(side), Lb);
+                        sideAt(before, Bb, Lb);
+                        sideAt(after, Ba, La);
                     } else {
-                        continue;
+                        sideAt(before >= 0 ? before : after, Bb, Lb);
                     }
                     const Quat qk = Quat::Euler(Bk);
                     const Quat first = qk * Inverse(Quat::Euler(Bb)) * Quat::Euler(Lb);

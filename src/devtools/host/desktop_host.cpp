@@ -286,8 +286,11 @@ void DesktopHost::OnCreate() {
         parts_.emplace_back(part, part->GetComponent<RectTransform>()->AnchoredPosition());
     }
     line_ = &Label(line->GetTransform(), scale, {0, 0.5f});
-    // A long folder shrinks to fit, and what still does not fit is cut off at the end of the line.
+    // A long folder or message, as the one that says where to put a file without a dialog, goes on in a second line
+    // and shrinks to fit; what even then does not fit ends in an ellipsis, rather than losing its end unseen.
     line_->bestFit = Text::SizeRange{.smallest = 13, .largest = static_cast<int>(kFontSize * scale)};
+    line_->wrap = true;
+    line_->shortened = true;
     Say(fmt::format("图片保存到 {}", folder_.string()));
     EventManager::AddEventListener(AI_EVENT::PASSES_WRITTEN, this, &DesktopHost::OnPassesWritten);
     toldTips_ = DataFolder() / ".desktop-tips-told";

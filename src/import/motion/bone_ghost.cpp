@@ -124,7 +124,10 @@ TolvanePlayer::BoneGhost::BoneGhost(const Animator& animator,
         Entry& entry = entries_[i];
         if (!entry.ghost.ghost || !entry.ghost.enabled) continue;
         if (order_[i] == Names::センター) {
-            entry.ghost.ghost->SetParent(hipsParent_);
+            // Hips that hang straight under the model's root have no object of their own to carry the parent of
+            // all: the centre's ghost carries it instead, so that the root stays where it was put and is never
+            // moved to its own child.
+            entry.ghost.ghost->SetParent(hipsParent_.Get() == &root ? ParentOfAllGhost : hipsParent_);
             continue;
         }
         Ref<Transform> parent;
@@ -147,6 +150,8 @@ TolvanePlayer::BoneGhost::BoneGhost(const Animator& animator,
     for (Entry& entry : entries_) {
         if (entry.ghost.enabled && !entry.ghost.ghost->IsChildOf(hipsParent_)) entry.ghost.enabled = false;
     }
+    // Those ghosts are never driven, but they belong to the model all the same, and go when it goes.
+    for (const Ref<Transform>& stray : strayGhosts_) stray->SetParent(ParentOfAllGhost);
     for (Entry& entry : entries_) {
         if (!entry.ghost.ghost || !entry.ghost.enabled) continue;
         entry.originalLocalPosition = entry.ghost.ghost->LocalPosition();
@@ -183,7 +188,7 @@ Quat TolvanePlayer::BoneGhost::OriginalRotationDictionary(BoneNames bone) const 
 }
 
 void TolvanePlayer::BoneGhost::GhostParentOfAll() {
-    if (!rootGhost || !hipsParent_) return;
+    if (!rootGhost || !hipsParent_ || rootGhost == ParentOfAllGhost) return;
     hipsParent_->SetPosition(rootGhost->Position());
     const Ref<Transform> parent = hipsParent_->Parent();
     const Quat parentRotation = parent ? parent->Rotation() : Quat{};

@@ -210,8 +210,9 @@ void MMD_VmdCameraLoad::ShowFrame(double frame) {
     Apply(blend);
 }
 
-void MMD_VmdCameraLoad::Update() {
+void MMD_VmdCameraLoad::LateUpdate() {
     if (!isPlaying) return;
+    nowframe = static_cast<float>(getAnimationFrame());
     if (success && !Cam_m.empty()) {
         const int f = std::max(ToInt(nowframe), 0);
         if (f != t || !applied_) {
@@ -221,7 +222,6 @@ void MMD_VmdCameraLoad::Update() {
             Apply(t);
         }
     }
-    nowframe = static_cast<float>(getAnimationFrame());
 }
 
 }  // namespace Kuvo3

@@ -72,7 +72,9 @@ public:
 
 private:
     void OnCreate() override;
-    void Update() override;
+    /// Shows the clock's frame. Late, so that the clock has taken this frame's value, as the figure's pose has: a
+    /// camera one frame behind would frame a seek's new pose from the old place, and show a cut a frame late.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void Apply(int entry);

@@ -184,7 +184,8 @@ public:
 
     Ref<Transform> ParentOfAllGhost;  ///< Under the animator's object.
 
-    /// Moves the hips' parent to the root ghost.
+    /// Moves the hips' parent to the root ghost; nothing when that parent is the model's root, whose body the centre's
+    /// ghost then carries.
     void GhostParentOfAll();
     /// Moves every driven bone to its ghost, parents before children.
     void GhostAllChildren();

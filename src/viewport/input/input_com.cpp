@@ -121,7 +121,8 @@ CtrlLayer InputCom::GetCtrlLayer(Vec3 position) {
 // ---- Notifications to the host
 
 // While camera gestures are off (in AR mode, or while a background picture is edited) fingers move no camera, and the
-// host is told only that they touched.
+// host is told only that they touched; so too for one finger while the camera may not turn, as before a viewing hands
+// over its free camera.
 void InputCom::SendOneTouchBeginInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::Begin); }
 void InputCom::SendOneTouchEndInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::End); }
 
@@ -130,7 +131,7 @@ void InputCom::SendOneTouchInfo(pb::TouchInfoBy3D::TouchType type) {
         case CtrlLayer::Subline:
         case CtrlLayer::IKOrFK: return SendTouchInfo(type, Report::Selection);
         case CtrlLayer::Camera:
-            if (!canOptCamera) return SendTouchInfo(type, Report::Nothing);
+            if (!canOptCamera || !canRotateCamera) return SendTouchInfo(type, Report::Nothing);
             cameraOperType = pb::TouchInfoBy3D::Rotate;
             return SendTouchInfo(type, Report::Camera);
         case CtrlLayer::UI: return SendTouchInfo(type, Report::Nothing);

@@ -49,10 +49,10 @@ void ModelRangeSublineCom::OnDestroy() {
 void ModelRangeSublineCom::RenderObject(Camera& renderCamera, ImmediateBatch& batch) {
     const std::vector<Shared<ObjTranInfo>>& selected = World::Com<ObjSelectCom>()->selectTranList;
     if (selected.empty() || &renderCamera == World::Com<LayerCom>()->cameraMini().Get()) return;
-    for (const Shared<ObjTranInfo>& info : selected) RenderAr(info->archiveBase.Get(), batch);
+    for (const Shared<ObjTranInfo>& info : selected) RenderAr(info->archiveBase.Get(), renderCamera, batch);
 }
 
-void ModelRangeSublineCom::RenderAr(ArchiveBase* ar, ImmediateBatch& batch) {
+void ModelRangeSublineCom::RenderAr(ArchiveBase* ar, const Camera& renderCamera, ImmediateBatch& batch) {
     if (!ar) return;
     switch (ar->nodeType) {
         case pb::Light: {
@@ -60,7 +60,7 @@ void ModelRangeSublineCom::RenderAr(ArchiveBase* ar, ImmediateBatch& batch) {
             const pb::LightNode& node = light.curNode();
             if (!node.isshowrangesubline()) return;
             if (node.ltype() == pb::Spot) return DrawSpotLight(light, batch);
-            if (node.ltype() == pb::Directional) return DrawDirectionalLight(light, batch);
+            if (node.ltype() == pb::Directional) return DrawDirectionalLight(light, renderCamera, batch);
             if (node.ltype() == pb::Point) return DrawPointLight(light, batch);
             return;
         }
@@ -89,7 +89,8 @@ void ModelRangeSublineCom::RenderCamera(ArchiveCamera& camera, ImmediateBatch& b
 }
 
 std::vector<Vec3> ModelRangeSublineCom::GetCameraCorners(ArchiveCamera& camera) {
-    const Transform& cameraTran = camera.GetTransform();
+    // A target camera's root stays put while its lens carries the pose and aims at the target.
+    const Transform& cameraTran = camera.GetBindTran();
     const Vec3 p = cameraTran.Position(), f = cameraTran.Forward(), u = cameraTran.Up(), r = cameraTran.Right();
     const float a = KuvoUtils::ToLerp(camera.CameraArea(), 10, 135);
     const float aspect = camera.cameraNode().aspectratio();
@@ -167,13 +168,14 @@ void ModelRangeSublineCom::DrawSpotLight(ArchiveLight& light, ImmediateBatch& ba
     batch.Line(outer.at(count / 4), outer.at(count * 3 / 4));
 }
 
-void ModelRangeSublineCom::DrawDirectionalLight(ArchiveLight& light, ImmediateBatch& batch) {
+void ModelRangeSublineCom::DrawDirectionalLight(ArchiveLight& light, const Camera& renderCamera,
+                                                ImmediateBatch& batch) {
     if (!light.thisLight) return;
     const Transform& tran = light.thisLight->GetTransform();
     const Vec3 p = tran.Position(), f = tran.Forward();
-    const Ref<Camera> main = Camera::Main();
-    // The marker grows with the distance, so that it keeps its size on the screen.
-    const float d = main ? Distance(main->GetTransform().Position(), p) : 0;
+    // The marker grows with the distance, so that it keeps its size on the screen. The free view and the camera view
+    // are drawn by different render cameras, and the one that draws is the one that counts.
+    const float d = Distance(renderCamera.GetTransform().Position(), p);
     const std::vector<Vec3> outline = GLUtils::GenerateCircle(p - f * (d * 0.05f), f, d * 0.02f);
     const Drawing drawing(batch, GetTransform());
     batch.Begin(Primitive::Lines);

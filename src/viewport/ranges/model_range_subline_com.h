@@ -32,15 +32,16 @@ public:
     /// The overlay of one camera: the ranges of every selected object, in the order of selection.
     void RenderObject(Camera& renderCamera, ImmediateBatch& batch);
     /// The range of one object, if it is a light, a camera, a camera's target or an area wind that shows it.
-    void RenderAr(ArchiveBase* ar, ImmediateBatch& batch);
+    void RenderAr(ArchiveBase* ar, const Camera& renderCamera, ImmediateBatch& batch);
 
-    /// The camera's view pyramid: four corners at its apex, then the four of the far rectangle, which lies 5 times
-    /// the camera's z scale away, or 1.15 times the distance of its target.
+    /// The camera's view pyramid: four corners at its apex, the lens, then the four of the far rectangle, which lies 5
+    /// times the lens's z scale away, or 1.15 times the distance of its target.
     static std::vector<Vec3> GetCameraCorners(ArchiveCamera& camera);
     void DrawPrespectiveCamera(ArchiveCamera& camera, ImmediateBatch& batch);
     void DrawPointLight(ArchiveLight& light, ImmediateBatch& batch);
     void DrawSpotLight(ArchiveLight& light, ImmediateBatch& batch);
-    void DrawDirectionalLight(ArchiveLight& light, ImmediateBatch& batch);
+    /// A ring behind the light with rays along its beam, which keeps its size on the screen of `renderCamera`.
+    void DrawDirectionalLight(ArchiveLight& light, const Camera& renderCamera, ImmediateBatch& batch);
     void DrawAreaWind(ArchiveWind& wind, ImmediateBatch& batch);
 
 private:

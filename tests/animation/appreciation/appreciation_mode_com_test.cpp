@@ -303,6 +303,28 @@ TEST_F(StateAnimation, AStateChangePlaysItsTransitionOnceThenLoopsTheNewState) {
     EXPECT_EQ(animation->curPlayingAnimName, "2");
 }
 
+TEST_F(StateAnimation, KeepsItsPaceWhateverTheFrameRate) {
+    OrderedMap<std::string, pb::KuvoAnim> anims;
+    anims["1"] = Holding(0, 10, 10);  // One unit a second.
+    anims["2"] = Holding(0, 0, 10);
+    animation->Init(anims, 1);
+    // Whether frames come 30, 60 or 120 times a second, a second's 50 fixed steps make 25 frame steps, the last
+    // showing the animation at 24/24 s; and the cross-fade that starts then lasts 0.2 s.
+    for (const int rate : {30, 60, 120}) {
+        SCOPED_TRACE(rate);
+        animation->SwitchState(1);
+        animation->curTimeInAnim = animation->waitTime1 = 0;
+        RunFrames(rate, 1.0 / rate);
+        EXPECT_NEAR(X(), 1, 1e-3);
+
+        animation->SwitchState(2);
+        RunFrames(rate / 10, 1.0 / rate);
+        EXPECT_TRUE(animation->isBlending);
+        RunFrames(rate / 5, 1.0 / rate);
+        EXPECT_FALSE(animation->isBlending);
+    }
+}
+
 TEST_F(StateAnimation, TheCrossFadeGoesFromTheOldValuesToTheNew) {
     OrderedMap<std::string, pb::KuvoAnim> anims;
     anims["1"] = Holding(0, 0);

@@ -241,6 +241,50 @@ TEST_F(AnimationCommands, ACurveOfACameraSettingIsAddressedByItsKeyName) {
     EXPECT_THAT(curve("MaskHeight")->keyMap, SizeIs(1));
 }
 
+TEST_F(AnimationCommands, AHostKeysACameraSettingByItsNameAndItPlaysBack) {
+    const Ref<ArchiveCamera> camera = Find(1)->GetComponent<ArchiveCamera>();
+    ASSERT_TRUE(camera);
+    const auto keyCamera = [&](const std::string& setting) {
+        pb::AnimationKeyOperation key;
+        key.set_index(1);
+        key.set_channel(setting);
+        key.set_type(pb::AnimationKeyOperation::Add);
+        Send(key);
+    };
+    Seek(0);
+    camera->cameraNode().set_maskopacity(0.2f);
+    camera->cameraNode().set_maskison(false);
+    keyCamera("MaskOpacity");
+    keyCamera("MaskIsOn");
+    keyCamera("CameraBloom_IntensitySwitch");
+    Seek(20);
+    camera->cameraNode().set_maskopacity(0.6f);
+    camera->cameraNode().set_maskison(true);
+    keyCamera("MaskOpacity");
+    keyCamera("MaskIsOn");
+
+    const Ref<AnimCom> animation = Find(1)->GetComponent<AnimCom>();
+    ASSERT_TRUE(animation);
+    AnimationNode* node = animation->GetNode(0, Find(1)->GetTransform());
+    ASSERT_TRUE(node);
+    // Only the named settings are keyed, each under its own name.
+    EXPECT_FALSE(node->GetCurveData("localPosition.x"));
+    ASSERT_TRUE(node->GetCurveData("MaskOpacity"));
+    EXPECT_THAT(node->GetCurveData("MaskOpacity")->keyMap, SizeIs(2));
+    const AnimationCurveData* bloom = node->GetCurveData("CameraBloom_IntensitySwitch");
+    ASSERT_TRUE(bloom);
+    EXPECT_EQ(bloom->keyMap.at(0).tangentmode(), pb::KuvoKeyframe::STEP);
+
+    Seek(10);
+    EXPECT_NEAR(camera->cameraNode().maskopacity(), 0.4f, 0.05f);
+    Seek(0);
+    EXPECT_FLOAT_EQ(camera->cameraNode().maskopacity(), 0.2f);
+    EXPECT_FALSE(camera->cameraNode().maskison());
+    Seek(20);
+    EXPECT_FLOAT_EQ(camera->cameraNode().maskopacity(), 0.6f);
+    EXPECT_TRUE(camera->cameraNode().maskison());
+}
+
 TEST_F(AnimationCommands, KeysTurnedIntoAClipByCommandPlayTheSameAlsoAfterReloading) {
     for (const bool isAutoClip : {false, true}) {
         SCOPED_TRACE(isAutoClip);

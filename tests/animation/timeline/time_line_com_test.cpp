@@ -313,6 +313,80 @@ TEST_F(Timeline, AWeightKeyedAtTheShownFrameShowsAtOnce) {
     }
 }
 
+// The track tips the prop forwards from 10 to 40 degrees over two seconds, facing ahead, and a layer turns it aside.
+class TurningLayer : public Timeline {
+protected:
+    TurningLayer() {
+        pb::AnimationClipExt ext;
+        pb::KuvoTransform& root = *ext.mutable_clipanim()->add_node_data();
+        root.set_relatepath("root");
+        for (const auto& [axis, from, to] : {std::tuple{"x", 10.0f, 40.0f}, {"y", 0.0f, 0.0f}}) {
+            pb::KuvoCurve& curve = *root.add_curve();
+            curve.set_keypath(std::string("localEulerAngles.") + axis);
+            curve.set_channelname(curve.keypath());
+            for (const auto& [frame, angle] : {std::pair{0, from}, {48, to}}) {
+                pb::KuvoKeyframe& key = *curve.add_framelist();
+                key.set_time(static_cast<float>(frame) / 24);
+                key.set_value(angle);
+            }
+        }
+        Add(Clip("tip", 0, 2, ext));
+        SetMode(1, pb::AnimationClipExt::None);
+    }
+
+    /// Keys the layer's turn aside at these frames.
+    int TurnAside(std::initializer_list<std::pair<int, float>> keys) {
+        const int layer = animation.AddLayer().layerIndex;
+        for (const auto& [frame, y] : keys) {
+            animation.GetNode(layer, Prop())
+                ->Key(ANIM_CHANEL::localEulerAnglesY, "localEulerAngles.y", "Transform", y, frame,
+                      AnimTangentMode::AUTO);
+        }
+        return layer;
+    }
+
+    /// The prop's angles as every fourth frame is shown in turn.
+    std::vector<Vec3> Play() {
+        std::vector<Vec3> shown;
+        for (int frame = 0; frame <= 44; frame += 4) {
+            AnimCom::Seek(static_cast<float>(frame));
+            shown.push_back(Prop().LocalEulerAngles());
+        }
+        return shown;
+    }
+
+    static void ExpectNear(const std::vector<Vec3>& shown, const std::vector<Vec3>& expected) {
+        ASSERT_EQ(shown.size(), expected.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(shown[i][axis], expected[i][axis], 1e-3f) << 4 * i;
+        }
+    }
+
+    AnimCom& animation = *AnimCom::CheckAnimation(Prop());
+};
+
+// Played, the prop tips as the track says while it faces aside: the layer's turn holds none of the other angles still,
+// and lets none drift.
+TEST_F(TurningLayer, LeavesTheTracksOtherAnglesPlaying) {
+    const std::vector<Vec3> tipping = Play();
+    ASSERT_GT(tipping.back().x, tipping.front().x + 20);
+    TurnAside({{6, 30}});
+    std::vector<Vec3> expected = tipping;
+    for (Vec3& angles : expected) angles.y = 30;
+    ExpectNear(Play(), expected);
+}
+
+// Merging the clips and the layers keeps what played, whatever frame was shown when the merge was asked for.
+TEST_F(TurningLayer, MergesIntoTheTurnThatPlayed) {
+    const int layer = TurnAside({{6, 30}, {30, 80}});
+    animation.SetLayerWeight(layer, 12, 100);
+    animation.SetLayerWeight(layer, 36, 40);
+    const std::vector<Vec3> played = Play();
+    AnimCom::Seek(47);
+    animation.CombineAllToBaseLayer();
+    ExpectNear(Play(), played);
+}
+
 TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     // The track holds the prop at x = 4 throughout.
     Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));

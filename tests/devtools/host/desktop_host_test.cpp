@@ -20,6 +20,7 @@
 #include "platform/canvas/event_system.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
+#include "platform/canvas/text.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
@@ -28,6 +29,9 @@
 #include "platform/input/input.h"
 #include "platform/io/files.h"
 #include "platform/rendering/renderer.h"
+#include "platform/text/font.h"
+#include "platform/text/text_layout.h"
+#include "platform/text/utf8.h"
 #include "posing/capture/mo_cap_com.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
@@ -322,6 +326,18 @@ TEST_F(DesktopHostTest, WithoutAFileDialogTheScreenSaysWhereToPutTheFile) {
     const std::string inbox = (platform::DataFolder() / "Inbox").string();
     EXPECT_THAT(host->Message(), HasSubstr(inbox));
     EXPECT_TRUE(Contains(Screen(), host->Message())) << "the line shows on the screen";
+    // Whole: the folder and what to do after it are what a person needs of it.
+    const Ref<Transform> line = host->GetTransform().Find("line");
+    ASSERT_TRUE(line);
+    const Ref<Text> text = line->GetObject().GetComponentInChildren<Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), host->Message());
+    const int size = text->ShownFontSize();
+    const Vec2 room = text->GetRect().Size();
+    const TextLayout laid = LayOutText(ToCodePoints(text->GetText()), Font::Default(),
+                                       text->wrap ? room.x / static_cast<float>(size) : kInfinity, text->shortened);
+    EXPECT_TRUE(laid.size.x * size <= room.x + 0.5f && laid.size.y * size <= room.y + 0.5f)
+        << "\"" << text->GetText() << "\" is cut in a line of " << room.x << " by " << room.y << " at " << size;
 }
 
 TEST_F(DesktopHostTest, TheFolderComesFromTheDesktopAndCanBeChosenInTheDialog) {

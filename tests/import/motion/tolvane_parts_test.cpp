@@ -98,6 +98,9 @@ TEST_F(MotionParts, AFingerWithoutItsFirstJointStaysOnTheHandAsTheBodyTurns) {
     EXPECT_FALSE(ghosts.GhostDictionary(Names::左人指２).enabled) << "it finds no parent";
     EXPECT_FALSE(ghosts.GhostDictionary(Names::左人指３).enabled) << "its parent is outside the body";
     EXPECT_TRUE(ghosts.GhostDictionary(Names::左中指３).enabled);
+    const Ref<Transform> stray = ghosts.GhostDictionary(Names::左人指２).ghost;
+    ASSERT_TRUE(stray);
+    EXPECT_TRUE(stray->IsChildOf(animator->GetTransform())) << "it belongs to the model";
 
     const Transform &middle = *animator->GetBone(LeftIndexIntermediate), &tip = *animator->GetBone(LeftIndexDistal);
     const float joint = Distance(middle.Position(), tip.Position());
@@ -105,6 +108,31 @@ TEST_F(MotionParts, AFingerWithoutItsFirstJointStaysOnTheHandAsTheBodyTurns) {
     player->JumpToFrame(0);
     ASSERT_GT(Distance(animator->GetBone(LeftHand)->Position(), hand), 0.3f) << "the hand swings round with the chest";
     EXPECT_NEAR(Distance(middle.Position(), tip.Position()), joint, 1e-4f) << "the fingertip goes with it";
+
+    animator->GetObject().DestroyNow();
+    RunFrames();
+    EXPECT_FALSE(stray) << "it goes with the model";
+}
+
+TEST_F(MotionParts, AParentOfAllTurnsABodyWhoseHipsHangUnderTheRootAndLeavesTheRootWhereItStands) {
+    const Ref<Animator> animator = MakeTestSkeleton();
+    Transform& root = animator->GetTransform();
+    ASSERT_EQ(animator->GetBone(Hips)->Parent().Get(), &root);
+    root.SetWorldPose({{2, 0, 1}, Quat::Euler(0, 90, 0)});
+    const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
+    player->Play(Reader({.bones = {{"全ての親", 0, {0, 0, 10}, Quat::Euler(0, 30, 0)}}}));
+    const Pose placed = root.WorldPose();
+    const Vec3 head = animator->GetBone(Head)->Position();
+
+    // The parent of all turns and moves the body about the root, once, however often the frame is shown.
+    const Quat turn = placed.rotation * Quat::Euler(0, 30, 0) * Inverse(placed.rotation);
+    const Vec3 expected = placed.position + placed.rotation * Vec3{0, 0, -0.8f} + turn * (head - placed.position);
+    for (int shown = 0; shown < 3; ++shown) {
+        player->JumpToFrame(0);
+        EXPECT_LT(Length(root.Position() - placed.position), 1e-5f) << "shown " << shown;
+        EXPECT_LT(Angle(root.Rotation(), placed.rotation), 0.01f) << "shown " << shown;
+        EXPECT_LT(Length(animator->GetBone(Head)->Position() - expected), 1e-3f) << "shown " << shown;
+    }
 }
 
 TEST_F(MotionParts, DisplayFramesBlendBetweenWholeMotionFrames) {

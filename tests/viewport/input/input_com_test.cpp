@@ -361,11 +361,17 @@ TEST_F(Gestures, TheFreeViewFollowsItsGlideToTheFrontView) {
     EXPECT_LT(Distance(FreeView().GetTransform().Position(), Vec3{0, 1, 4}), 1e-3);
 }
 
-TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheView) {
+TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheViewAndReportsNoCameraMove) {
     input.CanRotateCamera(false);
     const Pose before = View().WorldPose();
     const float yaw = input.eulerAngles_y;
     Drag({170, 480}, {370, 480});
+    const std::vector<Info> reports = TouchReports();
+    EXPECT_THAT(Kinds(reports), ElementsAre(std::pair(Info::Begin, Info::Move), std::pair(Info::End, Info::Move)));
+    for (const Info& report : reports) {
+        EXPECT_EQ(report.operindex(), 0);
+        EXPECT_FALSE(report.has_changenode());
+    }
     RunSeconds(1);
     EXPECT_EQ(View().WorldPose().position, before.position);
     EXPECT_GT(DeltaAngle(yaw, input.eulerAngles_y), 20);

@@ -109,5 +109,24 @@ TEST_F(RangeLines, ATargetCameraReachesPastItsTarget) {
     EXPECT_FALSE(DrawsInTheView());
 }
 
+TEST_F(RangeLines, ATargetCameraPyramidStartsAtItsLensAndFacesItsTarget) {
+    // A target camera's root stays where it is; the lens that the user moves carries its pose.
+    const int index = World::Com<CameraCom>()->CreateCamera(/*isTargetCam=*/true, /*isSelect=*/false);
+    ArchiveCamera& camera = *Find<ArchiveCamera>(index);
+    camera.targetTran->SetPosition({3, 1, 6});
+    camera.cameraTran->SetPosition({3, 1, -2});
+    camera.UpdateCameraAndTargetPos();
+
+    const std::vector<Vec3> corners = ModelRangeSublineCom::GetCameraCorners(camera);
+    for (int i = 0; i < 4; ++i) EXPECT_THAT(corners[i], IsNear(Vec3{3, 1, -2}));
+    // The far rectangle is centred on the line to the target, 1.15 times its distance of 8 along each corner.
+    const Vec3 centre = (corners[4] + corners[5] + corners[6] + corners[7]) / 4.0f;
+    EXPECT_NEAR(centre.x, 3, 1e-3f);
+    EXPECT_NEAR(centre.y, 1, 1e-3f);
+    EXPECT_GT(centre.z, 6);
+    const Vec3 d1 = Normalize(corners[4] - corners[0]);
+    EXPECT_NEAR(Length(corners[4] - corners[0]), 1.15f * 8 * std::abs(d1.z), 1e-3f);
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -41,6 +41,41 @@ TEST_F(RangeLinesPicture, ASelectedSpotShowsItsCone) {
     EXPECT_EQ(Orange(Picture()), before);
 }
 
+// The marker grows with its distance from the camera that draws it, so that it keeps its size on the screen. The free
+// view is drawn by another render camera than the camera view, whose own may then stand elsewhere, or not run.
+TEST_F(RangeLinesPicture, ASunMarkerKeepsItsSizeOnTheScreenOfEitherView) {
+    const Ref<GoEntity> sun = World::Com<AssetsCom>()->AddLight(pb::Directional);
+    ArchiveLight& light = *sun->GetComponent<ArchiveLight>();
+    light.GetTransform().SetWorldPose({{0, 1.5f, 0}, Quat::Look(kRight)});
+    light.curNode().set_isshowrangesubline(true);
+    LayerCom& layers = *World::Com<LayerCom>();
+
+    const auto markerSeenFrom = [&](float distance) {
+        ArchiveCamera& current = *World::Com<CameraCom>()->curArchive;
+        current.GetBindTran().SetWorldPose({{0, 1.5f, -distance}, Quat::Look(kForward)});
+        current.UpdateVirtualPosToCamera(false);
+        const auto orange = [&] {
+            RunFrames();
+            return Orange(layers.mainCamera()->target->Read());
+        };
+        Select({});
+        const int without = orange();
+        Select({sun});
+        return orange() - without;
+    };
+    for (const char* mode : {R"({"mode": "Default"})", R"({"mode": "Camera"})"}) {
+        Send<pb::SetViewMode>(mode);
+        const int near = markerSeenFrom(6);
+        EXPECT_GT(near, 40) << mode;
+        EXPECT_NEAR(markerSeenFrom(12), near, near * 0.3) << mode;
+    }
+
+    // The free view of a scene opened in it, or while the small view shows it.
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    layers.SetMainCameraActive(false);
+    EXPECT_GT(markerSeenFrom(6), 40);
+}
+
 TEST_F(RangeLinesPicture, AnAreaWindIsABlueBall) {
     const Ref<GoEntity> wind = World::Com<AssetsCom>()->AddWind();
     ArchiveWind& zone = *wind->GetComponent<ArchiveWind>();

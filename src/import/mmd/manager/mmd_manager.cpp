@@ -10,6 +10,7 @@
 #include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/go_entity.h"
+#include "core/world/ring.h"
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_archive_names.h"
 #include "import/mmd/manager/mmd_cache_model.h"
@@ -203,6 +204,50 @@ bool IsCached(const fs::path& folder, const fs::path& path, std::string_view kin
     if (inside && fs::weakly_canonical(*inside) == fs::weakly_canonical(path)) return true;
     LogError("{} is no {} of the cache", path.string(), kind);
     return false;
+}
+
+/// Whether an object of the scene was made from a file inside `folder`, which a saved work would look for there again
+/// when it is opened.
+bool SceneUsesFilesIn(const fs::path& folder) {
+    std::error_code ignored;
+    const fs::path inside = fs::weakly_canonical(folder, ignored);
+    const auto isInside = [&](const std::string& file) {
+        const fs::path relative = fs::weakly_canonical(file, ignored).lexically_relative(inside);
+        return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+    };
+    bool used = false;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        // An imported figure is known by "@" and its file; an imported prop keeps its file apart.
+        std::string file = object.id.starts_with('@') ? object.id.substr(1) : "";
+        if (const Ref<ArchiveProp> prop = object.GetObject().GetComponent<ArchiveProp>();
+            prop && !prop->importPath.empty()) {
+            file = prop->importPath;
+        }
+        used = used || (!file.empty() && isInside(file));
+    });
+    return used;
+}
+
+bool IsSameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ignored;
+    return fs::weakly_canonical(a, ignored) == fs::weakly_canonical(b, ignored);
+}
+
+/// Whether a figure of the scene dances the motion in `file`, which a saved work reads again when it is opened.
+bool SceneDances(const fs::path& file) {
+    return std::ranges::any_of(SceneObject::FindAll<TolvanePlayer>(), [&](const Ref<TolvanePlayer>& player) {
+        return player && !player->MotionFile().empty() && IsSameFile(player->MotionFile(), file);
+    });
+}
+
+/// Whether a clip of the timeline plays the sound in `file`, which a saved work reads again when it is opened.
+bool TimelinePlays(const fs::path& file) {
+    const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-1, pb::SoundTrack);
+    if (!track) return false;
+    return std::ranges::any_of(track->GetData().clips(), [&](const auto& entry) {
+        pb::AudioClipExt audio;
+        return entry.value().clipdata().UnpackTo(&audio) && IsSameFile(audio.clippath(), file);
+    });
 }
 
 }  // namespace
@@ -508,19 +553,21 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
 }
 
 void MMDManager::LoadMMDVoice(const MMDNode& node) {
-    StartRoutine([path = node.modelPath]() -> Routine {
+    StartRoutine([path = node.modelPath, name = node.modelName]() -> Routine {
         // Requested as a local address. The decoder goes by the file's content, so "song.MP3" is heard as the MP3
         // that it is.
         auto loading = AudioClip::Load("file:///" + path);
         Shared<AudioClip> clip;
+        std::string failure;
         try {
             clip = co_await loading;
         } catch (const std::exception& error) {
-            LogError("{}", error.what());
-            co_return;
+            failure = error.what();
         }
+        // The list shows any file of the sound folder, so the person is told when one is no sound.
+        if (!clip) co_return Tell(fmt::format("“{}”无法作为音频读取，没有加到时间线：{}", name, failure));
         TimeLineTrackNode* track = World::Com<TimeLineCom>()->AddTrack(-1, "Audio", pb::SoundTrack);
-        if (!track) co_return LogError("No sound track for {}", path);
+        if (!track) co_return Tell(fmt::format("没有音轨可放“{}”", name));
         pb::KuvoTimeLineClip data;
         data.set_clipname(fs::path(path).stem().string());
         data.set_begin(TimeLineCom::currentTime());
@@ -538,6 +585,11 @@ void MMDManager::DeletePMD(const MMDNode& node) {
     Device::Get().system->RequestStoragePermission();
     if (node.modelDir) {
         if (!IsCached(MMDModel::MMD_PATH(), *node.modelDir, "model")) return;
+        // The scene keeps no copy of the model, so deleting its files now would lose the figure from the saved work.
+        if (SceneUsesFilesIn(*node.modelDir)) {
+            return Tell(
+                fmt::format("“{}”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉", node.modelName));
+        }
         if (fs::exists(*node.modelDir)) fs::remove_all(*node.modelDir);
     }
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
@@ -545,6 +597,10 @@ void MMDManager::DeletePMD(const MMDNode& node) {
 
 void MMDManager::DeleteVMD(const MMDNode& node) {
     if (!IsCached(MMDModel::VMD_PATH(), node.modelPath, "motion")) return;
+    // The figure dances on from memory, but the saved work reads the dance from this file.
+    if (SceneDances(node.modelPath)) {
+        return Tell(fmt::format("“{}”还在场景里的角色身上，没有删除：保存的作品要用它", node.modelName));
+    }
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
@@ -558,7 +614,10 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
              centre->GetComponentsInChildren<MMD_VmdCameraLoad>(Inactive::Include))
             loader->SetEnabled(false);
     }
-    if (const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain()) {
+    // Only the motion that carries the view gives it back: the view rides one motion at a time, and deleting another
+    // from the list must neither take it off the one it rides nor undo where the person has put it since.
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    if (camera && centre && camera->GetTransform().IsChildOf(&centre->GetTransform())) {
         Transform& transform = camera->GetTransform();
         if (hasSavedCamera_) {
             transform.SetParent(tempCamParent, Keep::World);
@@ -567,7 +626,7 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
             camera->fieldOfView = tempCamFieldOfView;
         }
         // Whatever was saved, the view outlives the rig; where it stood is kept.
-        if (centre && transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);
+        if (transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);
     }
     if (centre) centre->Destroy();
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
@@ -576,6 +635,9 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
 
 void MMDManager::DeleteMMDVoice(const MMDNode& node) {
     if (!IsCached(MMDModel::MMD_VOICE_PATH(), node.modelPath, "sound")) return;
+    if (TimelinePlays(node.modelPath)) {
+        return Tell(fmt::format("“{}”还在时间线上，没有删除：保存的作品要用它，请先从时间线上删掉它", node.modelName));
+    }
     EventManager::Post(AudioEvent::CLEAR_AUDIO_CLIP);
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);

@@ -231,15 +231,18 @@ void TransformExtensions::FromMatrix(Transform& transform, const Mat4& matrix) {
 }
 
 void MMDReaderUtil::PlacePart(Part& part, int32_t count, int32_t& baseShift, size_t triangleIndexes, size_t partIndex) {
-    // The parts share out the model's indexes in order: one that claims more than are left would be drawn, or summed
-    // with the next, from indexes that do not exist.
-    if (count < 0 || std::cmp_greater(count, triangleIndexes - static_cast<size_t>(baseShift))) {
-        throw MMDFileParseException(fmt::format("part{} claims {} triangle indexes from {}, but the model has {}",
-                                                partIndex, count, baseShift, triangleIndexes));
+    // The parts share out the model's indexes in order. One that claims more than are left keeps those that are
+    // there, as a cut text keeps its bytes: drawn from indexes that do not exist, or pushing the next parts past them,
+    // it would lose the rest of the model for one damaged material.
+    const size_t left = triangleIndexes - static_cast<size_t>(baseShift);
+    const int32_t kept = count < 0 ? 0 : std::cmp_greater(count, left) ? static_cast<int32_t>(left) : count;
+    if (kept != count) {
+        LogWarning("part{} claims {} triangle indexes from {}, but the model has {}: it keeps {}", partIndex, count,
+                   baseShift, triangleIndexes, kept);
     }
-    part.TriangleIndexNum = count;
+    part.TriangleIndexNum = kept;
     part.BaseShift = baseShift;
-    baseShift += count;
+    baseShift += kept;
 }
 
 }  // namespace Kuvo3

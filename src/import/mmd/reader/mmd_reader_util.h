@@ -76,7 +76,7 @@ struct MMDReaderUtil {
     static int32_t ReadVertexIndex(BinaryReader& reader, int size);
     static bool Eof(const BinaryReader& reader) { return reader.Remaining() == 0; }
     /// Places a part of `count` triangle indexes after those of the parts before it, which end at `baseShift`.
-    /// Throws `MMDFileParseException` when the count is negative or runs past the model's indexes.
+    /// A count that is negative or runs past the model's indexes keeps only the indexes that are there, with a warning.
     static void PlacePart(Part& part, int32_t count, int32_t& baseShift, size_t triangleIndexes, size_t partIndex);
 };
 

@@ -19,6 +19,7 @@
 #include "core/events/ui_event.h"
 #include "core/scenes/scene_com.h"
 #include "core/world/go_entity.h"
+#include "core/world/ring.h"
 #include "core/world/world.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/toon_character_controller.h"
@@ -38,6 +39,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
+#include "scene/archive/archive_base.h"
 #include "support/engine_test.h"
 
 namespace Kuvo3 {
@@ -355,44 +357,6 @@ TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
     EventManager::Post(MMDEvent::DELETE_VMD, motions[0]);
     EXPECT_THAT(cache.GetVMDList(), IsEmpty());
     EXPECT_EQ(refreshes, 3);
-}
-
-TEST_F(MMDCache, DeletingACameraMotionPutsTheCameraBackUnlessTheSceneHasChanged) {
-    const auto loadScene = [this] {
-        World::Com<SceneCom>()->LoadSceneSync(std::string(kDefaultScene));
-        RunUntil([] { return !World::Com<SceneCom>()->IsLoading(); });
-    };
-    loadScene();
-    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
-    ASSERT_TRUE(camera);
-    Transform& view = camera->GetTransform();
-    const Ref<Transform> home = view.Parent();
-    const MMDNode motion{"cam.vmd", (KuvoLab::MMDModel::CAM_VMD_PATH() / "cam.vmd").string(), std::nullopt};
-    const auto loadUnder = [&](Ref<Transform> parent, Vec3 position) {
-        view.SetParent(parent, Keep::World);
-        view.SetPosition(position);
-        manager->LoadCamVMD(motion);
-        EXPECT_THAT(TakeErrors(), ElementsAre("目前必须先有角色"));
-        view.SetParent(home, Keep::World);
-        view.SetPosition({0, 5, 5});
-    };
-
-    const Ref<SceneObject> stand = SceneObject::Create("stand");
-    loadUnder(&stand->GetTransform(), {1, 2, 3});
-    manager->DeleteCamVMD(motion);
-    EXPECT_EQ(view.Parent(), &stand->GetTransform());
-    EXPECT_THAT(view.Position(), IsNear(Vec3{1, 2, 3}));
-
-    // A new scene forgets the placement along with the stand.
-    view.SetParent(home, Keep::World);
-    loadScene();
-    EXPECT_FALSE(stand);
-    Transform& newView = World::Com<LayerCom>()->cameraMain()->GetTransform();
-    const Ref<Transform> newHome = newView.Parent();
-    const Vec3 placed = newView.Position();
-    manager->DeleteCamVMD(motion);
-    EXPECT_EQ(newView.Parent(), newHome);
-    EXPECT_THAT(newView.Position(), IsNear(placed));
 }
 
 /// Cached models, motions and sounds loaded into the default scene through the menu's events.
@@ -883,6 +847,65 @@ TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     EXPECT_FALSE(fs::exists(dolly.modelPath));
 }
 
+TEST_F(MMDLoads, AFrameReachedBySeekingShowsTheCameraOfThatFrame) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    RunFrames(2);
+    for (const int frame : {4, 7, 2}) {
+        SCOPED_TRACE(frame);
+        // The frame that the playhead is dropped on is drawn once; the camera must be that frame's already.
+        AnimCom::Seek(frame);
+        RunFrames(1);
+        const float fieldOfView = camera->fieldOfView;
+        const Vec3 position = View().Position();
+        RunFrames(2);
+        EXPECT_EQ(camera->fieldOfView, fieldOfView);
+        EXPECT_THAT(View().Position(), IsNear(position));
+    }
+}
+
+TEST_F(MMDLoads, DeletingACameraMotionThatDoesNotCarryTheViewLeavesTheViewAlone) {
+    const Ref<Transform> home = View().Parent();
+    const Pose placed = View().WorldPose();
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    const MMDNode dolly = CameraMotion();
+    const MMDNode crane =
+        Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "crane.vmd",
+               test::WriteMotion({.cameras = {{.frame = 0, .position = {0, 0, 0}, .fieldOfView = 20},
+                                              {.frame = 10, .position = {0, 80, 0}, .fieldOfView = 20}}}));
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, crane);
+    const Ref<SceneObject> craneRig = SceneObject::Find("crane.vmd_MMD_CAM");
+    ASSERT_TRUE(craneRig);
+    ASSERT_TRUE(View().IsChildOf(&craneRig->GetTransform()));
+
+    // The dolly waits in the list; the view rides the crane, and goes on riding it.
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
+    RunFrames();
+    EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+    EXPECT_TRUE(View().IsChildOf(&craneRig->GetTransform()));
+    AnimCom::Seek(5);
+    RunFrames(2);
+    EXPECT_EQ(World::Com<LayerCom>()->cameraMain()->fieldOfView, 20) << "the crane's lens";
+
+    // Deleting the crane gives the view back where it stood before the first camera motion.
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, crane);
+    RunFrames();
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_THAT(View().Position(), IsNear(placed.position));
+
+    // Where the person then puts the view stays, whatever else leaves the list.
+    View().SetPosition({3, 2, 1});
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, CameraMotion());
+    RunFrames();
+    EXPECT_THAT(View().Position(), IsNear(Vec3{3, 2, 1}));
+}
+
 TEST_F(MMDLoads, ACameraMotionLoadedAtALaterFrameShowsTheFigureAndTheViewAtThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
@@ -1000,6 +1023,60 @@ TEST_F(MMDLoads, AZippedModelInTheOlderFormatIsListedAndLoads) {
     RunUntil([] { return !SceneObject::FindAll<MMDComponent>().empty(); }, "the figure");
 }
 
+TEST_F(MMDLoads, AModelOfTheListStaysInTheCacheWhileTheSceneUsesIt) {
+    // A figure, and a prop: a model without a skeleton of a person.
+    test::PmxModel still = test::HumanoidPmx();
+    still.bones.resize(1);
+    still.morphs.clear();
+    still.bodies.clear();
+    still.joints.clear();
+    for (test::PmxVertex& vertex : still.vertices) vertex = {.position = vertex.position, .skinning = 0, .bones = {0}};
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    for (const auto& [name, model] : {std::pair{"dancer", test::HumanoidPmx()}, std::pair{"vase", still}}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = KuvoLab::MMDModel::MMD_PATH() / name;
+        MMDNode node = Cached(folder, std::string(name) + ".pmx", test::WritePmx(model));
+        node.modelDir = folder.string();
+        const size_t before = Ring::Get().GetGoEntityList<ArchiveBase>().size();
+        EventManager::Post(MMDEvent::LOAD_PMD, node);
+        RunUntil([&] { return Ring::Get().GetGoEntityList<ArchiveBase>().size() == before + 1; }, "the model");
+        const Ref<GoEntity> entity = Ring::Get().GetGoEntityList<ArchiveBase>().back();
+        TakeErrors();  // A model without a person's skeleton is told to be no figure.
+
+        // Its files are what a saved work opens it from again.
+        tips.clear();
+        EventManager::Post(MMDEvent::DELETE_PMD, node);
+        EXPECT_TRUE(fs::exists(node.modelPath));
+        EXPECT_THAT(tips, ElementsAre(testing::AllOf(testing::HasSubstr(name), testing::HasSubstr("还在场景里"))));
+        EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+
+        Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", entity->id)));
+        RunFrames(2);
+        EventManager::Post(MMDEvent::DELETE_PMD, node);
+        EXPECT_FALSE(fs::exists(folder)) << "nothing uses it any more";
+    }
+}
+
+TEST_F(MMDLoads, AMotionThatAFigureDancesStaysInTheCacheUntilShePutsItDown) {
+    const Ref<SceneObject> figure = LoadFigure();
+    const MMDNode lift = Motion();
+    EventManager::Post(MMDEvent::LOAD_VMD, lift);
+    AwaitMotion({figure});
+    // She dances on from memory, but a saved work reads her dance from the file.
+    EventManager::Post(MMDEvent::DELETE_VMD, lift);
+    EXPECT_TRUE(fs::exists(lift.modelPath));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还在场景里的角色身上")));
+
+    const MMDNode still = Cached(KuvoLab::MMDModel::VMD_PATH(), "still.vmd",
+                                 test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 10, {}, {}}}}));
+    EventManager::Post(MMDEvent::LOAD_VMD, still);
+    RunUntil([&] { return figure->GetComponent<TolvanePlayer>()->MotionFile().filename() == "still.vmd"; },
+             "the other dance");
+    EventManager::Post(MMDEvent::DELETE_VMD, lift);
+    EXPECT_FALSE(fs::exists(lift.modelPath));
+}
+
 TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
     std::string wav = "RIFF";
     const auto word = [&wav](uint32_t value, int size) {
@@ -1035,10 +1112,30 @@ TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlay
 
     int cleared = 0;
     EventManager::AddEventListener(KuvoLab::AudioEvent::CLEAR_AUDIO_CLIP, this, [&] { ++cleared; });
+    // While a clip plays it, a saved work needs the file.
+    EventManager::Post(MMDEvent::DELETE_MMD_VOICE, song);
+    EXPECT_EQ(cleared, 0);
+    EXPECT_TRUE(fs::exists(song.modelPath));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还在时间线上")));
+    ASSERT_TRUE(timeline.GetTrack(-1, pb::SoundTrack)->DeleteClip(track.clips(0).key()));
     EventManager::Post(MMDEvent::DELETE_MMD_VOICE, song);
     EventManager::RemoveEventListener(KuvoLab::AudioEvent::CLEAR_AUDIO_CLIP, this, [&] { ++cleared; });
     EXPECT_EQ(cleared, 1);
     EXPECT_FALSE(fs::exists(song.modelPath));
+}
+
+TEST_F(MMDLoads, AFileOfTheSoundListThatIsNoSoundIsSaidOnScreenAndLeavesNoClip) {
+    // The sound list shows every file of its folder, whatever it holds.
+    const MMDNode notes = Cached(KuvoLab::MMDModel::MMD_VOICE_PATH(), "notes.mp3", Bytes{'n', 'o', 't', 'e', 's'});
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+
+    EventManager::Post(MMDEvent::LOAD_MMD_VOICE, notes);
+    RunUntil([&] { return !tips.empty(); }, "the refusal");
+    EXPECT_THAT(tips, ElementsAre(testing::AllOf(testing::HasSubstr("notes.mp3"), testing::HasSubstr("无法作为音频"))));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("notes.mp3")));
+    const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-1, pb::SoundTrack);
+    EXPECT_TRUE(!track || track->GetData().clips_size() == 0);
 }
 
 }  // namespace

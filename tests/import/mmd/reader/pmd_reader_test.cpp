@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "model_files.h"
+#include "support/runtime_test.h"
 
 namespace Kuvo3 {
 namespace {
 
 using namespace test;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -91,6 +93,21 @@ TEST(PmdFiles, ReadTheirOwnToonsAndPhysicsWhenTheyHaveThem) {
     EXPECT_EQ(body.Position, (Vec3{0, 0.08f, 0}));
     EXPECT_NEAR(body.Rotation.x, -90, 1e-4);
     EXPECT_EQ(model.Joints->size(), 1u);
+}
+
+TEST(PmdFiles, AMaterialThatClaimsMoreIndexesThanThereAreKeepsThoseThatAreThere) {
+    CapturedLog log;
+    FileBuilder claims = PmdBody();
+    // The first material's index count, in a model of three indexes.
+    const size_t count = 3 + 4 + 20 + 256 + 4 + 3 * 38 + 4 + 6 + 4 + 4 * 11 + 2;
+    ASSERT_EQ(claims.bytes[count], 3);
+    claims.bytes[count] = 9;
+    const RawMMDModel model = ReadPmd(claims.bytes);
+    ASSERT_EQ(model.Parts.size(), 3u);
+    EXPECT_EQ(model.Parts[0].TriangleIndexNum, 3);
+    EXPECT_EQ(model.Parts[1].BaseShift, 3);
+    EXPECT_EQ(model.Bones.size(), ReadPmd(PmdBody().bytes).Bones.size()) << "the rest of the file is read";
+    EXPECT_THAT(log.TakeLines(), Contains(HasSubstr("part0 claims 9 triangle indexes from 0, but the model has 3")));
 }
 
 TEST(PmdFiles, RefuseOtherVersionsAndEndInAnErrorWhenCut) {

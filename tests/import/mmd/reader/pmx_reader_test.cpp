@@ -7,11 +7,13 @@
 
 #include "import/mmd/reader/model_reader.h"
 #include "model_files.h"
+#include "support/runtime_test.h"
 
 namespace Kuvo3 {
 namespace {
 
 using namespace test;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -116,19 +118,6 @@ TEST(PmxFiles, RefuseOtherFormatsAndWhatTheFormatForbids) {
     triangles.I32(4).Raw({0, 0, 0, 0});
     EXPECT_EQ(FailureOf(triangles.bytes), "triangle index count 4 is not multiple of 3");
 
-    // Three triangle indexes, for two parts that claim them in turn.
-    for (const auto& [second, failure] :
-         {std::pair{3, "part1 claims 3 triangle indexes from 3, but the model has 3"},
-          std::pair{-3, "part1 claims -3 triangle indexes from 3, but the model has 3"}}) {
-        FileBuilder parts = withSections({0});
-        parts.I32(3).Raw({0, 0, 0}).I32(0).I32(2);
-        for (const int indexes : {3, second}) {
-            parts.Text("part").Text("").Floats({1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0}).U8(0);
-            parts.Floats({0, 0, 0, 1, 1}).U8(0xFF).U8(0xFF).U8(0).U8(0).U8(0xFF).Text("").I32(indexes);
-        }
-        EXPECT_EQ(FailureOf(parts.bytes), failure);
-    }
-
     FileBuilder joint = withSections({0, 0, 0, 0, 0, 0, 0, 0});
     joint.I32(1).Text("j").Text("").U8(1);
     for (int i = 0; i < 30; ++i) joint.I32(0);
@@ -137,6 +126,29 @@ TEST(PmxFiles, RefuseOtherFormatsAndWhatTheFormatForbids) {
     FileBuilder badWidth = PmxHeader(3);
     badWidth.I32(0).I32(3).Raw({0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(FailureOf(badWidth.bytes), "invalid index size: 3");
+}
+
+TEST(PmxFiles, APartThatClaimsMoreIndexesThanThereAreKeepsThoseThatAreThere) {
+    CapturedLog log;
+    // Three triangle indexes, for two parts that claim them in turn; the model ends after its materials.
+    struct Case {
+        int first, second;
+        std::pair<int, int> keptFirst, keptSecond;  // Base shift and count.
+    };
+    for (const Case& c : {Case{3, 3, {0, 3}, {3, 0}}, Case{3, -3, {0, 3}, {3, 0}}, Case{6, 3, {0, 3}, {3, 0}}}) {
+        FileBuilder parts = PmxHeader();
+        parts.I32(0).I32(3).Raw({0, 0, 0}).I32(0).I32(2);
+        for (const int indexes : {c.first, c.second}) {
+            parts.Text("part").Text("").Floats({1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0}).U8(0);
+            parts.Floats({0, 0, 0, 1, 1}).U8(0xFF).U8(0xFF).U8(0).U8(0).U8(0xFF).Text("").I32(indexes);
+        }
+        for (int i = 0; i < 5; ++i) parts.I32(0);
+        const RawMMDModel model = ReadPmx(parts.bytes);
+        ASSERT_EQ(model.Parts.size(), 2u);
+        EXPECT_EQ(std::pair(model.Parts[0].BaseShift, model.Parts[0].TriangleIndexNum), c.keptFirst) << c.first;
+        EXPECT_EQ(std::pair(model.Parts[1].BaseShift, model.Parts[1].TriangleIndexNum), c.keptSecond) << c.second;
+        EXPECT_THAT(log.TakeLines(), Contains(HasSubstr("but the model has 3: it keeps"))) << "what was cut is said";
+    }
 }
 
 TEST(PmxFiles, ForgedCountsAndCutFilesEndInAnErrorBeforeAnythingIsMade) {
