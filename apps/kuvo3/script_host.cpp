@@ -164,9 +164,20 @@ void ScriptHost::RunFrame() {
     const double seconds = window_ ? WaitForNextFrame() : 1.0 / 60;
     elapsed_ += seconds;
     if (window_ && !window_->PollEvents()) isClosed_ = true;
+    if (window_ && window_->TakeCloseRequest()) isClosing_ = true;
     Require(kuvo3_run_frame(Engine(), seconds));
     progress_.AfterFrame();
     if (window_) window_->Present();
+    if (isClosing_ && !isClosed_) WeighClose();
+}
+
+void ScriptHost::WeighClose() {
+    // Asked after the frame, so that a question put now shows in the window at once.
+    kuvo3_closing closing = KUVO3_CLOSING_ASKING;
+    Require(kuvo3_ask_to_close(Engine(), &closing));
+    if (closing == KUVO3_CLOSING_ASKING) return;
+    isClosing_ = false;
+    isClosed_ = closing == KUVO3_CLOSING_AGREED;
 }
 
 double ScriptHost::WaitForNextFrame() {

@@ -87,7 +87,8 @@ public:
     std::filesystem::path NameDataFolder();
 
     bool HasWindow() const { return window_ != nullptr; }
-    /// True once the user has closed the window.
+    /// True once the window has closed: the user closed it, with nothing unsaved or after the editor's question about
+    /// the unsaved work was answered with 保存 or 不保存; or another program destroyed it.
     bool IsClosed() const { return isClosed_; }
     void RunUntilWindowCloses();
 
@@ -96,6 +97,9 @@ private:
     void PrintQueued(const pb::Command& command);
     /// Sleeps until the next frame is due, and returns the time since the last.
     double WaitForNextFrame();
+    /// Goes on with the user's request to close the window: asks the engine whether anything would be lost, and
+    /// closes once it agrees.
+    void WeighClose();
 
     void Write(const std::string& line);
 
@@ -111,6 +115,7 @@ private:
     int64_t frame_ = 0;
     double elapsed_ = 0;  ///< The seconds of every frame so far.
     bool isClosed_ = false;
+    bool isClosing_ = false;  ///< The user asked to close the window, and the engine has not answered yet.
 };
 
 }  // namespace Kuvo3

@@ -54,6 +54,13 @@ typedef enum kuvo3_touch_phase {
 
 typedef enum kuvo3_button { KUVO3_BUTTON_LEFT, KUVO3_BUTTON_RIGHT, KUVO3_BUTTON_MIDDLE } kuvo3_button;
 
+/* Where a request to end the application stands: see kuvo3_ask_to_close. */
+typedef enum kuvo3_closing {
+    KUVO3_CLOSING_AGREED, /* Nothing would be lost: the host may destroy the engine and end. */
+    KUVO3_CLOSING_ASKING, /* The editor is asking the user; run frames, and call again after each. */
+    KUVO3_CLOSING_KEPT    /* The user went on working: the application stays. */
+} kuvo3_closing;
+
 /* Such as "0.1.0". */
 KUVO3_API const char* kuvo3_version(void);
 
@@ -84,6 +91,14 @@ KUVO3_API double kuvo3_frame_interval(kuvo3_engine* engine);
 KUVO3_API bool kuvo3_read_screen(kuvo3_engine* engine, uint8_t* rgba, size_t size);
 
 KUVO3_API bool kuvo3_resize(kuvo3_engine* engine, int width, int height);
+
+/* The user wants to end the application, as with the close button of its window. Where the editor runs and its work
+ * has unsaved changes, it first asks them over the screen what becomes of these, as before anything else that would
+ * replace the work: save them, let them go, or go on working. The first call puts the question and sets `closing` to
+ * KUVO3_CLOSING_ASKING; the calls after the frames that follow say how it stands, until it is AGREED (saved, or let go)
+ * or KEPT. That answer is given once: the next call is a new request. Without the editor, or with nothing unsaved, it
+ * is AGREED at once. */
+KUVO3_API bool kuvo3_ask_to_close(kuvo3_engine* engine, kuvo3_closing* closing);
 
 /* Tells the engine that the application has left the foreground, or has come back. */
 KUVO3_API bool kuvo3_set_paused(kuvo3_engine* engine, bool paused);

@@ -9,6 +9,7 @@
 #include "core/boot/boot.h"
 #include "core/bus/native_bridge.h"
 #include "core/world/world.h"
+#include "devtools/host/close_request.h"
 #include "devtools/host/start_editor.h"
 #include "platform/assets/resources.h"
 #include "platform/base/bytes.h"
@@ -30,6 +31,7 @@ struct kuvo3_engine {
     Runtime runtime;
     const std::thread::id thread = std::this_thread::get_id();
     bool isBusy = false;  // Inside a call that may reach the host's callback.
+    bool hasEditor = false;
 };
 
 namespace {
@@ -171,6 +173,7 @@ kuvo3_engine* kuvo3_create(const kuvo3_settings* settings) {
         Apply(*Required(settings, "The settings"));
         Boot();
         if (settings->editor) StartEditor();
+        engine->hasEditor = settings->editor;
     });
     return booted ? engine.release() : nullptr;
 }
@@ -217,6 +220,15 @@ bool kuvo3_read_screen(kuvo3_engine* engine, uint8_t* rgba, size_t size) {
 
 bool kuvo3_resize(kuvo3_engine* engine, int width, int height) {
     return Exclusively(engine, [=] { Screen::Get().size = ScreenSize(width, height); });
+}
+
+bool kuvo3_ask_to_close(kuvo3_engine* engine, kuvo3_closing* closing) {
+    return Exclusively(engine, [=] {
+        static constexpr kuvo3_closing kAnswers[] = {KUVO3_CLOSING_AGREED, KUVO3_CLOSING_ASKING, KUVO3_CLOSING_KEPT};
+        Required(closing, "The answer");
+        // A host's own work is the host's to keep: only the editor's is asked about.
+        *closing = engine->hasEditor ? At(kAnswers, static_cast<int>(AskToClose())) : KUVO3_CLOSING_AGREED;
+    });
 }
 
 bool kuvo3_set_paused(kuvo3_engine* engine, bool paused) {

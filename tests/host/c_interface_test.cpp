@@ -43,6 +43,7 @@ TEST_F(CInterface, MisuseFailsWithAReasonAndLeavesTheEngineRunning) {
         {[&] { return kuvo3_resize(engine, 0, 10); }, "0 by 10"},
         {[&] { return kuvo3_read_screen(engine, pixels, 16); }, "128 bytes"},
         {[&] { return kuvo3_key(engine, "Any", true); }, "Any"},
+        {[&] { return kuvo3_ask_to_close(engine, nullptr); }, "The answer is NULL"},
         // A reason that quotes what the host gave is still the UTF-8 that a host's strings are made from.
         {[&] { return kuvo3_key(engine, "Bad\xFF", true); }, "Bad\uFFFD\""},
     };
@@ -207,6 +208,10 @@ TEST(CInterfaceEditor, OnlyAHostThatAsksForTheEditorGetsIt) {
         EXPECT_EQ(std::ranges::count(received, pb::Command::LoadAssetFinished, &pb::Command::main) > 0, editor);
         EXPECT_EQ(loaded, editor);
         EXPECT_EQ(std::filesystem::exists(home / "data" / "Tmp"), editor);
+        // With nothing unsaved, a close needs no question.
+        kuvo3_closing closing = KUVO3_CLOSING_KEPT;
+        EXPECT_TRUE(kuvo3_ask_to_close(engine, &closing));
+        EXPECT_EQ(closing, KUVO3_CLOSING_AGREED);
         // The editor's version label reads the installed version file, which must name this release.
         if (editor) {
             EXPECT_EQ(KuvoLab::Kuvo3TestCom::Get()->GetLabVersion(), kuvo3_version());

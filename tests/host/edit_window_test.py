@@ -1,8 +1,9 @@
 """Opens `kuvo3 edit` on a virtual display and clicks the editor with a real mouse. Argument: the program.
 
-A click at the place that the `ui` step gives must do what a `tap` step on the same label does, and a window that
-another program destroys ends the program as a close does. Nothing waits for a span of time: each screen is taken once
-it stands still, as the shared window helper takes it."""
+A click at the place that the `ui` step gives must do what a `tap` step on the same label does, a close of a window
+whose work has unsaved changes asks first, and a window that another program destroys ends the program as a close
+does. Nothing waits for a span of time: each screen is taken once it stands still, as the shared window helper takes
+it."""
 
 import json
 import os
@@ -14,7 +15,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
-from editor_window import EditorWindow, PATIENCE, elements  # noqa: E402
+from editor_window import EditorWindow, PATIENCE, close_window, elements  # noqa: E402
 from virtual_display import start_display  # noqa: E402
 
 PROGRAM = sys.argv[1]
@@ -116,6 +117,23 @@ class EditWindow(unittest.TestCase):
         subprocess.run(["xdotool", "windowclose", running.window], env=self.environment, check=True, timeout=30)
         self.assertEqual(running.process.wait(timeout=PATIENCE), 0, running.err.read_text())
         self.assertNotIn("X Error", running.err.read_text(), "the display's error ended the program")
+
+    def test_a_close_with_unsaved_work_asks_first_and_ends_the_program_once_it_is_answered(self):
+        untouched = self.open("untouched")
+        self.settled(untouched, "started")
+        self.assertEqual(untouched.close(), 0, "with nothing unsaved the window closes at once")
+
+        window = self.open("unsaved")
+        window.step('{"frames": 10}\n{"tap": {"label": "16:9", "nth": 1}}\n{"frames": 30}\n'
+                    '{"send": "AddActor", "with": {"id": "ch_mannequin", "path": "$LIBRARY/ch/ch_mannequin.kvb"}}\n'
+                    '{"await": "SceneSnapshot"}')
+        window.look()
+        close_window(self.environment["DISPLAY"], int(window.window))
+        window.click_label("取消")
+        window.until("kept.json", lambda path: self.assertIn("已取消退出，作品保持原样", window.told()))
+        self.assertIsNone(window.process.poll(), "取消 keeps the program and the work")
+        self.assertFalse(window.buttons("不保存", window.look()), "the question is gone")
+        self.assertEqual(window.close("不保存"), 0, window.err.read_text())
 
 
 unittest.main(argv=sys.argv[:1])

@@ -248,7 +248,7 @@ class IllustrationWindow(unittest.TestCase):
                 self.assertLess(sum(abs(a - b) for a, b in zip(rows[at[1]][at[0]], colour)), 90,
                                 f"{card} shows at {at} at {size}")
                 self.picked(window, at, f"{card} at {size[0]}", label)
-        self.assertEqual(window.close(), 0)
+        self.assertEqual(window.close("不保存"), 0)
 
     def test_an_illustration_is_posed_saved_reopened_in_its_view_and_exported_with_flat_regions(self):
         first = self.open("first")

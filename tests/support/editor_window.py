@@ -164,9 +164,13 @@ class EditorWindow:
         return sorted(centres, key=lambda c: (round(c[1]), c[0]))
 
     def click_label(self, label, nth=1):
-        """Clicks the `nth` button that shows that label, once the screen shows it standing still: in the same place in
-        two descriptions one after the other. A screen that comes in moving, or rows that are laid out again as what
-        they wait for comes, would take a button away from under a click aimed at where it was."""
+        """Clicks the `nth` button that shows that label, once the screen shows it standing still."""
+        self.click(self.standing(label, nth))
+
+    def standing(self, label, nth=1):
+        """The centre of the `nth` button that shows that label, once the screen shows it standing still: in the same
+        place in two descriptions one after the other. A screen that comes in moving, or rows that are laid out again as
+        what they wait for comes, would take a button away from under a click aimed at where it was."""
         previous = [None]
 
         def shown(path):
@@ -176,13 +180,18 @@ class EditorWindow:
             assert earlier == previous[0], f"the button {label} still moves"
             return previous[0]
 
-        self.click(self.until(f"{self.name} looking for a button.json", shown))
+        return self.until(f"{self.name} looking for a button.json", shown)
 
     def told(self, name="commandField"):
         """What the elements of that name say now: the message line, by default."""
         return [e["label"] for e in elements(self.look()) if e["name"] == name and e["label"]]
 
-    def close(self):
-        """Closes the window as a person does, and waits for the program to end; its exit status."""
+    def close(self, answer=None):
+        """Closes the window as a person does, and waits for the program to end; its exit status. Where the work has
+        unsaved changes the program asks first, and `answer` is the button that answers: 保存 or 不保存."""
         close_window(self.environment["DISPLAY"], int(self.window))
+        if answer:
+            self.point(self.standing(answer))
+            # The program may end with this click, before it could describe its screen again.
+            subprocess.run(["xdotool", "click", "1"], env=self.environment, check=True, timeout=30)
         return self.process.wait(timeout=PATIENCE)

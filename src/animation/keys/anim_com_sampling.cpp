@@ -141,7 +141,8 @@ void AnimCom::PlayWithFrame(float frame) {
                         present[axis] = own->GetCurve().Evaluate(t);
                 }
                 Vec3 clip = present, layer1 = present, timeline1 = present, layer2 = present, timeline2 = present;
-                int A = -1, B = -1;
+                // The keys of the layer's turn that the frame lies between, when it lies between two.
+                int turnFrom = -1, turnTo = -1;
                 for (const auto& [key, C] : layerNode.curves) {
                     AnimationCurveData* mine = W.GetCurveData(key);
                     if (!mine) {
@@ -150,8 +151,8 @@ void AnimCom::PlayWithFrame(float frame) {
                     }
                     const float c = mine->GetCurve().Evaluate(t);
                     auto& source = const_cast<AnimationCurveData&>(C);
-                    A = source.keyMap.contains(F) ? F : source.GetLastKKF(F).first;
-                    B = source.GetNextKKF(F).first;
+                    const int A = source.keyMap.contains(F) ? F : source.GetLastKKF(F).first;
+                    const int B = source.GetNextKKF(F).first;
                     const auto L = [&](int x) { return C.GetCurve().Evaluate(static_cast<float>(x) / 24); };
                     const auto M = [&](int x) {
                         return timeline ? timeline->GetMixFrameValue(passIndex, x, transform, key, L(x)) : L(x);
@@ -169,6 +170,7 @@ void AnimCom::PlayWithFrame(float frame) {
                         clip[axis] = c;
                         layer1[axis] = L(A), timeline1[axis] = M(A);
                         layer2[axis] = L(B), timeline2[axis] = M(B);
+                        turnFrom = A, turnTo = B;
                     } else if (A >= 0 || B >= 0) {
                         const int X = A >= 0 ? A : B;
                         clip[axis] = c;
@@ -179,11 +181,17 @@ void AnimCom::PlayWithFrame(float frame) {
                 const Quat Qc = Quat::Euler(clip);
                 const Quat D1 = Inverse(Quat::Euler(timeline1)) * Quat::Euler(layer1);
                 const Quat D2 = Inverse(Quat::Euler(timeline2)) * Quat::Euler(layer2);
+                // Between two keys the turn runs from the one offset to the other, also to or from none at all; past
+                // the last key, or before the first, it holds that key's offset. Where the layer turns nothing, the
+                // clips' angles stay as they are typed.
+                const bool turns = !SameAngles(layer1, timeline1) || !SameAngles(layer2, timeline2);
                 std::optional<Quat> R;
-                if (SameAngles(layer2, timeline2)) {
-                    if (!SameAngles(layer1, timeline1)) R = Slerp(Qc, Qc * D1, std::clamp(w, 0.0f, 1.0f));
-                } else {
-                    const float u = B > A ? static_cast<float>(frame - A) / static_cast<float>(B - A) : 0;
+                if (turns && turnFrom < 0) {
+                    R = Slerp(Qc, Qc * D1, std::clamp(w, 0.0f, 1.0f));
+                } else if (turns) {
+                    const float u = turnTo > turnFrom
+                                        ? (frame - static_cast<float>(turnFrom)) / static_cast<float>(turnTo - turnFrom)
+                                        : 0;
                     R = Slerp(Qc, Slerp(Qc * D1, Qc * D2, std::clamp(u, 0.0f, 1.0f)), std::clamp(w, 0.0f, 1.0f));
                 }
                 if (R) {

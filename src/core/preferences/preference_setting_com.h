@@ -18,8 +18,8 @@ struct CreationPreferences {
     bool isOBB = false;            ///< Selected objects show their boxes.
     bool isAutoChangeCtrl = true;  ///< Picking a bone switches the gizmo to the mode that suits it.
     bool isFingerDamp = false;     ///< Two-finger gestures are damped.
-    bool isCtrlDamp = false;
-    bool moreIK = false;  ///< Actors show the handles of spine, head, hand tips and heel tips.
+    bool isCtrlDamp = false;       ///< Gizmo drags are smoothed and glide on after the release.
+    bool moreIK = false;           ///< Actors show the handles of spine, head, hand tips and heel tips.
     bool fingerIK = false;
     bool fingerFK = true;
     bool allFK = true;           ///< The bone handles other than the fingers' are shown.

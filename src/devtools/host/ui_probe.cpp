@@ -16,6 +16,7 @@
 #include "platform/io/json.h"
 #include "platform/scene/fields.h"
 #include "ui/widgets/buttons/common_button.h"
+#include "ui/widgets/list_rows/list_row_buttons.h"
 
 namespace KuvoLab {
 namespace {
@@ -134,6 +135,15 @@ Component* MainComponent(const SceneObject& object) {
 
 void DescribeChildren(const Transform& parent, std::vector<UiElement>& described);
 
+/// Whether the object is the field of a button that is disabled: the button's kind refuses its edits.
+bool InDisabledButton(const SceneObject& object) {
+    for (Ref<Transform> parent = object.GetTransform().Parent(); parent; parent = parent->Parent()) {
+        if (const Ref<CommonButton> button = parent->GetObject().GetComponent<CommonButton>(); button && button->button)
+            return button->CurrentState() == ButtonState::Disable;
+    }
+    return false;
+}
+
 /// The element without its children.
 UiElement DescribeOne(const RectTransform& rect) {
     const SceneObject& object = rect.GetObject();
@@ -157,9 +167,11 @@ UiElement DescribeOne(const RectTransform& rect) {
         element.interactable = element.interactable && button->CurrentState() != ButtonState::Disable;
         if (IsTwoState(button->Type())) element.on = button->IsSelected();
     }
+    // A row of a list stays chosen after its press, as a two-state button stays on.
+    if (const Ref<ClipsViewButton> row = object.GetComponent<ClipsViewButton>()) element.on = row->isSelected;
     if (const Ref<TextInput> input = object.GetComponent<TextInput>()) {
         element.value = input->GetText();
-        element.interactable = element.interactable && input->IsInteractable();
+        element.interactable = element.interactable && input->IsInteractable() && !InDisabledButton(object);
     }
     if (const Ref<Slider> slider = object.GetComponent<Slider>()) element.value = fmt::format("{}", slider->Value());
     return element;
@@ -208,6 +220,22 @@ Json ToJson(const UiElement& element) {
     for (const UiElement& child : element.children) children.push_back(ToJson(child));
     json["children"] = std::move(children);
     return json;
+}
+
+/// What takes a press in another button's place, as the author of a script can find it: the button that it is part
+/// of, by its label, and its path from the canvas. A part's own name, as "Background", says little, since every button
+/// has one.
+std::string NameCover(const SceneObject& cover) {
+    std::string path = cover.name;
+    for (Ref<Transform> above = cover.GetTransform().Parent(); above && above->Parent(); above = above->Parent()) {
+        path = above->GetObject().name + "/" + path;
+    }
+    for (const Transform* part = &cover.GetTransform(); part; part = part->Parent().Get()) {
+        if (IsPressable(part->GetObject())) {
+            return fmt::format("the button \"{}\" ({})", ShownLabel(part->GetObject()), path);
+        }
+    }
+    return path;
 }
 
 }  // namespace
@@ -261,10 +289,11 @@ Vec2 Locate(std::string_view label, int nth) {
     }
     std::vector<UiHit> hits;
     EventSystem::Raycast(centre, hits);
+    // The button's own parts, as its background, take its taps.
     const bool reachable = !hits.empty() && hits.front().object->GetTransform().IsChildOf(&target->GetTransform());
     if (!reachable) {
         throw UiProbeError("The button \"{}\" is covered at its centre ({}, {}) by {}", label, centre.x, centre.y,
-                           hits.empty() ? std::string("nothing that takes a press") : hits.front().object->name);
+                           hits.empty() ? std::string("nothing that takes a press") : NameCover(*hits.front().object));
     }
     return centre;
 }

@@ -142,6 +142,8 @@ Window::Window(const std::string& title) {
     Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     Sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A close of the window is a request that the program may weigh against unsaved work, not an order to quit.
+    Sdl().SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error("No window can be opened: {}", Sdl().SDL_GetError());
     ScopeExit quit([] { Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO); });
     if (IsInvisibleFallback()) throw Error("No window can be opened: there is no display");
@@ -233,6 +235,7 @@ void Window::Handle(const SDL_Event& event) {
         case SDL_TEXTEDITING: Input::FeedComposition(event.edit.text); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) shownVersion_ = 0;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 Screen::Get().size = {std::max(1, event.window.data1), std::max(1, event.window.data2)};
             }

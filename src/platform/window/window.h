@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/math/shapes.h"
 
@@ -19,6 +20,7 @@ class WindowLoss;
 ///
 ///     Window window("Kuvo3");
 ///     while (window.PollEvents()) {
+///         if (window.TakeCloseRequest()) break;  // or first ask whether unsaved work may go
 ///         runtime.RunFrame(seconds);
 ///         window.Present();
 ///     }
@@ -33,9 +35,14 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Passes on what the user has done since the last call. False once they have closed the window, or another
-    /// program has destroyed it.
+    /// Passes on what the user has done since the last call. False once another program has destroyed the window, or
+    /// the program has been told to end (an interrupt from the terminal, the desktop session ending): it ends at once.
     bool PollEvents();
+
+    /// True once for each time that the user has asked to close the window (its close button, Alt+F4, a window
+    /// manager's close) since the last call. The window stays open: the program decides whether it ends, and may ask
+    /// about unsaved work first.
+    bool TakeCloseRequest() { return std::exchange(closeRequested_, false); }
 
     /// Waits up to that long for the user to do something, and passes it on as soon as it comes: a loop that waits
     /// here for its next frame answers a press or a drag at once instead of at the frame rate's next tick.
@@ -56,6 +63,7 @@ private:
     uint64_t shownVersion_ = 0;
     Rect inputMethodAt_;
     bool closed_ = false;
+    bool closeRequested_ = false;
 };
 
 }  // namespace platform

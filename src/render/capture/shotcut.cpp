@@ -340,8 +340,7 @@ Routine Shotcut::DoCaptureMainRT(pb::CapturePainting cp) {
     std::shared_ptr<Turn> turn;
     co_await Begin(turn, cp);
     const Ref<Camera> camera = Required(Layers().cameraMain(), "main");
-    // A shot that the front image pass did not take, for want of a loaded page, writes nothing later. The main camera
-    // rests again if the free view still has no use for it.
+    // The main camera rests again if the free view still has no use for it.
     const ScopeExit restore([this, camera, wasActive = camera->GetObject().IsActive()] {
         isShoting = false;
         if (camera && !wasActive && Layers().IsViewModeDefault() && Layers().miniCameraIndex == 0) {
@@ -355,6 +354,17 @@ Routine Shotcut::DoCaptureMainRT(pb::CapturePainting cp) {
     co_await DrawnFrame();
     isShoting = true;
     co_await DrawnFrame();
+    if (!isShoting) co_return;
+    // The front image pass composes a page only once its pictures are in. A plain page has none to wait for and is
+    // the render alone, so it is the main camera's picture; any other request is answered with the reason.
+    const std::optional<pb::OpenPainting>& page = ThePage().GetOpenPainting();
+    if (!page) throw Error("CapturePainting: there is no page to take the main picture of");
+    if (page->isneedblend()) throw Error("CapturePainting: the page's pictures are not in yet");
+    const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT;
+    if (!picture) throw Error("CapturePainting: the main camera has no picture");
+    FinishDraft(*camera);
+    Utils::TexOutput(Utils::CreateTex2DWithRT(*picture, true), "MainRT", cp.path());
+    NotifyWritten();
 }
 
 Routine Shotcut::DoCaptureUI(pb::CapturePainting cp) {

@@ -95,10 +95,15 @@ ArchiveQuad& MakeQuad(Ref<SceneObject> model) {
     return quad;
 }
 
-ArchiveQuad& MakePictureQuad(Ref<SceneObject> model, const pb::ModifyQuad& msg) {
-    KuvoUtils::ChangeSelfAndChildLayer(model->GetTransform(), Layer::kQuad);
+/// A picture over or under the render is a layer of the view, whichever model the request names: models are made for
+/// the scene, and have nothing to show a picture on in a layer.
+bool IsFlat(const pb::ModifyQuad& msg) { return msg.has_tex() && !msg.is3d(); }
+
+/// `model` is a layer of the view when `isFlat`, and otherwise a model for the scene.
+ArchiveQuad& MakePictureQuad(Ref<SceneObject> model, const pb::ModifyQuad& msg, bool isFlat = false) {
+    if (!isFlat) KuvoUtils::ChangeSelfAndChildLayer(model->GetTransform(), Layer::kQuad);
     ArchiveQuad& quad = MakeQuad(model);
-    quad.GetObject().SetLayer(Layer::kQuad);
+    if (!isFlat) quad.GetObject().SetLayer(Layer::kQuad);
     quad.uuid = msg.uuid();
     quad.assetPath = msg.path();
     quad.mdf = msg;
@@ -263,14 +268,16 @@ Ref<GoEntity> AssetsCom::AddQuadCheckLoad(const pb::ModifyQuad& msg, int index) 
 }
 
 Ref<GoEntity> AssetsCom::AddQuad(const pb::ModifyQuad& msg, int index) {
-    const Ref<SceneObject> model = InstantiateModel(*this, msg.id());
+    const bool isFlat = IsFlat(msg);
+    const Ref<SceneObject> model = isFlat ? Resources::Instantiate(kFlatPicture) : InstantiateModel(*this, msg.id());
     if (!model) return nullptr;
-    ArchiveQuad& quad = MakePictureQuad(model, msg);
+    ArchiveQuad& quad = MakePictureQuad(model, msg, isFlat);
     quad.isNew = false;
     return Register(*this, quad, Tell::Statistics, index, msg.id());
 }
 
 Ref<GoEntity> AssetsCom::AddQuadLocal(const pb::ModifyQuad& msg, int index) {
+    // The quads made here are pictures in the scene: layers of the view are neither stored nor added by operations.
     ArchiveQuad& quad = MakePictureQuad(Resources::Instantiate(kPictureQuad), msg);
     return Register(*this, quad, Tell::Statistics, index, msg.id());
 }

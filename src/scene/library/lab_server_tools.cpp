@@ -92,14 +92,23 @@ void UploadSD(const std::string& uid, const std::string& name, const std::string
     LabServerReqN("test-api/uploadSD", {{"uid", uid}, {"name", name}, {"data", ToBase64(ReadFile(path))}}, LogReply);
 }
 
-void DownloadAllSD(const std::string& uid, const std::string& name, std::function<void(std::vector<SaveData>)> cb) {
-    LabServerReqN("test-api/downloadAllSD", {{"uid", uid}, {"name", name}}, [cb](const std::string& reply) {
-        const Json list = ParseJson(reply, "the list of saved items");
-        if (!list.is_array()) throw Error("The saved items did not come as a list");
-        std::vector<SaveData> items;
-        for (const Json& item : list) items.push_back(ReadSaveData(item));
-        cb(std::move(items));
-    });
+void DownloadAllSD(const std::string& uid, const std::string& name, std::function<void(std::vector<SaveData>)> cb,
+                   std::function<void()> failed) {
+    LabServerReqN(
+        "test-api/downloadAllSD", {{"uid", uid}, {"name", name}},
+        [cb, failed](const std::string& reply) {
+            std::vector<SaveData> items;
+            try {
+                const Json list = ParseJson(reply, "the list of saved items");
+                if (!list.is_array()) throw Error("The saved items did not come as a list");
+                for (const Json& item : list) items.push_back(ReadSaveData(item));
+            } catch (const std::exception&) {
+                if (failed) failed();
+                throw;
+            }
+            cb(std::move(items));
+        },
+        false, failed);
 }
 
 void DownloadSD(const std::string& uid, const std::string& name,

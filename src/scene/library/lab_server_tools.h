@@ -38,7 +38,10 @@ struct SaveData {
 };
 
 void UploadSD(const std::string& uid, const std::string& name, const std::string& path);
-void DownloadAllSD(const std::string& uid, const std::string& name, std::function<void(std::vector<SaveData>)> cb);
+/// Every item that `uid` keeps under `name` (all of them for an empty name). `failed` runs instead of `cb` when the
+/// server cannot be reached or refuses, or its answer is no list.
+void DownloadAllSD(const std::string& uid, const std::string& name, std::function<void(std::vector<SaveData>)> cb,
+                   std::function<void()> failed = {});
 void DownloadSD(const std::string& uid, const std::string& name,
                 std::function<void(const std::string& uid, const std::string& name, const Bytes& data)> cb);
 void DelSD(const std::string& uid, const std::string& name);

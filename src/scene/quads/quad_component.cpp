@@ -75,7 +75,9 @@ void QuadComponent::SetQuadTex(const Shared<Texture2D>& texture, bool onMesh) {
 }
 
 void QuadComponent::SetQuadTex(const Shared<Texture2D>& texture, bool onMesh, Vec2Int pixels) {
-    const Vec3 scale = QuadScaleFor(pixels);
+    // The picture shapes a plane in the scene. A layer's picture fills the rectangle that it was placed in, which the
+    // host gives in the layer's own units.
+    const Vec3 scale = onMesh ? QuadScaleFor(pixels) : Vec3{1, 1, 1};
     GetTransform().SetLocalScale(scale);
     if (const auto archive = GetComponent<ArchiveQuad>()) archive->originScale = scale;
     picture_ = texture;

@@ -18,15 +18,16 @@ namespace Kuvo3 {
 /// The size of the quad for a picture: a metre for 1000 pixels, and at most 3 m along the longer side, if it has one.
 Vec3 QuadScaleFor(Vec2Int pixels);
 
-/// Shows a quad's picture, on the mesh or on the screen image below it, and sizes the quad to match. It sits beside the
-/// `ArchiveQuad`.
+/// Shows a quad's picture, on the mesh or on the screen image below it. A plane takes its shape from the picture; a
+/// layer's picture fills the rectangle that it was placed in. It sits beside the `ArchiveQuad`.
 class QuadComponent final : public Component {
 public:
     bool is3D = false;  ///< A plane in the scene, rather than a layer of the view.
     bool isTop = true;  ///< Over the render rather than under it, once `ToTopLayer` has placed it.
 
     void Init3D(const std::string& path);
-    /// Puts the quad above or below the render, at `rect` in the units of that layer.
+    /// Puts the quad above or below the render, covering `rect` (its lower left corner and size, in the units of that
+    /// layer).
     void Init2D(const std::string& path, bool isTop, const Rect& rect);
     bool Is3D() const { return is3D; }
 

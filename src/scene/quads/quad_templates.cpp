@@ -32,7 +32,8 @@ void BuildPlane(SceneObject& root) {
 
 void BuildViewLayer(SceneObject& root) {
     root.SetLayer(kUiLayer);
-    root.AddComponent<RectTransform>();
+    // Placed by its lower left corner, as hosts and the plane it may turn into reckon its place.
+    root.AddComponent<RectTransform>()->SetPivot({0, 0});
     root.AddComponent<RawImage>();
 }
 

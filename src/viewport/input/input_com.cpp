@@ -1,6 +1,7 @@
 #include "viewport/input/input_com.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
@@ -121,8 +122,8 @@ CtrlLayer InputCom::GetCtrlLayer(Vec3 position) {
 // ---- Notifications to the host
 
 // While camera gestures are off (in AR mode, or while a background picture is edited) fingers move no camera, and the
-// host is told only that they touched; so too for one finger while the camera may not turn, as before a viewing hands
-// over its free camera.
+// host is told only that they touched; so too for one finger that cannot move the camera, as on a locked camera, in a
+// view of a fixed side, or while the camera may not turn before a viewing hands over its free camera.
 void InputCom::SendOneTouchBeginInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::Begin); }
 void InputCom::SendOneTouchEndInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::End); }
 
@@ -130,10 +131,15 @@ void InputCom::SendOneTouchInfo(pb::TouchInfoBy3D::TouchType type) {
     switch (ctrlLayer_) {
         case CtrlLayer::Subline:
         case CtrlLayer::IKOrFK: return SendTouchInfo(type, Report::Selection);
-        case CtrlLayer::Camera:
-            if (!canOptCamera || !canRotateCamera) return SendTouchInfo(type, Report::Nothing);
+        case CtrlLayer::Camera: {
+            // The end names what the begin named, whatever keys were let go of in between.
+            const bool isCamera = type == pb::TouchInfoBy3D::Begin
+                                      ? *(isCameraDrag_ = OneFingerMovesCamera())
+                                      : std::exchange(isCameraDrag_, std::nullopt).value_or(OneFingerMovesCamera());
+            if (!isCamera) return SendTouchInfo(type, Report::Nothing);
             cameraOperType = pb::TouchInfoBy3D::Rotate;
             return SendTouchInfo(type, Report::Camera);
+        }
         case CtrlLayer::UI: return SendTouchInfo(type, Report::Nothing);
     }
 }

@@ -207,6 +207,10 @@ private:
     bool IsCameraLocked() const;
     bool IsTargetCamera() const;
     bool CanTilt() const;
+    /// Whether a one-finger drag that begins now on the camera's layer can move the camera: by the orbit, or by the
+    /// roll, pan or zoom of a held key. A grab, a figure under the finger, a locked camera or a view without
+    /// perspective leave it where it is.
+    bool OneFingerMovesCamera() const;
     void OnCameraOneTouchBegin(Vec3 position);
     void OnCameraOneTouchMove(Vec3 position, Vec2 delta);
     void OnCameraOneTouchEnd(Vec3 position);
@@ -249,6 +253,8 @@ private:
     Routine Grab(Ref<Transform> target, std::function<void()> action);
 
     CtrlLayer ctrlLayer_ = CtrlLayer::UI;
+    /// Whether the host was told that the one-finger drag under way is the camera's; none between drags.
+    std::optional<bool> isCameraDrag_;
     std::map<CtrlLayer, HitTest> ctrlDir;
     std::vector<UiHit> _raycastResults;
 

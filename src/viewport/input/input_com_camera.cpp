@@ -152,6 +152,16 @@ void InputCom::StopViewTweens() {
 
 // ---- One finger
 
+// The same choices as the gestures' own, below.
+bool InputCom::OneFingerMovesCamera() const {
+    if (!canOptCamera || IsCameraLocked()) return false;
+    if (CommandKeys::IsHeld(Key::LeftShift)) return CanTilt();
+    if (CommandKeys::IsHeld(Key::LeftAlt)) return !IsTargetCamera();
+    if (CommandKeys::IsHeld(Key::Space)) return true;
+    const Ref<Camera> view = MovableView();
+    return canRotateCamera && !isGrabObj && !(view && view->orthographic) && !IsFigureUnder(lastPos);
+}
+
 void InputCom::OnCameraOneTouchBegin(Vec3) {
     if (!canOptCamera || ctrlLayer_ == CtrlLayer::Subline) return;
     ObjSelectCom& selection = *World::Com<ObjSelectCom>();

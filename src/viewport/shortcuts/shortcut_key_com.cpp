@@ -1,5 +1,7 @@
 #include "viewport/shortcuts/shortcut_key_com.h"
 
+#include <utility>
+
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
 #include "animation/commands/animation_com.h"
@@ -79,6 +81,8 @@ int ShortcutKeyCom::NextSizeType(int current, bool up) {
     const int next = current + (up ? 1 : -1);
     return next >= 3 ? 0 : next < 0 ? 2 : next;
 }
+
+void ShortcutKeyCom::OnCreate() { Listen(pb::Command::EditCurSelectNodes, &ShortcutKeyCom::AfterSelectionEdit); }
 
 void ShortcutKeyCom::Update() {
     const Group group = HeldGroup();
@@ -180,7 +184,9 @@ void ShortcutKeyCom::FrameSelection() {
 }
 
 void ShortcutKeyCom::SetDisplayMode(int mode) {
-    Ring::Get().Execute<ArchiveBase>([mode](ArchiveBase& archive) {
+    // Keys pressed before the edits of the last one have run give back the selection that was there before them all.
+    const bool isFirst = displayModeEdits_.empty();
+    Ring::Get().Execute<ArchiveBase>([this, mode](ArchiveBase& archive) {
         if (dynamic_cast<ArchiveLight*>(&archive) || dynamic_cast<ArchiveCamera*>(&archive) ||
             dynamic_cast<ArchivePrefab*>(&archive)) {
             return;
@@ -190,7 +196,26 @@ void ShortcutKeyCom::SetDisplayMode(int mode) {
         request.set_optvalue(static_cast<float>(mode));
         request.set_optindex(archive.index);
         ProtocalTools::QueueProtocal(pb::Command::EditCurSelectNodes, request);
+        displayModeEdits_.push_back({archive.index, request.optvalue()});
     });
+    if (isFirst && !displayModeEdits_.empty()) keptSelection_ = World::Com<ObjSelectCom>()->selectTranList;
+}
+
+void ShortcutKeyCom::AfterSelectionEdit(const pb::EditCurSelectNodes& request, CommandSource source) {
+    if (displayModeEdits_.empty() || source != CommandSource::Engine ||
+        request.opertype() != pb::EditCurSelectNodes::SetVisualEffect) {
+        return;
+    }
+    const DisplayModeEdit& next = displayModeEdits_.front();
+    if (request.optindex() != next.object || request.optvalue() != next.mode) return;
+    displayModeEdits_.pop_front();
+    if (!displayModeEdits_.empty()) return;
+
+    // The service is made after the channel box, so the edit has already run and made its object the selection.
+    ObjSelectCom& selecting = *World::Com<ObjSelectCom>();
+    selecting.selectTranList = std::exchange(keptSelection_, {});
+    std::erase_if(selecting.selectTranList, [](const Shared<ObjTranInfo>& info) { return !info->transform; });
+    selecting.UpdateOBB();
 }
 
 void ShortcutKeyCom::UndoOrRedo() {

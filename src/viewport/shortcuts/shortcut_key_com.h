@@ -1,12 +1,19 @@
 #pragma once
 
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "core/events/event_key.h"
 #include "core/world/com_singleton.h"
 
+namespace kuvo3 {
+class EditCurSelectNodes;
+}
+
 namespace Kuvo3 {
 
+class ObjTranInfo;
 class TimelineRuler;
 
 /// Turns key presses into scene commands, timeline steps, undo and camera undo. Each scene action goes through the same
@@ -49,6 +56,9 @@ public:
     void ShowMaterial() { SetDisplayMode(0); }
     void ShowMaterialWireframe() { SetDisplayMode(2); }
     void ShowXray() { SetDisplayMode(3); }
+    /// Has each object but the lights, cameras and templates drawn that way, by one edit per object. An edit that
+    /// names an object makes it the whole selection, so once the last of them has run the selection is given back as
+    /// it was when the key went down: a look changes nothing of what is selected, nor what the next edit reaches.
     void SetDisplayMode(int mode);
     /// Ctrl+Z takes back the newest step of the scene's history, as the editor's undo button does; with Shift it
     /// redoes, as Ctrl+Y does.
@@ -62,9 +72,21 @@ public:
     Ref<TimelineRuler> timeline;
 
 private:
+    /// One edit that a display-mode key queued and that has not run yet.
+    struct DisplayModeEdit {
+        int object;
+        float mode;
+    };
+
     Ref<TimelineRuler> Timeline();
+    void OnCreate() override;
     void Update() override;
     void StepFrame(int by);
+    void AfterSelectionEdit(const pb::EditCurSelectNodes& request, CommandSource source);
+
+    std::deque<DisplayModeEdit> displayModeEdits_;
+    /// The selection as it stood when the first of `displayModeEdits_` was queued.
+    std::vector<Shared<ObjTranInfo>> keptSelection_;
 };
 
 }  // namespace Kuvo3

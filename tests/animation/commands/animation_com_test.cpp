@@ -1,5 +1,6 @@
 #include "animation/commands/animation_com.h"
 
+#include <cmath>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -440,6 +441,47 @@ TEST_F(AnimationCommands, AKeyOverALayerAtHalfWeightLeavesThePropWhereItStands) 
     keyAll(12, 2, 40, 2);
     EXPECT_FLOAT_EQ(XAt(12), 2);
     EXPECT_NEAR(turnAt(12), 40, 1e-3f);
+}
+
+TEST_F(AnimationCommands, ALayersTurnRunsFromKeyToKeyAsItsOffsetDoes) {
+    // The clip holds the prop unturned with keys of every channel; the layer turns it by these angles at its keys, and
+    // its x keys may lie elsewhere.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, float>> turns, xs;
+        std::vector<std::pair<int, float>> expected;  ///< The turn at each frame, turning at an even pace.
+    };
+    const Case cases[] = {
+        {"back to none", {{0, 30}, {24, 0}}, {}, {{0, 30}, {12, 15}, {18, 7.5f}, {23, 1.25f}, {24, 0}, {36, 0}}},
+        {"from none", {{0, 0}, {24, 30}}, {}, {{0, 0}, {12, 15}, {24, 30}}},
+        {"from its own keys, not the x keys", {{0, 30}, {24, 10}}, {{0, 1}, {12, 2}}, {{6, 25}, {18, 15}}},
+    };
+    const auto turnAt = [&](int frame) {
+        Seek(frame);
+        return Find(prop)->GetTransform().LocalEulerAngles().y;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        for (const int frame : {0, 48}) {
+            Seek(frame);
+            SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+        }
+        Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+        Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+        for (const auto& [frame, turn] : c.turns) {
+            Seek(frame);
+            Send(Msg<pb::EditChannelBoxNode>(fmt::format(
+                R"({{"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateY", "optValue": {}}})", turn)));
+            SendKey(pb::AnimationKeyOperation::Add, 0, 0, "localEulerAngles.y", 1);
+        }
+        for (const auto& [frame, x] : c.xs) KeyX(frame, x, 1);
+        for (const auto& [frame, turn] : c.expected) {
+            const float shown = turnAt(frame);
+            EXPECT_NEAR(std::remainder(shown - turn, 360.0f), 0, 1e-3f) << frame << ": " << shown;
+        }
+    }
 }
 
 TEST_F(AnimationCommands, AKeyTurningAboutSeveralAxesOverTwoLayersLeavesThePropAsTurned) {

@@ -90,6 +90,10 @@ TEST_F(UiProbeTest, ATapThatCannotBeMadeNamesTheLabel) {
     Add("b2", "A4", {120, 20, 80, 40});
     Add("under", "遮住", {20, 200, 80, 40});
     Add("cover", "", {0, 180, 200, 100});
+    // Every button has a part named Background: the one that covers is named by the button it belongs to.
+    Add("low", "压住", {220, 200, 80, 40});
+    const Ref<Button> over = Add("over", "上面", {210, 190, 100, 60});
+    Place("Background", {0, 0, 100, 60}, Ref(&over->GetTransform()))->GetObject().AddComponent<RawImage>();
     // Most of it shows, but not its centre, which lies past the right edge of the screen.
     Add("offEdge", "半边", {370, 20, 80, 40});
     RunFrames();
@@ -101,7 +105,8 @@ TEST_F(UiProbeTest, ATapThatCannotBeMadeNamesTheLabel) {
     };
     for (const Case& c : {Case{"A4", 0, "2 buttons are labelled \"A4\""}, Case{"A4", 3, "no button \"A4\" number 3"},
                           Case{"通道盒", 0, "No button labelled \"通道盒\""},
-                          Case{"遮住", 0, "\"遮住\" is covered at its centre (60, 220) by cover"},
+                          Case{"遮住", 0, "\"遮住\" is covered at its centre (60, 220) by the button \"cover\""},
+                          Case{"压住", 0, "by the button \"上面\" (over/Background)"},
                           Case{"半边", 0, "\"半边\" is covered at its centre (410, 40) by the edge"}}) {
         SCOPED_TRACE(c.label);
         try {
@@ -111,6 +116,16 @@ TEST_F(UiProbeTest, ATapThatCannotBeMadeNamesTheLabel) {
             EXPECT_THAT(fault.what(), HasSubstr(c.fault));
         }
     }
+}
+
+// A button's own parts lie over its centre, and take its press: they never cover it.
+TEST_F(UiProbeTest, AButtonsOwnPartsDoNotCoverIt) {
+    const Ref<Button> button = Add("b1", "辅助工具", {20, 20, 80, 80});
+    const Ref<RectTransform> background = Place("Background", {0, 0, 80, 80}, Ref(&button->GetTransform()));
+    background->GetObject().AddComponent<RawImage>();
+    Place("Hover", {10, 10, 60, 60}, Ref(&background->GetTransform()))->GetObject().AddComponent<RawImage>();
+    RunFrames();
+    EXPECT_EQ(UiProbe::Locate("辅助工具"), Vec2(60, 60));
 }
 
 TEST_F(UiProbeTest, EitherHalfOfATwoStateNameFindsTheButton) {

@@ -36,5 +36,15 @@ TEST_F(Windows, PassOnWhatTheUserDoes) {
     EXPECT_FALSE(window.PollEvents());
 }
 
+// The close button asks: the window stays open, and the program hears the request once.
+TEST_F(Windows, ACloseIsARequestThatIsHeardOnce) {
+    EXPECT_FALSE(window.TakeCloseRequest());
+    Push({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_CLOSE}});
+    EXPECT_TRUE(window.PollEvents());
+    EXPECT_TRUE(window.TakeCloseRequest());
+    EXPECT_FALSE(window.TakeCloseRequest());
+    EXPECT_TRUE(window.PollEvents());
+}
+
 }  // namespace
 }  // namespace platform

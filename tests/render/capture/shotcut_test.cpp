@@ -308,16 +308,34 @@ TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
         EXPECT_EQ(Notices(), 0) << Shot::ShotType_Name(type);
         EXPECT_FALSE(std::filesystem::exists(path)) << Shot::ShotType_Name(type);
     }
-    // Outside the camera view the main picture waits for a loaded page, which this one is not.
-    // With the free camera in the mini view too, the main camera rests.
+}
+
+TEST_F(Captures, OutsideTheCameraViewThePlainPagesMainPictureIsTheMainCamerasRender) {
+    RunFrames(3);
+    Send(Request(Shot::MainRT, DataPath("in-camera-view.png")));
+    const Image inCameraView = ReadPng(DataPath("in-camera-view.png"));
+
+    // With the free camera in the mini view too, the main camera rests outside the camera view.
     Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0})");
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     const Ref<Camera> main = World::Com<LayerCom>()->cameraMain();
     const bool wasActive = main->GetObject().IsActive();
     ASSERT_FALSE(wasActive);
+    received.clear();
     Send(Request(Shot::MainRT, DataPath("main.png")));
-    RunFrames(4);
-    EXPECT_EQ(Notices(), 0);
+    RunUntil([&] { return Notices() > 0 || std::ranges::count(ReceivedMethods(), std::string("CatchedError")) > 0; },
+             "the answer");
+    ASSERT_EQ(Notices(), 1);
+    const Image shot = ReadPng(DataPath("main.png"));
+    ASSERT_EQ(shot.width, 1080);
+    ASSERT_EQ(shot.height, 1920);
+    // The page's camera, as in the camera view: the figure's chest is where it is there. The backdrop may differ,
+    // since the capture draws the page's own sky and guides.
+    for (int y = 1150; y < 1170; ++y) {
+        for (int x = 520; x < 540; ++x) {
+            ASSERT_LE(Difference(shot.At(x, y), inCameraView.At(x, y)), 8) << x << ", " << y;
+        }
+    }
     EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->isShoting);
     EXPECT_EQ(main->GetObject().IsActive(), wasActive) << "the free view draws no more than before";
 }

@@ -2,6 +2,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
 #include "platform/assets/resources.h"
+#include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
@@ -230,6 +231,35 @@ TEST_F(DrawnQuads, ShowTheirPicturesTheRightWayRound) {
     EXPECT_EQ(Look().At(45, 100), kBlue);
 }
 
+TEST_F(DrawnQuads, AHostsFlatQuadCoversItsRectangleOverTheRenderOrLiesBehindIt) {
+    for (const bool isTop : {true, false}) {
+        SCOPED_TRACE(isTop ? "over" : "under");
+        pb::ModifyQuad request = Msg<pb::ModifyQuad>(
+            R"({"isNew": true, "is3D": false, "id": "quad_1_1", "position": {"x": 100, "y": 200, "z": 300, "w": 150}})");
+        request.set_istop(isTop);
+        request.set_path(Resources::InstallFolder() / "library/quad/base/quad_1_1.kvb");
+        request.mutable_tex()->set_path(Picture(kRed));
+        Send(request);
+        const QuadComponent& quad = *Ring::Get().Collect<ArchiveQuad>().back()->GetComponent<QuadComponent>();
+        EXPECT_FALSE(quad.Is3D());
+        EXPECT_TRUE(quad.GetTransform().IsChildOf(isTop ? *World::Com<LayerCom>()->layers->curView->layerTop
+                                                        : *World::Com<LayerCom>()->layers->curView->layerBom));
+        RunFrames(2);
+        const Image screen = Gpu::ScreenTarget()->Read();
+        // Over the render the picture fills the rectangle from (100, 200) to (400, 350), its left half green. Under
+        // it, the view's opaque sky hides it.
+        const auto shows = [&](Vec2Int at, Color32 color) { return screen.At(at.x, at.y) == color; };
+        for (const Vec2Int inside : {Vec2Int{102, 202}, {150, 275}, {248, 348}})
+            EXPECT_EQ(shows(inside, kGreen), isTop);
+        for (const Vec2Int inside : {Vec2Int{252, 202}, {350, 275}, {397, 347}}) EXPECT_EQ(shows(inside, kRed), isTop);
+        for (const Vec2Int outside : {Vec2Int{97, 275}, {403, 275}, {250, 197}, {250, 353}}) {
+            EXPECT_FALSE(shows(outside, kRed) || shows(outside, kGreen));
+        }
+        Ring::Get().RemoveGoEntity(Ring::Get().GetGoEntity(quad.GetObject())->id, true);
+        RunFrames(1);
+    }
+}
+
 TEST_F(DrawnQuads, AnotherCamerasPictureShowsOnceThatCameraTakesTheView) {
     Add(pb::BackGround, Picture(kBlue), 1);
     Add(pb::BackGround, Picture(kRed), 1);
@@ -420,7 +450,8 @@ TEST_F(Conversions, ModifyActsOnlyOnItsOwnQuad) {
     modify(fmt::format(R"({{"uuid": "u2", "tex": {{"path": "{}"}}, "isLayer": true, "is3D": false}})", wide));
     EXPECT_THAT(ReceivedMethods(), testing::IsEmpty());
     EXPECT_EQ(flat.GetComponent<ArchiveQuad>()->uuid, "u2");
-    EXPECT_THAT(flat.GetTransform().LocalScale(), IsNear(Vec3{2, 1, 1}));
+    EXPECT_EQ(flat.GetComponentInChildren<RawImage>(Inactive::Include)->texture->Size(), (Vec2Int{2000, 1000}));
+    EXPECT_THAT(flat.GetTransform().LocalScale(), IsNear(Vec3{1, 1, 1})) << "it keeps to its rectangle";
 
     modify(R"({})");
     const pb::Position size = Reported().position();

@@ -14,14 +14,18 @@
 #include "platform/canvas/text.h"
 #include "platform/canvas/text_input.h"
 #include "platform/scene/transform.h"
+#include "ui/widgets/buttons/common_button.h"
 
 namespace Kuvo3 {
 namespace {
 
 using KuvoLab::UiProbe::Pressable;
 
-/// The line that echoes every tap of the rows says nothing about what the tap did.
-bool IsEcho(std::string_view text) { return text.starts_with("点击底部菜单：") || text.starts_with("点击顶部菜单："); }
+/// The line that echoes every tap of the rows says nothing about what the tap did, nor do the autosave's notices,
+/// which come on a timer.
+bool IsEcho(std::string_view text) {
+    return text.starts_with("点击底部菜单：") || text.starts_with("点击顶部菜单：") || text.starts_with("自动保存");
+}
 
 /// Every text of the canvases that shows and belongs to no pressable.
 void CollectTexts(const std::vector<KuvoLab::UiElement>& elements, bool insidePressable,
@@ -122,6 +126,10 @@ CrawlView CrawlView::Look() {
             button.input = true;
             button.editing = input->IsEditing();
         }
+        if (const Ref<KuvoLab::CommonButton> common = pressable.object->GetComponent<KuvoLab::CommonButton>();
+            common && common->button) {
+            button.look = common->button->buttonViews;
+        }
         button.input = button.input || element.value.has_value();
         names.insert(element.name);
         view.buttons.push_back(std::move(button));
@@ -145,7 +153,96 @@ std::string CrawlView::Signature() const {
     return signature;
 }
 
+namespace {
+
+/// The window through which the view shows its content.
+const RectTransform& WindowOf(const ScrollView& view) {
+    return view.viewport ? *view.viewport : *view.GetComponent<RectTransform>();
+}
+
+/// Whether a button of the content lies below the window (in a list) or to its right (in a row), past its edge.
+bool ButtonBeyond(const Transform& parent, const Rect& window, int axis) {
+    for (const Ref<Transform>& child : parent.Children()) {
+        if (!child->GetObject().IsActive()) continue;
+        if (child->GetObject().GetComponent<KuvoLab::CommonButton>()) {
+            const Ref<RectTransform> rect = child->GetObject().GetComponent<RectTransform>();
+            const Vec2 centre = rect ? rect->WorldRect().Center() : Vec2{};
+            if (rect && (axis == 1 ? centre.y < window.Min().y : centre.x > window.Max().x)) return true;
+            continue;
+        }
+        if (ButtonBeyond(*child, window, axis)) return true;
+    }
+    return false;
+}
+
+/// The axis along which the content goes on past the window with a button there: below it (a list) or to its right
+/// (a row).
+std::optional<int> AxisWithMore(const ScrollView& view) {
+    if (!view.content) return std::nullopt;
+    const Rect window = WindowOf(view).WorldRect();
+    for (const int axis : {1, 0}) {
+        if (!(axis == 1 ? view.vertical : view.horizontal)) continue;
+        if (ButtonBeyond(view.content->GetTransform(), window, axis)) return axis;
+    }
+    return std::nullopt;
+}
+
+/// What tells a list or row apart from the others across two looks, and how far it has been scrolled.
+std::string ScrollKey(const ScrollView& view) {
+    const Vec2 at = view.NormalizedPosition();
+    return fmt::format("\x1dscroll {}/{} {:.1f} {:.1f}", view.GetObject().name,
+                       view.content ? view.content->GetObject().name : std::string(), at.x, at.y);
+}
+
+}  // namespace
+
+std::vector<Ref<ScrollView>> Scrollables() {
+    std::vector<std::pair<Rect, Ref<ScrollView>>> found;
+    for (const Ref<ScrollView>& view : SceneObject::FindAll<ScrollView>()) {
+        if (!view->GetObject().IsActiveInHierarchy() || !AxisWithMore(*view)) continue;
+        // A person scrolls what they see: the middle of the window shows, and nothing else covers it there.
+        const Rect window = WindowOf(*view).WorldRect();
+        std::vector<UiHit> hits;
+        EventSystem::Raycast(window.Center(), hits);
+        if (hits.empty() || !hits.front().object->GetTransform().IsChildOf(&view->GetTransform())) continue;
+        found.emplace_back(window, view);
+    }
+    // Reading order: top to bottom, then left to right.
+    std::ranges::stable_sort(found, [](const auto& a, const auto& b) {
+        if (a.first.Max().y != b.first.Max().y) return a.first.Max().y > b.first.Max().y;
+        return a.first.Min().x < b.first.Min().x;
+    });
+    std::vector<Ref<ScrollView>> views;
+    for (auto& [window, view] : found) views.push_back(std::move(view));
+    return views;
+}
+
+std::pair<Vec2, std::vector<Vec2>> ScrollDrag(const ScrollView& view) {
+    const Rect window = WindowOf(view).WorldRect();
+    const bool down = AxisWithMore(view) == 1;
+    // Four fifths of the window, in small moves, so that the content does not glide far past the page.
+    constexpr int kMoves = 12;
+    const Vec2 move = down ? Vec2{0, window.height * 0.8f / kMoves} : Vec2{-window.width * 0.8f / kMoves, 0};
+    return {window.Center(), std::vector<Vec2>(kMoves, move)};
+}
+
 bool Crawler::Restored() const { return CrawlView::Look().Signature() == root_; }
+
+void Crawler::NoteScrollViews() {
+    for (const Ref<ScrollView>& view : SceneObject::FindAll<ScrollView>()) {
+        if (view->GetObject().IsActiveInHierarchy()) scrollStarts_.try_emplace(view, view->NormalizedPosition());
+    }
+}
+
+void Crawler::ScrollBack() {
+    for (const auto& [view, start] : scrollStarts_) {
+        if (!view || !view->content) continue;
+        // Only along the axes that scroll: the other keeps the place that its layout gave the content.
+        if (view->horizontal) view->SetNormalizedPosition(0, start.x);
+        if (view->vertical) view->SetNormalizedPosition(1, start.y);
+        view->StopGliding();
+    }
+}
 
 void Crawler::SwitchBack() {
     std::multiset<std::string> stuck;
@@ -172,6 +269,7 @@ void Crawler::SwitchBack() {
 }
 
 bool Crawler::Reach(const CrawlPath& path) {
+    ScrollBack();
     driver.restore(false);
     if (!Restored()) SwitchBack();
     if (!Restored()) {
@@ -187,6 +285,12 @@ bool Crawler::Reach(const CrawlPath& path) {
         fmt::print(stderr, "Not restored before {}: {}\n", PathText(path), extra);
     }
     for (const CrawlStep& step : path) {
+        if (step.scroll) {
+            const std::vector<Ref<ScrollView>> views = Scrollables();
+            if (static_cast<int>(views.size()) < step.nth) return false;
+            driver.scroll(*views[step.nth - 1]);
+            continue;
+        }
         if (static_cast<int>(KuvoLab::UiProbe::Find(step.label).size()) < step.nth) {
             if (std::getenv("KUVO3_CRAWL_DEBUG"))
                 fmt::print(stderr, "{} not found for {}\n", step.label, PathText(path));
@@ -219,7 +323,7 @@ std::string Crawler::Effect(const CrawlView& before, const CrawlView::Button& ta
     for (const CrawlView::Button& button : after.buttons) is.emplace(button.Key(), &button);
     std::vector<std::string> shown, hidden;
     int switched = 0, changed = 0;
-    bool switchedItself = false;
+    bool switchedItself = false, restyledItself = false;
     bool editing = false;
     for (const CrawlView::Button& button : after.buttons) {
         const auto found = was.find(button.Key());
@@ -236,6 +340,9 @@ std::string Crawler::Effect(const CrawlView& before, const CrawlView::Button& ta
             }
         }
         if (button.value != old.value) ++changed;
+        // Only the tapped button's look is its answer: the menu bar restyles the buttons of the panels that it
+        // opens and closes.
+        restyledItself = restyledItself || (button.object == tapped.object && button.look != old.look);
         editing = editing || (button.editing && !old.editing);
     }
     for (const CrawlView::Button& button : before.buttons) {
@@ -246,6 +353,7 @@ std::string Crawler::Effect(const CrawlView& before, const CrawlView::Button& ta
     if (switchedItself) parts.push_back("switches itself");
     if (switched > 0) parts.push_back(fmt::format("switches {} other{}", switched, switched > 1 ? "s" : ""));
     if (changed > 0) parts.push_back(fmt::format("changes {} value{}", changed, changed > 1 ? "s" : ""));
+    if (restyledItself) parts.push_back("changes its look");
     if (editing || (tapped.input && std::ranges::any_of(after.buttons, &CrawlView::Button::editing))) {
         parts.push_back("takes text");
     }
@@ -282,6 +390,7 @@ std::vector<CrawlRecord> Crawler::Walk() {
     std::vector<CrawlRecord> records;
     driver.restore(true);
     const CrawlView start = CrawlView::Look();
+    NoteScrollViews();
     root_ = start.Signature();
     for (const CrawlView::Button& button : start.buttons) {
         rootStates_.emplace(button.Key(), button.on);
@@ -310,6 +419,15 @@ std::vector<CrawlRecord> Crawler::Walk() {
             steps.push_back({button.label, static_cast<int>(at - same.begin()) + 1});
             stepKeys.push_back(button.Key());
         }
+        // Then each list or row that has more to show, scrolled a page on; once more after each page.
+        const std::vector<Ref<ScrollView>> scrollables = Scrollables();
+        for (size_t rank = 0; rank < scrollables.size(); ++rank) {
+            const std::string key = ScrollKey(*scrollables[rank]);
+            keys.insert(key);
+            if (place.known.contains(key)) continue;
+            steps.push_back({"", static_cast<int>(rank) + 1, true});
+            stepKeys.push_back(key);
+        }
         bool untouched = true;
         for (size_t i = 0; i < steps.size() && static_cast<int>(records.size()) < limit; ++i) {
             CrawlPath path = place.path;
@@ -319,6 +437,32 @@ std::vector<CrawlRecord> Crawler::Walk() {
                 continue;
             }
             const CrawlView before = CrawlView::Look();
+            if (steps[i].scroll) {
+                const std::vector<Ref<ScrollView>> views = Scrollables();
+                const auto view = std::ranges::find(views, stepKeys[i], [](const auto& v) { return ScrollKey(*v); });
+                if (view == views.end()) {
+                    untouched = true;
+                    continue;
+                }
+                steps[i].nth = static_cast<int>(view - views.begin()) + 1;
+                path.back() = steps[i];
+                const size_t queuedBefore = driver.queued().size();
+                const std::map<std::string, std::string> stateBefore = driver.state();
+                driver.errors();
+                driver.scroll(**view);
+                const CrawlView after = CrawlView::Look();
+                NoteScrollViews();
+                bool fault = false;
+                // A scroll answers with what it brings into sight, or with nothing when what it brings takes no tap.
+                const std::string effect =
+                    Effect(before, CrawlView::Button{}, queuedBefore, after, driver.errors(), stateBefore, fault);
+                records.push_back({path, effect, false});
+                untouched = false;
+                if (static_cast<int>(path.size()) < depth && visited.insert(after.Place()).second) {
+                    places.push_back({path, keys});
+                }
+                continue;
+            }
             const auto tapped = std::ranges::find(before.buttons, stepKeys[i], &CrawlView::Button::Key);
             // A button that showed only because an earlier tap left something open is walked where it belongs.
             if (tapped == before.buttons.end()) {
@@ -342,6 +486,7 @@ std::vector<CrawlRecord> Crawler::Walk() {
                 continue;
             }
             CrawlView after = CrawlView::Look();
+            NoteScrollViews();
             bool fault = false;
             std::vector<std::string> errors = driver.errors();
             std::string effect = Effect(before, *tapped, queuedBefore, after, errors, stateBefore, fault);
@@ -366,6 +511,10 @@ std::vector<CrawlRecord> Crawler::Walk() {
 std::string PathText(const CrawlPath& path) {
     std::vector<std::string> steps;
     for (const CrawlStep& step : path) {
+        if (step.scroll) {
+            steps.push_back(step.nth > 1 ? fmt::format("(scroll) #{}", step.nth) : std::string("(scroll)"));
+            continue;
+        }
         std::string label = Shortened(Anonymous(step.label), 24);
         steps.push_back(step.nth > 1 ? fmt::format("{} #{}", label, step.nth) : label);
     }

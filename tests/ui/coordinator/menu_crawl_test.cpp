@@ -18,18 +18,22 @@
 
 #include "animation/timeline/time_line_com.h"
 #include "core/events/event_manager.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "devtools/host/kuvo3_test_com.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/base/text.h"
+#include "platform/device/desktop_device.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/post/toon_feature.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/pipeline.h"
 #include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
@@ -62,13 +66,11 @@ const std::map<std::string, std::string> kQuietOnPurpose = {
     {"撤销", "with nothing selected, nothing has been done yet, so there is nothing to undo"},
     {"重做", "nothing has been undone at the start, so there is nothing to redo"},
     {"卡通", "the toon look is the one that shows at the start"},
-    {"退出工具 › 添加", "it asks the system's file picker, which a machine without a display does not show"},
     {"插画存档 › 2", "the second test page names a grid picture that its files do not hold, and says so"},
     {"快速保存 › 确定", "without drawing there is no picture of the save to keep, and the save says so"},
     {"删除 › 删除动画", "the new object has no animation yet, so there is nothing to clear"},
     {"视图历史 › 上一角度", "the view has no history yet"},
     {"视图历史 › 下一角度", "the view has no history yet"},
-    {"贴图 › 加载", "it asks the system's picture picker, which a machine without a display does not show"},
     {"动画", "the library holds no animation for the box, so its tabs bring no rows"},
     {"动画 › 随机", "the library holds no animation for the box"},
     {"动画 › 自带", "the library holds no animation for the box"},
@@ -81,16 +83,25 @@ const std::map<std::string, std::string> kQuietOnPurpose = {
     {"添加道具 › 已购", "the catalogue's row comes once its icons have come, in real time, after the walk has looked"},
     {"锁定菜单", "the lock keeps the rows open over the next menu's, which the walk undoes before its next tap"},
     {"新建重启 › 加载上次", "a new data folder holds no earlier work to load"},
+    {"历史视图 › 上一角度", "the view has no history yet"},
+    {"历史视图 › 下一角度", "the view has no history yet"},
+    {"面板样式 › 所有帧", "the switch keeps only its own state; nothing else reads it"},
+    {"辅助控制 › 等比位移", "it makes the gizmo's moves go in steps, which shows in a drag and the walk does not drag"},
+    {"辅助控制 › 等比旋转", "it makes the gizmo's turns go in steps, which shows in a drag and the walk does not drag"},
+    {"辅助控制 › 等比缩放", "it scales every object uniformly from the next drag, and the walk does not drag"},
+    {"AI功能 › 大佬", "the style is sent with the next picture that AI生图 asks for"},
+    {"编辑 › mixImage", "in pure-colour mode the third strip only shows the colour; its markers come in mix mode"},
+    {"背景 › Key", "the background's colour has no channel to key; the button is there for the row's layout"},
+    {"云存档 › 档案名称", "the caption of the account field"},
+    {"云存档 › 下载", "the account keeps no artwork on the lab server yet, so its listing is empty"},
+    // An artwork of the list, by its number: 激活 shows as it did when the chosen one is the open one, or when none
+    // is open.
+    {"作品 › #", "the choice is what 激活, 复制 and 删除 then act on"},
+    {"作品 › 删除 › #", "the choice is what 激活, 复制 and 删除 then act on"},
 };
 
 /// Faults that the walk finds and that are still to mend, by path and selection.
-const std::set<std::pair<std::string, std::string>> kKnownFaults = {
-    // With nothing selected these show no change that the walk can see, now that a walk leaves nothing playing.
-    {"图层 › 新建", "nothing"},
-    {"保存读取 › 另存", "nothing"},
-    {"保存读取 › 新建", "nothing"},
-    {"新建重启 › 新建默认", "nothing"},
-};
+const std::set<std::pair<std::string, std::string>> kKnownFaults = {};
 
 /// The path without the ranks of labels that show more than once.
 std::string WithoutRanks(const std::string& path) {
@@ -107,13 +118,28 @@ std::string WithoutRanks(const std::string& path) {
     return plain;
 }
 
-/// Whether the path is listed, alone or as the last steps of a longer one.
+/// The path with each step that is a bare number written "#", as the artworks of a list are named.
+std::string NumbersAsHash(const std::string& path) {
+    std::string hashed;
+    for (const std::string& step : Split(path, " › ")) {
+        const bool number = !step.empty() && std::ranges::all_of(step, [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        hashed += (hashed.empty() ? "" : " › ") + (number ? std::string("#") : step);
+    }
+    return hashed;
+}
+
+/// Whether the path is listed, alone or as the last steps of a longer one; "#" in a listed path stands for a number.
 template <class Listed>
 bool Lists(const Listed& listed, const std::string& path, auto&& keyOf) {
     const std::string plain = WithoutRanks(path);
+    const std::string hashed = NumbersAsHash(plain);
     for (const auto& entry : listed) {
         const std::string& key = keyOf(entry);
-        if (plain == key || (plain.size() > key.size() && plain.ends_with(" › " + key))) return true;
+        for (const std::string& candidate : {plain, hashed}) {
+            if (candidate == key || (candidate.size() > key.size() && candidate.ends_with(" › " + key))) return true;
+        }
     }
     return false;
 }
@@ -144,6 +170,8 @@ protected:
         RunUntil([&start] { return start.ConfigRead() && start.IconsSettled(); }, "the library's templates");
         start.preposingConfig.clear();
         start.iconCache.clear();
+        // A person sees the system's file dialog open; the walk sees the question, and answers it by closing it.
+        platform::Device::Get().filePicker = picker_;
     }
 
     /// Every object of the scene that a host can name.
@@ -298,7 +326,22 @@ protected:
     }
 
     /// What a tap may change without a button or a command showing it.
-    static std::map<std::string, std::string> EngineState() {
+    /// The commands queued so far, without the autosaves, which come on a timer whatever was tapped.
+    std::vector<std::string> QueuedByTaps() const {
+        const auto* harness = dynamic_cast<const Kuvo3TestCom*>(FindEditorPanel<TestHarness>().Get());
+        const std::string autosaves = harness ? harness->AutoSaveFolder() : std::string();
+        std::vector<std::string> methods;
+        for (const pb::Command& command : queued) {
+            if (!autosaves.empty() && command.main() == pb::Command::SaveKuvoScene &&
+                Unpack<pb::SaveKuvoScene>(command.details()).path().starts_with(autosaves)) {
+                continue;
+            }
+            methods.push_back(MethodName(command.main()));
+        }
+        return methods;
+    }
+
+    std::map<std::string, std::string> EngineState() const {
         std::map<std::string, std::string> state;
         if (const ToonFeature* toon = Pipeline::Get().FindFeature<ToonFeature>())
             state["look"] = toon->active ? "1" : "0";
@@ -311,6 +354,14 @@ protected:
             }
         }
         state["frame"] = std::to_string(TimeLineCom::CurrentFrame());
+        state["files asked for"] = std::to_string(picker_->requests.size());
+        // Flags and one number, read where they matter (a new object, a clip, the next frame of a drag): their bytes
+        // tell any change apart.
+        const CreationPreferences& preferences = PreferenceSettingCom::Values();
+        state["preferences"] = std::string(reinterpret_cast<const char*>(&preferences), sizeof preferences);
+        // The view that the next new work opens in shows only once one is made.
+        if (const Ref<PaintingCom> painting = World::Com<PaintingCom>())
+            state["new work's view"] = std::to_string(painting->defaultViewMode);
         if (const Ref<OperStackCom> stack = World::Com<OperStackCom>()) {
             state["history"] = fmt::format("{}", static_cast<const void*>(stack->GetOptLastOperCommit().get()));
         }
@@ -340,15 +391,22 @@ protected:
                     Tap(step.label, step.nth);
                     RunSeconds(0.25);
                 },
+            .scroll =
+                [this](ScrollView& view) {
+                    const auto [from, moves] = ScrollDrag(view);
+                    FingerDrag(from, moves);
+                    RunSeconds(0.5);
+                },
             .settle = [this] { RunSeconds(1); },
-            .queued = [this] { return QueuedMethods(); },
+            .queued = [this] { return QueuedByTaps(); },
             .errors = [this] { return TakeErrors(); },
-            .state = [] { return EngineState(); },
+            .state = [this] { return EngineState(); },
             .sceneChanged = [this] { return SceneChanged(); },
         };
         return crawler.Walk();
     }
 
+    const std::shared_ptr<platform::ScriptedFilePicker> picker_ = std::make_shared<platform::ScriptedFilePicker>();
     size_t objects_ = 0;
     int selected_ = -1;
     std::set<const Component*> openAtStart_;

@@ -247,8 +247,14 @@ TEST_F(DesktopStartScreen, ThePageBeginsRightUnderTheTopRows) {
 }
 
 // Beside and between the top row's buttons the start screen shows its own ground, as on the page below them: the scene
-// behind, which the user is not working on, does not peek out there.
-TEST_F(DesktopStartScreen, NothingOfTheSceneShowsBesideTheTopRow) {
+// behind, which the user is not working on, does not peek out there, nor do the edges of the view's bars, in a wide
+// window or a tall one.
+class StartScreenGround : public PanelChecks, public testing::WithParamInterface<ScreenCase> {
+protected:
+    StartScreenGround() : PanelChecks(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+};
+
+TEST_P(StartScreenGround, NothingOfTheSceneShowsBesideTheTopRow) {
     KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
     screen.Show();
     RunFrames(3);
@@ -263,7 +269,8 @@ TEST_F(DesktopStartScreen, NothingOfTheSceneShowsBesideTheTopRow) {
     // The page's own ground, at its right end under the top row, where no area stands on a desktop window.
     const Color32 ground = shown.At(shown.width - 4, static_cast<int>(page.Max().y) - 4);
     int sceneShows = 0;
-    for (const int y : {static_cast<int>(page.Max().y) + 3, static_cast<int>(page.Max().y) + 12}) {
+    for (const int y :
+         {static_cast<int>(page.Max().y), static_cast<int>(page.Max().y) + 3, static_cast<int>(page.Max().y) + 12}) {
         for (int x = 0; x < shown.width; ++x) {
             const auto beside = [x, y](const Rect& button) {
                 return x >= button.x - 3 && x <= button.Max().x + 3 && y >= button.y - 3 && y <= button.Max().y + 3;
@@ -275,29 +282,36 @@ TEST_F(DesktopStartScreen, NothingOfTheSceneShowsBesideTheTopRow) {
     }
     EXPECT_EQ(sceneShows, 0) << "pixels beside the top row differ from the start screen's ground, "
                              << fmt::format("{} {} {}", ground.r, ground.g, ground.b);
-    PanelChecks::Shoot("desktop", "start_screen_top_row");
+    PanelChecks::Shoot(GetParam().name, "start_screen_top_row");
     TakeErrors();
 }
 
-// A window too low for the start screen's areas at their places: the rows that 新建重启 opens under the top row show
-// above the page and take taps, and the areas begin under the lowest of them, each button of theirs whole and
-// reachable, down to the window's bottom edge.
-class LowStartScreen : public PanelChecks, public testing::WithParamInterface<ScreenCase> {
-protected:
-    LowStartScreen() : PanelChecks(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+INSTANTIATE_TEST_SUITE_P(Windows, StartScreenGround,
+                         testing::Values(ScreenCase{"desktop", {1600, 1000}, 96},
+                                         ScreenCase{"desktop_upright", {1000, 1600}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
-    static float BottomOf(std::string_view label) {
-        return KuvoLab::UiProbe::Find(label).at(0)->GetComponent<RectTransform>()->WorldRect().y;
+// A window too low for the start screen's areas at their places, and every screen held upright: the rows that 新建重启
+// opens under the top row show above the page and take taps, and the page and the areas begin right under the lowest
+// of them, so that nothing of the bars beneath peeks out between; each button of the areas is whole and reachable,
+// down to the screen's bottom edge.
+class RowsOverTheStartScreen : public PanelChecks, public testing::WithParamInterface<ScreenCase> {
+protected:
+    RowsOverTheStartScreen() : PanelChecks(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
+
+    static float BottomOf(std::string_view label, int nth) {
+        return KuvoLab::UiProbe::Find(label).at(nth - 1)->GetComponent<RectTransform>()->WorldRect().y;
     }
 
-    /// The page and every area begin under the top row that shows `lowest`, and `lowest` takes a tap.
-    void ExpectUnder(std::string_view lowest, const KuvoLabOpenUI& screen) {
+    /// The page and every area begin under the top row that shows the `nth` `lowest`, which takes a tap.
+    void ExpectUnder(std::string_view lowest, const KuvoLabOpenUI& screen, int nth = 1) {
         RunFrames(3);
         Canvas::Of(screen)->Refresh();
-        const float rowBottom = BottomOf(lowest);
-        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(lowest)) << lowest << " is covered";
+        const float rowBottom = BottomOf(lowest, nth);
+        EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(lowest, nth)) << lowest << " is covered";
         const Rect page = screen.GetTransform().Find("page")->GetObject().GetComponent<RectTransform>()->WorldRect();
-        EXPECT_LE(page.Max().y, rowBottom + 1) << "the page covers the row of " << lowest;
+        EXPECT_NEAR(page.Max().y, rowBottom, 1) << "the page begins right under the row of " << lowest;
+        EXPECT_THAT(KuvoLab::UiProbe::Find("环绕"), testing::IsEmpty()) << "the view's bar shows beside the rows";
         for (const Ref<CommonButton>& button : screen.GetComponentsInChildren<CommonButton>()) {
             if (!button->GetObject().IsActiveInHierarchy()) continue;
             const Rect shown = button->GetComponent<RectTransform>()->WorldRect();
@@ -308,7 +322,7 @@ protected:
     }
 };
 
-TEST_P(LowStartScreen, TheRowsOfANewWorkShowAboveThePage) {
+TEST_P(RowsOverTheStartScreen, TheRowsOfANewWorkShowAboveThePage) {
     KuvoLabOpenUI& screen = *KuvoLabManager::openUI();
     screen.Show();
     RunFrames(3);
@@ -323,9 +337,9 @@ TEST_P(LowStartScreen, TheRowsOfANewWorkShowAboveThePage) {
         EXPECT_FALSE(both.width > 1 && both.height > 1) << "the message line covers " << button->GetName();
     }
     PanelChecks::Shoot(GetParam().name, "start_screen_new_work_row");
-    // The row answers: its work kinds open the page shapes' rows, which show too.
+    // The row answers: its work kinds open the page shapes' rows, which show too; the lower one is that of 竖屏.
     Tap("3D插画");
-    ExpectUnder("竖屏", screen);
+    ExpectUnder("A4", screen, 2);
     PanelChecks::Shoot(GetParam().name, "start_screen_page_shapes");
     // Closed again, the areas take the room back.
     Tap("新建重启");
@@ -334,9 +348,11 @@ TEST_P(LowStartScreen, TheRowsOfANewWorkShowAboveThePage) {
     TakeErrors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LowStartScreen,
+INSTANTIATE_TEST_SUITE_P(Windows, RowsOverTheStartScreen,
                          testing::Values(ScreenCase{"window_1280x800", {1280, 800}, 96},
-                                         ScreenCase{"window_1024x700", {1024, 700}, 96}),
+                                         ScreenCase{"window_1024x700", {1024, 700}, 96},
+                                         ScreenCase{"phone", {1080, 2340}, 400},
+                                         ScreenCase{"desktop_upright", {1000, 1600}, 96}),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 // In a desktop window each category of templates answers a click of the mouse at its drawn centre, as it answers a

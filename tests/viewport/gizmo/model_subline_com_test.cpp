@@ -279,6 +279,12 @@ TEST_F(Gizmo, SnapsToTheNearestLocatorAndSkipsPathsWithoutPoints) {
     gizmo.nearAxis = Axis::Any;
     gizmo.TranslatePositionByMagnetism({0.44f, 0.5f, -0.2f}, kZero, ray);
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0.6f, -0.3f}, 1e-6f)) << "every axis, height too";
+
+    // The editor's uniform moves step the same way without any snapping of the object's own.
+    snapping.set_ismagnetism(false);
+    gizmo.isGlobalUniformMove = true;
+    gizmo.TranslatePositionByMagnetism({-0.44f, 0.26f, 0.5f}, kZero, ray);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{-0.3f, 0.3f, 0.6f}, 1e-6f));
 }
 
 TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {

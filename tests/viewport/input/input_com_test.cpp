@@ -377,6 +377,56 @@ TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheViewAndReports
     EXPECT_GT(DeltaAngle(yaw, input.eulerAngles_y), 20);
 }
 
+// The host hears of the camera only from a drag that can move it.
+TEST_F(Gestures, AOneFingerDragThatLeavesTheCameraReportsOnlyTheTouch) {
+    Camera& view = *World::Com<LayerCom>()->mainCamera();
+    const Ref<SceneObject> box = SceneObject::Create("box");
+    const struct {
+        const char* what;
+        std::function<void(bool)> set;
+    } kCases[] = {
+        {"a locked camera", [](bool on) { FreeView().SetIsLock(on); }},
+        {"a fixed side, which is drawn without perspective", [&view](bool on) { view.orthographic = on; }},
+        // The grab ends with the release.
+        {"a grab",
+         [&](bool on) {
+             if (on) input.StartGrabObj(box->GetTransform(), [] {});
+         }},
+    };
+    for (const auto& each : kCases) {
+        each.set(true);
+        const Pose before = View().WorldPose();
+        received.clear();
+        Drag({170, 480}, {370, 480});
+        RunSeconds(1);
+        const std::vector<Info> reports = TouchReports();
+        EXPECT_THAT(Kinds(reports), ElementsAre(std::pair(Info::Begin, Info::Move), std::pair(Info::End, Info::Move)))
+            << each.what;
+        for (const Info& report : reports) {
+            EXPECT_EQ(report.operindex(), 0) << each.what;
+            EXPECT_FALSE(report.has_changenode()) << each.what;
+        }
+        EXPECT_EQ(View().WorldPose().position, before.position) << each.what;
+        EXPECT_EQ(View().WorldPose().rotation, before.rotation) << each.what;
+        each.set(false);
+    }
+
+    // Alt pans a side view, and the drag is the camera's to its end, even when the key is let go of first.
+    view.orthographic = true;
+    const Vec3 before = View().Position();
+    received.clear();
+    Input::FeedKey(Key::LeftAlt, true);
+    Step(0, Began, {170, 480});
+    for (int i = 1; i <= 10; ++i) Step(0, Moved, {170 + 20.0f * i, 480});
+    Input::FeedKey(Key::LeftAlt, false);
+    Step(0, Ended, {370, 480});
+    RunSeconds(1);
+    const std::vector<Info> reports = TouchReports();
+    EXPECT_THAT(Kinds(reports), ElementsAre(std::pair(Info::Begin, Info::Rotate), std::pair(Info::End, Info::Rotate)));
+    for (const Info& report : reports) EXPECT_EQ(report.operindex(), FreeView().index);
+    EXPECT_GT(Distance(View().Position(), before), 0.01f) << "panned";
+}
+
 TEST_F(Gestures, ADoubleTapFliesTheViewToThreeUnitsFromWhatItHits) {
     const Ref<SceneObject> box = SceneObject::Create("box");
     box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});

@@ -297,6 +297,55 @@ TEST_F(Shortcuts, DisplayModesSkipLightsCamerasAndTemplates) {
     EXPECT_EQ(prop->tranInfo->visualeffect(), pb::TranInfo::Xray);
 }
 
+// Each object's edit names it, and such an edit makes its object the selection; the key is only a look.
+TEST_F(Shortcuts, DisplayModesLeaveTheSelectionAndWhatTheNextEditReaches) {
+    const Ref<ArchiveBase> figure = AddFigure(), box = AddProp("pro_box", {0, 0, 0}),
+                           table = AddProp("pro_table", {3, 0, 0});
+    const auto x = [](const Ref<ArchiveBase>& object) { return object->GetTransform().LocalPosition().x; };
+    const struct {
+        const char* selected;
+        std::function<void()> select;
+        Key key;
+        pb::TranInfo::VisualEffect shown;
+        const ArchiveBase* moved;
+    } kCases[] = {
+        {"the box, picked", [&] { Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", box->index).c_str()); },
+         Key::Digit4, pb::TranInfo::Wireframe, box.Get()},
+        {"a bone", [&] { Select(HumanBone::LeftUpperArm); }, Key::Digit5, pb::TranInfo::Material, nullptr},
+        {"nothing", [&] { Send<pb::UnSelectObject>(R"({"object": -1})"); }, Key::Digit6,
+         pb::TranInfo::MaterialWireframe, nullptr},
+    };
+    float typed = 10;
+    for (const auto& each : kCases) {
+        each.select();
+        RunFrames();
+        const std::vector<Shared<ObjTranInfo>> before = Selection();
+        received.clear();
+        Press({}, {each.key});
+        EXPECT_EQ(table->tranInfo->visualeffect(), each.shown) << each.selected;
+        EXPECT_EQ(Selection(), before) << each.selected;
+        EXPECT_THAT(ReceivedMethods(), testing::IsEmpty()) << each.selected;
+
+        // What a person does next reaches what they had selected, and only that.
+        const std::vector<std::pair<Ref<ArchiveBase>, float>> placed = {
+            {figure, x(figure)}, {box, x(box)}, {table, x(table)}};
+        Channel(Edit::SetCurValue, pb::MoveX, ++typed);
+        ReleasePointer();
+        for (const auto& [object, was] : placed) {
+            EXPECT_EQ(x(object), object.Get() == each.moved ? typed : was) << each.selected << ": " << object->index;
+        }
+    }
+
+    // A host's edit that names an object still makes that object the whole selection.
+    Nodes named;
+    named.set_opertype(Nodes::SetVisualEffect);
+    named.set_optvalue(pb::TranInfo::Xray);
+    named.set_optindex(table->index);
+    Send(named);
+    ASSERT_EQ(Selection().size(), 1U);
+    EXPECT_EQ(Selection().front()->transform.Get(), &table->GetTransform());
+}
+
 TEST_F(Shortcuts, SKeysTheSelectionAtTheCurrentFrameAndTheEyesTogether) {
     AddFigure();
     const Ref<Transform> left = rig->GetBindingNode(BonePath::LeftEye), right = rig->GetBindingNode(BonePath::RightEye);

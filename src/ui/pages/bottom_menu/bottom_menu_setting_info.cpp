@@ -211,11 +211,13 @@ Combines ControlRow() {
                  toggleColours),
              Bit("激活边框", Settings::OrientedBoundingBox, preferences.isOBB, BottomMenuSettingInfo::newKey,
                  toggleColours)}),
-        Group("单选", {choice("三轴样式", gizmo->contrlType == ContrlType::ThreeAxis),
-                       choice("单轴样式", gizmo->contrlType == ContrlType::SingleAxis)}),
-        Group("单选",
-              {choice("大", size == pb::OptSublineSizeType::Big), choice("中", size == pb::OptSublineSizeType::Centre),
-               choice("小", size == pb::OptSublineSizeType::Little)}),
+        // The handles always have a style and a size: the chosen one is not switched off by a second tap, which
+        // would show none chosen while it stays in force.
+        Group("单选", {choice("三轴样式", gizmo->contrlType == ContrlType::ThreeAxis, GroupToggle2),
+                       choice("单轴样式", gizmo->contrlType == ContrlType::SingleAxis, GroupToggle2)}),
+        Group("单选", {choice("大", size == pb::OptSublineSizeType::Big, GroupToggle2),
+                       choice("中", size == pb::OptSublineSizeType::Centre, GroupToggle2),
+                       choice("小", size == pb::OptSublineSizeType::Little, GroupToggle2)}),
         Set({Toggle("动力学", preferences.isOpenFkPhysics, control)}),
         Set({Toggle("自动切换", preferences.isAutoChangeCtrl, control)}),
         KuvoUiUtils::AddColorBtns("外环颜色", colorKey, ToColor(marks->rootColor)),

@@ -70,7 +70,8 @@ void TopMenuRestartInfo::ShowUploadList() {
 void TopMenuRestartInfo::ShowDownloadList() {
     const int listing = ++*listing_;
     LabServerTools::DownloadAllSD(
-        userID, "", [this, alive = std::weak_ptr<int>(listing_), listing](std::vector<LabServerTools::SaveData> datas) {
+        userID, "",
+        [this, alive = std::weak_ptr<int>(listing_), listing](std::vector<LabServerTools::SaveData> datas) {
             // A later listing, or the end of the page, makes this reply moot.
             const std::shared_ptr<int> latest = alive.lock();
             if (!latest || *latest != listing) return;
@@ -82,6 +83,13 @@ void TopMenuRestartInfo::ShowDownloadList() {
                                      std::any("下载_" + data.name), true));
             }
             TopMenuTools::AddTopRow(4, std::move(row));
+        },
+        [alive = std::weak_ptr<int>(listing_), listing] {
+            // Said on the screen: without it a listing that never comes looks like an account with nothing saved.
+            const std::shared_ptr<int> latest = alive.lock();
+            if (latest && *latest == listing) {
+                EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("云存档列表下载失败"));
+            }
         });
 }
 

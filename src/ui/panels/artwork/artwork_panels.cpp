@@ -98,18 +98,21 @@ std::string ArtworkLevelPanel::RowLabel(const std::string& key) const {
 void ArtworkLevelPanel::RefreshRight() {
     if (!level_.listsWhileHidden && !IsShowing()) return;
     Log("{}", level_.logLine);
-    const std::optional<std::vector<std::string>> keys = Keys();
-    if (!keys) return;
-
-    for (const std::string& key : *keys) {
+    // Without an open level the rows of the one that was open would name entries that can no longer be acted on.
+    const std::vector<std::string> keys = Keys().value_or(std::vector<std::string>{});
+    // A selected key whose row goes, or comes anew unselected, is no longer the row that the person chose: another
+    // artwork's entry of the same key would be saved over or deleted without showing chosen.
+    bool selectionGone = !selected.empty() && std::ranges::find(keys, selected) == keys.end();
+    for (const std::string& key : keys) {
         if (rows.contains(key)) continue;
         rows[key] = ClipsViewButton::Create(&rightArea->GetTransform(), RowLabel(key), std::string(level_.eventKey2),
                                             std::any(key));
+        selectionGone = selectionGone || key == selected;
     }
     const std::string current = CurrentKey();
     std::vector<std::string> gone;
     for (const auto& [key, row] : rows) {
-        if (std::ranges::find(*keys, key) == keys->end()) {
+        if (std::ranges::find(keys, key) == keys.end()) {
             gone.push_back(key);
         } else {
             row->SetIsActive(key == current);
@@ -120,7 +123,13 @@ void ArtworkLevelPanel::RefreshRight() {
         rows.erase(key);
     }
     LayOutRows();
+    if (selectionGone) ClearSelection();
     OnListRebuilt();
+}
+
+void ArtworkLevelPanel::Refresh() {
+    RefreshTop();
+    RefreshRight();
 }
 
 void ArtworkLevelPanel::LayOutRows() {
@@ -245,9 +254,10 @@ bool ArtworkLevelPanel::ActOnEntries(std::string_view label, const EntryActions&
     } else if (label == "删除") {
         (store.*actions.remove)(selected);
         ClearSelection();
+        actions.tellLevelsBelow();
     } else {
         (store.*actions.activate)(selected);
-        actions.afterActivate();
+        actions.tellLevelsBelow();
     }
     return true;
 }
@@ -273,11 +283,6 @@ ClipsView::ClipsView()
                          &KuvoLabArchiveCom::GetCurrentClipName}) {}
 
 Ref<ClipsView> ClipsView::Create(Ref<Transform> parent) { return MakePanel<ClipsView>(templatePath, parent); }
-
-void ClipsView::Refresh() {
-    RefreshTop();
-    RefreshRight();
-}
 
 void ClipsView::BindRefresh() {
     EventManager::AddEventListener(UIEvent::CLIP_VIEW_REFRESH, this, &ClipsView::OnRefreshEvent);

@@ -43,7 +43,8 @@ public:
     void Init();
     void RefreshTop();
     void RefreshLeft();
-    /// Rebuilds the list from the store; the layer and scene panels only while they are shown.
+    /// Rebuilds the list from the store; the layer and scene panels only while they are shown. With no open level
+    /// (no artwork, clip or layer) the list is empty.
     void RefreshRight();
     /// The button rows and the list, only while shown.
     void RefreshAll();
@@ -75,7 +76,10 @@ protected:
 
     explicit ArtworkLevelPanel(const Level& level) : level_(level) {}
 
-    void Refresh() override { RefreshRight(); }
+    /// Each show rebuilds the top row as well as the list: its buttons need an open level or a selected row, and the
+    /// open level may have come or gone while the panel was hidden (a clip deleted in the clip panel takes its layers
+    /// and their saved scenes with it).
+    void Refresh() override;
     /// The room that the panel keeps under its list for lines of its own.
     virtual float StatusHeight() const { return 0; }
     /// After every rebuild of the list.
@@ -103,7 +107,7 @@ protected:
         bool (KuvoLabArchiveCom::*copy)(const std::string&, const std::string&);
         bool (KuvoLabArchiveCom::*remove)(const std::string&);
         bool (KuvoLabArchiveCom::*activate)(const std::string&);
-        void (*afterActivate)();  ///< Tells the levels below.
+        void (*tellLevelsBelow)();  ///< After an entry is activated or deleted: the levels below may have changed.
     };
     /// The left column of such a level: fillers, two buttons not offered, then those that need a selection.
     std::vector<ButtonParams> EntryLeftRecords() const;
@@ -136,9 +140,6 @@ public:
     std::string_view TopLabel() const override { return "总览"; }
 
 protected:
-    /// Each show rebuilds the top row as well as the list: "新建" needs an open artwork, which may have come or gone
-    /// while the panel was hidden.
-    void Refresh() override;
     /// The list follows its refresh event even while hidden; the top row follows it while shown.
     void BindRefresh() override;
     std::vector<ButtonParams> TopRecords() const override;

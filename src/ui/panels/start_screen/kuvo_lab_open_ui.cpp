@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "animation/staging/preposing_com.h"
+#include "common/models/game_model.h"
 #include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
@@ -15,6 +16,7 @@
 #include "messages/Operation.pb.h"
 #include "platform/base/text.h"
 #include "platform/canvas/canvas.h"
+#include "platform/canvas/canvas_element.h"
 #include "platform/canvas/picture.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
@@ -23,10 +25,12 @@
 #include "platform/runtime/routine.h"
 #include "scene/archive/archive_com.h"
 #include "scene/library/lab_assets_tools.h"
+#include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/page_rows.h"
 #include "ui/panels/unsaved_work/unsaved_work_prompt.h"
 #include "ui/views/between_rows.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/rows/button_group.h"
 #include "ui/widgets/style/button_defines.h"
@@ -250,11 +254,51 @@ void KuvoLabOpenUI::OnEnable() {
 
 void KuvoLabOpenUI::OnDisable() {
     if (ground_) ground_->SetActive(false);
+    for (const Ref<CanvasGroup>& group : veiled_) {
+        if (!group) continue;
+        group->alpha = 1;
+        group->catchesPointer = true;
+    }
+    veiled_.clear();
 }
 
 // ---- The areas
 
-void KuvoLabOpenUI::Update() { FollowTopRows(); }
+void KuvoLabOpenUI::Update() {
+    FollowTopRows();
+    VeilWhatLiesUnder();
+}
+
+void KuvoLabOpenUI::VeilWhatLiesUnder() {
+    const Ref<Transform> layer = GetTransform().Parent();
+    if (!layer) return;
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    const Transform* rows = manager && manager->_labView ? &manager->_labView->GetTransform() : nullptr;
+    bool under = true;
+    for (const Ref<Transform>& sibling : layer->Children()) {
+        if (sibling.Get() == &GetTransform()) {
+            under = false;
+            continue;
+        }
+        if (sibling.Get() == rows || (ground_ && sibling.Get() == &ground_->GetTransform())) continue;
+        SceneObject& object = sibling->GetObject();
+        Ref<CanvasGroup> group = object.GetComponent<CanvasGroup>();
+        // A panel that has come above the screen since shows again.
+        if (!under) {
+            if (group && std::ranges::find(veiled_, group) != veiled_.end() && group->alpha != 1) {
+                group->alpha = 1;
+                group->catchesPointer = true;
+            }
+            continue;
+        }
+        if (!object.IsActiveInHierarchy()) continue;
+        if (!group) group = object.AddComponent<CanvasGroup>();
+        if (group->alpha == 0 && !group->catchesPointer) continue;
+        group->alpha = 0;
+        group->catchesPointer = false;
+        if (std::ranges::find(veiled_, group) == veiled_.end()) veiled_.push_back(group);
+    }
+}
 
 float KuvoLabOpenUI::TopRowsDepth() const {
     const Ref<RectTransform> canvas = GetObject().GetComponent<RectTransform>()->Parent();
@@ -268,8 +312,8 @@ float KuvoLabOpenUI::TopRowsDepth() const {
 }
 
 void KuvoLabOpenUI::FollowTopRows() {
-    if (lowUnderRows_) {
-        if (std::abs(TopRowsDepth() - *lowUnderRows_) >= 0.5f) ReSize(Portrait());
+    if (underRows_) {
+        if (std::abs(TopRowsDepth() - *underRows_) >= 0.5f) ReSize(Portrait());
         return;
     }
     if (!pageFollowsTopRows_) return;
@@ -474,8 +518,8 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
         // illustrations go down to the bottom edge. The categories take the width they need, and the imports, where
         // that leaves them too little beside the templates, go beside the new illustrations. A second top row, as
         // that of 新建重启, takes its room from the areas, which then stand one under the other where they must.
-        lowUnderRows_ = TopRowsDepth();
-        top = std::max(Style::kLandscapeRowBand, *lowUnderRows_ + Style::kGap);
+        underRows_ = TopRowsDepth();
+        top = std::max(Style::kLandscapeRowBand, *underRows_ + Style::kGap);
         if (pageRect) pageRect->SetOffsetMax({0, -(top - Style::kGap)});
         planAreaHeight = planHeight;
         const float lowestOfficial = -officialAssetArea->OffsetMax().y + Style::kCell;
@@ -484,8 +528,15 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
         planBottom = std::clamp(size.y - top - officialHeight - Style::kGap - planHeight, kMargin, kPlanBottom);
         official = std::clamp(categories, 0.5f * size.x - 2 * kMargin, size.x - 2 * kMargin);
         importsBesidePlans = official > 0.7f * size.x - 2 * kMargin;
+    } else if (portrait) {
+        // Upright, the page begins right under the lowest top row, wherever the screen puts the rows and however many
+        // show, as that of 新建重启: nothing of the bars beneath peeks out between them, and no row is covered. The
+        // areas begin under the rows too.
+        underRows_ = TopRowsDepth();
+        top = std::max(top, *underRows_ + Style::kGap);
+        if (pageRect) pageRect->SetOffsetMax({0, -*underRows_});
     } else {
-        lowUnderRows_.reset();
+        underRows_.reset();
         if (pageRect) pageRect->SetOffsetMax({0, drawn_->pageTop});
     }
     pageFollowsTopRows_ = !portrait && !low;

@@ -12,6 +12,7 @@
 #include "ui/widgets/buttons/button_params.h"
 
 namespace platform {
+class CanvasGroup;
 class RectTransform;
 class ScrollView;
 }  // namespace platform
@@ -108,9 +109,13 @@ private:
     void Update() override;
     /// In landscape, where the areas stand at their places, the page begins right under the lowest top row that
     /// shows, down to the template's top: no strip of the scene shows between them, and a row opened from the top
-    /// row keeps its room. In a low window the areas begin under the top rows too, so they are laid out again when
-    /// those rows reach lower or less low.
+    /// row keeps its room. In a low window and upright the areas begin under the top rows too, so they are laid out
+    /// again when those rows reach lower or less low.
     void FollowTopRows();
+    /// Of what lies under the screen in the editor's layer, only the top rows and the screen's ground show: the bars
+    /// and the panels of the view beneath, which would peek out beside and between the rows, are veiled until the
+    /// screen gives way, or until they come above it.
+    void VeilWhatLiesUnder();
     /// How far below the top edge the top rows that show reach, in canvas units; 0 where none shows.
     float TopRowsDepth() const;
     void OnCategoryClick(bool isOn, const std::any& label);
@@ -147,8 +152,11 @@ private:
     /// The screen's ground behind the top rows, which lie over the scene's view but under the page: it stands first
     /// in the editor's layer while the screen shows, so that nothing of the scene shows beside or between the rows.
     Ref<SceneObject> ground_;
-    /// In a low window, the depth of the top rows that the areas were laid out under; none in the other layouts.
-    std::optional<float> lowUnderRows_;
+    /// The groups that veil what lies under the screen while it shows.
+    std::vector<Ref<CanvasGroup>> veiled_;
+    /// In a low window and upright, the depth of the top rows that the areas were laid out under; none in the layout
+    /// whose page follows the rows.
+    std::optional<float> underRows_;
 };
 
 /// Registers the start screen's template.

@@ -1,6 +1,7 @@
 #include "ui/widgets/colour/hsv_color_board.h"
 
 #include <cmath>
+#include <set>
 
 #include "core/events/event_manager.h"
 #include "platform/assets/resources.h"
@@ -168,6 +169,7 @@ void HSVColorBoard::Init(Color beginColor) {
     RunKernel("ColorCalculateH", hTex, GroupsFor(kHTexWidth, kHTexHeight));
     if (colorSelecterH) colorSelecterH->SetH(h);
     SetSVColor();
+    opening_ = {HsvToRgb(h, s, v), mixColor2, isPureColor};
     SetMixColor();
 
     PlacePanel();
@@ -301,10 +303,14 @@ void HSVColorBoard::OnColorBoardOpeartion(bool, const std::any& message) {
     const ColorBoardMessage* elements = nullptr;
     const std::string* tag = TagOf(message, elements);
     if (!tag) return;
+    static const std::set<std::string_view> kEdits{"纯色", "点击", "SetH", "selecter1", "selecter2"};
+    edited_ = edited_ || kEdits.contains(*tag);
     if (*tag == "纯色") {
         SwitchMode();
     } else if (*tag == "关闭") {
         CloseView();
+    } else if (*tag == "取消") {
+        Cancel();
     } else if (*tag == "点击") {
         Pick(std::any_cast<Vec2>(elements->at(1)));
     } else if (*tag == "SetH") {
@@ -314,9 +320,25 @@ void HSVColorBoard::OnColorBoardOpeartion(bool, const std::any& message) {
     } else if (*tag == "selecter1" || *tag == "selecter2") {
         ChooseMixColor(*tag == "selecter1");
     } else if (*tag == "Color1" || *tag == "Color2") {
-        (*tag == "Color1" ? mixColor1 : mixColor2) = std::any_cast<Color>(elements->at(2));
+        const Color given = std::any_cast<Color>(elements->at(2));
+        (*tag == "Color1" ? mixColor1 : mixColor2) = given;
+        // The opener tells the gradient that it has before anything is edited.
+        if (!edited_) (*tag == "Color1" ? opening_.first : opening_.second) = given;
         SetMixColor();
     }
+}
+
+void HSVColorBoard::Cancel() {
+    if (edited_) {
+        if (opening_.pure) {
+            PostColorBoard({std::string("取色"), opening_.first});
+        } else {
+            PostColorBoard({std::string("color1"), opening_.first});
+            PostColorBoard({std::string("color2"), opening_.second});
+        }
+    }
+    // Closed as its close button closes it, so that the opener stops listening too.
+    PostColorBoard({std::string("关闭")});
 }
 
 void HSVColorBoard::CloseView() {

@@ -95,8 +95,8 @@ public:
 /// The pop-up colour board of the editor: a hue strip, a saturation and value field, and a third strip that shows the
 /// colour or, in mix mode, the gradient between two colours. It speaks only through `UIEvent::COLOR_BOARD_OPEARATION`:
 /// its markers post picks there, it posts the colour there ("取色", or "color1" and "color2" in mix mode), and whoever
-/// opened it listens there for the colour and for "关闭". The strips are drawn by the kernels of
-/// "Shader/Painting/HSVColor".
+/// opened it listens there for the colour and for "关闭". "取消" posts again the colours that it opened with, as the
+/// opener heard them, and closes it. The strips are drawn by the kernels of "Shader/Painting/HSVColor".
 class HSVColorBoard : public Component {
 public:
     static constexpr int kSvTexWidth = 704, kSvTexHeight = 504, kHTexWidth = 81, kHTexHeight = 499;
@@ -141,6 +141,15 @@ private:
     /// Sets the panel where it leaves the middle of the view, and the rows and bars of the menus, in sight.
     void PlacePanel();
     bool closedRaised_ = false;
+    /// What the opener had before the first edit: the start colour (the first gradient colour in mix mode) and the
+    /// second gradient colour, in the mode that the board opened in.
+    struct Opening {
+        Color first, second;
+        bool pure = true;
+    } opening_;
+    bool edited_ = false;
+    /// Posts the opening colours back, when anything was edited, and then "关闭".
+    void Cancel();
     void Pick(Vec2 local);
     void ChooseMixColor(bool first);
     void SwitchMode();

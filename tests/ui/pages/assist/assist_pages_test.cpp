@@ -278,8 +278,10 @@ TEST_F(AssistPage, UniformScaleMarksEveryObjectAndSendsNothing) {
     queued.clear();
     Tap("等比缩放");
     Tap("等比旋转");
+    Tap("等比位移");
     EXPECT_TRUE(World::Com<ModelSublineCom>()->isGlobalUniformScale);
     EXPECT_TRUE(World::Com<ModelSublineCom>()->isGlobalUniformRotate);
+    EXPECT_TRUE(World::Com<ModelSublineCom>()->isGlobalUniformMove);
     EXPECT_TRUE(Ring::Get().GetGoEntity(box)->GetObject().GetComponent<ArchiveBase>()->tranInfo->isuniformscale());
     EXPECT_THAT(queued, IsEmpty());
 }

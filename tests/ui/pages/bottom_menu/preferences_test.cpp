@@ -232,6 +232,13 @@ TEST_F(Preferences, TheControlRowShowsTheHandlesAsTheyAreAndChangesThem) {
                                        "自动切换", "颜色", "颜色", "实验样式", "AI样式", "锁定菜单"));
     EXPECT_EQ(StateOf(2, "中"), kOn);
     EXPECT_EQ(StateOf(2, "AI样式"), kOn);
+    // The chosen style and size stay chosen when tapped again.
+    queued.clear();
+    Tap("三轴样式");
+    Tap("中");
+    EXPECT_EQ(StateOf(2, "三轴样式"), kOn);
+    EXPECT_EQ(StateOf(2, "中"), kOn);
+    EXPECT_THAT(queued, testing::IsEmpty());
 
     Tap("小");
     EXPECT_EQ(LastQueued<pb::OptSublineSizeType>().stype(), pb::OptSublineSizeType::Little);

@@ -5,6 +5,7 @@
 #include "actor/editing/edit_mode_com.h"
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/keys/anim_com.h"
+#include "common/tools/platform_tools.h"
 #include "common/vocabulary/enum_names.h"
 #include "core/events/event_manager.h"
 #include "core/events/main_event.h"
@@ -863,6 +864,25 @@ TEST_F(TopMenu, ACameraIsLookedThroughUnlessTheViewAlreadyIs) {
 
 namespace Kuvo3 {
 namespace {
+
+// A listing that cannot come says so, where an account with nothing saved shows an empty row.
+TEST_F(TopMenu, ACloudListingThatFailsSaysSo) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND, [&](const std::string& tip) { tips.push_back(tip); });
+    Tap("新建重启");
+    Tap("作品");
+    Tap("云存档");
+    Tap("下载");
+    RunSeconds(1);
+    EXPECT_THAT(tips, testing::Not(testing::Contains("云存档列表下载失败")));
+    Tap("下载");
+
+    // Nothing listens on the first port.
+    PlatformTools::SetKuvoTestServerAddr("http://127.0.0.1:1");
+    Tap("下载");
+    RunUntil([&] { return std::ranges::count(tips, "云存档列表下载失败") > 0; }, "the failed listing");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("downloadAllSD")));
+}
 
 // With works 1, 2 and 7 kept, a new one is number 8, opens, and shows chosen in the list.
 TEST_F(TopMenu, ANewLocalWorkTakesTheNextNumberAndBecomesCurrent) {

@@ -22,6 +22,7 @@
 #include "platform/io/preferences.h"
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/assets/assets_com.h"
 #include "scene/props/archive_prop.h"
 #include "support/engine_stand_in_server.h"
 #include "ui/coordinator/coordinator_test.h"
@@ -40,6 +41,9 @@ protected:
         EventManager::AddEventListener(UIEvent::IMMEDIATE_COMMAND,
                                        [this](const std::string& text) { tips.push_back(text); });
         LabAITools::SetServerAddress(server.Address());
+        // A request's guide pictures need the basic materials, which the editor loads in the background once the
+        // library has answered; a request made before they are in is refused at once, and waits for nothing.
+        RunUntil([] { return World::Com<AssetsCom>()->GetAsset("basic_mat") != nullptr; }, "the basic materials");
         EventManager::Post(UIEvent::SHOW_AI_PANEL, true);
         RunFrames();
     }

@@ -230,15 +230,13 @@ TEST_F(ArtworkPanels, TheLayerPanelFollowsTheCurrentClipOnlyWhileShown) {
     EXPECT_EQ(Store().GetCurrentLayerName(), "2");
     EXPECT_THAT(Rows(panel), ElementsAre("3D_01", "3D_02*"));
 
-    // Hidden, it ignores its refresh; shown again, its list is rebuilt but not its buttons.
+    // Hidden, it ignores its refresh; shown again, its list is rebuilt.
     Tap("关闭");
     ASSERT_TRUE(Store().AddLayer("10"));
     EventManager::Post(UIEvent::LAYERS_VIEW_REFRESH);
     EXPECT_EQ(panel.rows.size(), 2u);
-    const Ref<CommonButton> firstTop = panel.topButtons.at(0);
     Tap("图层");
     EXPECT_THAT(Rows(panel), ElementsAre("3D_01", "3D_02*", "3D_10"));
-    EXPECT_EQ(panel.topButtons.at(0), firstTop);
 
     // The next key follows the largest number, not the count.
     Tap("新建");
@@ -247,6 +245,47 @@ TEST_F(ArtworkPanels, TheLayerPanelFollowsTheCurrentClipOnlyWhileShown) {
     Tap("删除");
     EXPECT_EQ(Store().GetCurrentLayerName(), "");
     EXPECT_THAT(Enabled(panel, {"删除", "复制", "激活"}), ElementsAre(false, false, false));
+}
+
+// Deleting the clip in use takes its layers and saved scenes out of use: the panels below list nothing and offer no
+// button that the store would refuse, until another clip is made current.
+TEST_F(ArtworkPanels, DeletingTheClipInUseEmptiesThePanelsBelowAndDisablesWhatTheyCannotDo) {
+    Tap("保存读取");
+    const SaveLoadView& saves = *Manager()->saveLoadView;
+    Tap("存档_01");
+    Tap("关闭");
+    Tap("图层");
+    const LayersView& layers = *Manager()->layersView;
+    Tap("关闭");
+
+    Tap("总览");
+    Tap("新建");
+    Tap("片段_01");
+    Tap("删除");
+    EXPECT_EQ(Store().GetCurrentClipName(), "");
+    Tap("关闭");
+
+    Tap("图层");
+    EXPECT_THAT(Rows(layers), testing::IsEmpty());
+    EXPECT_THAT(Enabled(layers, {"新建"}), ElementsAre(false));
+    Tap("关闭");
+    Tap("保存读取");
+    EXPECT_THAT(Rows(saves), testing::IsEmpty());
+    EXPECT_THAT(Enabled(saves, {"保存", "另存", "新建", "删除", "读取"}),
+                ElementsAre(false, false, false, false, false));
+    EXPECT_EQ(saves.placeLine->GetText(), "作品 1");
+    Tap("关闭");
+
+    // With another clip in use, the layer panel makes layers in it again.
+    Tap("总览");
+    Tap("片段_02");
+    Tap("激活");
+    Tap("关闭");
+    Tap("图层");
+    EXPECT_THAT(Enabled(layers, {"新建"}), ElementsAre(true));
+    Tap("新建");
+    EXPECT_THAT(Rows(layers), ElementsAre("3D_01"));
+    EXPECT_THAT(Store().GetLayersNameOfCurrentClip(), Optional(ElementsAre("1")));
 }
 
 TEST_F(ArtworkPanels, AnActionThatNeedsARowDoesNothingWithoutOne) {

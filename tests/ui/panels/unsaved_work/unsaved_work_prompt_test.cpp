@@ -9,6 +9,7 @@
 
 #include "core/events/main_event.h"
 #include "core/undo/oper_stack_com.h"
+#include "devtools/host/close_request.h"
 #include "devtools/host/kuvo3_test_com.h"
 #include "messages/ordered_map.h"
 #include "platform/device/folders.h"
@@ -231,6 +232,52 @@ TEST_F(UnsavedWork, TheStartScreensNewIllustrationAsksOverTheScreen) {
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(KuvoLabManager::openUI()->IsShowing());
     AfterTheReset();
+    TakeErrors();
+}
+
+// Ending the program is another way out that would lose the work: it asks the same question, and ends only once the
+// work is saved or let go.
+TEST_F(UnsavedWork, EndingTheProgramAsksFirstAndEndsOnlyOnceNothingIsLost) {
+    using KuvoLab::AskToClose;
+    using KuvoLab::CloseAnswer;
+    EXPECT_EQ(AskToClose(), CloseAnswer::Agreed) << "nothing unsaved: it ends at once";
+    EXPECT_FALSE(Asking());
+
+    AddBox();
+    ASSERT_EQ(AskToClose(), CloseAnswer::Asking);
+    ASSERT_TRUE(Asking());
+    EXPECT_EQ(LastMessage(), "退出之前：保存、不保存，还是取消？");
+    RunFrames(3);
+    EXPECT_EQ(AskToClose(), CloseAnswer::Asking) << "asked again while the question stands, it waits";
+    Tap("取消");
+    EXPECT_EQ(AskToClose(), CloseAnswer::Kept);
+    EXPECT_EQ(Boxes(), 1u);
+
+    // A save that fails keeps the work and the program.
+    ASSERT_EQ(AskToClose(), CloseAnswer::Asking) << "a new request asks anew";
+    FailNextWrite();
+    Tap("保存");
+    RunFrames(3);
+    EXPECT_FALSE(Asking());
+    EXPECT_EQ(AskToClose(), CloseAnswer::Kept);
+    EXPECT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
+
+    ASSERT_EQ(AskToClose(), CloseAnswer::Asking);
+    Tap("不保存");
+    EXPECT_EQ(AskToClose(), CloseAnswer::Agreed);
+    EXPECT_EQ(Boxes(), 1u) << "letting the changes go replaces nothing: the program is about to end";
+    EXPECT_EQ(resets, 0);
+
+    // 保存 writes the work into its saved scene before it agrees.
+    ASSERT_EQ(AskToClose(), CloseAnswer::Asking);
+    Tap("保存");
+    EXPECT_EQ(AskToClose(), CloseAnswer::Agreed);
+    EXPECT_FALSE(World::Com<OperStackCom>()->HasUnsavedChanges());
+    const pb::KuvoLabArtWork kept =
+        ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(Store().PathOf(Store().GetCurrentArtWorkName())).value();
+    const pb::KuvoScene& saved = MapAt(MapAt(MapAt(kept.archives(), "1").layers(), "1").scenes(), "1");
+    EXPECT_THAT(saved.nodes(), testing::Contains(testing::Property(&pb::ArchiveNode::type, pb::Prop)));
+    EXPECT_EQ(AskToClose(), CloseAnswer::Agreed) << "saved, it has nothing more to ask";
     TakeErrors();
 }
 

@@ -130,6 +130,42 @@ TEST_F(Board, TheModeButtonSwitchesAndRelabelsAndCloseEndsTheBoard) {
     EXPECT_FALSE(board);
 }
 
+// What was edited is put back as the opener had it, in the mode that the board opened in; with no edit, nothing.
+TEST_F(Board, CancelPutsBackTheOpeningColoursAndCloses) {
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+    Ref<HSVColorBoard> board = HSVColorBoard::Create(canvas->GetTransform(), red, true);
+    RunFrames();
+    Tap(InArea(*board->colorSelecterSV, {352, 252}));
+    Tap(InArea(*board->colorSelecterH, {40, 249.5f}));
+    posts->clear();
+    Tap(CentreOf(board->cancelBtn->GetObject()));
+    RunFrames();
+    EXPECT_THAT(Colours("取色"), testing::ElementsAre(IsColour(red)));
+    ASSERT_FALSE(posts->empty());
+    EXPECT_EQ(posts->back().tag, "关闭") << "the opener stops listening as after the close button";
+    EXPECT_FALSE(board);
+
+    board = HSVColorBoard::Create(canvas->GetTransform(), blue, false);
+    PostColorBoard({std::string("Color2"), std::any(), green});
+    RunFrames();
+    Tap(CentreOf(*board->colorSelecterMix->selecter2));
+    Tap(InArea(*board->colorSelecterSV, {352, 252}));
+    posts->clear();
+    Tap(CentreOf(board->cancelBtn->GetObject()));
+    RunFrames();
+    EXPECT_THAT(Colours("color1"), testing::ElementsAre(IsColour(blue)));
+    EXPECT_THAT(Colours("color2"), testing::ElementsAre(IsColour(green)));
+    EXPECT_FALSE(board);
+
+    board = HSVColorBoard::Create(canvas->GetTransform(), green, true);
+    RunFrames();
+    posts->clear();
+    Tap(CentreOf(board->cancelBtn->GetObject()));
+    RunFrames();
+    EXPECT_THAT(Colours("取色"), testing::IsEmpty());
+    EXPECT_FALSE(board);
+}
+
 TEST_F(Board, ALayerColourIsEditedOnTheBoardAndReportedWhenItCloses) {
     pb::AnimationLayerData layer;
     layer.set_name("层1");
