@@ -341,6 +341,11 @@ TEST_P(RowsOverTheStartScreen, TheRowsOfANewWorkShowAboveThePage) {
     Tap("3D插画");
     ExpectUnder("A4", screen, 2);
     PanelChecks::Shoot(GetParam().name, "start_screen_page_shapes");
+    // The works' rows, two deep under the row of 新建重启, show and take taps too: the lower one holds the work open.
+    Tap("作品");
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("云存档")) << "云存档 is covered";
+    ExpectUnder("1", screen);
+    PanelChecks::Shoot(GetParam().name, "start_screen_works");
     // Closed again, the areas take the room back.
     Tap("新建重启");
     ExpectUnder("新建重启", screen);
@@ -349,7 +354,8 @@ TEST_P(RowsOverTheStartScreen, TheRowsOfANewWorkShowAboveThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RowsOverTheStartScreen,
-                         testing::Values(ScreenCase{"window_1280x800", {1280, 800}, 96},
+                         testing::Values(ScreenCase{"desktop", {1600, 1000}, 96},
+                                         ScreenCase{"window_1280x800", {1280, 800}, 96},
                                          ScreenCase{"window_1024x700", {1024, 700}, 96},
                                          ScreenCase{"phone", {1080, 2340}, 400},
                                          ScreenCase{"desktop_upright", {1000, 1600}, 96}),

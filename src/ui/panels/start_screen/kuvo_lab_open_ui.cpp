@@ -320,8 +320,10 @@ void KuvoLabOpenUI::FollowTopRows() {
     const Ref<Transform> page = GetTransform().Find("page");
     const Ref<RectTransform> pageRect = page ? page->GetObject().GetComponent<RectTransform>() : nullptr;
     if (!pageRect) return;
-    // Rows that reach below the template's top stay under the page, as the areas begin there.
-    const float top = std::max(-TopRowsDepth(), drawn_ ? drawn_->pageTop : 0.0f);
+    const float depth = TopRowsDepth();
+    // Rows that come to reach below the template's top have the areas make room for them.
+    if (depth + Style::kGap > areasTop_) return ReSize(Portrait());
+    const float top = std::max(-depth, drawn_ ? drawn_->pageTop : 0.0f);
     if (std::abs(pageRect->OffsetMax().y - top) >= 0.5f) pageRect->SetOffsetMax({0, top});
 }
 
@@ -512,7 +514,11 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
     float official = portrait ? size.x - 2 * kMargin
                               : std::clamp(categories, 0.5f * size.x - 2 * kMargin, 0.7f * size.x - 2 * kMargin);
     bool importsBesidePlans = false;
-    const bool low = !portrait && top + officialHeight + planAreaHeight + kPlanBottom + kMargin > size.y;
+    // Rows that 新建重启 opens may reach below where the areas begin, as those of 作品 with the works under them: the
+    // areas then make room for them as in a low window, so that every row shows and takes a tap.
+    const bool rowsReachTheAreas = !portrait && TopRowsDepth() + Style::kGap > top;
+    const bool low =
+        !portrait && (rowsReachTheAreas || top + officialHeight + planAreaHeight + kPlanBottom + kMargin > size.y);
     if (low) {
         // A low window: the page rises to the top rows, the templates come right under them, and the new
         // illustrations go down to the bottom edge. The categories take the width they need, and the imports, where
@@ -537,6 +543,7 @@ void KuvoLabOpenUI::ReSize(bool portrait) {
         if (pageRect) pageRect->SetOffsetMax({0, -*underRows_});
     } else {
         underRows_.reset();
+        areasTop_ = top;
         if (pageRect) pageRect->SetOffsetMax({0, drawn_->pageTop});
     }
     pageFollowsTopRows_ = !portrait && !low;

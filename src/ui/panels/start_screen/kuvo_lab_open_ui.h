@@ -149,6 +149,9 @@ private:
     };
     std::optional<Drawn> drawn_;
     bool pageFollowsTopRows_ = false;
+    /// Where the areas begin below the screen's top while the page follows the top rows: rows that come to reach
+    /// lower have the screen laid out again around them.
+    float areasTop_ = 0;
     /// The screen's ground behind the top rows, which lie over the scene's view but under the page: it stands first
     /// in the editor's layer while the screen shows, so that nothing of the scene shows beside or between the rows.
     Ref<SceneObject> ground_;
