@@ -19,7 +19,13 @@ void LayerCom::SetMiniViewRecv(const pb::SetMiniView& request) {
         SetMiniViewActive(false);
     }
     if (!isMiniVOpen) return;
-    if (request.cameraindex() >= 0 && !ShowInMiniView(request.cameraindex())) return;
+    if (request.cameraindex() >= 0) {
+        if (!ShowInMiniView(request.cameraindex())) return;
+    } else if (miniCameraIndex >= 0 && miniCameraAimed_ != cameraMini()) {
+        // A load has made the mini view again, blank: the camera that it kept is the new scene's camera of that
+        // number. Should the scene have none, the error names it, and the mini view still goes where it was asked.
+        ShowInMiniView(miniCameraIndex);
+    }
 
     const pb::Position& frame = request.position();
     if (frame.z() > 0) StartRoutine(PlaceMiniViewLater({frame.x(), frame.y(), frame.z(), frame.w()}));
@@ -29,6 +35,7 @@ void LayerCom::SetMiniViewRecv(const pb::SetMiniView& request) {
 bool LayerCom::ShowInMiniView(int cameraIndex) {
     ResCom& resources = *World::Com<ResCom>();
     miniCameraIndex = cameraIndex;
+    miniCameraAimed_ = cameraMini();
     layers->miniView->topCameraLayer->GetObject().SetActive(cameraIndex != 0);
     layers->miniView->bomCameraLayer->GetObject().SetActive(cameraIndex != 0);
     if (cameraIndex == 0) {
