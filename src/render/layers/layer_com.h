@@ -227,6 +227,7 @@ private:
         bool operator==(const ShownMask&) const = default;
     };
     ShownMask shownMask_;
+    ShownMask shownMiniMask_;  // The same for the mini view, whose size is `view`.
 };
 
 }  // namespace Kuvo3

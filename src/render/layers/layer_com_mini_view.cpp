@@ -147,13 +147,23 @@ Shared<Texture> LayerCom::MiniCameraBg() const {
 
 // ---- The hollow-out mask
 
+// Each frame while the mini view is open, so that it frames the camera that it shows as the main view does; the
+// picture is made again only when the mask or the mini view's size has changed.
 void LayerCom::CheckMiniViewHollowMask() {
+    if (!layers) return;
     const Ref<ArchiveCamera> camera = CameraCom::FindCamera(miniVCameraID);
     if (!camera) return;
     const pb::CameraNode& node = camera->cameraNode();
-    if (!node.maskison()) return CloseMiniHollowMaks();
-    SetMiniHollowOutMask(node.maskwidth(), node.maskheight(), node.maskopacity(),
-                         miniVCameraID == ArchiveCamera::kFreeViewName);
+    // A frame with a side of 0 would leave nothing to see through.
+    if (!node.maskison() || node.maskwidth() < 1 || node.maskheight() < 1) {
+        if (shownMiniMask_.shown) CloseMiniHollowMaks();
+        return;
+    }
+    const ShownMask wanted{true, node.maskwidth(), node.maskheight(), node.maskopacity(),
+                           layers->miniView->GetRect().Size()};
+    if (wanted == shownMiniMask_) return;
+    SetMiniHollowOutMask(wanted.w, wanted.h, wanted.opacity, miniVCameraID == ArchiveCamera::kFreeViewName);
+    shownMiniMask_ = wanted;
 }
 
 void LayerCom::SetMiniHollowOutMask(int w, int h, float opacity, bool isDefault) {
@@ -161,6 +171,9 @@ void LayerCom::SetMiniHollowOutMask(int w, int h, float opacity, bool isDefault)
              World::Com<PaintingCom>()->CreateMiniHollowOutImage(w, h, opacity / 100, isDefault));
 }
 
-void LayerCom::CloseMiniHollowMaks() { ShowMask(*layers->miniHollowOutImage, nullptr); }
+void LayerCom::CloseMiniHollowMaks() {
+    ShowMask(*layers->miniHollowOutImage, nullptr);
+    shownMiniMask_ = {};
+}
 
 }  // namespace Kuvo3
