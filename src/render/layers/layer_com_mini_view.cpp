@@ -151,7 +151,8 @@ Shared<Texture> LayerCom::MiniCameraBg() const {
 // picture is made again only when the mask or the mini view's size has changed.
 void LayerCom::CheckMiniViewHollowMask() {
     if (!layers) return;
-    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(miniVCameraID);
+    // The camera shown is at hand, but for a mini view that was last asked for a camera that the scene lacks.
+    const Ref<ArchiveCamera> camera = miniVCam ? miniVCam : CameraCom::FindCamera(miniVCameraID);
     if (!camera) return;
     const pb::CameraNode& node = camera->cameraNode();
     // A frame with a side of 0 would leave nothing to see through.
