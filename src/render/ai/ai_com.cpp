@@ -16,7 +16,6 @@
 #include "common/ai/ai_prop.h"
 #include "common/ai/ai_utils.h"
 #include "common/tools/render_pipeline_utils.h"
-#include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
@@ -105,9 +104,29 @@ void ForEachModel(Action action) {
     ring.Execute<ArchiveScene>(action);
 }
 
+void ToLayerBelow(Transform& node, int layer) {
+    if (!node.GetObject().IsActive() || node.GetComponent<ArchiveBase>()) return;
+    node.GetObject().SetLayer(node.GetComponent<FKBone>() ? Layer::kFkHandles : layer);
+    for (int child = 0; child < node.ChildCount(); ++child) ToLayerBelow(node.Child(child), layer);
+}
+
 /// Everything of the model goes to `layer`, but for its bones' handles, which go to their own: no guide draws those.
+/// Objects attached to it keep theirs, so that a prop in a figure's hand stays out of the figure's guides, and a figure
+/// on a prop's seat out of the prop's.
 void ToLayer(ArchiveBase& object, int layer) {
-    KuvoUtils::ChangeSelfAndChildLayer<FKBone>(object.GetTransform(), layer, Layer::kFkHandles);
+    Transform& root = object.GetTransform();
+    if (!root.GetObject().IsActiveInHierarchy()) return;
+    root.GetObject().SetLayer(root.GetComponent<FKBone>() ? Layer::kFkHandles : layer);
+    for (int child = 0; child < root.ChildCount(); ++child) ToLayerBelow(root.Child(child), layer);
+}
+
+/// The renderers of a model, inactive ones too, without those of the objects attached to it: those have materials of
+/// their own, which their own steps set.
+void AddOwnRenderers(const Transform& node, std::vector<Ref<Renderer>>& renderers) {
+    if (const Ref<Renderer> renderer = node.GetComponent<Renderer>()) renderers.push_back(renderer);
+    for (int child = 0; child < node.ChildCount(); ++child) {
+        if (!node.Child(child).GetComponent<ArchiveBase>()) AddOwnRenderers(node.Child(child), renderers);
+    }
 }
 
 Ref<AIBones> BoneModelOf(const ArchiveBase& actor) { return actor.GetComponentInChildren<AIBones>(Inactive::Include); }
@@ -510,7 +529,8 @@ void AICom::PreBG(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
 
 void AICom::OwnMaterialsOf(ArchiveBase& object) {
     if (!kept_) return;
-    const auto own = object.GetComponentsInChildren<Renderer>(Inactive::Include);
+    std::vector<Ref<Renderer>> own;
+    AddOwnRenderers(object.GetTransform(), own);
     for (const Kept::RendererState& state : kept_->renderers) {
         if (!state.renderer || std::ranges::find(own, state.renderer) == own.end()) continue;
         state.renderer->materials = state.materials;

@@ -206,6 +206,43 @@ TEST_F(GuidePictures, AnImportedFigureShowsInThePoseGuideByItsBonesAlone) {
         << "the sticks go with the picture";
 }
 
+// An object attached to another is its own model in every guide: a box held by the figure stays out of her bone
+// figure, and a figure held by a box stays in the figures' mask.
+TEST_F(GuidePictures, AnAttachedObjectKeepsItsOwnPlaceInTheGuides) {
+    ActorIndex();
+    RunFrames(3);
+    const Ref<ArchiveActor> figure = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    ASSERT_TRUE(figure);
+    const Ref<ArchiveBase> box = AddProp("pro_box", {0.5f, 1, 0});
+    RunFrames(3);
+    pb::CreateAIPic request;
+    request.set_posepath(DataPath("pose.png"));
+    request.set_actormaskpath(DataPath("actorMask.png"));
+    const auto guides = [&] {
+        Run(request);
+        RunFrames(3);
+        return std::pair(ReadPng(DataPath("pose.png")), ReadPng(DataPath("actorMask.png")));
+    };
+    const auto changed = [](const Image& a, const Image& b) {
+        return std::ranges::count_if(std::views::iota(size_t{0}, a.pixels.size()),
+                                     [&](size_t p) { return Difference(a.pixels[p], b.pixels[p]) > 8; });
+    };
+    const auto [pose, mask] = guides();
+
+    box->GetTransform().SetParent(figure->childContainer());
+    RunFrames(3);
+    const auto [heldPose, heldMask] = guides();
+    EXPECT_LT(changed(pose, heldPose), 20) << "a box in her hand";
+    EXPECT_LT(changed(mask, heldMask), 20) << "a box in her hand";
+
+    box->GetTransform().SetParent(nullptr);
+    figure->GetTransform().SetParent(box->childContainer());
+    RunFrames(3);
+    const auto [seatedPose, seatedMask] = guides();
+    EXPECT_LT(changed(pose, seatedPose), 20) << "the figure on the box";
+    EXPECT_LT(changed(mask, seatedMask), 20) << "the figure on the box";
+}
+
 TEST_F(GuidePictures, TheDepthPictureSpreadsWhatTheViewShowsOverTheWholeGreyScale) {
     // Two boxes a few metres off, far from both clip planes of the pass.
     const Camera& camera = *World::Com<LayerCom>()->cameraMain();
