@@ -546,7 +546,8 @@ void AICom::SetFace(bool& isFaceDone, std::vector<int>& faceIndice) {
         if (!bones) return;
         bones->SetAI();
         bones->SetFaceActive();
-        faces.emplace_back(actor.index, bones->GetFaceRootWorldPos());
+        // A hidden figure shows no face in the picture, so the answer names none for her.
+        if (actor.GetObject().IsActiveInHierarchy()) faces.emplace_back(actor.index, bones->GetFaceRootWorldPos());
         ToLayer(actor, Layer::kAiBones);
     });
     isFaceDone = true;

@@ -243,6 +243,25 @@ TEST_F(GuidePictures, AnAttachedObjectKeepsItsOwnPlaceInTheGuides) {
     EXPECT_LT(changed(mask, seatedMask), 20) << "the figure on the box";
 }
 
+// The answer's faces are those in the pose picture, which a hidden figure is not in.
+TEST_F(GuidePictures, AHiddenFigureHasNoFaceInTheAnswer) {
+    const int actor = ActorIndex();
+    RunFrames(3);
+    pb::CreateAIPic request;
+    request.set_posepath(DataPath("pose.png"));
+    const auto shown = [&](bool isOn) {
+        Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", actor).c_str());
+        Send<pb::EditCurSelectNodes>(fmt::format(R"({{"operType": "SetActive", "optBool": {}}})", isOn).c_str());
+        Send<pb::UnSelectObject>(R"({"object": -1})");
+        RunFrames(3);
+    };
+    shown(false);
+    EXPECT_THAT(Run(request).faceindice(), IsEmpty());
+    EXPECT_EQ(CountPixels(ReadPng(DataPath("pose.png")), {0, 0, 0, 255}, 1), 540 * 960) << "nothing is drawn";
+    shown(true);
+    EXPECT_THAT(Run(request).faceindice(), ElementsAre(actor));
+}
+
 TEST_F(GuidePictures, TheDepthPictureSpreadsWhatTheViewShowsOverTheWholeGreyScale) {
     // Two boxes a few metres off, far from both clip planes of the pass.
     const Camera& camera = *World::Com<LayerCom>()->cameraMain();
