@@ -558,7 +558,9 @@ void AICom::SetFace(bool& isFaceDone, std::vector<int>& faceIndice) {
     for (const auto& [index, position] : faces) {
         if (std::isinf(position.x)) continue;
         const Vec3 point = camera->WorldToViewportPoint(position);
-        if (point.x > 0 && point.x < 1 && point.y > 0 && point.y < 1) inView.emplace_back(index, point);
+        // Behind the camera a point maps into the viewport too, mirrored.
+        const bool isInFront = point.z > 0;
+        if (isInFront && point.x > 0 && point.x < 1 && point.y > 0 && point.y < 1) inView.emplace_back(index, point);
     }
     std::ranges::stable_sort(inView, [](const auto& a, const auto& b) {
         return a.second.x != b.second.x ? a.second.x < b.second.x : a.second.y > b.second.y;

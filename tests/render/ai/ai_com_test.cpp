@@ -7,6 +7,7 @@
 
 #include "../../import/mmd/model/pmx_writer.h"
 #include "actor/materials/material_com.h"
+#include "actor/rig/ai/ai_bones.h"
 #include "actor/rig/ai/ai_label.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "core/events/event_manager.h"
@@ -243,12 +244,17 @@ TEST_F(GuidePictures, AnAttachedObjectKeepsItsOwnPlaceInTheGuides) {
     EXPECT_LT(changed(mask, seatedMask), 20) << "the figure on the box";
 }
 
-// The answer's faces are those in the pose picture, which a hidden figure is not in.
-TEST_F(GuidePictures, AHiddenFigureHasNoFaceInTheAnswer) {
+// The answer's faces are those in the pose picture, which a hidden figure, or one behind the camera, is not in.
+TEST_F(GuidePictures, AFigureOutOfThePictureHasNoFaceInTheAnswer) {
     const int actor = ActorIndex();
     RunFrames(3);
     pb::CreateAIPic request;
     request.set_posepath(DataPath("pose.png"));
+    const auto faces = [&] {
+        const pb::CreateAIPic answer = Run(request);
+        RunFrames(3);
+        return std::vector<int>(answer.faceindice().begin(), answer.faceindice().end());
+    };
     const auto shown = [&](bool isOn) {
         Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", actor).c_str());
         Send<pb::EditCurSelectNodes>(fmt::format(R"({{"operType": "SetActive", "optBool": {}}})", isOn).c_str());
@@ -256,10 +262,18 @@ TEST_F(GuidePictures, AHiddenFigureHasNoFaceInTheAnswer) {
         RunFrames(3);
     };
     shown(false);
-    EXPECT_THAT(Run(request).faceindice(), IsEmpty());
+    EXPECT_THAT(faces(), IsEmpty()) << "hidden";
     EXPECT_EQ(CountPixels(ReadPng(DataPath("pose.png")), {0, 0, 0, 255}, 1), 540 * 960) << "nothing is drawn";
     shown(true);
-    EXPECT_THAT(Run(request).faceindice(), ElementsAre(actor));
+    EXPECT_THAT(faces(), ElementsAre(actor)) << "shown";
+
+    // Her face as far behind the camera as it was in front of it: it maps to the same place in the view.
+    const Vec3 camera = World::Com<LayerCom>()->cameraMain()->GetTransform().Position();
+    const Ref<ArchiveActor> figure = Ring::Get().Find<ArchiveActor>(actor);
+    const Vec3 face = figure->GetComponentInChildren<KuvoLab::AIBones>(Inactive::Include)->GetFaceRootWorldPos();
+    figure->GetTransform().Translate((camera - face) * 2, Space::World);
+    RunFrames(3);
+    EXPECT_THAT(faces(), IsEmpty()) << "behind the camera";
 }
 
 TEST_F(GuidePictures, TheDepthPictureSpreadsWhatTheViewShowsOverTheWholeGreyScale) {
