@@ -304,6 +304,7 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
     PreMainCamera();
 
     isSuccess = false;
+    cutsToMask_ = cp.ismask();
     camera->nearPlane = kDepthNear;
     camera->farPlane = kDepthFar;
     const auto results = std::make_shared<Results>();
@@ -554,13 +555,27 @@ void AICom::SetFace(bool& isFaceDone, std::vector<int>& faceIndice) {
 
     const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
     if (!camera) return;
+    // A picture cut to the hollow-out frame shows only the faces inside it. The frame is in pixels of the view's
+    // picture.
+    Vec2 low{0, 0}, high{1, 1};
+    const Shared<RenderTarget> picture = World::Com<ResCom>()->mainCameraRT;
+    const auto [frameW, frameH, frameOpacity, isFrameOn] = World::Com<CameraCom>()->GetHollowOutMaskByIndex(-1);
+    if (cutsToMask_ && isFrameOn && picture) {
+        const Vec2 size = ToVec2(picture->Size());
+        if (const std::optional<PixelRect> cut = HollowOutCrop(picture->Size(), frameW, frameH)) {
+            low = Vec2{float(cut->x), float(cut->y)} / size;
+            high = Vec2{float(cut->x + cut->width), float(cut->y + cut->height)} / size;
+        }
+    }
     std::vector<std::pair<int, Vec3>> inView;
     for (const auto& [index, position] : faces) {
         if (std::isinf(position.x)) continue;
         const Vec3 point = camera->WorldToViewportPoint(position);
         // Behind the camera a point maps into the viewport too, mirrored.
         const bool isInFront = point.z > 0;
-        if (isInFront && point.x > 0 && point.x < 1 && point.y > 0 && point.y < 1) inView.emplace_back(index, point);
+        if (isInFront && point.x > low.x && point.x < high.x && point.y > low.y && point.y < high.y) {
+            inView.emplace_back(index, point);
+        }
     }
     std::ranges::stable_sort(inView, [](const auto& a, const auto& b) {
         return a.second.x != b.second.x ? a.second.x < b.second.x : a.second.y > b.second.y;

@@ -244,13 +244,15 @@ TEST_F(GuidePictures, AnAttachedObjectKeepsItsOwnPlaceInTheGuides) {
     EXPECT_LT(changed(mask, seatedMask), 20) << "the figure on the box";
 }
 
-// The answer's faces are those in the pose picture, which a hidden figure, or one behind the camera, is not in.
+// The answer's faces are those in the pose picture, which a hidden figure, one behind the camera or one outside the
+// hollow-out frame that the picture is cut to is not in.
 TEST_F(GuidePictures, AFigureOutOfThePictureHasNoFaceInTheAnswer) {
     const int actor = ActorIndex();
     RunFrames(3);
     pb::CreateAIPic request;
     request.set_posepath(DataPath("pose.png"));
-    const auto faces = [&] {
+    const auto faces = [&](bool isMask = false) {
+        request.set_ismask(isMask);
         const pb::CreateAIPic answer = Run(request);
         RunFrames(3);
         return std::vector<int>(answer.faceindice().begin(), answer.faceindice().end());
@@ -266,6 +268,18 @@ TEST_F(GuidePictures, AFigureOutOfThePictureHasNoFaceInTheAnswer) {
     EXPECT_EQ(CountPixels(ReadPng(DataPath("pose.png")), {0, 0, 0, 255}, 1), 540 * 960) << "nothing is drawn";
     shown(true);
     EXPECT_THAT(faces(), ElementsAre(actor)) << "shown";
+
+    // A small frame at the middle of the view, below her face: pictures cut to it do not show her face.
+    const auto frame = [&](bool isOn) {
+        Send(pb::Command::SetCameraHollowOutMask,
+             Msg<pb::CameraHollowOutMask>(
+                 fmt::format(R"({{"index": 1, "w": 60, "h": 60, "opacity": 50, "isOn": {}}})", isOn).c_str()));
+    };
+    frame(true);
+    EXPECT_THAT(faces(true), IsEmpty()) << "outside the frame";
+    EXPECT_EQ(ReadPng(DataPath("pose.png")).width, 60);
+    EXPECT_THAT(faces(false), ElementsAre(actor)) << "in a picture that is not cut";
+    frame(false);
 
     // Her face as far behind the camera as it was in front of it: it maps to the same place in the view.
     const Vec3 camera = World::Com<LayerCom>()->cameraMain()->GetTransform().Position();
