@@ -104,20 +104,19 @@ void ForEachModel(Action action) {
     ring.Execute<ArchiveScene>(action);
 }
 
-void ToLayerBelow(Transform& node, int layer) {
-    if (!node.GetObject().IsActive() || node.GetComponent<ArchiveBase>()) return;
+void ToLayerFrom(Transform& node, int layer) {
     node.GetObject().SetLayer(node.GetComponent<FKBone>() ? Layer::kFkHandles : layer);
-    for (int child = 0; child < node.ChildCount(); ++child) ToLayerBelow(node.Child(child), layer);
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        Transform& child = node.Child(i);
+        if (child.GetObject().IsActive() && !child.GetComponent<ArchiveBase>()) ToLayerFrom(child, layer);
+    }
 }
 
 /// Everything of the model goes to `layer`, but for its bones' handles, which go to their own: no guide draws those.
 /// Objects attached to it keep theirs, so that a prop in a figure's hand stays out of the figure's guides, and a figure
 /// on a prop's seat out of the prop's.
 void ToLayer(ArchiveBase& object, int layer) {
-    Transform& root = object.GetTransform();
-    if (!root.GetObject().IsActiveInHierarchy()) return;
-    root.GetObject().SetLayer(root.GetComponent<FKBone>() ? Layer::kFkHandles : layer);
-    for (int child = 0; child < root.ChildCount(); ++child) ToLayerBelow(root.Child(child), layer);
+    if (object.GetObject().IsActiveInHierarchy()) ToLayerFrom(object.GetTransform(), layer);
 }
 
 /// The renderers of a model, inactive ones too, without those of the objects attached to it: those have materials of
