@@ -312,6 +312,13 @@ void ObjSelectCom::MulitCopy(const pb::CopyObject& msg) {
         if (copies.size() == 1) duplicate->assetMark = msg.assetmark();
     }
     ClearAndAddSelectEntitys(made);
+    // A lone copy is then the selected object, as if it had been tapped: the rows opened for it, its visibility and
+    // lock shown in the top row, and the pages that act on the selected object all follow it.
+    if (selectMode == pb::SetSelectionMode::Single && made.size() == 1) {
+        if (const Ref<GoEntity> entity = Ring::GetGoEntity(made.front()->GetObject())) {
+            Ring::Get().AddGoComponent<SelectedTarget>(entity);
+        }
+    }
 
     pb::CopyObject finish;
     finish.set_opertype(Copy::CopyFinish);

@@ -39,9 +39,11 @@
 namespace Kuvo3 {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
+using testing::Not;
 
 class TopMenu : public CoordinatorTest {
 protected:
@@ -319,6 +321,38 @@ TEST_F(TopMenu, OtherKindsCopyThemselvesTheirAnimationOrTheirPlace) {
     EXPECT_THAT(Labels(2), ElementsAre("复制自己", "复制动画", "复制属性"));
     Tap("删除");
     EXPECT_THAT(Labels(2), ElementsAre("删除自己", "删除动画"));
+}
+
+// A copy takes the selection over, and the top row shows it as it is: the visibility button lit for the visible copy,
+// and the copy toggle off again, so that each further copy opens the copy row with one tap.
+TEST_F(TopMenu, EachCopyTakesTheSelectionWithARowThatShowsIt) {
+    Select(*AddProp("pro_chair"));
+    ASSERT_EQ(StateOf(0, "隐藏/显示"), ButtonState::Selected);
+    for (int copy = 1; copy <= 3; ++copy) {
+        SCOPED_TRACE(copy);
+        const size_t before = SceneObject::FindAll<ArchiveProp>().size();
+        Tap("复制");
+        ASSERT_THAT(Labels(2), ElementsAre("复制自己", "复制动画", "复制属性"));
+        Tap("复制自己");
+        RunUntil([before] { return SceneObject::FindAll<ArchiveProp>().size() > before; }, "the copy");
+        RunFrames(3);
+        const Ref<GoEntity> selected = Ring::Get().GetGoEntity<SelectedTarget>();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->id, SceneObject::FindAll<ArchiveProp>().back()->index);
+        EXPECT_EQ(StateOf(0, "隐藏/显示"), ButtonState::Selected);
+        EXPECT_NE(StateOf(0, "复制"), ButtonState::Selected);
+        EXPECT_THAT(Labels(2), IsEmpty());
+        // Nor does the bottom row offer a template's editing to the copy, which is none.
+        EXPECT_THAT(Labels(0, false), Not(Contains("自制编辑")));
+    }
+    // The first tap on the lit button hides the copy.
+    queued.clear();
+    Tap("隐藏/显示");
+    const auto hide = LastQueued<pb::EditCurSelectNodes>();
+    EXPECT_EQ(hide.opertype(), pb::EditCurSelectNodes::SetActive);
+    EXPECT_FALSE(hide.optbool());
+    RunFrames(2);
+    EXPECT_FALSE(SceneObject::FindAll<ArchiveProp>(Inactive::Include).back()->tranInfo->active());
 }
 
 // Deleting animation takes the keys of the selected props only, and one undo gives them all back.
