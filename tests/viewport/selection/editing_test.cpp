@@ -257,6 +257,29 @@ TEST_F(Editing, AfterACopyATapOnItsSourceSelectsTheSourceAgain) {
     EXPECT_EQ(Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details()).object(), other->index);
 }
 
+// A host hears of a lone copy as of a tapped object; several copies are told of by their finish alone.
+TEST_F(Editing, ALoneCopyIsReportedSelectedAndSeveralAreNot) {
+    const auto selectedReports = [this] {
+        std::vector<int> objects;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::SelectObject) {
+                objects.push_back(Unpack<pb::SelectObject>(command.details()).object());
+            }
+        }
+        return objects;
+    };
+    const int copy = CopySelf().indexmap(0).value();
+    EXPECT_THAT(selectedReports(), ElementsAre(copy));
+    ASSERT_TRUE(Ring::Get().GetGoEntity<SelectedTarget>());
+    EXPECT_EQ(Ring::Get().GetGoEntity<SelectedTarget>()->id, copy);
+
+    selection.ClearAndAddSelectEntitys(std::vector<Ref<ArchiveBase>>{box, other});
+    received.clear();
+    EXPECT_EQ(CopySelf().indexmap_size(), 2);
+    EXPECT_THAT(selectedReports(), IsEmpty());
+    EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
+}
+
 TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {
     box->GetTransform().SetPosition({1.5f, 0, 0});
     SelectAlone(*box);
