@@ -248,6 +248,22 @@ TEST_F(Editing, RepeatedCopiesStepOnByHowFarTheFirstWasMoved) {
     EXPECT_THAT(fresh->GetTransform().Position(), IsNear(Vec3{3, 0, 0}));
 }
 
+// A camera's copy is selected as a new camera is, and that selection must not end the series.
+TEST_F(Editing, RepeatedCopiesOfACameraStepOnToo) {
+    const Ref<ArchiveCamera> camera = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(false, false));
+    camera->GetTransform().SetPosition({0, 1, 0});
+    SelectAlone(*camera);
+    const Ref<ArchiveBase> first = Find(CopySelf().indexmap(0).value());
+    ASSERT_TRUE(first);
+    first->GetTransform().SetPosition({1, 1, 0});
+    const Ref<ArchiveBase> second = Find(CopySelf().indexmap(0).value());
+    const Ref<ArchiveBase> third = Find(CopySelf().indexmap(0).value());
+    ASSERT_TRUE(second && third);
+    EXPECT_THAT(second->GetTransform().Position(), IsNear(Vec3{2, 1, 0}));
+    EXPECT_THAT(third->GetTransform().Position(), IsNear(Vec3{3, 1, 0}));
+    EXPECT_THAT(Selected(), ElementsAre(third->index));
+}
+
 TEST_F(Editing, AfterACopyATapOnItsSourceSelectsTheSourceAgain) {
     const Ref<ArchiveBase> copy = Find(CopySelf().indexmap(0).value());
     copy->GetTransform().SetPosition({0, -50, 0});
