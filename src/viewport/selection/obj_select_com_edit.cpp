@@ -316,6 +316,8 @@ void ObjSelectCom::MulitCopy(const pb::CopyObject& msg) {
         if (copies.size() == 1) duplicate->assetMark = msg.assetmark();
     }
     std::tie(originObjectList, originCopyPos, copyOffsetPos, copyCount) = series;
+    // Nor do several copies stand for the camera among them: tagged, it would count as already selected.
+    if (made.size() > 1) Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     ClearAndAddSelectEntitys(made);
 
     pb::CopyObject finish;

@@ -273,6 +273,24 @@ TEST_F(Editing, AfterACopyATapOnItsSourceSelectsTheSourceAgain) {
     EXPECT_EQ(Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details()).object(), other->index);
 }
 
+// Copies of several objects stand for no single one, even where one of them is a camera, which is selected as it is
+// made: a tap on any of them selects it alone.
+TEST_F(Editing, AfterCopyingACameraWithOthersATapOnTheCameraSelectsItAlone) {
+    const Ref<ArchiveCamera> camera = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(false, false));
+    camera->GetTransform().SetPosition({-1, 0.5f, 0});
+    SelectAlone(*box);
+    selection.AddSelect(camera->GetTransform(), ObjType::Camera);
+    const pb::CopyObject finish = CopySelf();
+    ASSERT_EQ(finish.indexmap_size(), 2);
+    const Ref<ArchiveBase> cameraCopy = Find(finish.indexmap(1).value());
+    ASSERT_TRUE(cameraCopy);
+    ASSERT_EQ(Selected().size(), 2u);
+    cameraCopy->GetTransform().SetPosition({-1, 0.5f, -1});
+    RunFrames();
+    TapAt(ScreenOf(cameraCopy->GetTransform().Position()));
+    EXPECT_THAT(Selected(), ElementsAre(cameraCopy->index));
+}
+
 TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {
     box->GetTransform().SetPosition({1.5f, 0, 0});
     SelectAlone(*box);
