@@ -248,6 +248,22 @@ TEST_F(Editing, RepeatedCopiesStepOnByHowFarTheFirstWasMoved) {
     EXPECT_THAT(fresh->GetTransform().Position(), IsNear(Vec3{3, 0, 0}));
 }
 
+// A camera's copy is selected as a new camera is, and that selection must not end the series.
+TEST_F(Editing, RepeatedCopiesOfACameraStepOnToo) {
+    const Ref<ArchiveCamera> camera = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(false, false));
+    camera->GetTransform().SetPosition({0, 1, 0});
+    SelectAlone(*camera);
+    const Ref<ArchiveBase> first = Find(CopySelf().indexmap(0).value());
+    ASSERT_TRUE(first);
+    first->GetTransform().SetPosition({1, 1, 0});
+    const Ref<ArchiveBase> second = Find(CopySelf().indexmap(0).value());
+    const Ref<ArchiveBase> third = Find(CopySelf().indexmap(0).value());
+    ASSERT_TRUE(second && third);
+    EXPECT_THAT(second->GetTransform().Position(), IsNear(Vec3{2, 1, 0}));
+    EXPECT_THAT(third->GetTransform().Position(), IsNear(Vec3{3, 1, 0}));
+    EXPECT_THAT(Selected(), ElementsAre(third->index));
+}
+
 TEST_F(Editing, AfterACopyATapOnItsSourceSelectsTheSourceAgain) {
     const Ref<ArchiveBase> copy = Find(CopySelf().indexmap(0).value());
     copy->GetTransform().SetPosition({0, -50, 0});
@@ -255,6 +271,24 @@ TEST_F(Editing, AfterACopyATapOnItsSourceSelectsTheSourceAgain) {
     Tap(*other);
     EXPECT_THAT(Selected(), ElementsAre(other->index));
     EXPECT_EQ(Unpack<pb::SelectObject>(Await(pb::Command::SelectObject).details()).object(), other->index);
+}
+
+// Copies of several objects stand for no single one, even where one of them is a camera, which is selected as it is
+// made: a tap on any of them selects it alone.
+TEST_F(Editing, AfterCopyingACameraWithOthersATapOnTheCameraSelectsItAlone) {
+    const Ref<ArchiveCamera> camera = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(false, false));
+    camera->GetTransform().SetPosition({-1, 0.5f, 0});
+    SelectAlone(*box);
+    selection.AddSelect(camera->GetTransform(), ObjType::Camera);
+    const pb::CopyObject finish = CopySelf();
+    ASSERT_EQ(finish.indexmap_size(), 2);
+    const Ref<ArchiveBase> cameraCopy = Find(finish.indexmap(1).value());
+    ASSERT_TRUE(cameraCopy);
+    ASSERT_EQ(Selected().size(), 2u);
+    cameraCopy->GetTransform().SetPosition({-1, 0.5f, -1});
+    RunFrames();
+    TapAt(ScreenOf(cameraCopy->GetTransform().Position()));
+    EXPECT_THAT(Selected(), ElementsAre(cameraCopy->index));
 }
 
 TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {
