@@ -88,6 +88,38 @@ TEST_F(Editing, ABindingPickOnAnActorShowsHerBonesFirstAndThenTakesTheBoneUnderT
     EXPECT_THAT(Selected(), IsEmpty());
 }
 
+// A prop is bound to a bone of an actor, say her hand: once the host ends the pick, the bones that it showed go, and a
+// tap on her selects her alone.
+TEST_F(Editing, AnEndedBindingPickHidesTheBonesThatItShowed) {
+    const Ref<GoEntity> actor =
+        World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"));
+    SelectAlone(*other);
+    const Ref<Transform> head = actor->GetComponentInChildren<Animator>()->GetBone(HumanBone::Head);
+    const auto tapHead = [&] {
+        const Vec2 at = ScreenOf(head->Position());
+        Input::FeedTouch(0, TouchPhase::Began, at);
+        RunFrames();
+        Input::FeedTouch(0, TouchPhase::Ended, at);
+        RunSeconds(1);
+    };
+    OptModelIkCom& bones = *World::Com<OptModelIkCom>();
+    for (const char* end : {"EndBind", "UnBind"}) {
+        Send<pb::BindObject>(R"({"operType": "StartBindEntity"})");
+        tapHead();
+        ASSERT_TRUE(bones.IsTargetObj(actor->GetTransform()));
+        tapHead();
+        ASSERT_EQ(Await<pb::BindObject>().bindpath(), "Head");
+        Send(Msg<pb::BindObject>(fmt::format(R"({{"operType": "{}"}})", end)));
+        EXPECT_FALSE(bones.IsTargetObj(actor->GetTransform())) << end;
+        EXPECT_THAT(Selected(), ElementsAre(other->index)) << end;
+    }
+
+    tapHead();
+    EXPECT_THAT(Selected(), ElementsAre(actor->GetComponent<ArchiveBase>()->index));
+    EXPECT_FALSE(other->GetComponent<SelectedTarget>()) << "the prop is told it is let go";
+    EXPECT_TRUE(bones.IsTargetObj(actor->GetTransform())) << "a selected actor shows her bones";
+}
+
 TEST_F(Editing, TheSelectedObjectCannotBeItsOwnBindingTarget) {
     std::vector<std::string> told;
     const auto listener = [&told](const std::string& text) { told.push_back(text); };
