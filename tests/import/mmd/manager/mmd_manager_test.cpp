@@ -623,6 +623,28 @@ TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
     EXPECT_LT(Angle(atRest, leftArm()), 0.5f);
 }
 
+TEST_F(MMDLoads, AMotionPutOnAtALaterFrameShowsThatFrameAtOnce) {
+    const Ref<SceneObject> figure = LoadFigure();
+    const auto leftArm = [&] {
+        const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+        return animator->GetBone(HumanBone::LeftUpperArm)->Rotation();
+    };
+    // Timeline frame 16 is the motion's frame 20, where the arm is raised most of the way.
+    AnimCom::Seek(16);
+    RunFrames(1);
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    RunFrames(2);
+    const Quat shown = leftArm();
+    EXPECT_EQ(figure->GetComponent<TolvanePlayer>()->FrameNumber(), 20);
+
+    AnimCom::Seek(15);
+    RunFrames(1);
+    AnimCom::Seek(16);
+    RunFrames(2);
+    EXPECT_LT(Angle(shown, leftArm()), 0.5f) << "the pose of the playhead's frame, before the playhead moves";
+}
+
 TEST_F(MMDLoads, HairSwingsWhileADancePlaysAndSettlesWhileItIsPaused) {
     // A tail of hair behind the head, on bodies that physics moves, hung from the head's body.
     test::PmxModel hairy = test::HumanoidPmx();
