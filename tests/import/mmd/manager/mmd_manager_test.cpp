@@ -648,9 +648,10 @@ TEST_F(MMDLoads, AMotionPutOnAtALaterFrameShowsThatFrameAtOnce) {
 
 TEST_F(MMDLoads, ADancePlayedInAShortPlayRangeStartsAgainWithTheRange) {
     const Ref<SceneObject> figure = LoadFigure();
-    EventManager::Post(MMDEvent::LOAD_VMD,
-                       Cached(KuvoLab::MMDModel::VMD_PATH(), "slow.vmd",
-                              test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 300, {}, Quat::Euler(0, 0, 90)}}})));
+    EventManager::Post(
+        MMDEvent::LOAD_VMD,
+        Cached(KuvoLab::MMDModel::VMD_PATH(), "slow.vmd",
+               test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 300, {}, Quat::Euler(0, 0, 90)}}})));
     AwaitMotion({figure});
     const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
     KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
