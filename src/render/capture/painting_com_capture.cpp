@@ -122,7 +122,12 @@ void PaintingCom::CapturePainting(const pb::CapturePainting& request) {
         case Shot::AILabel:
             if (tempPaintingMsg && !view.IsViewModeDefault() && !isBlended) shotcut->CaptureAI(request, nullptr);
             return;
-        default: throw Error("CapturePainting: unknown shot type {}", static_cast<int>(request.shottype()));
+        default: {
+            // A host that waits for the picture is told that none comes.
+            const std::string why = fmt::format("CapturePainting: unknown shot type {}", int(request.shottype()));
+            Shotcut::AnswerFailure(why);
+            throw Error("{}", why);
+        }
     }
 }
 

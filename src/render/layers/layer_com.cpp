@@ -63,7 +63,7 @@ void LayerCom::OnCreate() {
 void LayerCom::Clear() {
     if (frontLayer) CloseHollowOutMask();
     frontLayer = nullptr;
-    shownMask_ = {};
+    shownMask_ = shownMiniMask_ = {};
 }
 
 void LayerCom::Reset() {
@@ -88,6 +88,7 @@ void LayerCom::LateUpdate() {
     }
     if (isMiniVOpen && miniVCamTrans) cameraMini()->GetTransform().SetWorldPose(miniVCamTrans->WorldPose());
     CheckCameraHollowMask();
+    if (isMiniVOpen) CheckMiniViewHollowMask();
 }
 
 void LayerCom::OnDisable() {

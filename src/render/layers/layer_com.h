@@ -215,6 +215,7 @@ private:
     std::string miniVCameraID = "c_0";
     Ref<Transform> miniVCamTrans;
     Ref<ArchiveCamera> miniVCam;
+    Ref<Camera> miniCameraAimed_;  // The mini camera that was last turned to the camera shown; a load makes another.
     std::map<IKtype, Ref<IKRenderUI>> ikRenders;
 
     /// What the main view's mask picture was made for; `shown` false while none shows.
@@ -226,6 +227,7 @@ private:
         bool operator==(const ShownMask&) const = default;
     };
     ShownMask shownMask_;
+    ShownMask shownMiniMask_;  // The same for the mini view, whose size is `view`.
 };
 
 }  // namespace Kuvo3

@@ -19,7 +19,13 @@ void LayerCom::SetMiniViewRecv(const pb::SetMiniView& request) {
         SetMiniViewActive(false);
     }
     if (!isMiniVOpen) return;
-    if (request.cameraindex() >= 0 && !ShowInMiniView(request.cameraindex())) return;
+    if (request.cameraindex() >= 0) {
+        if (!ShowInMiniView(request.cameraindex())) return;
+    } else if (miniCameraIndex >= 0 && miniCameraAimed_ != cameraMini()) {
+        // A load has made the mini view again, blank: the camera that it kept is the new scene's camera of that
+        // number. Should the scene have none, the error names it, and the mini view still goes where it was asked.
+        ShowInMiniView(miniCameraIndex);
+    }
 
     const pb::Position& frame = request.position();
     if (frame.z() > 0) StartRoutine(PlaceMiniViewLater({frame.x(), frame.y(), frame.z(), frame.w()}));
@@ -29,6 +35,7 @@ void LayerCom::SetMiniViewRecv(const pb::SetMiniView& request) {
 bool LayerCom::ShowInMiniView(int cameraIndex) {
     ResCom& resources = *World::Com<ResCom>();
     miniCameraIndex = cameraIndex;
+    miniCameraAimed_ = cameraMini();
     layers->miniView->topCameraLayer->GetObject().SetActive(cameraIndex != 0);
     layers->miniView->bomCameraLayer->GetObject().SetActive(cameraIndex != 0);
     if (cameraIndex == 0) {
@@ -140,13 +147,24 @@ Shared<Texture> LayerCom::MiniCameraBg() const {
 
 // ---- The hollow-out mask
 
+// Each frame while the mini view is open, so that it frames the camera that it shows as the main view does; the
+// picture is made again only when the mask or the mini view's size has changed.
 void LayerCom::CheckMiniViewHollowMask() {
-    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(miniVCameraID);
+    if (!layers) return;
+    // The camera shown is at hand, but for a mini view that was last asked for a camera that the scene lacks.
+    const Ref<ArchiveCamera> camera = miniVCam ? miniVCam : CameraCom::FindCamera(miniVCameraID);
     if (!camera) return;
     const pb::CameraNode& node = camera->cameraNode();
-    if (!node.maskison()) return CloseMiniHollowMaks();
-    SetMiniHollowOutMask(node.maskwidth(), node.maskheight(), node.maskopacity(),
-                         miniVCameraID == ArchiveCamera::kFreeViewName);
+    // A frame with a side of 0 would leave nothing to see through.
+    if (!node.maskison() || node.maskwidth() < 1 || node.maskheight() < 1) {
+        if (shownMiniMask_.shown) CloseMiniHollowMaks();
+        return;
+    }
+    const ShownMask wanted{true, node.maskwidth(), node.maskheight(), node.maskopacity(),
+                           layers->miniView->GetRect().Size()};
+    if (wanted == shownMiniMask_) return;
+    SetMiniHollowOutMask(wanted.w, wanted.h, wanted.opacity, miniVCameraID == ArchiveCamera::kFreeViewName);
+    shownMiniMask_ = wanted;
 }
 
 void LayerCom::SetMiniHollowOutMask(int w, int h, float opacity, bool isDefault) {
@@ -154,6 +172,9 @@ void LayerCom::SetMiniHollowOutMask(int w, int h, float opacity, bool isDefault)
              World::Com<PaintingCom>()->CreateMiniHollowOutImage(w, h, opacity / 100, isDefault));
 }
 
-void LayerCom::CloseMiniHollowMaks() { ShowMask(*layers->miniHollowOutImage, nullptr); }
+void LayerCom::CloseMiniHollowMaks() {
+    ShowMask(*layers->miniHollowOutImage, nullptr);
+    shownMiniMask_ = {};
+}
 
 }  // namespace Kuvo3

@@ -44,15 +44,24 @@ Shared<RenderTarget> PaintingCom::CreateShotcut(Painting::PipelineContext& conte
     const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
     context.rtCamera = camera ? camera->target : nullptr;
     // The camera draws the panel at the size that it is shown at, which may be smaller than the page as it was painted.
+    // The free view has the screen's shape instead: it is scaled as a whole to fit the panel, and centred in it.
+    Painting::BlendShotcutPipeline pipeline;
     const Rect panel = ProtocalTools::MaskToRect(originNode);
-    const Vec2Int panelSize{ToInt(panel.width), ToInt(panel.height)};
-    if (context.rtCamera && context.rtCamera->Size() != panelSize && panelSize.x > 0 && panelSize.y > 0) {
-        const Shared<RenderTarget> scaled = Painting::PipelineContext::CreateRT(panelSize.x, panelSize.y);
-        Gpu::Blit(context.rtCamera, scaled);
-        context.rtCamera = scaled;
+    if (context.rtCamera && panel.width >= 1 && panel.height >= 1) {
+        const Vec2 render = ToVec2(context.rtCamera->Size());
+        const float scale = std::min(panel.width / render.x, panel.height / render.y);
+        const Vec2Int fitted{std::clamp(ToInt(render.x * scale), 1, ToInt(panel.width)),
+                             std::clamp(ToInt(render.y * scale), 1, ToInt(panel.height))};
+        if (context.rtCamera->Size() != fitted) {
+            const Shared<RenderTarget> scaled = Painting::PipelineContext::CreateRT(fitted.x, fitted.y);
+            Gpu::Blit(context.rtCamera, scaled);
+            context.rtCamera = scaled;
+        }
+        pipeline.inset = {std::floor((panel.width - float(fitted.x)) / 2),
+                          std::floor((panel.height - float(fitted.y)) / 2)};
     }
     pb::KuvoLayer2D node = originNode;
-    Painting::BlendShotcutPipeline().Blend(context, node);
+    pipeline.Blend(context, node);
     return context.rtTempBlend;
 }
 

@@ -324,7 +324,10 @@ void BlendHollowOutImage::Blend(PipelineContext& ctx, pb::KuvoLayer2D& nd) {
 
 void BlendShotcutPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& nd) {
     CreateMask(ctx, nd);
-    BlendCameraRT2Shotcut(ctx, ProtocalTools::MaskToRect(nd));
+    Rect rect = ProtocalTools::MaskToRect(nd);
+    rect.x += inset.x;
+    rect.y += inset.y;
+    BlendCameraRT2Shotcut(ctx, rect);
     GamaRT(ctx);
 }
 

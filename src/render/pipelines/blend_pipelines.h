@@ -97,6 +97,9 @@ public:
 /// The render from `rtCamera` placed in the node's quad on an empty page, display-encoded. Into `rtTempBlend`.
 class BlendShotcutPipeline final : public PipelineBase, public IPipeline {
 public:
+    /// From the corner of the quad's bounds to the render's first pixel, for a render smaller than the quad.
+    Vec2 inset{};
+
     void Blend(PipelineContext& ctx, pb::KuvoLayer2D& nd) override;
 };
 

@@ -343,14 +343,14 @@ void KuvoLabManager::OnShowTimeLinePanel(bool show) {
 
 // ---- Switches
 
-void ShownPanelRects(std::vector<Rect>& rects) {
-    rects.clear();
+void ShownPanels(std::vector<ShownPanel>& panels) {
+    panels.clear();
     const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
     if (!manager) return;
-    const auto add = [&rects](const auto& panel) {
+    const auto add = [&panels](const auto& panel) {
         if (!panel || !panel->GetObject().IsActiveInHierarchy()) return;
         if (const Ref<RectTransform> rect = panel->GetObject().template GetComponent<RectTransform>()) {
-            rects.push_back(rect->WorldRect());
+            panels.push_back({rect->WorldRect(), Ref<Transform>(&panel->GetTransform())});
         }
     };
     const KuvoLabManager& m = *manager;
@@ -364,6 +364,13 @@ void ShownPanelRects(std::vector<Rect>& rects) {
     add(m.aiPanel);
     add(m.drivePanel);
     add(m.timeline);
+}
+
+void ShownPanelRects(std::vector<Rect>& rects) {
+    std::vector<ShownPanel>& panels = EngineLocal<std::vector<ShownPanel>>();
+    ShownPanels(panels);
+    rects.clear();
+    for (const ShownPanel& panel : panels) rects.push_back(panel.rect);
 }
 
 void KuvoLabManager::ApplyFloatingPanels(bool show, bool timelineBeforeClips) {

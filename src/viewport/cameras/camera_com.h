@@ -117,7 +117,8 @@ public:
     // ---- Hollow-out masks: each camera darkens the view outside a centred cut-out of a chosen proportion.
 
     using HollowOutMask = std::tuple<int, int, float, bool>;  ///< Width and height terms, opacity in percent, shown.
-    /// Writes the mask of every camera with that number; nothing is sent and nothing recorded.
+    /// Writes the mask of every camera with that number; nothing is sent and nothing recorded. A number that no
+    /// camera has (-1 among them) changes nothing; the host's command with such a number is refused with an error.
     void SetHollowOutMaskInside(int index, int w, int h, float opacity, bool isOn);
     /// Of the current camera for -1, else of the camera with that number; all zero when there is none.
     HollowOutMask GetHollowOutMaskByIndex(int index) const;

@@ -31,12 +31,25 @@ struct InsideTest {
     }
 };
 
+/// Writes the mask into every camera with its number; false when there is none.
+bool WriteHollowOutMask(const pb::CameraHollowOutMask& mask) {
+    bool found = false;
+    Ring::Get().Execute<ArchiveCamera>([&](ArchiveCamera& camera) {
+        if (camera.cameraIndex != mask.index()) return;
+        camera.OnSetHollowOutMask(mask);
+        found = true;
+    });
+    return found;
+}
+
 }  // namespace
 
 void CameraCom::OnSetCameraHollowOutMask(const pb::CameraHollowOutMask& request) {
-    Ring::Get().Execute<ArchiveCamera>([&](ArchiveCamera& camera) {
-        if (camera.cameraIndex == request.index()) camera.OnSetHollowOutMask(request);
-    });
+    // Reading a mask takes -1 for the current camera, but a setting names its camera: a host that sends -1, or the
+    // number of a camera since deleted, is told so rather than left believing that its frame was set.
+    if (!WriteHollowOutMask(request)) {
+        throw Error("No camera has the index {}, so no hollow-out mask was set", request.index());
+    }
 }
 
 void CameraCom::SetHollowOutMaskInside(int index, int w, int h, float opacity, bool isOn) {
@@ -46,7 +59,8 @@ void CameraCom::SetHollowOutMaskInside(int index, int w, int h, float opacity, b
     mask.set_h(h);
     mask.set_opacity(opacity);
     mask.set_ison(isOn);
-    OnSetCameraHollowOutMask(mask);
+    // The editor puts a frame on for a while and takes it off again; a camera gone meanwhile has nothing to frame.
+    WriteHollowOutMask(mask);
 }
 
 CameraCom::HollowOutMask CameraCom::GetHollowOutMaskByIndex(int index) const {

@@ -111,6 +111,32 @@ TEST_F(PageCapture, AComicPanelGivesTheMainPictureItsSizeAndThePageItsPlace) {
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShoting());
 }
 
+// Outside the camera view the main picture is the free view, whose shape is the screen's: on a page of another shape
+// it keeps its proportions, centred in the panel, and leaves the rest of the panel clear.
+TEST_F(PageCapture, TheMainPictureOfTheFreeViewKeepsItsProportionsOnThePage) {
+    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 600, "height": 800}, "originSize": {"width": 1200, "height": 1600},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+            {"visible": true, "blendMode": 26, "opacity": 1, "shape": "Quad",
+             "mask": [0, 0, 1200, 0, 1200, 1600, 0, 1600],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames(3);
+    const Vec2Int view = World::Com<LayerCom>()->mainCamera()->target->Size();
+    ASSERT_NEAR(float(view.x) / float(view.y), 0.5625f, 0.01f) << "the free view is as tall as the screen";
+
+    const Image main = Taken(Shot::MainRT, "free-main.png");
+    ASSERT_EQ(Vec2Int(main.width, main.height), Vec2Int(1200, 1600));
+    // 1600 high, the view is 900 wide, from 150 to 1050.
+    for (const int y : {10, 800, 1590}) {
+        EXPECT_EQ(main.At(140, y).a, 0) << "clear left of the view, at " << y;
+        EXPECT_EQ(main.At(1060, y).a, 0) << "clear right of the view, at " << y;
+        EXPECT_EQ(main.At(160, y).a, 255) << "the view, at " << y;
+        EXPECT_EQ(main.At(1040, y).a, 255) << "the view, at " << y;
+    }
+}
+
 // In focus mode the view shows the render's panel alone; the finished picture is still the whole page.
 TEST_F(PageCapture, TheFinishedPictureOfAComicPageInFocusModeIsTheWholePage) {
     Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",

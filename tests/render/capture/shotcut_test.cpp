@@ -340,6 +340,17 @@ TEST_F(Captures, OutsideTheCameraViewThePlainPagesMainPictureIsTheMainCamerasRen
     EXPECT_EQ(main->GetObject().IsActive(), wasActive) << "the free view draws no more than before";
 }
 
+// A host of a later version may ask for a kind of picture that this engine does not know: it is told so.
+TEST_F(Captures, AShotOfAnUnknownKindIsAnsweredWithTheFailure) {
+    Send(Request(static_cast<Shot::ShotType>(9), DataPath("unknown.png")));
+    const auto failure = Unpack<pb::CatchedError>(Await(pb::Command::CatchedError).details());
+    EXPECT_EQ(failure.errcode(), 1);
+    EXPECT_THAT(failure.errmsg(), HasSubstr("9"));
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("unknown shot type")));
+    EXPECT_FALSE(std::filesystem::exists(DataPath("unknown.png")));
+    EXPECT_EQ(Notices(), 0);
+}
+
 TEST_F(Captures, AnAIShotAsACommandWritesNothingAndLeavesNoDepthCopyOn) {
     const uint64_t depthBefore = World::Com<ResCom>()->GetDepthCopyRT()->Version();
     Send(Request(Shot::AIDepth, DataPath("depth.png")));

@@ -114,6 +114,28 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     AddProp("pro_box", {0, 0.8f, -4});
     EXPECT_THAT(Shown().At(210, 100), Not(IsColor(kFree)));
     EXPECT_THAT(view.cameraMini()->GetTransform().Position(), IsNear(Vec3{0, 1, -5}));
+    const Color32 boxSeen = Shown().At(210, 100);
+
+    // The hollow-out frame of the camera that it shows darkens the mini view around a square of its width.
+    const auto Mask = [this](bool isOn) {
+        pb::CameraHollowOutMask mask = Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 1, "h": 1, "opacity": 100})");
+        mask.set_ison(isOn);
+        Send(pb::Command::SetCameraHollowOutMask, mask);
+    };
+    const Color32 black{0, 0, 0, 255};
+    Mask(true);
+    EXPECT_THAT(Shown().At(210, 30), IsColor(black));
+    EXPECT_THAT(Shown().At(210, 100), IsColor(boxSeen, 2));
+    EXPECT_THAT(Shown().At(100, 30), IsColor(kFree)) << "The main view shows the free view, which has no mask";
+    Mask(false);
+    EXPECT_THAT(Shown().At(210, 30), Not(IsColor(black)));
+
+    // A load hides the mini view; placing it again, keeping its camera, shows that camera of the loaded scene.
+    SaveAndReload();
+    EXPECT_FALSE(view.cameraMini()->IsRunning());
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    EXPECT_THAT(Shown().At(210, 100), IsColor(boxSeen, 2));
+    EXPECT_EQ(view.GetCurMiniCamId(), "c_1");
 
     Send<pb::SetMiniView>(R"({"oper": "Camera", "cameraIndex": 9})");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("c_9")));

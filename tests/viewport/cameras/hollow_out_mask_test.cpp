@@ -10,6 +10,7 @@ namespace Kuvo3 {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using Mask = CameraCom::HollowOutMask;
 
@@ -56,10 +57,20 @@ TEST_F(HollowOutMasks, EachCameraKeepsItsOwnAndCopiesTakeIt) {
         Send(pb::Command::SetCameraHollowOutMask, Msg<pb::CameraHollowOutMask>(json));
     };
     setMask(R"({"index": 1, "w": 16, "h": 9, "opacity": 60, "isOn": true})");
-    setMask(R"({"index": 9, "w": 4, "h": 3})");
     EXPECT_THAT(ReceivedMethods(), IsEmpty());
     EXPECT_EQ(cameras.GetHollowOutMaskByIndex(1), Mask(16, 9, 60.0f, true));
     EXPECT_EQ(cameras.GetHollowOutMaskByIndex(-1), Mask(16, 9, 60.0f, true));
+
+    // A setting names its camera: -1 and a number that no camera has are refused aloud and change no camera.
+    const Mask freeView = cameras.GetHollowOutMaskByIndex(0);
+    setMask(R"({"index": 9, "w": 4, "h": 3})");
+    setMask(R"({"index": -1, "w": 4, "h": 3, "opacity": 20, "isOn": true})");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("index 9"), HasSubstr("index -1")));
+    EXPECT_EQ(cameras.GetHollowOutMaskByIndex(9), Mask(0, 0, 0.0f, false));
+    EXPECT_EQ(cameras.GetHollowOutMaskByIndex(-1), Mask(16, 9, 60.0f, true));
+    EXPECT_EQ(cameras.GetHollowOutMaskByIndex(0), freeView);
+    // The editor's own frame for a camera deleted meanwhile just finds nothing to put it on.
+    cameras.SetHollowOutMaskInside(9, 1, 1, 85, true);
     EXPECT_EQ(cameras.GetHollowOutMaskByIndex(9), Mask(0, 0, 0.0f, false));
 
     Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetLensFov", "optValue": 33})");

@@ -1,5 +1,6 @@
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "animation/appreciation/appreciation_mode_com.h"
@@ -366,11 +367,34 @@ void NewKuvoLabView::ShowArMask(bool show) {
 
 namespace {
 
+/// The object among the menu bar's siblings that holds the panel; none when the panel lies elsewhere.
+Ref<Transform> AmongTheMenus(Ref<Transform> panel, const Transform& menus) {
+    while (panel && panel->Parent() != menus.Parent()) panel = panel->Parent();
+    return panel;
+}
+
+/// The panels that lie across the start of a row that a person opened draw under the menus, as a menu opened over a
+/// window does: each is put just below the menu bar among its siblings (and so below the left bar, which draws over
+/// the rows), and they keep their order among themselves.
+void DrawUnderTheMenus(const std::vector<Ref<Transform>>& panels, const Transform& menus) {
+    std::vector<Ref<Transform>> above;
+    for (const Ref<Transform>& panel : panels) {
+        const Ref<Transform> top = AmongTheMenus(panel, menus);
+        if (top && top->SiblingIndex() > menus.SiblingIndex() && std::ranges::find(above, top) == above.end()) {
+            above.push_back(top);
+        }
+    }
+    std::ranges::sort(above, {}, [](const Ref<Transform>& panel) { return panel->SiblingIndex(); });
+    for (const Ref<Transform>& panel : above) panel->SetSiblingIndex(menus.SiblingIndex());
+}
+
 /// A row shows the screen's width from where it begins, and scrolls within it when it is longer: a row that an earlier
 /// layout found short, before the window narrowed or the row began further right, is dragged again like any other. A
 /// bottom row that would run under a floating panel standing over its right end ends before the panel, and what lies
-/// beyond scrolls into view; with no such panel the row shows the rest of the screen's width again.
-void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
+/// beyond scrolls into view; with no such panel the row shows the rest of the screen's width again. A panel that
+/// stands over the row's start, as the timeline or the outliner over the rows that a figure's pose folders open, is
+/// added to `under`: it is to be drawn under the menus.
+void KeepClearOfPanels(ButtonGroup& row, const std::vector<ShownPanel>& panels, std::vector<Ref<Transform>>& under) {
     if (!row.GetObject().IsActiveInHierarchy() || !row.content || !row.scrollRect || !row.scrollRect->viewport) return;
     const Ref<Canvas> canvas = Canvas::Of(row);
     const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
@@ -380,11 +404,15 @@ void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
     const float bottom = std::min(shown.y, content.y), top = std::max(shown.Max().y, content.Max().y);
     const float screen = static_cast<float>(Screen::Get().size.x);
     float end = screen - shown.x;
-    for (const Rect& panel : panels) {
-        const bool beside = panel.y < top && panel.Max().y > bottom;
-        // A panel across the row's start, as the timeline above the rows, leaves it as it is.
-        const float room = panel.x - shown.x - ButtonDefines::buttionSpace * scale;
-        if (beside && room >= ButtonDefines::buttionWidth * scale * 2) end = std::min(end, room);
+    for (const ShownPanel& panel : panels) {
+        const bool beside = panel.rect.y < top && panel.rect.Max().y > bottom;
+        if (!beside || panel.rect.Max().x <= shown.x) continue;
+        const float room = panel.rect.x - shown.x - ButtonDefines::buttionSpace * scale;
+        if (room >= ButtonDefines::buttionWidth * scale * 2) {
+            end = std::min(end, room);
+        } else {
+            under.push_back(panel.transform);
+        }
     }
     RectTransform& viewport = *row.scrollRect->viewport;
     const bool narrowed = end < screen - shown.x - 0.5f;
@@ -406,16 +434,24 @@ void KeepClearOfPanels(ButtonGroup& row, const std::vector<Rect>& panels) {
 
 /// Where the panels stand, as of this frame.
 struct PanelPlaces {
-    std::vector<Rect> rects;
+    std::vector<ShownPanel> panels;
+    std::vector<Ref<Transform>> under;
 };
 
 template <size_t kCount>
-void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows) {
-    std::vector<Rect>& panels = platform::EngineLocal<PanelPlaces>().rects;
-    ShownPanelRects(panels);
+void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows, const Transform& menus) {
+    PanelPlaces& places = platform::EngineLocal<PanelPlaces>();
+    ShownPanels(places.panels);
+    // The rows draw over a panel that is already under the menus, so they need not keep clear of it.
+    std::erase_if(places.panels, [&menus](const ShownPanel& panel) {
+        const Ref<Transform> top = AmongTheMenus(panel.transform, menus);
+        return top && top->SiblingIndex() < menus.SiblingIndex();
+    });
+    places.under.clear();
     for (const Ref<ButtonGroup>& row : rows) {
-        if (row) KeepClearOfPanels(*row, panels);
+        if (row) KeepClearOfPanels(*row, places.panels, places.under);
     }
+    if (!places.under.empty()) DrawUnderTheMenus(places.under, menus);
 }
 
 }  // namespace
@@ -423,9 +459,10 @@ void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows) {
 void NewKuvoLabView::Update() {
     // After the frame's taps, before it is drawn.
     PutLockedTapBack();
-    KeepRowsClearOfPanels(bottomGroups);
+    KeepRowsClearOfPanels(bottomGroups, GetTransform());
     for (const Ref<ButtonGroup>& row : topButtonGroups) {
-        if (row) KeepClearOfPanels(*row, {});
+        std::vector<Ref<Transform>> none;
+        if (row) KeepClearOfPanels(*row, {}, none);
     }
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (!selection || selection->selectTranList.empty()) return;

@@ -9,14 +9,17 @@
 
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/staging/preposing_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "core/events/event_manager.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "scene/actors/archive_actor.h"
+#include "scene/cameras/archive_camera.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/editor_keys.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -185,6 +188,45 @@ TEST_P(Appreciation, AViewingLeftWithAFigureSelectedOpensTheNextOnTheShotRows) {
     shotRows();
     Tap("分镜");
     EXPECT_THAT(bottom[1], ElementsAre("静态分镜", "注解分镜", "动画分镜", "互动分镜"));
+    TakeErrors();
+}
+
+// A shot of notes shows them one after another; the one button of an animated shot plays it and pauses it.
+TEST_P(Appreciation, NotedAndAnimatedShotsHaveTheirOwnControls) {
+    Tap("退出");
+    RunSeconds(0.2);
+    const auto savePreset = [this](const std::string& pid, pb::DIYFrame::FrameType type) {
+        Send(Msg<pb::PreposingOperation>(fmt::format(R"({{"operType": "Save", "pId": "{}"}})", pid).c_str()));
+        Send(Msg<pb::PreposingOperation>(
+            fmt::format(R"({{"operType": "SavePose", "fName": "默认", "frameType": {}}})", int(type)).c_str()));
+        View(pid, (World::Com<PreposingCom>()->rootPath / pid / (pid + ".kvm")).string(), {});
+    };
+    for (const char* title : {"门", "窗"}) {
+        pb::OperNote3D note;
+        note.set_opertype(pb::OperNote3D::Create);
+        note.set_cameraindex(World::Com<CameraCom>()->curArchive->cameraIndex);
+        note.set_title(title);
+        note.set_des("a note");
+        Send(note);
+    }
+    savePreset("prepose_noted", pb::DIYFrame::Noted);
+    EXPECT_THAT(top, ElementsAre("退出", "3D注解"));
+    Tap("3D注解");
+    const std::string first = LastQueued<pb::OperNote3D>().title();
+    EXPECT_THAT(first, testing::AnyOf("门", "窗"));
+    Tap("3D注解");
+    EXPECT_NE(LastQueued<pb::OperNote3D>().title(), first);
+
+    Tap("退出");
+    RunSeconds(0.2);
+    savePreset("prepose_moving", pb::DIYFrame::Animated);
+    EXPECT_THAT(top, ElementsAre("退出", "暂停动画"));
+    Tap("暂停动画");
+    EXPECT_TRUE(TimeLineCom::isPlaying());
+    EXPECT_THAT(top, ElementsAre("退出", "播放动画"));
+    Tap("播放动画");
+    EXPECT_FALSE(TimeLineCom::isPlaying());
+    EXPECT_THAT(top, ElementsAre("退出", "暂停动画"));
     TakeErrors();
 }
 
