@@ -44,6 +44,11 @@ Routine PMXModelLoader::Load(std::string path, Ref<Transform> parent, bool autoS
         LogError("アバターの作成に失敗しました");
         Log("{}: {}", path, failure.what());
     }
+    // The avatar takes frames, in which the model may go with the scene that it was loaded into.
+    if (!built) {
+        if (fault) *fault = fmt::format("{} could not be built: it was removed while it loaded", path);
+        co_return;
+    }
     model = Place(object, parent, madeAvatar);
 }
 

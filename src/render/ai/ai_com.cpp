@@ -16,7 +16,6 @@
 #include "common/ai/ai_prop.h"
 #include "common/ai/ai_utils.h"
 #include "common/tools/render_pipeline_utils.h"
-#include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/render_events.h"
@@ -105,9 +104,28 @@ void ForEachModel(Action action) {
     ring.Execute<ArchiveScene>(action);
 }
 
+void ToLayerFrom(Transform& node, int layer) {
+    node.GetObject().SetLayer(node.GetComponent<FKBone>() ? Layer::kFkHandles : layer);
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        Transform& child = node.Child(i);
+        if (child.GetObject().IsActive() && !child.GetComponent<ArchiveBase>()) ToLayerFrom(child, layer);
+    }
+}
+
 /// Everything of the model goes to `layer`, but for its bones' handles, which go to their own: no guide draws those.
+/// Objects attached to it keep theirs, so that a prop in a figure's hand stays out of the figure's guides, and a figure
+/// on a prop's seat out of the prop's.
 void ToLayer(ArchiveBase& object, int layer) {
-    KuvoUtils::ChangeSelfAndChildLayer<FKBone>(object.GetTransform(), layer, Layer::kFkHandles);
+    if (object.GetObject().IsActiveInHierarchy()) ToLayerFrom(object.GetTransform(), layer);
+}
+
+/// The renderers of a model, inactive ones too, without those of the objects attached to it: those have materials of
+/// their own, which their own steps set.
+void AddOwnRenderers(const Transform& node, std::vector<Ref<Renderer>>& renderers) {
+    if (const Ref<Renderer> renderer = node.GetComponent<Renderer>()) renderers.push_back(renderer);
+    for (int child = 0; child < node.ChildCount(); ++child) {
+        if (!node.Child(child).GetComponent<ArchiveBase>()) AddOwnRenderers(node.Child(child), renderers);
+    }
 }
 
 Ref<AIBones> BoneModelOf(const ArchiveBase& actor) { return actor.GetComponentInChildren<AIBones>(Inactive::Include); }
@@ -285,6 +303,7 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
     PreMainCamera();
 
     isSuccess = false;
+    cutsToMask_ = cp.ismask();
     camera->nearPlane = kDepthNear;
     camera->farPlane = kDepthFar;
     const auto results = std::make_shared<Results>();
@@ -510,7 +529,8 @@ void AICom::PreBG(pb::CapturePainting& cp, const pb::CreateAIPic& msg) {
 
 void AICom::OwnMaterialsOf(ArchiveBase& object) {
     if (!kept_) return;
-    const auto own = object.GetComponentsInChildren<Renderer>(Inactive::Include);
+    std::vector<Ref<Renderer>> own;
+    AddOwnRenderers(object.GetTransform(), own);
     for (const Kept::RendererState& state : kept_->renderers) {
         if (!state.renderer || std::ranges::find(own, state.renderer) == own.end()) continue;
         state.renderer->materials = state.materials;
@@ -526,18 +546,35 @@ void AICom::SetFace(bool& isFaceDone, std::vector<int>& faceIndice) {
         if (!bones) return;
         bones->SetAI();
         bones->SetFaceActive();
-        faces.emplace_back(actor.index, bones->GetFaceRootWorldPos());
+        // A hidden figure shows no face in the picture, so the answer names none for her.
+        if (actor.GetObject().IsActiveInHierarchy()) faces.emplace_back(actor.index, bones->GetFaceRootWorldPos());
         ToLayer(actor, Layer::kAiBones);
     });
     isFaceDone = true;
 
     const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
     if (!camera) return;
+    // A picture cut to the hollow-out frame shows only the faces inside it. The frame is in pixels of the view's
+    // picture.
+    Vec2 low{0, 0}, high{1, 1};
+    const Shared<RenderTarget> picture = World::Com<ResCom>()->mainCameraRT;
+    const auto [frameW, frameH, frameOpacity, isFrameOn] = World::Com<CameraCom>()->GetHollowOutMaskByIndex(-1);
+    if (cutsToMask_ && isFrameOn && picture) {
+        const Vec2 size = ToVec2(picture->Size());
+        if (const std::optional<PixelRect> cut = HollowOutCrop(picture->Size(), frameW, frameH)) {
+            low = Vec2{float(cut->x), float(cut->y)} / size;
+            high = Vec2{float(cut->x + cut->width), float(cut->y + cut->height)} / size;
+        }
+    }
     std::vector<std::pair<int, Vec3>> inView;
     for (const auto& [index, position] : faces) {
         if (std::isinf(position.x)) continue;
         const Vec3 point = camera->WorldToViewportPoint(position);
-        if (point.x > 0 && point.x < 1 && point.y > 0 && point.y < 1) inView.emplace_back(index, point);
+        // Behind the camera a point maps into the viewport too, mirrored.
+        const bool isInFront = point.z > 0;
+        if (isInFront && point.x > low.x && point.x < high.x && point.y > low.y && point.y < high.y) {
+            inView.emplace_back(index, point);
+        }
     }
     std::ranges::stable_sort(inView, [](const auto& a, const auto& b) {
         return a.second.x != b.second.x ? a.second.x < b.second.x : a.second.y > b.second.y;

@@ -126,6 +126,7 @@ private:
     std::unique_ptr<Kept> kept_;                // What a run changed, to be put back; empty outside a run.
     std::vector<Ref<SceneObject>> poseSticks_;  // Only for the pose guide.
     RoutineHandle run_;
+    bool cutsToMask_ = false;  // The run's pictures are cut to the camera's hollow-out frame.
 };
 
 }  // namespace Kuvo3

@@ -373,6 +373,16 @@ void ShownPanelRects(std::vector<Rect>& rects) {
     for (const ShownPanel& panel : panels) rects.push_back(panel.rect);
 }
 
+std::optional<Rect> LeftBarRect() {
+    const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
+    if (!manager || !manager->_leftbar || !manager->_leftbar->leftPanel) return std::nullopt;
+    const LeftPanel& bar = *manager->_leftbar->leftPanel;
+    if (!bar.GetObject().IsActiveInHierarchy()) return std::nullopt;
+    const Ref<RectTransform> rect = bar.GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    return rect->WorldRect();
+}
+
 void KuvoLabManager::ApplyFloatingPanels(bool show, bool timelineBeforeClips) {
     Switch(overView, show && isOverViewShowing);
     Switch(channelBox, show && ischannelBoxShowing);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/base/ref.h"
@@ -20,5 +21,8 @@ struct ShownPanel {
 void ShownPanels(std::vector<ShownPanel>& panels);
 /// Where those panels stand, alone.
 void ShownPanelRects(std::vector<Rect>& rects);
+
+/// Where the left tool bar stands, in screen pixels, while it shows.
+std::optional<Rect> LeftBarRect();
 
 }  // namespace KuvoLab

@@ -11,9 +11,11 @@
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "platform/base/engine_local.h"
+#include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
+#include "ui/coordinator/shown_panels.h"
 #include "ui/editor_keys.h"
 #include "ui/timeline/curve/time_line_curve.h"
 #include "ui/timeline/time_line_controller.h"
@@ -94,13 +96,21 @@ void TimeLine::Show() {
     GetObject().SetActive(true);
     Resize(false);
     RefreshElements(true);
-    UpdateFrame(Model().TimeLine_Frame);
+    // The scene is posed again only where the time moved while the panel was away: at the frame it left, a change
+    // that is not keyed yet (a pose just chosen) stays.
+    const int frame = Model().TimeLine_Frame;
+    if (hiddenAt_ == frame) {
+        UpdateFrameUI(frame);
+    } else {
+        UpdateFrame(frame);
+    }
     // Playing may have started or stopped from the left bar while the panel was away.
     UpdatePlayUI();
     ReportShown(true);
 }
 
 void TimeLine::Hide() {
+    if (GetObject().IsActive()) hiddenAt_ = Model().TimeLine_Frame;
     GetObject().SetActive(false);
     ReportShown(false);
 }
@@ -264,6 +274,10 @@ void TimeLine::ScaleUI() {
 }
 
 void TimeLine::Update() {
+    // A window resized without turning, or a left bar laid out anew, moves the panel too.
+    const Ref<RectTransform> own = GetObject().GetComponent<RectTransform>();
+    const Ref<RectTransform> parent = own ? own->Parent() : nullptr;
+    if (parent && (parent->Size() != laidOutIn_ || LeftBarRect() != laidOutBeside_)) Resize(false);
     // A held key zooms a level a frame, but not while it is being typed into a field.
     if (TextInput::Editing()) return;
     if (Input::IsHeld(Key::A)) ScaleX(true);
@@ -290,11 +304,20 @@ void TimeLine::Resize(bool /*isPortrait*/) {
     const Vec2 screen = parent ? parent->Size() : own->Size();
     const bool wide = screen.x > screen.y;
     const float bottom = wide ? kBottomWide : kBottom;
-    const float left = wide ? kWideLeft : Style::kGap, right = wide ? kWideRight : Style::kGap;
+    float left = wide ? kWideLeft : Style::kGap;
+    const float right = wide ? kWideRight : Style::kGap;
     const bool extra = extraGroup && extraGroup->GetObject().IsActive();
     const float room = screen.y - bottom - Style::kBelowTopRows - NormalHeight(extra);
     const float editor = std::clamp(room, kMinEditorHeight, kEditorHeight);
     const float height = NormalHeight(extra) + (curMode == TimeLineMode::Normal ? 0 : editor);
+    // Upright in a window too low for it to stay under the left tool bar, it begins right of the bar.
+    laidOutIn_ = screen;
+    laidOutBeside_ = LeftBarRect();
+    const Ref<Canvas> canvas = Canvas::Of(*this);
+    const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
+    if (!wide && laidOutBeside_ && (bottom + height) * scale > laidOutBeside_->y) {
+        left = std::max(left, laidOutBeside_->Max().x / scale + Style::kGap);
+    }
     if (mainArea) {
         mainArea->SetOffsets({0, Style::kGap}, {0, -(Style::kGap + (extra ? 3 : 2) * (Style::kCell + Style::kGap))});
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/events/event_key.h"
+#include "platform/math/shapes.h"
 #include "ui/panels/floating_panel.h"
 
 namespace platform {
@@ -114,6 +115,11 @@ private:
     // Whether the play button shows the stop icon; each new icon is a texture of its own, so one that is already
     // shown is not made again.
     std::optional<bool> playShown_;
+    // What the last layout was made for: the room the panel's parent gives and where the left tool bar stood.
+    Vec2 laidOutIn_;
+    std::optional<Rect> laidOutBeside_;
+    // The frame at which the panel was last hidden; none before it first was.
+    std::optional<int> hiddenAt_;
 
     void OnDestroy() override;
     void Update() override;

@@ -7,6 +7,7 @@
 
 #include "../../import/mmd/model/pmx_writer.h"
 #include "actor/materials/material_com.h"
+#include "actor/rig/ai/ai_bones.h"
 #include "actor/rig/ai/ai_label.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "core/events/event_manager.h"
@@ -204,6 +205,89 @@ TEST_F(GuidePictures, AnImportedFigureShowsInThePoseGuideByItsBonesAlone) {
     EXPECT_TRUE(std::ranges::none_of(SceneObject::FindAll<MeshRenderer>(Inactive::Include),
                                      [](const Ref<MeshRenderer>& r) { return r->GetName().ends_with("pose sticks"); }))
         << "the sticks go with the picture";
+}
+
+// An object attached to another is its own model in every guide: a box held by the figure stays out of her bone
+// figure, and a figure held by a box stays in the figures' mask.
+TEST_F(GuidePictures, AnAttachedObjectKeepsItsOwnPlaceInTheGuides) {
+    ActorIndex();
+    RunFrames(3);
+    const Ref<ArchiveActor> figure = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    ASSERT_TRUE(figure);
+    const Ref<ArchiveBase> box = AddProp("pro_box", {0.5f, 1, 0});
+    RunFrames(3);
+    pb::CreateAIPic request;
+    request.set_posepath(DataPath("pose.png"));
+    request.set_actormaskpath(DataPath("actorMask.png"));
+    const auto guides = [&] {
+        Run(request);
+        RunFrames(3);
+        return std::pair(ReadPng(DataPath("pose.png")), ReadPng(DataPath("actorMask.png")));
+    };
+    const auto changed = [](const Image& a, const Image& b) {
+        return std::ranges::count_if(std::views::iota(size_t{0}, a.pixels.size()),
+                                     [&](size_t p) { return Difference(a.pixels[p], b.pixels[p]) > 8; });
+    };
+    const auto [pose, mask] = guides();
+
+    box->GetTransform().SetParent(figure->childContainer());
+    RunFrames(3);
+    const auto [heldPose, heldMask] = guides();
+    EXPECT_LT(changed(pose, heldPose), 20) << "a box in her hand";
+    EXPECT_LT(changed(mask, heldMask), 20) << "a box in her hand";
+
+    box->GetTransform().SetParent(nullptr);
+    figure->GetTransform().SetParent(box->childContainer());
+    RunFrames(3);
+    const auto [seatedPose, seatedMask] = guides();
+    EXPECT_LT(changed(pose, seatedPose), 20) << "the figure on the box";
+    EXPECT_LT(changed(mask, seatedMask), 20) << "the figure on the box";
+}
+
+// The answer's faces are those in the pose picture, which a hidden figure, one behind the camera or one outside the
+// hollow-out frame that the picture is cut to is not in.
+TEST_F(GuidePictures, AFigureOutOfThePictureHasNoFaceInTheAnswer) {
+    const int actor = ActorIndex();
+    RunFrames(3);
+    pb::CreateAIPic request;
+    request.set_posepath(DataPath("pose.png"));
+    const auto faces = [&](bool isMask = false) {
+        request.set_ismask(isMask);
+        const pb::CreateAIPic answer = Run(request);
+        RunFrames(3);
+        return std::vector<int>(answer.faceindice().begin(), answer.faceindice().end());
+    };
+    const auto shown = [&](bool isOn) {
+        Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", actor).c_str());
+        Send<pb::EditCurSelectNodes>(fmt::format(R"({{"operType": "SetActive", "optBool": {}}})", isOn).c_str());
+        Send<pb::UnSelectObject>(R"({"object": -1})");
+        RunFrames(3);
+    };
+    shown(false);
+    EXPECT_THAT(faces(), IsEmpty()) << "hidden";
+    EXPECT_EQ(CountPixels(ReadPng(DataPath("pose.png")), {0, 0, 0, 255}, 1), 540 * 960) << "nothing is drawn";
+    shown(true);
+    EXPECT_THAT(faces(), ElementsAre(actor)) << "shown";
+
+    // A small frame at the middle of the view, below her face: pictures cut to it do not show her face.
+    const auto frame = [&](bool isOn) {
+        Send(pb::Command::SetCameraHollowOutMask,
+             Msg<pb::CameraHollowOutMask>(
+                 fmt::format(R"({{"index": 1, "w": 60, "h": 60, "opacity": 50, "isOn": {}}})", isOn).c_str()));
+    };
+    frame(true);
+    EXPECT_THAT(faces(true), IsEmpty()) << "outside the frame";
+    EXPECT_EQ(ReadPng(DataPath("pose.png")).width, 60);
+    EXPECT_THAT(faces(false), ElementsAre(actor)) << "in a picture that is not cut";
+    frame(false);
+
+    // Her face as far behind the camera as it was in front of it: it maps to the same place in the view.
+    const Vec3 camera = World::Com<LayerCom>()->cameraMain()->GetTransform().Position();
+    const Ref<ArchiveActor> figure = Ring::Get().Find<ArchiveActor>(actor);
+    const Vec3 face = figure->GetComponentInChildren<KuvoLab::AIBones>(Inactive::Include)->GetFaceRootWorldPos();
+    figure->GetTransform().Translate((camera - face) * 2, Space::World);
+    RunFrames(3);
+    EXPECT_THAT(faces(), IsEmpty()) << "behind the camera";
 }
 
 TEST_F(GuidePictures, TheDepthPictureSpreadsWhatTheViewShowsOverTheWholeGreyScale) {

@@ -33,6 +33,9 @@
 #include "ui/panels/outliner/over_view.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/control_panel_main_view.h"
+#include "ui/timeline/time_line.h"
+#include "ui/views/left_bar.h"
+#include "ui/views/left_panel.h"
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
@@ -655,6 +658,28 @@ TEST_F(ResizedWindow, TheOpenPanelsRefitToALowWindowAndBack) {
     const ControlPanelMainView& control = OpenTheControlPanel();
     ExpectRefitAndBack(control, "the control panel", [&] { ExpectBetweenTheRows(control); });
     TakeErrors();
+}
+
+// The timeline in a window made upright, then lower and taller: where it would reach the left tool bar it begins
+// beside the bar instead of covering its lower controls; upright and tall, it spans the screen again.
+TEST_F(ResizedWindow, TheTimelineStaysClearOfTheLeftToolBar) {
+    Tap("时间线");
+    RunSeconds(0.5);
+    const TimeLine& timeline = *Manager()->timeline;
+    const RectTransform& bar = *Manager()->_leftbar->leftPanel->GetComponent<RectTransform>();
+    for (const Vec2Int window : {Vec2Int{900, 1000}, Vec2Int{800, 1100}, Vec2Int{1000, 2000}, Vec2Int{1600, 1000}}) {
+        const std::string size = fmt::format("{}x{}", window.x, window.y);
+        ResizeTo(window);
+        Canvas::Of(timeline)->Refresh();
+        const Rect shown = timeline.GetComponent<RectTransform>()->WorldRect();
+        const Rect common = shown.Intersection(bar.WorldRect());
+        EXPECT_FALSE(common.width > 1 && common.height > 1) << size << ": the timeline covers the left bar";
+        EXPECT_LE(shown.Max().x, static_cast<float>(window.x) + 0.5f) << size;
+        Shoot(size, "timeline");
+    }
+    // Tall and upright, nothing is beside it: it spans the screen.
+    ResizeTo({1000, 2000});
+    EXPECT_LT(timeline.GetComponent<RectTransform>()->WorldRect().x, 20.0f);
 }
 
 const auto kScreenName = [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); };

@@ -150,6 +150,29 @@ TEST_F(TimelinePanel, ATypedFrameIsPosedAndAKeyAddedThereIsMarked) {
     EXPECT_TRUE(Ruler().timeLineElements.at(24)->IsKey());
 }
 
+// Closing the panel and opening it again at the same frame keeps a change made there that is not keyed yet; a
+// frame reached while it was closed is posed from the keys.
+TEST_F(TimelinePanel, OpeningThePanelAgainKeepsWhatIsNotKeyedYet) {
+    KeyX({{0, 0.0f}, {10, 0.0f}});
+    GoTo(5);
+    Vec3 moved = prop->GetTransform().LocalPosition();
+    moved.x = 2;
+    prop->GetTransform().SetLocalPosition(moved);
+    TapInPanel("关闭");
+    Deselect();
+    Tap("时间线");
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(prop->GetTransform().LocalPosition().x, 2) << "the unkeyed move was undone";
+
+    Select(prop->index);
+    TapInPanel("关闭");
+    Model().TimeLine_Frame = 7;
+    Deselect();
+    Tap("时间线");
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(prop->GetTransform().LocalPosition().x, 0) << "a frame reached elsewhere is posed from the keys";
+}
+
 TEST_F(TimelinePanel, StepsGoToKeysAndFramesTwiceEach) {
     KeyAt({24});
     TapInPanel("最前一帧");

@@ -5,6 +5,7 @@
 
 #include "core/preferences/preference_setting_com.h"
 #include "import/mmd/model/avatar_maker.h"
+#include "import/models/pmx_model_loader.h"
 #include "platform/cloth/bone_cloth.h"
 #include "platform/humanoid/animator.h"
 #include "platform/image/codecs.h"
@@ -197,6 +198,24 @@ TEST_F(MmdModelBuild, AModelDestroyedWhileItIsBuiltIsGivenUp) {
     RunUntil([&] { return done; }, "the import");
     EXPECT_FALSE(model);
     EXPECT_EQ(ObjectsNamed("Root"), 0);
+}
+
+TEST_F(MmdModelBuild, AModelDestroyedWhileItsAvatarIsMadeIsGivenUp) {
+    const std::filesystem::path file = Save(HumanoidPmx());
+    Ref<Transform> model = SceneObject::Create("placeholder")->GetTransform();
+    std::string fault;
+    bool done = false;
+    const Ref<SceneObject> owner = SceneObject::Create("Importer");
+    owner->GetTransform().StartRoutine([&]() -> Routine {
+        co_await PMXModelLoader::LoadPMXModel(file.string(), model, fault);
+        done = true;
+    });
+    // The model is built, and its skin is being moved off the main thread.
+    RunUntil([&] { return !SceneObject::FindAll<AvatarMaker>().empty(); }, "the avatar maker");
+    SceneObject::FindAll<AvatarMaker>().front()->GetObject().DestroyNow();
+    RunUntil([&] { return done; }, "the load");
+    EXPECT_FALSE(model);
+    EXPECT_THAT(fault, HasSubstr("removed while it loaded"));
 }
 
 TEST_F(MmdModelBuild, APartBeyondTheTrianglesStaysEmpty) {

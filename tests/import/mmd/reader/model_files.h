@@ -100,8 +100,9 @@ inline Bytes SmallPmx() {
 }
 
 /// The sections that every file has: three vertices, three materials, six bones, two IK chains on one goal and a
-/// base face with one other face. `groupNames` bone groups follow, more than a signed byte can count.
-inline FileBuilder PmdBody(int groupNames = 1) {
+/// base face with one other face. `displayFaces` entries of the face display list and `groupNames` bone groups
+/// follow; either count may be more than a signed byte can hold.
+inline FileBuilder PmdBody(int groupNames = 1, int displayFaces = 1) {
     FileBuilder f;
     f.Ascii("Pmd").F32(1.0f).Fixed("モデル", 20).Fixed("", 256);
     f.I32(3);
@@ -135,7 +136,8 @@ inline FileBuilder PmdBody(int groupNames = 1) {
     f.U16(2);
     f.Fixed("base", 20).I32(2).U8(0).I32(0).Floats({0, 0, 0}).I32(2).Floats({0, 0, 0});
     f.Fixed("smile", 20).I32(1).U8(3).I32(1).Floats({1, 0, 0});
-    f.U8(1).U16(1);
+    f.U8(displayFaces);
+    for (int i = 0; i < displayFaces; ++i) f.U16(1);
     f.U8(groupNames);
     for (int i = 0; i < groupNames; ++i) f.Fixed("group", 50);
     f.I32(1).U16(0).U8(1);

@@ -74,7 +74,7 @@ TEST(PmdFiles, BecomeTheSameRawModelAsTheNewerFormat) {
 }
 
 TEST(PmdFiles, ReadTheirOwnToonsAndPhysicsWhenTheyHaveThem) {
-    FileBuilder f = PmdBody(130);
+    FileBuilder f = PmdBody(130, 200);
     f.U8(0);
     for (int i = 0; i < 10; ++i) f.Fixed("t" + std::to_string(i) + ".bmp", 100);
     f.I32(1).Fixed(" body ", 20).U16(65535).U8(2).U16(0xFFFF).U8(0).Floats({1, 2, 3, 0, 0, 0});

@@ -18,9 +18,10 @@ TEST(SynchronizedQueues, HandItemsOverInOrderAndNeverWaitWhenEmpty) {
     EXPECT_EQ(queue.Take(), 1);
     EXPECT_EQ(queue.Take(), 2);
 
-    BlockingQueue<std::shared_ptr<int>> blocking(2);
+    BlockingQueue<std::shared_ptr<int>> blocking(1);
     EXPECT_EQ(blocking.DequeueNonBlocking(), std::nullopt);
-    EXPECT_THROW(blocking.Enqueue(nullptr), Error);
+    blocking.Enqueue(std::make_shared<int>(1));
+    EXPECT_THROW(blocking.Enqueue(nullptr), Error) << "refused at once, not held until there is room";
 }
 
 TEST(SynchronizedQueues, AFullQueueHoldsItsProducerUntilAnItemIsTaken) {
