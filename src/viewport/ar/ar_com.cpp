@@ -405,11 +405,13 @@ Shared<Texture2D> ARCom::GetCpuImage() {
 
 void ARCom::Record() {
     Log("VEXAAR:正在获取cpu图片");
-    if (!session->LatestCameraImage()) return;
+    // An empty picture is no picture: there is nothing to save.
+    const std::optional<Image> picture = TakeCameraImage();
+    if (!picture) return;
     if (planeManager) planeManager->SetVisualisersActive(false);
     Log("VEXAAR:获取成功");
     try {
-        SaveTextureAsPNG(*TakeCameraImage(), std::string(kCameraImageFile));
+        SaveTextureAsPNG(*picture, std::string(kCameraImageFile));
         Log("VEXAAR:生成成功");
 
         const Ref<Camera> camera = ArCamera();

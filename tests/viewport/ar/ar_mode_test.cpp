@@ -548,9 +548,12 @@ TEST(ArPictures, TurnAQuarterEachWay) {
 
 TEST_F(ArMode, APhotoSavesTheCameraPictureAndTheView) {
     Enter();
-    device->SetCameraImage(std::nullopt);
-    Operate(Op::Photograph);
-    EXPECT_FALSE(std::filesystem::exists(dataFolder / "capture.png")) << "No picture, no photo";
+    for (const std::optional<Image>& none : {std::optional<Image>(), std::optional<Image>(Image(0, 0))}) {
+        device->SetCameraImage(none);
+        Operate(Op::Photograph);
+        EXPECT_FALSE(std::filesystem::exists(dataFolder / "ARCameraBackgroundImage.png")) << "No picture, no photo";
+        EXPECT_FALSE(std::filesystem::exists(dataFolder / "capture.png"));
+    }
 
     Image picture(3, 2, {0, 0, 0, 255});
     picture.At(0, 0) = {255, 0, 0, 255};  // Bottom left.
