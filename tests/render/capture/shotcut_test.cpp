@@ -302,7 +302,8 @@ TEST_F(Captures, IntoTwoDimensionsOutsideTheCameraViewIsTheFreeView) {
 // The free view is then the picture on the screen, and the one that a PNG shot takes, whether or not anybody watches.
 TEST_F(Captures, APngShotOutsideTheCameraViewIsTheFreeViewAtThePagesSize) {
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
-    RunFrames(2);
+    RunFrames(20);
+    const Image screen = Gpu::ScreenTarget()->Read();
     for (const bool unwatched : {false, true}) {
         SCOPED_TRACE(unwatched ? "unwatched" : "watched");
         const ScopedValue watching(Drafts().unwatched, unwatched);
@@ -319,6 +320,8 @@ TEST_F(Captures, APngShotOutsideTheCameraViewIsTheFreeViewAtThePagesSize) {
         EXPECT_LT(CountPixels(shot, shot.At(2, 2), 3), 1080 * 1920) << "the figure shows";
         EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->isNeedShotCutPng);
     }
+    RunFrames(2);
+    EXPECT_EQ(Difference(Gpu::ScreenTarget()->Read(), screen), 0) << "the free view is left as it was";
 }
 
 TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
