@@ -596,6 +596,32 @@ TEST_F(Gestures, OneOfTwoFingersLiftedWhileTheOtherMovesEndsTheGesture) {
     Step(0, Ended, {180, 480});
 }
 
+TEST_F(Gestures, ASecondFingerEndsTheOrbitItJoinsAsItsOwnUndoStep) {
+    TouchTheScene();
+    Step(0, Began, {170, 480});
+    for (int x = 190; x <= 290; x += 20) Step(0, Moved, {static_cast<float>(x), 480});
+    Input::FeedTouch(0, Stationary, {290, 480});
+    Step(1, Began, {390, 480});
+    for (int i = 1; i <= 5; ++i) {
+        Input::FeedTouch(0, Moved, {290.0f - i * 10, 480});
+        Step(1, Moved, {390.0f + i * 10, 480});
+    }
+    Input::FeedTouch(0, Ended, {240, 480});
+    Step(1, Ended, {440, 480});
+    EXPECT_THAT(Kinds(TouchReports()),
+                ElementsAre(std::pair(Info::Begin, Info::Rotate), std::pair(Info::End, Info::Rotate),
+                            std::pair(Info::Begin, Info::Scale), std::pair(Info::End, Info::Scale)));
+
+    RunSeconds(2);
+    ASSERT_GT(Distance(FreeView().GetTransform().Position(), kHome), 0.1f);
+    // The pinch is no step of its own; the orbit is, and taking it back takes the view home.
+    Input::FeedKey(Key::LeftBracket, true);
+    RunFrames();
+    Input::FeedKey(Key::LeftBracket, false);
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
+}
+
 TEST_F(Gestures, TwoTwoFingerTapsFrameTheSelectionAndOneDoesNothing) {
     TouchTheScene();
     const auto tapTwice = [this](int times) {
