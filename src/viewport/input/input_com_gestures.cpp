@@ -69,6 +69,12 @@ void InputCom::oneFinger() {
                 Log("单指操作 开始移动: {}", Length(Vec2(p.x - lastPos.x, p.y - lastPos.y)));
                 isMove = true;
                 SendOneTouchBegin(p);
+            } else if (SinceThen(startTimer) > kLongPressSeconds && ctrlLayer_ == CtrlLayer::Subline) {
+                // On the gizmo a long press does nothing: a finger that rests on a handle takes hold of it, as a
+                // touch-down after a pause does, so that the drag that follows moves it.
+                startTouchCount = -1;
+                isMove = true;
+                SendOneTouchBegin(p);
             } else if (SinceThen(startTimer) > kLongPressSeconds) {
                 SendLoogClick(1);
                 startTouchCount = -1;

@@ -546,6 +546,16 @@ TEST_F(Gestures, TheGizmoLayerTakesTheTouchAndDragsAtOnceAfterAPause) {
     EXPECT_THAT(begunAtFrame, ElementsAre(1, 4));
     EXPECT_EQ(View().WorldPose().position, before.position) << "the camera stays out of gizmo drags";
 
+    // A finger that rests on a handle is no long press there: after a second it takes hold, and the drag that follows
+    // is the gizmo's.
+    frame = 5;
+    Step(0, Began, {100, 100}, 30);
+    Step(0, Moved, {100, 100}, 40);
+    frame = 6;
+    Step(0, Moved, {150, 120});
+    Step(0, Ended, {150, 120});
+    EXPECT_THAT(begunAtFrame, ElementsAre(1, 4, 5));
+
     Step(0, Began, {300, 100});
     EXPECT_EQ(input.curCtrlLayer(), CtrlLayer::Camera);
     Step(0, Ended, {300, 100});
