@@ -72,7 +72,6 @@ void InputCom::oneFinger() {
             } else if (SinceThen(startTimer) > kLongPressSeconds && ctrlLayer_ == CtrlLayer::Subline) {
                 // On the gizmo a long press does nothing: a finger that rests on a handle takes hold of it, as a
                 // touch-down after a pause does, so that the drag that follows moves it.
-                startTouchCount = -1;
                 isMove = true;
                 SendOneTouchBegin(p);
             } else if (SinceThen(startTimer) > kLongPressSeconds) {
