@@ -497,6 +497,7 @@ private:
     int clipEdits_ = 0;              ///< How many clip edits have begun.
     Shared<AnimationClip> ownClip_;  ///< The clip of the object's own nodes while a built-in clip is current.
     int passIndex_ = 0;              ///< The index of the object, for the sampling pass under way.
+    int motionShownAt_ = -1;         ///< The timeline frame at which the MMD motion was last posed.
 };
 
 }  // namespace Kuvo3

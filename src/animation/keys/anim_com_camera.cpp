@@ -6,7 +6,6 @@
 #include "animation/keys/camera_setting_keys.h"
 #include "posing/channel_box/channel_box_com.h"
 #include "scene/cameras/archive_camera.h"
-#include "scene/notes/note3d_com.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
@@ -82,8 +81,13 @@ void AnimCom::PlayCameraFrame(Transform& targetCam, const std::string& key, floa
         });
     } else if (key == "IsShow3DText") {
         SetFlag(value, [&](bool on) { node.set_isshow3dtext(on); });
+        // The camera's own edit first takes in where its notes have been dragged, so that showing them again does
+        // not put them back where they were last stored.
         if (isCurrent) {
-            if (const Ref<Note3DCom> notes = Note3DCom::Get()) notes->SetNote3DVisable(node);
+            pb::EditCameraNode request;
+            request.set_opertype(pb::EditCameraNode::SetIsShowNote3D);
+            request.set_optbool(node.isshow3dtext());
+            camera->OnEditCameraNode(request);
         }
     } else if (key == "IsShowAxisCube") {
         SetFlag(value, [&](bool on) { node.set_isshowaxiscube(on); });

@@ -602,7 +602,11 @@ void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
         // The motion counts frames at its own rate, the one it plays at; the whole motion frame at or before this
         // moment is shown, so that a camera cut never comes early.
         const double motionFrame = static_cast<double>(frame) * TolvanePlayer::FPS() / frameRate();
-        if (!mmd_vmd->IsPlaying()) mmd_vmd->JumpToFrame(ToInt(std::floor(motionFrame + 1e-6)));
+        // A playing motion runs on its own clock, and the timeline steps a frame at a time beside it; when the
+        // timeline jumps instead, as it does into and round its play range, the motion goes along.
+        const bool timelineJumped = F != motionShownAt_ && F != motionShownAt_ + 1;
+        if (!mmd_vmd->IsPlaying() || timelineJumped) mmd_vmd->JumpToFrame(ToInt(std::floor(motionFrame + 1e-6)));
+        motionShownAt_ = F;
     }
 
     if (const AnimationLayer* base = FindLayer(0)) {

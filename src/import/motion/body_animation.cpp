@@ -136,8 +136,11 @@ void TolvanePlayer::CenterAnimation::Complement(int f) {
         const Vec3 p =
             kAmplifier *
             (key && !IsZero(key->Position) ? key->Position : VMDReader::InterporatePosition(reader, Names::下半身, f));
+        // The upper body goes back by what the centre moved in the world, whichever way the centre is turned, so
+        // that it stays on the hips and only the legs shift.
+        const Vec3 before = centreGhost.Position();
         centreGhost.SetLocalPosition(centreGhost.LocalPosition() + p);
-        upperGhost.SetPosition(upperGhost.Position() - centreGhost.Rotation() * p);
+        upperGhost.SetPosition(upperGhost.Position() - (centreGhost.Position() - before));
     }
 
     Quat r;

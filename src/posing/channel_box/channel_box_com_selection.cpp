@@ -383,15 +383,16 @@ void ChannelBoxCom::SetChanelActive(const Entries& list, bool active) {
 }
 
 void ChannelBoxCom::OnBindObject(const pb::BindObject& request) {
-    InputMode& mode = World::Com<InputCom>()->inputMode;
+    InputCom& input = *World::Com<InputCom>();
+    InputMode& mode = input.inputMode;
     switch (request.opertype()) {
         case pb::BindObject::StartBindEntity: mode = InputMode::FindEntity; break;
         case pb::BindObject::StartBindConstraint: mode = InputMode::FindConstraint; break;
         case pb::BindObject::StartBindAdsorb: mode = InputMode::FindAdsorb; break;
         case pb::BindObject::StartBindPath: mode = InputMode::FindPath; break;
-        case pb::BindObject::EndBind: mode = InputMode::Standard; break;
+        case pb::BindObject::EndBind: input.EndFind(); break;
         case pb::BindObject::UnBind:
-            mode = InputMode::Standard;
+            input.EndFind();
             for (const Shared<ObjTranInfo>& info : World::Com<ObjSelectCom>()->selectTranList) {
                 if (!IsHandle(*info) && info->archiveBase) info->archiveBase->tranInfo->set_alignindex(-1);
             }

@@ -96,13 +96,21 @@ void TimeLine::Show() {
     GetObject().SetActive(true);
     Resize(false);
     RefreshElements(true);
-    UpdateFrame(Model().TimeLine_Frame);
+    // The scene is posed again only where the time moved while the panel was away: at the frame it left, a change
+    // that is not keyed yet (a pose just chosen) stays.
+    const int frame = Model().TimeLine_Frame;
+    if (hiddenAt_ == frame) {
+        UpdateFrameUI(frame);
+    } else {
+        UpdateFrame(frame);
+    }
     // Playing may have started or stopped from the left bar while the panel was away.
     UpdatePlayUI();
     ReportShown(true);
 }
 
 void TimeLine::Hide() {
+    if (GetObject().IsActive()) hiddenAt_ = Model().TimeLine_Frame;
     GetObject().SetActive(false);
     ReportShown(false);
 }

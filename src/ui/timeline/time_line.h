@@ -118,6 +118,8 @@ private:
     // What the last layout was made for: the room the panel's parent gives and where the left tool bar stood.
     Vec2 laidOutIn_;
     std::optional<Rect> laidOutBeside_;
+    // The frame at which the panel was last hidden; none before it first was.
+    std::optional<int> hiddenAt_;
 
     void OnDestroy() override;
     void Update() override;

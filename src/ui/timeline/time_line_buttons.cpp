@@ -6,6 +6,7 @@
 #include "actor/rig/ik/ik_component.h"
 #include "animation/commands/animation_com.h"
 #include "animation/curves/anim_event.h"
+#include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
@@ -276,6 +277,11 @@ void TimeLine::OnBtnClick(bool isOn, const std::any& parameter) {
         controller->isSmartPlay = isOn;
     } else if (label == "自动K帧") {
         Model().isAuto = isOn;
+        // The switch holds for every animation that hears the key events, not only the selection's: an object chosen
+        // later, while the panel is closed, is not bound again and would keep the state it had.
+        for (const Ref<AnimCom>& animation : SceneObject::FindAll<AnimCom>(Inactive::Include)) {
+            if (animation->isListen) animation->SetAutoRecord(isOn);
+        }
         AnimationCom::Get()->CheckAnimation(true);
     } else if (label == "显示全身") {
         CurveCalls::SetShowFullBody(curve, isOn);

@@ -159,6 +159,9 @@ public:
     bool FindTargetState(Transform& hitTran, Vec3 hitPos);
     /// Sends `BindObject` with `BindResult` unless the object is selected itself.
     void SendBindResult(ArchiveBase& ab, Ref<Transform> hitTran, HumanBone hbb);
+    /// Ends the find mode: taps select again, and the bone overlay shows the selected actor again, or nobody, where the
+    /// pick had bound it to another actor to choose one of her bones.
+    void EndFind();
 
     // ---- The gesture steps, public for the gesture tables; only the frame step calls them
 
@@ -277,6 +280,7 @@ private:
     RoutineHandle iClick, cameraOptCor, smoothCor_, grabCor_;
     std::optional<Vec3> panAnchor_;  // The point that a right- or middle-drag keeps under the pointer.
     std::optional<RayHit> hitInfo;
+    Ref<Transform> findShownActor_;  // The actor whose bones a binding pick has shown.
     std::optional<pb::ArchiveNode> cameraTempNode;
     std::function<void()> cameraStepAtRest_;  // What waits for the view to come to rest after a lifted gesture.
     std::vector<Quat> m_quaList;

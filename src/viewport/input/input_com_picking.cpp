@@ -2,6 +2,7 @@
 // steps, and the binding pick of the find modes.
 
 #include <algorithm>
+#include <utility>
 
 #include "actor/editing/edit_mode_com.h"
 #include "actor/face/actor_face_component.h"
@@ -327,6 +328,7 @@ bool InputCom::FindTargetState(Transform& hitTran, Vec3) {
                 // The first choice shows the actor's bones, so that the next can pick one; the user is told, since
                 // nothing is bound yet.
                 BoneOverlay().SetTarget(ab->GetTransform());
+                findShownActor_ = ab->GetTransform();
                 EventManager::Post(UIEvent::IMMEDIATE_COMMAND, std::string("已显示角色的骨骼，再点一下要选的骨骼"));
             }
         } else if (inputMode != InputMode::FindAdsorb) {
@@ -336,6 +338,18 @@ bool InputCom::FindTargetState(Transform& hitTran, Vec3) {
         SendBindResult(*ab, hitTran, HumanBone::Hips);
     }
     return wasFinding;
+}
+
+void InputCom::EndFind() {
+    inputMode = InputMode::Standard;
+    // Her bones were shown only for the pick. Left up, they would take the next tap on her, and the bone would join the
+    // selection beside the object still tagged as the host's.
+    const Ref<Transform> shown = std::exchange(findShownActor_, nullptr);
+    if (!shown || !BoneOverlay().IsTargetObj(*shown)) return;
+    const Ref<GoEntity> primary = PrimaryEntity();
+    const Ref<ArchiveBase> selected = primary ? primary->GetComponent<ArchiveBase>() : nullptr;
+    BoneOverlay().SetTarget(selected && selected->nodeType == pb::Actor ? Ref<Transform>(selected->GetTransform())
+                                                                        : Ref<Transform>());
 }
 
 void InputCom::SendBindResult(ArchiveBase& ab, Ref<Transform> hitTran, HumanBone hbb) {

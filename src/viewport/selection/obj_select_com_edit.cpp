@@ -1,6 +1,7 @@
 // Deleting, duplicating, copying and pasting what is selected, and the pivots of groups and props.
 
 #include <algorithm>
+#include <tuple>
 
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/morph/morph_component.h"
@@ -295,6 +296,9 @@ void ObjSelectCom::MulitCopy(const pb::CopyObject& msg) {
         copyOffsetPos = {};
         copyCount = 1;
     }
+    // A camera's copy is selected as a new camera is, and that selection ends any series: this one is put back once
+    // the copies are made.
+    const auto series = std::tuple(originObjectList, originCopyPos, copyOffsetPos, copyCount);
     Log("复制对象数量：{}", copies.size());
 
     // The copies take the selection over. The source loses its tag, so that a tap on it selects it again instead of
@@ -311,6 +315,9 @@ void ObjSelectCom::MulitCopy(const pb::CopyObject& msg) {
         World::Com<ConstraintCom>()->CheckAddConstraintByCopy(*source, *duplicate, indexMap);
         if (copies.size() == 1) duplicate->assetMark = msg.assetmark();
     }
+    std::tie(originObjectList, originCopyPos, copyOffsetPos, copyCount) = series;
+    // Nor do several copies stand for the camera among them: tagged, it would count as already selected.
+    if (made.size() > 1) Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     ClearAndAddSelectEntitys(made);
     // A lone copy is then the selected object, as if it had been tapped: the rows opened for it, its visibility and
     // lock shown in the top row, and the pages that act on the selected object all follow it.

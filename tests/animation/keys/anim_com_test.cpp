@@ -9,6 +9,7 @@
 #include "platform/rendering/light.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
+#include "scene/notes/archive_note3d.h"
 #include "support/scene_test.h"
 
 namespace Kuvo3 {
@@ -376,6 +377,26 @@ TEST_F(CameraKeys, ViewAidsTakeOnlyOneAndZero) {
     animation->PlayCameraFrame(target, "MaskWidth", 16.9f);
     EXPECT_EQ(camera->cameraNode().maskwidth(), 16);
     animation->PlayCameraFrame(target, "NoSuchSetting", 1);
+}
+
+TEST_F(CameraKeys, ShowingTheNotesAgainKeepsANoteWhereItWasMoved) {
+    pb::SetCamera use;
+    use.set_id(camera->GetName());
+    Send(use);
+    ASSERT_TRUE(camera->IsUseCamera());
+    Send<pb::OperNote3D>(R"({"operType": "Create", "title": "n", "des": "look here"})");
+    const Ref<ArchiveNote3D> note = Ring::Get().Collect<ArchiveNote3D>().at(0);
+    ASSERT_TRUE(note->GetObject().IsActive());
+    const Vec3 moved = note->GetTransform().Position() + Vec3{0.7f, 0.5f, 0};
+    note->GetTransform().SetPosition(moved);
+
+    // A value between two keys leaves the switch as it is and still shows the notes again.
+    for (const float value : {1.0f, 0.5f}) {
+        animation->PlayCameraFrame(camera->GetTransform(), "IsShow3DText", value);
+        const Ref<ArchiveNote3D> shown = Ring::Get().Collect<ArchiveNote3D>().at(0);
+        EXPECT_TRUE(shown->GetObject().IsActive()) << value;
+        EXPECT_NEAR(Distance(shown->GetTransform().Position(), moved), 0, 1e-4f) << value;
+    }
 }
 
 TEST_F(CameraKeys, SamplingPlaysCameraSettingCurves) {

@@ -207,6 +207,13 @@ TEST_F(MotionParts, TheCentreCarriesGrooveAndLowerBodyWhileTheUpperBodyStaysPut)
     EXPECT_NEAR(Length(shifted.leg.position - upright.leg.position), 0.8f, 1e-4f);
     EXPECT_LT(Length(shifted.upper.position - upright.upper.position), 1e-4f);
     EXPECT_LT(Angle(shifted.upper.rotation, upright.upper.rotation), 0.01f);
+
+    // Under a tilted centre too, the upper body stays on the hips while the legs shift.
+    const Ghosts tiltedShift = ghostsOf({{"下半身", 0, {0, 0, 0}, {}}, {"下半身", 4, {0, 0, 10}, {}}});
+    EXPECT_NEAR(Length(tiltedShift.centreLocal - plain.centreLocal), 0.8f, 1e-4f);
+    EXPECT_NEAR(Length(tiltedShift.leg.position - plain.leg.position), 0.8f, 1e-4f);
+    EXPECT_LT(Length(tiltedShift.upper.position - plain.upper.position), 1e-4f);
+    EXPECT_LT(Angle(tiltedShift.upper.rotation, plain.upper.rotation), 0.01f);
 }
 
 // The ordinary bones take the interpolated pose: a single key eases in from the rest pose and is held after, a key

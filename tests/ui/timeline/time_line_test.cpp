@@ -150,6 +150,29 @@ TEST_F(TimelinePanel, ATypedFrameIsPosedAndAKeyAddedThereIsMarked) {
     EXPECT_TRUE(Ruler().timeLineElements.at(24)->IsKey());
 }
 
+// Closing the panel and opening it again at the same frame keeps a change made there that is not keyed yet; a
+// frame reached while it was closed is posed from the keys.
+TEST_F(TimelinePanel, OpeningThePanelAgainKeepsWhatIsNotKeyedYet) {
+    KeyX({{0, 0.0f}, {10, 0.0f}});
+    GoTo(5);
+    Vec3 moved = prop->GetTransform().LocalPosition();
+    moved.x = 2;
+    prop->GetTransform().SetLocalPosition(moved);
+    TapInPanel("关闭");
+    Deselect();
+    Tap("时间线");
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(prop->GetTransform().LocalPosition().x, 2) << "the unkeyed move was undone";
+
+    Select(prop->index);
+    TapInPanel("关闭");
+    Model().TimeLine_Frame = 7;
+    Deselect();
+    Tap("时间线");
+    RunFrames(2);
+    EXPECT_FLOAT_EQ(prop->GetTransform().LocalPosition().x, 0) << "a frame reached elsewhere is posed from the keys";
+}
+
 TEST_F(TimelinePanel, StepsGoToKeysAndFramesTwiceEach) {
     KeyAt({24});
     TapInPanel("最前一帧");
@@ -387,6 +410,38 @@ TEST_F(TimelinePanel, TheFrameRateButtonsSetTheRecordingRateAndNoSceneSetsItTo0)
     RunFrames(3);
     EXPECT_EQ(KuvoLab::TimeLineController::frameRate(), 30);
     TakeErrors();
+}
+
+// Automatic keying is one switch for the whole scene: turned off and on again, it records the moves of every keyed
+// object, also of one chosen only after the panel has closed.
+TEST_F(TimelinePanel, AutoKeyingTurnedOnAgainRecordsTheMovesOfEveryKeyedObject) {
+    TapInPanel("偏好设置");
+    TapInPanel("自动K帧");
+    ASSERT_FALSE(Model().isAuto);
+    TapInPanel("偏好设置");
+    const Ref<ArchiveProp> other = AddProp();
+    for (const Ref<ArchiveProp>& keyed : {other, prop}) {
+        Select(keyed->index);
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
+        KeyAt({0});
+    }
+    TypeFrame(12);
+    TapInPanel("偏好设置");
+    TapInPanel("自动K帧");
+    ASSERT_TRUE(Model().isAuto);
+    TapInPanel("关闭");
+
+    Select(other->index);
+    other->GetTransform().Translate({0.5f, 0, 0}, Space::World);
+    EventManager::Post(AnimEvent::ONRECORD);  // As the gizmo does when a move ends.
+    RunFrames(2);
+
+    const auto& nodes = other->GetComponent<AnimCom>()->animationLayers.at(0).node_dict;
+    const auto node = nodes.find(Ref<Transform>(other->GetTransform()));
+    ASSERT_NE(node, nodes.end());
+    std::vector<int> frames;
+    for (const auto& [frame, key] : node->second.curves.at("localPosition.x").keyMap) frames.push_back(frame);
+    EXPECT_THAT(frames, ElementsAre(0, 12));
 }
 
 TEST_F(TimelinePanel, FixingAFramesTurnIsOneUndoStep) {

@@ -1,3 +1,4 @@
+#include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -88,6 +89,32 @@ TEST_F(AlignView, TheViewCarriesALightThatKeepsItsNewPoseAfterwards) {
     EXPECT_FALSE(light->isAlignView);
     EXPECT_EQ(RenderersShown(), hiddenOne) << "A renderer that was off stays off";
     EXPECT_EQ(Cameras(), "c_0* c_1 ");
+}
+
+// The finger's orbit carries the object looked through, in the camera view that a host switches to for it.
+TEST_F(AlignView, AnOrbitWithOneFingerTurnsTheObjectLookedThrough) {
+    Send<pb::SetViewMode>(R"({"mode": "Camera"})");
+    Look(true, light->index);
+    RunSeconds(0.05);
+    ASSERT_TRUE(cameras.IsAlignViewing);
+    const Pose before = light->GetTransform().WorldPose();
+
+    // Over the sky above the light's aim, where nothing is under the finger.
+    Input::FeedTouch(0, TouchPhase::Began, {100, 900});
+    RunFrames(1);
+    for (int i = 1; i <= 12; ++i) {
+        Input::FeedTouch(0, TouchPhase::Moved, {100 + 15.0f * i, 900});
+        RunFrames(1);
+    }
+    Input::FeedTouch(0, TouchPhase::Ended, {280, 900});
+    RunSeconds(1);
+    const Pose view = World::Com<LayerCom>()->mainCamera()->GetTransform().WorldPose();
+    ASSERT_GT(Distance(view.position, before.position), 0.1f) << "the finger orbits the view";
+    EXPECT_THAT(light->GetTransform().Position(), IsNear(view.position, 0.001f));
+
+    Look(false, 0);
+    RunSeconds(0.2);
+    EXPECT_THAT(light->GetTransform().Position(), IsNear(view.position, 0.001f));
 }
 
 // A save meanwhile, an autosave among them, writes the scene as the end would leave it: the object where the view has

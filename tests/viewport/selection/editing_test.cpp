@@ -88,6 +88,38 @@ TEST_F(Editing, ABindingPickOnAnActorShowsHerBonesFirstAndThenTakesTheBoneUnderT
     EXPECT_THAT(Selected(), IsEmpty());
 }
 
+// A prop is bound to a bone of an actor, say her hand: once the host ends the pick, the bones that it showed go, and a
+// tap on her selects her alone.
+TEST_F(Editing, AnEndedBindingPickHidesTheBonesThatItShowed) {
+    const Ref<GoEntity> actor =
+        World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"));
+    SelectAlone(*other);
+    const Ref<Transform> head = actor->GetComponentInChildren<Animator>()->GetBone(HumanBone::Head);
+    const auto tapHead = [&] {
+        const Vec2 at = ScreenOf(head->Position());
+        Input::FeedTouch(0, TouchPhase::Began, at);
+        RunFrames();
+        Input::FeedTouch(0, TouchPhase::Ended, at);
+        RunSeconds(1);
+    };
+    OptModelIkCom& bones = *World::Com<OptModelIkCom>();
+    for (const char* end : {"EndBind", "UnBind"}) {
+        Send<pb::BindObject>(R"({"operType": "StartBindEntity"})");
+        tapHead();
+        ASSERT_TRUE(bones.IsTargetObj(actor->GetTransform()));
+        tapHead();
+        ASSERT_EQ(Await<pb::BindObject>().bindpath(), "Head");
+        Send(Msg<pb::BindObject>(fmt::format(R"({{"operType": "{}"}})", end)));
+        EXPECT_FALSE(bones.IsTargetObj(actor->GetTransform())) << end;
+        EXPECT_THAT(Selected(), ElementsAre(other->index)) << end;
+    }
+
+    tapHead();
+    EXPECT_THAT(Selected(), ElementsAre(actor->GetComponent<ArchiveBase>()->index));
+    EXPECT_FALSE(other->GetComponent<SelectedTarget>()) << "the prop is told it is let go";
+    EXPECT_TRUE(bones.IsTargetObj(actor->GetTransform())) << "a selected actor shows her bones";
+}
+
 TEST_F(Editing, TheSelectedObjectCannotBeItsOwnBindingTarget) {
     std::vector<std::string> told;
     const auto listener = [&told](const std::string& text) { told.push_back(text); };
@@ -248,6 +280,22 @@ TEST_F(Editing, RepeatedCopiesStepOnByHowFarTheFirstWasMoved) {
     EXPECT_THAT(fresh->GetTransform().Position(), IsNear(Vec3{3, 0, 0}));
 }
 
+// A camera's copy is selected as a new camera is, and that selection must not end the series.
+TEST_F(Editing, RepeatedCopiesOfACameraStepOnToo) {
+    const Ref<ArchiveCamera> camera = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(false, false));
+    camera->GetTransform().SetPosition({0, 1, 0});
+    SelectAlone(*camera);
+    const Ref<ArchiveBase> first = Find(CopySelf().indexmap(0).value());
+    ASSERT_TRUE(first);
+    first->GetTransform().SetPosition({1, 1, 0});
+    const Ref<ArchiveBase> second = Find(CopySelf().indexmap(0).value());
+    const Ref<ArchiveBase> third = Find(CopySelf().indexmap(0).value());
+    ASSERT_TRUE(second && third);
+    EXPECT_THAT(second->GetTransform().Position(), IsNear(Vec3{2, 1, 0}));
+    EXPECT_THAT(third->GetTransform().Position(), IsNear(Vec3{3, 1, 0}));
+    EXPECT_THAT(Selected(), ElementsAre(third->index));
+}
+
 TEST_F(Editing, AfterACopyATapOnItsSourceSelectsTheSourceAgain) {
     const Ref<ArchiveBase> copy = Find(CopySelf().indexmap(0).value());
     copy->GetTransform().SetPosition({0, -50, 0});
@@ -278,6 +326,24 @@ TEST_F(Editing, ALoneCopyIsReportedSelectedAndSeveralAreNot) {
     EXPECT_EQ(CopySelf().indexmap_size(), 2);
     EXPECT_THAT(selectedReports(), IsEmpty());
     EXPECT_FALSE(Ring::Get().GetGoEntity<SelectedTarget>());
+}
+
+// Copies of several objects stand for no single one, even where one of them is a camera, which is selected as it is
+// made: a tap on any of them selects it alone.
+TEST_F(Editing, AfterCopyingACameraWithOthersATapOnTheCameraSelectsItAlone) {
+    const Ref<ArchiveCamera> camera = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(false, false));
+    camera->GetTransform().SetPosition({-1, 0.5f, 0});
+    SelectAlone(*box);
+    selection.AddSelect(camera->GetTransform(), ObjType::Camera);
+    const pb::CopyObject finish = CopySelf();
+    ASSERT_EQ(finish.indexmap_size(), 2);
+    const Ref<ArchiveBase> cameraCopy = Find(finish.indexmap(1).value());
+    ASSERT_TRUE(cameraCopy);
+    ASSERT_EQ(Selected().size(), 2u);
+    cameraCopy->GetTransform().SetPosition({-1, 0.5f, -1});
+    RunFrames();
+    TapAt(ScreenOf(cameraCopy->GetTransform().Position()));
+    EXPECT_THAT(Selected(), ElementsAre(cameraCopy->index));
 }
 
 TEST_F(Editing, TheSceneTreeShowsWhereCopiesStandNotWhereTheirSourceStood) {

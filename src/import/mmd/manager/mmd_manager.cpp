@@ -4,6 +4,7 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "common/models/anim_model.h"
 #include "common/tools/zip_wrapper.h"
 #include "core/events/editor_events.h"
 #include "core/events/event_manager.h"
@@ -473,6 +474,14 @@ Routine MMDManager::PutMotionOn(Ref<SceneObject> model, std::filesystem::path fi
     const double lastFrame = static_cast<double>(std::max(player->GetVMDReader()->FrameCount, 0)) *
                              AnimCom::frameRate() / TolvanePlayer::FPS();
     AnimCom::CoverFrame(CeilToInt(lastFrame - 1e-6));
+    // The figure takes the dance's pose at the frame that the timeline shows, as a move of the playhead would, rather
+    // than standing at rest until the playhead moves; not while the timeline plays, whose playback has the rig then.
+    const Ref<AnimCom> animation = model->GetComponent<AnimCom>();
+    if (animation && !TimeLineCom::isPlaying()) {
+        animation->OnStartDrag();
+        animation->PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+        animation->OnEndDrag();
+    }
 }
 
 void MMDManager::LoadCamVMD(const MMDNode& node) {

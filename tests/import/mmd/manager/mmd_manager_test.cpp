@@ -8,6 +8,7 @@
 #include "../model/pmx_writer.h"
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
+#include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
@@ -621,6 +622,55 @@ TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
     AnimCom::Seek(0);
     RunFrames(1);
     EXPECT_LT(Angle(atRest, leftArm()), 0.5f);
+}
+
+TEST_F(MMDLoads, AMotionPutOnAtALaterFrameShowsThatFrameAtOnce) {
+    const Ref<SceneObject> figure = LoadFigure();
+    const auto leftArm = [&] {
+        const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+        return animator->GetBone(HumanBone::LeftUpperArm)->Rotation();
+    };
+    // Timeline frame 16 is the motion's frame 20, where the arm is raised most of the way.
+    AnimCom::Seek(16);
+    RunFrames(1);
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    RunFrames(2);
+    const Quat shown = leftArm();
+    EXPECT_EQ(figure->GetComponent<TolvanePlayer>()->FrameNumber(), 20);
+
+    AnimCom::Seek(15);
+    RunFrames(1);
+    AnimCom::Seek(16);
+    RunFrames(2);
+    EXPECT_LT(Angle(shown, leftArm()), 0.5f) << "the pose of the playhead's frame, before the playhead moves";
+}
+
+TEST_F(MMDLoads, ADancePlayedInAShortPlayRangeStartsAgainWithTheRange) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(
+        MMDEvent::LOAD_VMD,
+        Cached(KuvoLab::MMDModel::VMD_PATH(), "slow.vmd",
+               test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 300, {}, Quat::Euler(0, 0, 90)}}})));
+    AwaitMotion({figure});
+    const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    model.animPlayFrame = 10;
+    model.animStopFrame = 20;
+    // Played from before the range, the timeline starts at the range's first frame and goes round it three times.
+    AnimCom::Seek(0);
+    RunFrames(1);
+    KuvoPlayUtils::Play();
+    int rounds = 0, last = model.TimeLine_Frame;
+    while (rounds < 3) {
+        RunFrames(1);
+        if (model.TimeLine_Frame < last) ++rounds;
+        last = model.TimeLine_Frame;
+        // The motion's frame for the timeline's, at 30 against 24 a second, give or take the ticks in between.
+        const double motionFrame = model.TimeLine_Frame * TolvanePlayer::FPS() / AnimCom::frameRate();
+        ASSERT_NEAR(player->FrameNumber(), motionFrame, 4) << "at timeline frame " << model.TimeLine_Frame;
+    }
+    KuvoPlayUtils::Pause();
 }
 
 TEST_F(MMDLoads, HairSwingsWhileADancePlaysAndSettlesWhileItIsPaused) {
