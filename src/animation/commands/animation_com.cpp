@@ -107,11 +107,11 @@ void KeyOneCurve(const pb::AnimationKeyOperation& request, AnimCom& component, R
             Log("{} has no value to key for {}", target->GetName(), addressed.curveKey);
             return;
         }
-        // A camera's switches hold until their next key, as when the channel box keys them.
-        const bool isSwitch = addressed.chanel == ANIM_CHANEL::set_cameraNode_value &&
-                              addressed.curveKey.find("Switch") != std::string::npos;
+        // A camera's flags and choices hold until their next key, as when the camera pages key them.
+        const bool isStepped =
+            addressed.chanel == ANIM_CHANEL::set_cameraNode_value && IsSteppedCameraKey(addressed.curveKey);
         component.OnAddKeyToCurveEx(*node, addressed.chanel, addressed.curveKey, "Transform", *value, frame,
-                                    isSwitch ? AnimTangentMode::STEP : AnimTangentMode::AUTO);
+                                    isStepped ? AnimTangentMode::STEP : AnimTangentMode::AUTO);
         // The timeline lists a camera's settings apart from its transform channels.
         if (addressed.chanel == ANIM_CHANEL::set_cameraNode_value) {
             EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
