@@ -6,6 +6,7 @@
 #include "core/layers.h"
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/mmd_model_files.h"
+#include "import/mmd/model/mmd_model.h"
 #include "import/models/pmx_model_loader.h"
 #include "import/service/arrival_size.h"
 #include "import/service/import_words.h"
@@ -250,7 +251,7 @@ platform::Routine ModelImportCom::UnpackAndLoad(std::string archive, bool withMa
 
 void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
     // MMD models are built by their own builder, never by the general importer.
-    if (MMDModel::IsModelFile(path)) {
+    if (KuvoLab::MMDModel::IsModelFile(path)) {
         StartRoutine(LoadMmdModel(path, assetMark));
         return;
     }
@@ -293,8 +294,6 @@ void ModelImportCom::LoadFile(const std::string& path, bool withMapper) {
 
 platform::Routine ModelImportCom::LoadMmdModel(std::string path, std::string mark) {
     OnModelLoadProgress(0);
-    // The builder leaves a material whose picture is missing plain; which ones those are is found meanwhile.
-    auto listing = OnWorker([path = std::filesystem::path(path)] { return UntakenMmdModelTextures(path); });
     Ref<Transform> model;
     std::string fault;
     try {
@@ -302,15 +301,23 @@ platform::Routine ModelImportCom::LoadMmdModel(std::string path, std::string mar
     } catch (const std::exception& failure) {
         fault = failure.what();
     }
-    try {
-        untaken_ = co_await listing;
-    } catch (const std::exception& failure) {
-        // A model that cannot be read is refused by its build, with the reason.
-        LogWarning("The pictures of {} could not be listed: {}", path, failure.what());
-    }
     if (fault.empty()) fault = path + " could not be built";
     // A model that cannot be read ends its load like any other failure, so that the next one can start.
     if (!model) co_return OnModelLoadError(fault);
+    // The builder leaves a material whose picture is missing plain; which ones those are is read from the model that
+    // it built, so that the file is read once and what it says of its faults is logged once.
+    if (const Ref<MMDModel> built = model->GetObject().GetComponent<MMDModel>()) {
+        if (const std::shared_ptr<const RawMMDModel> raw = built->GetRawMMDModel()) {
+            auto listing =
+                OnWorker([raw, file = std::filesystem::path(path)] { return UntakenMmdModelTextures(*raw, file); });
+            try {
+                untaken_ = co_await listing;
+            } catch (const std::exception& failure) {
+                LogWarning("The pictures of {} could not be listed: {}", path, failure.what());
+            }
+            if (!model) co_return OnModelLoadError(path + " was removed while it loaded");
+        }
+    }
     OnModelLoadProgress(1);
     OnModelLoad(model->GetObject());
     OnModelMaterialsLoad(model->GetObject(), path, mark);

@@ -470,7 +470,9 @@ Routine Shotcut::DoCapturePNG(pb::CapturePainting cp) {
         shorcutRT = nullptr;
         AfterShoting();
     });
-    co_await ShootPng(Required(Layers().cameraMain(), "main"));
+    // The picture is the one the view shows: the page camera's in the camera view, the free camera's outside it. The
+    // front image pass serves the camera that draws the view, and no other.
+    co_await ShootPng(Required(Layers().mainCamera(), "view"));
     WritePng(Utils::CreateTex2DWithRtByHDR(GetShotCutRT()), cp.path());
     NotifyWritten();
 }

@@ -1,5 +1,7 @@
 #include "ui/widgets/widget_templates.h"
 
+#include <tuple>
+
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
 #include "platform/canvas/picture.h"
@@ -24,6 +26,12 @@ constexpr int kHintSize = 26;
 /// Until the row first lays itself out across the screen, its viewport clips nothing.
 constexpr float kOpenViewport = 100000;
 constexpr float kSliderTravel = 192.94f;
+/// The marks at the ends of a row that scrolls: narrow enough to leave most of an edge button in sight.
+constexpr float kCueWidth = 26;
+constexpr float kCueInset = 16;  ///< Shorter than the row's cells, so that a mark does not pass for one.
+constexpr float kCueRadius = 8;
+constexpr int kCueIconSize = 30;
+constexpr Color kCueColor{0.16f, 0.16f, 0.17f, 0.96f};
 
 RectTransform& RootRect(SceneObject& root) {
     root.SetLayer(kUiLayer);
@@ -50,6 +58,16 @@ void BuildButtonGroup(SceneObject& root) {
     SceneObject& viewport = AddRect(root, "Viewport", {0, 0}, {0, 1}, {0, 0.5f}, {}, {kOpenViewport, 0});
     viewport.AddComponent<RectMask>();
     SceneObject& content = AddRect(viewport, "Content", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {kGap, kCell});
+    // Drawn over the content at either end, each shown by the row while more of it lies past that end; taps and drags
+    // go through to the row.
+    for (const auto& [name, icon, side] :
+         {std::tuple{"MoreBefore", "chevron_left", 0.0f}, std::tuple{"MoreAfter", "chevron_right", 1.0f}}) {
+        SceneObject& cue = AddRect(viewport, name, {side, 0}, {side, 1}, {side, 0.5f}, {}, {kCueWidth, -kCueInset});
+        AddPatch(cue, kCueColor, kCueRadius).catchesPointer = false;
+        AddIcon(AddFill(cue, "Icon"), icon, kCueIconSize).catchesPointer = false;
+        cue.AddComponent<RowScrollCue>()->direction = side == 0 ? -1.0f : 1.0f;
+        cue.SetActive(false);
+    }
 
     // Off until the row turns out too long: a scroll view that takes a drag ends the press of a value button in it.
     ScrollView& scroll = *root.AddComponent<ScrollView>();

@@ -211,10 +211,14 @@ void ARCom::FixedUpdate() {
     point->anchor->keepWithoutTrackable = true;
     isFix = true;
     aranchorList.push_back(*point->anchor);
+    // The preview shows the scene at a tenth whatever the size switch says; once it stands, it takes the size asked.
+    if (isMax_) control.SetArRootTransform(root.GetTransform().Position(), root.GetTransform().Rotation(), kOne);
 }
 
 void ARCom::ARLocate() {
     isFix = false;
+    // A scene placed anew starts at its small size.
+    isMax_ = false;
     if (const Ref<ArchiveArRoot> root = World::Com<ARSublineCom>()->targetObj) {
         root->GetTransform().SetParent(nullptr);
         root->GetObject().SetActive(false);
@@ -223,6 +227,7 @@ void ARCom::ARLocate() {
 }
 
 void ARCom::SetMaxMin(bool isMax) {
+    isMax_ = isMax;
     ARSublineCom& control = *World::Com<ARSublineCom>();
     if (!control.targetObj) return;
     const Transform& root = control.targetObj->GetTransform();
@@ -400,11 +405,13 @@ Shared<Texture2D> ARCom::GetCpuImage() {
 
 void ARCom::Record() {
     Log("VEXAAR:正在获取cpu图片");
-    if (!session->LatestCameraImage()) return;
+    // An empty picture is no picture: there is nothing to save.
+    const std::optional<Image> picture = TakeCameraImage();
+    if (!picture) return;
     if (planeManager) planeManager->SetVisualisersActive(false);
     Log("VEXAAR:获取成功");
     try {
-        SaveTextureAsPNG(*TakeCameraImage(), std::string(kCameraImageFile));
+        SaveTextureAsPNG(*picture, std::string(kCameraImageFile));
         Log("VEXAAR:生成成功");
 
         const Ref<Camera> camera = ArCamera();

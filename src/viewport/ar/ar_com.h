@@ -122,6 +122,7 @@ private:
     std::optional<LightShadows> arShadows_;  ///< What the shadow switch last gave the sun.
     std::vector<SkyBefore> skyBefore_;
     std::optional<bool> arSky_;  ///< What the background switch last gave the sky and the ground.
+    bool isMax_ = false;         ///< Full size was asked for since the root was last placed anew.
 
     std::vector<std::function<void()>> unbinders_;
     bool isInitialised_ = false;

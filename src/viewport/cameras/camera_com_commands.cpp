@@ -218,10 +218,13 @@ void CameraCom::SetSwitchDisplay(const pb::SwitchDisplay& msg) {
         if (camera) camera->cullingMask = static_cast<LayerMask>(msg.distype());
     };
     if (msg.ismini()) return show(World::Com<LayerCom>()->cameraMini());
+    const bool everyCamera = msg.cameraindex() < 0;
     Ring::Get().Execute<ArchiveCamera>([&](ArchiveCamera& camera) {
-        if (msg.cameraindex() >= 0 && msg.cameraindex() != camera.cameraIndex) return;
+        if (!everyCamera && msg.cameraindex() != camera.cameraIndex) return;
         camera.cameraNode().set_cullingmask(msg.distype());
-        show(camera.CurCamera());
+        // The deputy always shows camera 0; the main render camera shows only the camera in use, and another one's
+        // layers wait in its settings until it is looked through.
+        if (everyCamera || camera.cameraIndex == 0 || camera.IsUseCamera()) show(camera.CurCamera());
     });
 }
 

@@ -69,6 +69,11 @@ void InputCom::oneFinger() {
                 Log("单指操作 开始移动: {}", Length(Vec2(p.x - lastPos.x, p.y - lastPos.y)));
                 isMove = true;
                 SendOneTouchBegin(p);
+            } else if (SinceThen(startTimer) > kLongPressSeconds && ctrlLayer_ == CtrlLayer::Subline) {
+                // On the gizmo a long press does nothing: a finger that rests on a handle takes hold of it, as a
+                // touch-down after a pause does, so that the drag that follows moves it.
+                isMove = true;
+                SendOneTouchBegin(p);
             } else if (SinceThen(startTimer) > kLongPressSeconds) {
                 SendLoogClick(1);
                 startTouchCount = -1;
@@ -115,6 +120,13 @@ void InputCom::twoFinger() {
     if (AnyIn(touches, TouchPhase::Began)) {
         Log("两指 按下");
         StopClick();
+        // A one-finger drag that a second finger joins ends here: the host hears its end, and an orbit is closed as
+        // its own camera step, before the fingers pinch or pan.
+        if (isMove && startTouchCount == 1) {
+            const auto held =
+                std::ranges::find_if(touches, [](const Touch& touch) { return touch.phase != TouchPhase::Began; });
+            SendOneTouchEnd(held != touches.end() ? GetPosByCamera(ToVec3(held->position)) : lastPos);
+        }
         // A lasso belongs to one finger; the second one ends it rather than leave it to take over the next drag.
         if (ObjSelectCom& selection = *World::Com<ObjSelectCom>(); selection.startLasso) selection.OnLassoEnd();
         startTimer = Clock::Time();

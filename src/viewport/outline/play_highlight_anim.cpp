@@ -95,8 +95,9 @@ void PlayHighlightAnim::StartFlash() {
     const Shared<Material> material = curOutlineMat_;
     material->SetColor("_Color", outlineColor);
     const Ref<PlayHighlightAnim> self(*this);
-    TweenColor(material, outlineColor, hideOutlineColor,
-               [material](Color color) { material->SetColor("_Color", color); },
+    // The tween is this outline's, not the material's: a fourth flash shares the first one's material, and stopping
+    // the first one's fade would leave that object outlined for good.
+    TweenColor(*this, outlineColor, hideOutlineColor, [material](Color color) { material->SetColor("_Color", color); },
                {.seconds = fadeSeconds, .delay = holdSeconds, .ease = Ease::Linear, .onComplete = [self] {
                     if (self) self->Hide();
                 }});
@@ -104,21 +105,20 @@ void PlayHighlightAnim::StartFlash() {
 
 void PlayHighlightAnim::ShowByAnim() {
     curOutlineMat_ = outlineMat();
-    StopTweens(curOutlineMat_);
     Append(curOutlineMat_);
     StartFlash();
 }
 
 void PlayHighlightAnim::KillRePlayByAnim() {
     if (!curOutlineMat_) return;
-    StopTweens(curOutlineMat_);
+    StopTweens(*this);
     StartFlash();
 }
 
 void PlayHighlightAnim::Show(bool isFirst) {
     const Shared<Material> material = isFirst ? firstMat() : multiMat();
     if (curOutlineMat_) {
-        StopTweens(curOutlineMat_);
+        StopTweens(*this);
         curOutlineMat_->SetColor("_Color", material->GetColor("_Color"));
         return;
     }

@@ -141,6 +141,27 @@ TEST_F(ModelImport, BeginImportModelBuildsMmdModelsOfEitherFormatInMetres) {
     EXPECT_EQ(Props(), 2);
 }
 
+TEST_F(ModelImport, ADamagedMmdModelIsReadOnceSoEachOfItsFaultsIsLoggedOnce) {
+    // A material that claims more triangles than the model has, and a picture that is not beside the model.
+    PmxModel figure = HumanoidPmx();
+    figure.textures = {"missing.png"};
+    figure.materials.at(0).texture = 0;
+    figure.materials.at(0).indexCount += 30;
+    const fs::path file = Picked("damaged.pmd", WritePmd(figure));
+    log.TakeLines();
+    Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "d"}})", file.string())));
+    EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
+    const std::vector<std::string> lines = log.TakeLines();
+    const auto count = [&lines](std::string_view word) {
+        return std::ranges::count_if(lines,
+                                     [word](const std::string& line) { return line.find(word) != std::string::npos; });
+    };
+    EXPECT_EQ(count("claims"), 1);
+    // What it came without is still found, from the model that was built.
+    EXPECT_EQ(count("comes without the picture \"missing.png\""), 1);
+    EXPECT_THAT(ReceivedMethods(), testing::Contains("CatchedError"));
+}
+
 TEST_F(ModelImport, BeginImportModelTakesAZippedMmdModelAndRefusesAnArchiveWithout) {
     const Bytes pmx = WritePmx(HumanoidPmx());
     const fs::path archive = PickedZip(

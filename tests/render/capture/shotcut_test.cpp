@@ -299,6 +299,31 @@ TEST_F(Captures, IntoTwoDimensionsOutsideTheCameraViewIsTheFreeView) {
     EXPECT_FALSE(World::Com<PaintingCom>()->IsShotTo2D);
 }
 
+// The free view is then the picture on the screen, and the one that a PNG shot takes, whether or not anybody watches.
+TEST_F(Captures, APngShotOutsideTheCameraViewIsTheFreeViewAtThePagesSize) {
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames(20);
+    const Image screen = Gpu::ScreenTarget()->Read();
+    for (const bool unwatched : {false, true}) {
+        SCOPED_TRACE(unwatched ? "unwatched" : "watched");
+        const ScopedValue watching(Drafts().unwatched, unwatched);
+        received.clear();
+        const std::string path = DataPath(unwatched ? "unwatched.png" : "watched.png");
+        Send(Request(Shot::ShotcutPNG, path));
+        RunUntil(
+            [&] { return Notices() > 0 || std::ranges::count(ReceivedMethods(), std::string("CatchedError")) > 0; },
+            "the answer");
+        ASSERT_EQ(Notices(), 1) << testing::PrintToString(TakeErrors());
+        const Image shot = ReadPng(path);
+        EXPECT_EQ(shot.width, 1080);
+        EXPECT_EQ(shot.height, 1920);
+        EXPECT_LT(CountPixels(shot, shot.At(2, 2), 3), 1080 * 1920) << "the figure shows";
+        EXPECT_FALSE(World::Com<PaintingCom>()->shotcut->isNeedShotCutPng);
+    }
+    RunFrames(2);
+    EXPECT_EQ(Difference(Gpu::ScreenTarget()->Read(), screen), 0) << "the free view is left as it was";
+}
+
 TEST_F(Captures, ShotsThatTheViewDoesNotAllowDoNothing) {
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     for (const Shot::ShotType type : {Shot::FinPage, Shot::AINormal, Shot::AIDepth, Shot::AILabel}) {

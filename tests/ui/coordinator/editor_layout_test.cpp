@@ -8,6 +8,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "core/world/ring.h"
+#include "devtools/host/ui_probe.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
@@ -99,6 +100,30 @@ TEST_P(EditorLayout, TheRowsOfAFigureAndOfALightStayTidy) {
     SelectAsTheOutlinerDoes(Ring::Get().GetGoEntityCom<ArchiveLight>()->index, ObjType::Light);
     ExpectTidy();
     Shoot("light");
+}
+
+// On a narrow screen the top row runs past the edge and can end at a gap, looking whole: its mark says that it goes on,
+// while it does, and a drag of the row brings every button into sight, 新建重启 at the end among them.
+TEST_P(EditorLayout, ATopRowThatRunsPastTheEdgeIsMarkedThere) {
+    const Ref<ButtonGroup> top = Manager()->_labView->TopRow(0);
+    const float width = static_cast<float>(GetParam().size.x);
+    const auto pastTheEdge = [&top, width] {
+        return std::ranges::any_of(*top->buttonList, [width](const Ref<CommonButton>& button) {
+            return button->GetComponent<RectTransform>()->WorldRect().Max().x > width + 0.5f;
+        });
+    };
+    const auto marked = [&top] { return top->moreAfter->GetObject().IsActiveInHierarchy(); };
+    RunFrames(2);
+    EXPECT_EQ(marked(), pastTheEdge());
+    if (GetParam().size.x < 600) {
+        EXPECT_TRUE(marked()) << "a phone's top row is longer than its screen";
+    }
+    Drag("通道盒", std::vector<Vec2>(12, Vec2{-60, 0}));
+    RunFrames(60);
+    EXPECT_FALSE(pastTheEdge());
+    EXPECT_FALSE(marked());
+    Tap("新建重启");
+    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate("3D插画"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditorLayout,

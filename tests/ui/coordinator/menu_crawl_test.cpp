@@ -91,7 +91,6 @@ const std::map<std::string, std::string> kQuietOnPurpose = {
     {"辅助控制 › 等比缩放", "it scales every object uniformly from the next drag, and the walk does not drag"},
     {"AI功能 › 大佬", "the style is sent with the next picture that AI生图 asks for"},
     {"编辑 › mixImage", "in pure-colour mode the third strip only shows the colour; its markers come in mix mode"},
-    {"背景 › Key", "the background's colour has no channel to key; the button is there for the row's layout"},
     {"云存档 › 档案名称", "the caption of the account field"},
     {"云存档 › 下载", "the account keeps no artwork on the lab server yet, so its listing is empty"},
     // An artwork of the list, by its number: 激活 shows as it did when the chosen one is the open one, or when none

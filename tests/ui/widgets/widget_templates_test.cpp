@@ -65,6 +65,17 @@ TEST_F(WidgetTemplates, ARowScrollsItsContentBehindAViewport) {
     EXPECT_EQ(Child(kPath, *root, "Viewport"), Ref(row->scrollRect->viewport->GetObject()));
     EXPECT_TRUE(row->scrollRect->viewport->GetComponent<RectMask>());
     EXPECT_EQ(Child(kPath, *root, "Viewport/Content"), Ref(row->content->GetObject()));
+    // The marks at the ends come after the content, so that they are drawn over it, and show only once the row knows
+    // that it has more to show.
+    for (const Ref<RowScrollCue>& cue : {row->moreBefore, row->moreAfter}) {
+        ASSERT_TRUE(cue);
+        EXPECT_FALSE(cue->GetObject().IsActive());
+        EXPECT_FALSE(cue->GetComponent<RawImage>()->catchesPointer) << "a tap goes through to the button beneath";
+    }
+    EXPECT_EQ(Child(kPath, *root, "Viewport/MoreBefore"), Ref(row->moreBefore->GetObject()));
+    EXPECT_EQ(Child(kPath, *root, "Viewport/MoreAfter"), Ref(row->moreAfter->GetObject()));
+    EXPECT_LT(row->moreBefore->direction, 0);
+    EXPECT_GT(row->moreAfter->direction, 0);
     EXPECT_TRUE(row->isScrollAble);
 }
 

@@ -187,6 +187,27 @@ TEST_F(ArMode, TheRootPreviewsUnderTheScreenAndATouchFixesIt) {
     EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{}));
 }
 
+// The size switch may be set before the scene stands anywhere: the preview stays small, and the scene takes the size
+// once a touch places it. Placing it anew starts small again.
+TEST_F(ArMode, FullSizeAskedForWhilePreviewingIsTakenOncePlaced) {
+    Enter();
+    Operate(Op::SetIsMax, true);
+    RunFrames(2);
+    EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{0.1f, 0.1f, 0.1f})) << "The preview";
+    Touch(TouchPhase::Began, PixelAbove({1, 0, 1}));
+    Touch(TouchPhase::Ended, PixelAbove({1, 0, 1}));
+    ASSERT_TRUE(ARModel::Instance().arCore->isFix);
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{1, 0, 1}, 1e-3f));
+    EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{1, 1, 1}));
+
+    Operate(Op::Locator);
+    RunFrames(3);
+    Touch(TouchPhase::Began, PixelAbove({-1, 0, 0}));
+    Touch(TouchPhase::Ended, PixelAbove({-1, 0, 0}));
+    ASSERT_TRUE(ARModel::Instance().arCore->isFix);
+    EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{0.1f, 0.1f, 0.1f}));
+}
+
 TEST_F(ArMode, TheControlMovesAndTurnsTheRootWhileNothingIsSelected) {
     Enter();
     Touch(TouchPhase::Began, PixelAbove({0, 0, 0}));
@@ -527,9 +548,12 @@ TEST(ArPictures, TurnAQuarterEachWay) {
 
 TEST_F(ArMode, APhotoSavesTheCameraPictureAndTheView) {
     Enter();
-    device->SetCameraImage(std::nullopt);
-    Operate(Op::Photograph);
-    EXPECT_FALSE(std::filesystem::exists(dataFolder / "capture.png")) << "No picture, no photo";
+    for (const std::optional<Image>& none : {std::optional<Image>(), std::optional<Image>(Image(0, 0))}) {
+        device->SetCameraImage(none);
+        Operate(Op::Photograph);
+        EXPECT_FALSE(std::filesystem::exists(dataFolder / "ARCameraBackgroundImage.png")) << "No picture, no photo";
+        EXPECT_FALSE(std::filesystem::exists(dataFolder / "capture.png"));
+    }
 
     Image picture(3, 2, {0, 0, 0, 255});
     picture.At(0, 0) = {255, 0, 0, 255};  // Bottom left.

@@ -237,6 +237,16 @@ TEST_F(CameraCommands, DisplayLayersBelongToOneCameraOrToAll) {
     EXPECT_EQ(Ask<pb::SwitchDisplay>(R"({"cameraIndex": 1})").distype(), 768);
     EXPECT_EQ(Ask<pb::SwitchDisplay>(R"({"cameraIndex": 1, "isMini": true})").distype(), 512);
 
+    // Another camera's layers wait for that camera to be looked through: the view keeps showing its own.
+    Send<pb::CreateCamera>("{}");
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": 2, "disType": 1})");
+    EXPECT_EQ(view->cullingMask, 768u);
+    EXPECT_EQ(Ask<pb::SwitchDisplay>(R"({"cameraIndex": 2})").distype(), 1);
+    Send<pb::SetCamera>(R"({"id": "c_2"})");
+    EXPECT_EQ(view->cullingMask, 1u);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    EXPECT_EQ(view->cullingMask, 768u);
+
     view->cullingMask = kAllLayers;
     cameras.HideFKShowByCamera();
     cameras.HideFKShowByCamera();

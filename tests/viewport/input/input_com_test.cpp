@@ -546,6 +546,16 @@ TEST_F(Gestures, TheGizmoLayerTakesTheTouchAndDragsAtOnceAfterAPause) {
     EXPECT_THAT(begunAtFrame, ElementsAre(1, 4));
     EXPECT_EQ(View().WorldPose().position, before.position) << "the camera stays out of gizmo drags";
 
+    // A finger that rests on a handle is no long press there: after a second it takes hold, and the drag that follows
+    // is the gizmo's.
+    frame = 5;
+    Step(0, Began, {100, 100}, 30);
+    Step(0, Moved, {100, 100}, 40);
+    frame = 6;
+    Step(0, Moved, {150, 120});
+    Step(0, Ended, {150, 120});
+    EXPECT_THAT(begunAtFrame, ElementsAre(1, 4, 5));
+
     Step(0, Began, {300, 100});
     EXPECT_EQ(input.curCtrlLayer(), CtrlLayer::Camera);
     Step(0, Ended, {300, 100});
@@ -594,6 +604,32 @@ TEST_F(Gestures, OneOfTwoFingersLiftedWhileTheOtherMovesEndsTheGesture) {
     EXPECT_THAT(Kinds(TouchReports()),
                 ElementsAre(std::pair(Info::Begin, Info::Scale), std::pair(Info::End, Info::Scale)));
     Step(0, Ended, {180, 480});
+}
+
+TEST_F(Gestures, ASecondFingerEndsTheOrbitItJoinsAsItsOwnUndoStep) {
+    TouchTheScene();
+    Step(0, Began, {170, 480});
+    for (int x = 190; x <= 290; x += 20) Step(0, Moved, {static_cast<float>(x), 480});
+    Input::FeedTouch(0, Stationary, {290, 480});
+    Step(1, Began, {390, 480});
+    for (int i = 1; i <= 5; ++i) {
+        Input::FeedTouch(0, Moved, {290.0f - i * 10, 480});
+        Step(1, Moved, {390.0f + i * 10, 480});
+    }
+    Input::FeedTouch(0, Ended, {240, 480});
+    Step(1, Ended, {440, 480});
+    EXPECT_THAT(Kinds(TouchReports()),
+                ElementsAre(std::pair(Info::Begin, Info::Rotate), std::pair(Info::End, Info::Rotate),
+                            std::pair(Info::Begin, Info::Scale), std::pair(Info::End, Info::Scale)));
+
+    RunSeconds(2);
+    ASSERT_GT(Distance(FreeView().GetTransform().Position(), kHome), 0.1f);
+    // The pinch is no step of its own; the orbit is, and taking it back takes the view home.
+    Input::FeedKey(Key::LeftBracket, true);
+    RunFrames();
+    Input::FeedKey(Key::LeftBracket, false);
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
 }
 
 TEST_F(Gestures, TwoTwoFingerTapsFrameTheSelectionAndOneDoesNothing) {

@@ -75,6 +75,21 @@ TEST_F(Outlines, OneObjectFlashesAndTheFlashGoesByItself) {
     EXPECT_FALSE(right->GetComponent<PlayHighlightAnim>());
 }
 
+TEST_F(Outlines, FlashesThatShareAMaterialEachGoByThemselves) {
+    // Four quick picks: the fourth flash takes the first one's material while the first is still showing.
+    std::vector<Ref<ArchiveBase>> boxes{left, right, AddBox({0, 0, 0.6f}), AddBox({0, 0, -0.6f})};
+    for (const Ref<ArchiveBase>& box : boxes) ExtTransform::SetHighlightShow(box->GetTransform());
+    RunSeconds(1.5);
+    for (const Ref<ArchiveBase>& box : boxes) {
+        EXPECT_TRUE(IsPlain(*box));
+        EXPECT_FALSE(box->GetComponent<PlayHighlightAnim>());
+    }
+    // A seventh flash takes that material once more, and lights no box but its own.
+    for (const Ref<ArchiveBase>& box : {boxes[1], boxes[2], boxes[3]})
+        ExtTransform::SetHighlightShow(box->GetTransform());
+    EXPECT_TRUE(IsPlain(*boxes[0]));
+}
+
 TEST_F(Outlines, SeveralObjectsKeepOneSteadyOutlineEachAndTheLastIsYellow) {
     SetMode("Multi");
     for (int round = 0; round < 3; ++round) {

@@ -1,9 +1,12 @@
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/base/scoped.h"
 #include "platform/canvas/rect_transform.h"
 #include "render/layers/camera_picture_size.h"
 #include "render/painting/painting_com.h"
+#include "scene/cameras/archive_camera.h"
 #include "selection_test.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 #include "viewport/selection/selected_target.h"
 
@@ -231,6 +234,31 @@ TEST_F(Lasso, InTheCameraViewARectangleSelectsThePivotWhereTheViewShowsIt) {
         Release();
         EXPECT_THAT(Selected(), IsEmpty()) << "the picture's own pixels are not where the view shows them";
     }
+}
+
+TEST_F(Lasso, ACameraIsLeftOutWhileItIsTheOneInUse) {
+    Send<pb::SetSelectionType>(R"({"selTypes": ["Camera"]})");
+    Ref<ArchiveCamera> camera;
+    Ring::Get().Execute<ArchiveCamera>([&](ArchiveCamera& each) {
+        if (each.GetName() == "c_1") camera = each;
+    });
+    ASSERT_TRUE(camera);
+    const Transform& eye = View().GetTransform();
+    camera->GetTransform().SetPosition(eye.Position() + eye.Forward() * 4 + eye.Right() * 1.5f);
+    const Vec2 at = ScreenOf(camera->GetTransform().Position());
+    CameraCom& cameras = *World::Com<CameraCom>();
+    ASSERT_EQ(cameras.curVCameraId, "c_0");
+
+    Drag(at + Vec2{40, -30}, at + Vec2{-40, 30});
+    Release();
+    EXPECT_THAT(Selected(), ElementsAre(camera->index)) << "another camera than the one in use";
+
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    const ScopedValue inUse(cameras.curVCameraId, std::string("c_1"));
+    Drag(at + Vec2{40, -30}, at + Vec2{-40, 30});
+    Release();
+    EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
+    EXPECT_THAT(Selected(), IsEmpty());
 }
 
 TEST_F(Lasso, APointOnAnEdgeIsOutside) {

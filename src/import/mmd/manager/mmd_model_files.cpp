@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 /// Walks the pictures that the model names, and copies each into `item` when there is one.
-std::vector<std::string> TakeMmdModelTextures(const fs::path& model, const fs::path* item) {
-    const RawMMDModel raw = ModelReader::LoadMmdModel(model);
+std::vector<std::string> TakeMmdModelTextures(const RawMMDModel& raw, const fs::path& model, const fs::path* item) {
     std::set<std::string> names;
     for (const Part& part : raw.Parts) {
         if (!part.Material) continue;
@@ -47,9 +46,15 @@ std::vector<std::string> TakeMmdModelTextures(const fs::path& model, const fs::p
 }  // namespace
 
 std::vector<std::string> CopyMmdModelTextures(const fs::path& model, const fs::path& item) {
-    return TakeMmdModelTextures(model, &item);
+    return TakeMmdModelTextures(ModelReader::LoadMmdModel(model), model, &item);
 }
 
-std::vector<std::string> UntakenMmdModelTextures(const fs::path& model) { return TakeMmdModelTextures(model, nullptr); }
+std::vector<std::string> UntakenMmdModelTextures(const fs::path& model) {
+    return TakeMmdModelTextures(ModelReader::LoadMmdModel(model), model, nullptr);
+}
+
+std::vector<std::string> UntakenMmdModelTextures(const RawMMDModel& raw, const fs::path& model) {
+    return TakeMmdModelTextures(raw, model, nullptr);
+}
 
 }  // namespace Kuvo3

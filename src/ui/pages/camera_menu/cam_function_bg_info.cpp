@@ -146,7 +146,9 @@ void BMCamFunctionBgInfo::ShowFillRow(pb::RTCameraBackgroundType fillType) {
                std::string("填充色背景_颜色类型")),
         Button("颜色", SingleToggle, ButtonState::Disable),
         Button("编辑", SingleButton, ButtonState::UnSelected, menuBtnKey, std::string("开始颜色编辑")),
-        Button("Key", SingleButton, ButtonState::Enable, menuBtnKey, std::string("开始颜色编辑key")),
+        // The background's colour has no channel that a key could hold, so its Key stands disabled in the row's
+        // place rather than looking ready for a tap that does nothing.
+        Button("Key", SingleButton, ButtonState::Disable, menuBtnKey, std::string("开始颜色编辑key")),
         Button("缩放", SingleToggle, ButtonState::Disable),
         Button(FunctionPageKeys::TwoPlaces(node.fillbgscale()), ValueButton, ButtonState::Enable, inputKey,
                std::string("填充色背景_缩放值"))};

@@ -174,9 +174,16 @@ void TopMenuRestartInfo::OnArtWorkClick(bool isOn, const std::any& obj) {
         return TopMenuTools::RefreshTopState(2, "激活", current ? ButtonState::Disable : ButtonState::Enable);
     }
     if (verb == "激活") {
-        if (store && !selectedName.empty()) store->ActiveArtWork(selectedName);
-        EventManager::Post(UIEvent::CLIP_VIEW_REFRESH);
-        return TopMenuTools::RefreshTopState(2, "激活", ButtonState::Disable);
+        if (!store || selectedName.empty()) return;
+        // The chosen work opens with its current saved scene in place of the work on screen. Were the scene on screen
+        // kept, it would count as the chosen work's, and its next save would write it over what that work had saved.
+        return UnsavedWorkPrompt::AskThen("打开作品", [this, chosen = selectedName] {
+            const Ref<KuvoLabArchiveCom> later = Store();
+            if (!later || !later->ActiveArtWork(chosen)) return;
+            later->LoadArchive(std::string(KuvoLabArchiveCom::kCurrent));
+            EventManager::Post(UIEvent::CLIP_VIEW_REFRESH);
+            TopMenuTools::RefreshTopState(2, "激活", ButtonState::Disable);
+        });
     }
     if (verb == "新建") {
         // The new artwork opens its empty scene in place of the work on screen.

@@ -204,6 +204,7 @@ void ButtonGroup::EnableScroll(Vec2 viewSize) {
     viewSizeGiven_ = true;
     scrollRect->SetEnabled(true);
     isScrollAble = true;
+    ShowScrollCues();
 }
 
 void ButtonGroup::EnableScroll() {
@@ -217,6 +218,21 @@ void ButtonGroup::DisableScroll1() {
 void ButtonGroup::DisableScroll() {
     isScrollAble = false;
     scrollRect->SetEnabled(false);
+    ShowScrollCues();
+}
+
+void ButtonGroup::ShowScrollCues() {
+    if (!moreBefore || !moreAfter) return;
+    float before = 0, after = 0;
+    if (isScrollAble && scrollRect && scrollRect->horizontal && content && scrollRect->viewport) {
+        const Rect shown = scrollRect->viewport->WorldRect();
+        const Rect whole = content->WorldRect();
+        before = shown.x - whole.x;
+        after = whole.Max().x - shown.Max().x;
+    }
+    // Less than a pixel past the edge is a row that has come to rest at its end.
+    moreBefore->GetObject().SetActive(before > 1);
+    moreAfter->GetObject().SetActive(after > 1);
 }
 
 void ButtonGroup::RefeshSelf() {
@@ -279,6 +295,7 @@ void ButtonGroup::RefeshSelf() {
     } else if (isScrollAble) {
         scrollRect->SetEnabled(true);
     }
+    ShowScrollCues();
 }
 
 float ButtonGroup::VisibleWidth() const {
@@ -302,11 +319,16 @@ void ButtonGroup::OnCreate() {
     grid = GetComponent<ButtonGrid>();
     content = scrollRect ? scrollRect->content : nullptr;
     group = GetComponentInChildren<ToggleGroup>(Inactive::Include);
+    for (const Ref<RowScrollCue>& cue : GetComponentsInChildren<RowScrollCue>(Inactive::Include)) {
+        (cue->direction < 0 ? moreBefore : moreAfter) = cue;
+    }
+    if (scrollRect) scrollRect->changed.Add(this, &ButtonGroup::OnScrolled);
     EventManager::AddEventListener(UIEvent::ENABLE_BUTTON_GROUP_SCROLL, this, &ButtonGroup::OnScrollEnabled);
     EventManager::AddEventListener(UIEvent::DISABLE_BUTTON_GROUP_SCROLL, this, &ButtonGroup::OnScrollDisabled);
 }
 
 void ButtonGroup::OnDestroy() {
+    if (scrollRect) scrollRect->changed.Remove(this, &ButtonGroup::OnScrolled);
     EventManager::RemoveEventListener(UIEvent::ENABLE_BUTTON_GROUP_SCROLL, this, &ButtonGroup::OnScrollEnabled);
     EventManager::RemoveEventListener(UIEvent::DISABLE_BUTTON_GROUP_SCROLL, this, &ButtonGroup::OnScrollDisabled);
 }

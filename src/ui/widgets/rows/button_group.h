@@ -42,6 +42,14 @@ private:
     void FollowSortType();
 };
 
+/// The mark at one end of a row that scrolls, which shows while more of the row lies past that end: on a narrow screen
+/// a row can end at a gap between buttons and look whole. It only shows: a tap on it reaches the button beneath, and a
+/// drag drags the row.
+class RowScrollCue : public BaseButtonComponent {
+public:
+    float direction = 1;  ///< 1 at the row's right end, -1 at its left.
+};
+
 /// One menu row: a copy of "Prefab/UIPrefabs/ButtonGroup" that makes one button per record, or holds composite
 /// widgets, lays them out in a line and scrolls when the line is too long. Layout is explicit (`RefeshSelf`).
 class ButtonGroup : public BaseButtonComponent {
@@ -60,6 +68,8 @@ public:
     bool isScrollAble = true;
     AlignType alignType = AlignType::Left;
     Ref<ToggleGroup> group;
+    /// The marks at the row's ends, from the template; each shows while the row has more to show past its end.
+    Ref<RowScrollCue> moreBefore, moreAfter;
     /// How far right of the place where it is stacked the row begins, in canvas units: room for what stands at the
     /// screen's left edge beside it. The row still ends at the screen's right edge, and scrolls within what it shows.
     float inset = 0;
@@ -108,6 +118,9 @@ private:
     void OnDestroy() override;
     void OnScrollEnabled() { EnableScroll(); }
     void OnScrollDisabled() { DisableScroll1(); }
+    void OnScrolled(Vec2) { ShowScrollCues(); }
+    /// Shows the mark at each end past which the row, while it may scroll, has more to show.
+    void ShowScrollCues();
     /// The width that the row may show, in its canvas units: the screen's, less the row's inset.
     float VisibleWidth() const;
     void DestroyElements();

@@ -25,6 +25,7 @@ TEST_F(BackgroundPage, ItOpensOnTheCurrentTypeAndEachTypeShowsItsControls) {
     EXPECT_THAT(Labels(4), ElementsAre("关闭背景", "HDR", "填充色", "背景面片"));
     EXPECT_EQ(StateOf(4, "填充色"), ButtonState::Selected);
     EXPECT_THAT(Labels(5), ElementsAre("纯色", "颜色", "编辑", "Key", "缩放", "30", "重置")) << "on opening";
+    EXPECT_EQ(StateOf(5, "Key"), ButtonState::Disable) << "the colour has nothing to key";
 
     Tap("HDR");
     EXPECT_THAT(Labels(5), ElementsAre("white", "dusk"));

@@ -124,6 +124,48 @@ TEST_F(UnsavedWork, CallingOffAnyChoiceOfTheNewWorkMenuClosesTheMenu) {
     TakeErrors();
 }
 
+// 激活 opens the chosen work with its saved scene, after the question about the work on screen: the scene on screen
+// never passes for the chosen work's, whose next save would put it over what that work had saved.
+TEST_F(UnsavedWork, OpeningAnotherWorkBringsBackWhatItSaved) {
+    const auto savedProps = [](const std::string& work) {
+        const pb::KuvoLabArtWork file =
+            ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(Store().PathOf(work)).value();
+        const pb::KuvoScene& scene = MapAt(MapAt(MapAt(file.archives(), "1").layers(), "1").scenes(), "1");
+        return std::ranges::count(scene.nodes(), pb::Prop, &pb::ArchiveNode::type);
+    };
+    const std::string first = Store().GetCurrentArtWorkName();
+    AddBox();
+    Tap("新建重启");
+    Tap("作品");
+    Tap("新建");
+    Tap("保存");
+    AfterTheReset();
+    const std::string second = Store().GetCurrentArtWorkName();
+    ASSERT_NE(second, first);
+    AddBox();
+    AddBox();
+
+    Tap(first);
+    Tap("激活");
+    ASSERT_TRUE(Asking()) << "the second work has changes that are not saved";
+    Tap("不保存");
+    RunUntil([] { return Boxes() == 1 && !World::Com<ArchiveCom>()->IsLoading(); }, "the first work's box");
+    RunFrames(3);
+    EXPECT_EQ(Store().GetCurrentArtWorkName(), first);
+    EXPECT_FALSE(World::Com<OperStackCom>()->HasUnsavedChanges());
+    EXPECT_EQ(savedProps(first), 1);
+    EXPECT_EQ(savedProps(second), 0);
+
+    // Nothing unsaved now: the second work opens at once, as empty as it was saved.
+    Tap(second);
+    Tap("激活");
+    EXPECT_FALSE(Asking());
+    AfterTheReset();
+    EXPECT_EQ(Store().GetCurrentArtWorkName(), second);
+    EXPECT_EQ(savedProps(first), 1);
+    TakeErrors();
+}
+
 // A new artwork from the artwork rows keeps those rows open, as 复制 and 删除 do, so that the next choice is at hand:
 // calling it off leaves them as they were, and the store as it was.
 TEST_F(UnsavedWork, CallingOffANewArtworkKeepsTheArtworkRowsAsTheyWere) {

@@ -128,6 +128,40 @@ TEST_F(ButtonRows, ALongRowOnAScaledCanvasScrollsToItsEnd) {
     CentreOf(*last);
 }
 
+// A row cut at a gap between its buttons looks whole: a mark at each end with more says that it goes on. The marks
+// only show: a tap under one reaches the button there, and the row is dragged as before.
+TEST_F(ButtonRows, ALongRowMarksTheEndsPastWhichItHasMore) {
+    canvas->scaler = CanvasScaler{.referenceResolution = {540, 360}};
+    std::vector<ButtonParams> buttons = Buttons(9);
+    for (ButtonParams& button : buttons) button.newEvent = "row_test_press";
+    PostLog presses;
+    presses.Listen<bool>("row_test_press");
+    const Ref<ButtonGroup> row = Row(buttons);
+    row->scrollRect->inertia = false;  // the row rests where the finger leaves it
+    RunFrames(2);
+    const auto marks = [&row] {
+        return std::pair{row->moreBefore->GetObject().IsActiveInHierarchy(),
+                         row->moreAfter->GetObject().IsActiveInHierarchy()};
+    };
+    EXPECT_EQ(marks(), std::pair(false, true)) << "at the start, more lies to the right only";
+    TapAt(row->moreAfter->GetComponent<RectTransform>()->WorldRect().Center());
+    EXPECT_EQ(presses.Take().size(), 1u) << "the button under the mark takes the tap";
+
+    FingerDrag(CentreOf(*row->GetButton(4)), std::vector<float>(4, -60));
+    RunFrames(2);
+    EXPECT_EQ(marks(), std::pair(true, true)) << "part way, more lies on either side";
+    FingerDrag(CentreOf(*row->GetButton(4)), std::vector<float>(20, -60));
+    RunFrames(60);
+    EXPECT_LE(row->GetButton(8)->GetRect()->WorldRect().Max().x, 1080.5f);
+    EXPECT_EQ(marks(), std::pair(true, false)) << "at the end, more lies to the left only";
+
+    // A row that fits has no marks.
+    const Ref<ButtonGroup> fitting = Row(Buttons(3));
+    RunFrames(2);
+    EXPECT_FALSE(fitting->moreBefore->GetObject().IsActiveInHierarchy());
+    EXPECT_FALSE(fitting->moreAfter->GetObject().IsActiveInHierarchy());
+}
+
 TEST_F(ButtonRows, AGroupToggle2ForbidsSwitchingTheLastToggleOff) {
     posts.Listen<bool>("pick");
     for (const bool forbid : {false, true}) {
