@@ -8,6 +8,8 @@
 
 #include "animation/keys/anim_com.h"
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "devtools/host/ui_probe.h"
 #include "messages/json.h"
 #include "messages/payload_types.h"
@@ -130,6 +132,8 @@ Action ReadKey(const Json& step) {
 Action ReadSeek(const Json& step) {
     return [frame = Member<int>(step, "seek")](ScriptHost& host) {
         AnimCom::Seek(static_cast<float>(frame));
+        // An open timeline shows the frame that the scene is posed at.
+        EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE_FRAME_UI, frame);
         host.RunFrame();
     };
 }

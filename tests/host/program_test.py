@@ -186,6 +186,22 @@ class Program(unittest.TestCase):
             for menu in ("通道盒", "保存读取", "添加角色", "偏好设置"):
                 self.assertIn(menu, shown)
 
+    def test_with_the_editor_a_seek_moves_the_open_timeline_to_that_frame(self):
+        with tempfile.TemporaryDirectory() as folder:
+            result = kuvo3("run", "--quiet", "--editor", "--screen", "1600x1000", "--dpi", "96",
+                           str(SCRIPTS / "editor-seek.jsonl"), folder=folder)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            screen = json.loads(pathlib.Path(folder, "ui.json").read_text())
+
+            def labels(element):
+                own = [element["label"]] if element["kind"] == "CommonButton" else []
+                return own + [label for child in element["children"] for label in labels(child)]
+
+            # The frame field reads frame, first frame and last frame.
+            fields = [label for element in screen["elements"] for label in labels(element)
+                      if label and label.count("/") == 2]
+            self.assertEqual([field.split("/")[0] for field in fields], ["12"])
+
     def test_with_the_editor_and_no_window_a_run_repeats_exactly(self):
         with twice([PROGRAM, "run", "--quiet", "--editor", "--screen", "1600x1000", "--dpi", "96",
                     SCRIPTS / "editor-figure.jsonl"]) as runs:

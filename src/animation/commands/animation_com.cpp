@@ -14,6 +14,7 @@
 #include "animation/timeline/time_line_com.h"
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
+#include "common/timers/global_time_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
@@ -107,15 +108,11 @@ void KeyOneCurve(const pb::AnimationKeyOperation& request, AnimCom& component, R
             Log("{} has no value to key for {}", target->GetName(), addressed.curveKey);
             return;
         }
-        // A camera's switches hold until their next key, as when the channel box keys them.
-        const bool isSwitch = addressed.chanel == ANIM_CHANEL::set_cameraNode_value &&
-                              addressed.curveKey.find("Switch") != std::string::npos;
+        // A camera's flags and choices hold until their next key, as when the camera pages key them.
+        const bool isStepped =
+            addressed.chanel == ANIM_CHANEL::set_cameraNode_value && IsSteppedCameraKey(addressed.curveKey);
         component.OnAddKeyToCurveEx(*node, addressed.chanel, addressed.curveKey, "Transform", *value, frame,
-                                    isSwitch ? AnimTangentMode::STEP : AnimTangentMode::AUTO);
-        // The timeline lists a camera's settings apart from its transform channels.
-        if (addressed.chanel == ANIM_CHANEL::set_cameraNode_value) {
-            EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
-        }
+                                    isStepped ? AnimTangentMode::STEP : AnimTangentMode::AUTO);
         return;
     }
     AnimationNode* node = ExistingNode(component, layer, target);
@@ -181,6 +178,19 @@ std::vector<Ref<ArchiveBase>> ObjectsWithIndex(int index) {
 }
 
 void RefreshTimelinePanel() { EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true); }
+
+/// Whether the keys a command leaves are marked otherwise on the timeline. A copy changes nothing, and the marks of cut
+/// keys stay, faded, until they are pasted.
+bool ChangesKeyMarks(KeyType::Opertype type) {
+    return type == KeyType::Add || type == KeyType::Paste || type == KeyType::Delete;
+}
+
+/// Shows the keys anew on an open timeline once the commands of this moment are done: a host that keys many objects
+/// or channels, one command each, has them redrawn once.
+void RefreshTimelinePanelSoon() {
+    GlobalTimeCom::RunOnce(std::string("TIMELINE_KEYS_REFRESH"), GlobalTimeCom::TimerMinInterval_ms,
+                           RefreshTimelinePanel);
+}
 
 std::filesystem::path SelfFolder(const std::string& dirName) {
     return ConfinePath(ConfinePath(DataFolder(), "self"), dirName);
@@ -399,6 +409,7 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
     }
 
     ArchivePrefab::SetDirtyAround(*object, pb::PrefabDirtyData::Anim);
+    if (ChangesKeyMarks(request.type())) RefreshTimelinePanelSoon();
 }
 
 void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target) {

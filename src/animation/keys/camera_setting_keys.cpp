@@ -1,5 +1,6 @@
 #include "animation/keys/camera_setting_keys.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <google/protobuf/descriptor.h>
@@ -49,6 +50,34 @@ constexpr std::string_view kOwnSettings[] = {
     "MaskWidth",      "MaskHeight",         "MaskOpacity",    "CullDistance",   "MaskIsOn",   "IsShow3DText",
     "IsShowAxisCube", "IsShowRangeSubline", "CanLateralTilt", "IsTargetCamera", "LensArea",   "GridStateX",
     "GridStateY",     "GridStateZ",         "SafeBoxMinBox",  "SafeBoxMaxBox",  "SafeBoxGrid"};
+
+/// The camera's own settings that are on or off: its mode, its view aids and the bits of its grid and safe box.
+constexpr std::string_view kOwnFlags[] = {"MaskIsOn",       "IsShow3DText",   "IsShowAxisCube", "IsShowRangeSubline",
+                                          "CanLateralTilt", "IsTargetCamera", "GridStateX",     "GridStateY",
+                                          "GridStateZ",     "SafeBoxMinBox",  "SafeBoxMaxBox",  "SafeBoxGrid"};
+
+/// The field at the end of the path through the message type, or none.
+const FieldDescriptor* FieldAt(const google::protobuf::Descriptor* type, std::string_view path) {
+    for (;;) {
+        const size_t dot = path.find('.');
+        const FieldDescriptor* field = type->FindFieldByName(std::string(path.substr(0, dot)));
+        if (!field || dot == std::string_view::npos) return field;
+        type = field->message_type();
+        if (!type) return nullptr;
+        path.remove_prefix(dot + 1);
+    }
+}
+
+/// Whether the effect's field is a flag or a choice: a bool, an enum, or the index of a drop-down list.
+bool IsChoiceField(const CameraEffectKey& key) {
+    if (key.kind == CameraKeyKind::Switch || key.kind == CameraKeyKind::WholeSwitch) return true;
+    if (key.path == "sIndex" || key.path.ends_with(".sIndex")) return true;
+    const std::string typeName = "kuvo3." + pb::EditCameraPostEffects::MsgType_Name(key.effect);
+    const auto* type = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(typeName);
+    const FieldDescriptor* field = type ? FieldAt(type, key.path) : nullptr;
+    return field &&
+           (field->cpp_type() == FieldDescriptor::CPPTYPE_BOOL || field->cpp_type() == FieldDescriptor::CPPTYPE_ENUM);
+}
 
 }  // namespace
 
@@ -199,6 +228,13 @@ void WriteCameraField(Message& message, std::string_view path, CameraKeyKind kin
 }
 
 std::span<const std::string_view> CameraOwnSettingKeys() { return kOwnSettings; }
+
+bool IsSteppedCameraKey(std::string_view name) {
+    if (const auto effect = CameraEffectKeys().find(name); effect != CameraEffectKeys().end()) {
+        return IsChoiceField(effect->second);
+    }
+    return std::ranges::find(kOwnFlags, name) != std::end(kOwnFlags);
+}
 
 std::unique_ptr<Message> CameraEffectSettings(ArchiveCamera& camera, Effect effect) {
     const std::string typeName = "kuvo3." + pb::EditCameraPostEffects::MsgType_Name(effect);

@@ -39,6 +39,10 @@ const std::unordered_map<std::string_view, CameraEffectKey>& CameraEffectKeys();
 /// The keys that a camera answers from its own record rather than from an effect.
 std::span<const std::string_view> CameraOwnSettingKeys();
 
+/// Whether a key of that camera setting holds its value until the next key: a flag or a choice has nothing between
+/// two of its values, so a key of one is stepped however it is made.
+bool IsSteppedCameraKey(std::string_view name);
+
 /// The camera's settings of that effect, or the effect's defaults when it has none.
 std::unique_ptr<google::protobuf::Message> CameraEffectSettings(ArchiveCamera& camera,
                                                                 pb::EditCameraPostEffects::MsgType effect);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/keys/anim_com.h"
+#include "animation/keys/camera_setting_keys.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
@@ -284,6 +285,63 @@ TEST_F(AnimationCommands, AHostKeysACameraSettingByItsNameAndItPlaysBack) {
     Seek(20);
     EXPECT_FLOAT_EQ(camera->cameraNode().maskopacity(), 0.6f);
     EXPECT_TRUE(camera->cameraNode().maskison());
+}
+
+TEST_F(AnimationCommands, AHostsKeysOfACameraFlagOrChoiceHoldUntilTheNextKey) {
+    const Ref<ArchiveCamera> camera = Find(1)->GetComponent<ArchiveCamera>();
+    ASSERT_TRUE(camera);
+    const auto lens = pb::EditCameraPostEffects::CameraLensDistortion;
+    const auto setLens = [&](float type) {
+        const std::unique_ptr<google::protobuf::Message> settings = CameraEffectSettings(*camera, lens);
+        WriteCameraField(*settings, "lType", CameraKeyKind::Whole, type);
+        google::protobuf::Any packed;
+        packed.PackFrom(*settings);
+        camera->SetVolumeData(lens, packed);
+    };
+    const auto lensNow = [&] { return ReadCameraField(*CameraEffectSettings(*camera, lens), "lType"); };
+    const auto keyCamera = [&](const std::string& setting) {
+        pb::AnimationKeyOperation key;
+        key.set_index(1);
+        key.set_channel(setting);
+        key.set_type(pb::AnimationKeyOperation::Add);
+        Send(key);
+    };
+    // Standard and then the fish-eye lens, the mask off and then on.
+    Seek(0);
+    setLens(0);
+    camera->cameraNode().set_maskison(false);
+    keyCamera("LensType");
+    keyCamera("MaskIsOn");
+    Seek(30);
+    setLens(2);
+    camera->cameraNode().set_maskison(true);
+    keyCamera("LensType");
+    keyCamera("MaskIsOn");
+
+    // Between the keys the earlier one holds, whichever way the scene is moved there: no lens that was never keyed.
+    for (const int from : {0, 30}) {
+        SCOPED_TRACE(from);
+        Seek(from);
+        Seek(15);
+        EXPECT_EQ(lensNow(), 0);
+        EXPECT_FALSE(camera->cameraNode().maskison());
+    }
+    Seek(30);
+    EXPECT_EQ(lensNow(), 2);
+    EXPECT_TRUE(camera->cameraNode().maskison());
+}
+
+TEST(CameraSettingKeys, FlagsAndChoicesAreSteppedAndAmountsAreNot) {
+    for (const std::string_view stepped : {"LensType", "ToonMapping_Mode", "CameraMotionBlur_QualityValue",
+                                           "CameraBloom_MainSwitch", "CameraVignette_IntensitySwitch", "IsShow3DText",
+                                           "GridStateX", "SafeBoxGrid", "MaskIsOn", "IsTargetCamera"}) {
+        EXPECT_TRUE(IsSteppedCameraKey(stepped)) << stepped;
+    }
+    for (const std::string_view amount : {"LensIntensity", "CameraBloom_IntensityValue", "CameraVignette_Color_R",
+                                          "Gamma_LiftValue", "CameraDepthOfField_FocusDistanceValue", "MaskOpacity",
+                                          "MaskWidth", "LensArea", "CullDistance", "no_such_setting"}) {
+        EXPECT_FALSE(IsSteppedCameraKey(amount)) << amount;
+    }
 }
 
 TEST_F(AnimationCommands, KeysTurnedIntoAClipByCommandPlayTheSameAlsoAfterReloading) {

@@ -188,6 +188,28 @@ TEST_F(TimelinePanel, StepsGoToKeysAndFramesTwiceEach) {
     EXPECT_EQ(Model().TimeLine_Frame, 24) << "with none before, the first key";
 }
 
+// Keys that a host adds or removes are marked on the open panel, and its key steps find them, with nothing else
+// refreshing it.
+TEST_F(TimelinePanel, AHostsKeysAreMarkedOnTheOpenPanelAndStepsFindThem) {
+    KeyX({{12, 1}, {30, 2}});
+    RunSeconds(0.2);
+    EXPECT_THAT(Marks(), ElementsAre(12, 30));
+    GoTo(0);
+    TapInPanel("下一Key");
+    EXPECT_EQ(Model().TimeLine_Frame, 12);
+
+    KeyOp remove;
+    remove.set_index(prop->index);
+    remove.set_type(KeyOp::Delete);
+    remove.set_beginframe(20);
+    remove.set_endframe(40);
+    Queue(remove);
+    RunSeconds(0.2);
+    EXPECT_THAT(Marks(), ElementsAre(12));
+    TapInPanel("下一Key");
+    EXPECT_EQ(Model().TimeLine_Frame, 12) << "the removed key is no step";
+}
+
 TEST_F(TimelinePanel, PlayHandsTheRigsToTheKeysLoopsAndStopsWhereItIs) {
     Model().animPlayFrame = 0;
     Model().animStopFrame = 50;
