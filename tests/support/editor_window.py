@@ -10,6 +10,7 @@ import ctypes.util
 import json
 import pathlib
 import subprocess
+import sys
 import time
 
 # How long the program may take to show what was done, on the busiest machine; a program that takes longer has hung.
@@ -194,4 +195,8 @@ class EditorWindow:
             self.point(self.standing(answer))
             # The program may end with this click, before it could describe its screen again.
             subprocess.run(["xdotool", "click", "1"], env=self.environment, check=True, timeout=30)
-        return self.process.wait(timeout=PATIENCE)
+        status = self.process.wait(timeout=PATIENCE)
+        if status:
+            # What the program said of the step that failed, for whoever reads the test's output.
+            sys.stderr.write(f"{self.name} ended with {status}:\n{self.err.read_text()[-3000:]}\n")
+        return status
