@@ -177,7 +177,7 @@ void TopMenuRestartInfo::OnArtWorkClick(bool isOn, const std::any& obj) {
         if (!store || selectedName.empty()) return;
         // The chosen work opens with its current saved scene in place of the work on screen. Were the scene on screen
         // kept, it would count as the chosen work's, and its next save would write it over what that work had saved.
-        return UnsavedWorkPrompt::AskThen("打开作品", [this, chosen = selectedName] {
+        return UnsavedWorkPrompt::AskThen("打开作品", [chosen = selectedName] {
             const Ref<KuvoLabArchiveCom> later = Store();
             if (!later || !later->ActiveArtWork(chosen)) return;
             later->LoadArchive(std::string(KuvoLabArchiveCom::kCurrent));
