@@ -146,7 +146,8 @@ def main():
             for kept in folder.glob("*.*"):
                 if kept.is_file():
                     shutil.copy(kept, options.keep / kept.name)
-        window.close()
+        # The new work has changes, so the window asks before it closes; nothing of it is kept.
+        window.close("不保存")
         load_after = os.getloadavg()[0]
 
         played = [s for s in samples if start and s[0] >= start[0]]
