@@ -178,6 +178,42 @@ TEST_F(ChannelTools, FixingTheCurrentFrameTurnsAngleKeysTheShortWay) {
     EXPECT_NEAR(fixedAt(30), -10, 1e-3);
 }
 
+// A prop tipped past a quarter turn about x keeps its keys when the frame is mended: the engine reads such a tip as
+// half turns about the other axes, which would spin the prop all the way from the key before.
+TEST_F(ChannelTools, FixingTheCurrentFrameKeepsATipPastAQuarterTurn) {
+    const Ref<ArchiveBase> prop = AddProp();
+    Transform& transform = prop->GetTransform();
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(transform);
+    World::Com<ObjSelectCom>()->AddSelect(transform, ObjType::Prop);
+    const ANIM_CHANEL axes[] = {localEulerAnglesX, localEulerAnglesY, localEulerAnglesZ};
+    const auto key = [&](int frame, Vec3 angles) {
+        transform.SetLocalRotation(Quat::Euler(angles));
+        for (int axis = 0; axis < 3; ++axis) {
+            animation->GetNode(0, transform)->Key(axes[axis], "Transform", angles[axis], frame, AnimTangentMode::AUTO);
+        }
+    };
+    const struct {
+        Vec3 before, now, fixed;
+    } cases[] = {
+        {{100, 0, 0}, {120, 0, 0}, {120, 0, 0}},
+        {{100, 350, 0}, {120, 10, 0}, {120, 370, 0}},
+        {{-100, 0, 20}, {-120, 0, -20}, {-120, 0, -20}},
+    };
+    int frame = 0;
+    for (const auto& [before, now, fixed] : cases) {
+        key(frame, before);
+        key(frame + 10, now);
+        AnimModel::Instance().TimeLine_Frame = frame + 10;
+        AnimTools::FixCurrentFrame();
+        AnimationNode& node = *animation->GetNode(0, transform);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(node.GetCurveData(ChannelKey(axes[axis]))->keyMap.at(frame + 10).value(), fixed[axis], 1e-2)
+                << "axis " << axis << " of the key after " << before.x << ", " << before.y << ", " << before.z;
+        }
+        frame += 20;
+    }
+}
+
 TEST_F(ChannelTools, AModelHasOneFrontEndController) {
     const Ref<ArchiveBase> prop = AddProp();
     Transform& root = prop->GetTransform();
