@@ -425,6 +425,16 @@ TEST_F(TurningLayer, MergesIntoTheTurnThatPlayed) {
     ExpectNear(Play(), played);
 }
 
+// A clip that ends on a jump: merged into keys, the prop still jumps on the clip's last frame and stays there.
+TEST_F(Timeline, MergedClipsKeepTheirLastFrame) {
+    Add(KeyedClip("jump", 0, 0.5, {{0, 0}, {11, 0}, {12, 6}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    const std::vector<float> played = {XAt(11), XAt(12), XAt(20)};
+    ASSERT_EQ(played, (std::vector<float>{0, 6, 6}));
+    AnimCom::CheckAnimation(Prop())->CombineAllToBaseLayer();
+    EXPECT_EQ((std::vector<float>{XAt(11), XAt(12), XAt(20)}), played);
+}
+
 TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     // The track holds the prop at x = 4 throughout.
     Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
@@ -1268,8 +1278,8 @@ TEST_F(Timeline, ATrackBakesIntoOneKeyAFrameUnderEachCurvesOwnName) {
         const auto curve = result.curves.find(key);
         ASSERT_NE(curve, result.curves.end()) << key;
         EXPECT_EQ(curve->second.keyMap.begin()->first, 10);
-        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 49);
-        EXPECT_EQ(curve->second.keyMap.size(), 40u);
+        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 50);
+        EXPECT_EQ(curve->second.keyMap.size(), 41u);
         EXPECT_FLOAT_EQ(curve->second.keyMap.at(30).value(), value);
     }
     EXPECT_EQ(timeline->GetMixFrameValue(kProp, 30, Prop(), "localPosition.x", 42), 42) << "no clip drives x";
