@@ -135,6 +135,7 @@ private:
     Ref<LeftPanel> leftBar_;
     std::vector<Rect> inTheWay_;  ///< What the panel keeps clear of, as of this frame.
     float lineWidth_ = 0;         ///< The line's, in pixels, as placed last.
+    bool lineAlone_ = false;      ///< The line stood in the buttons' room too, as placed last.
     int framesBeforeSearch_ = 0;
     std::filesystem::path toldTips_;
     int framesBeforeTips_ = -1;  ///< Until the tips go out; -1 when there is nothing to tell.
