@@ -100,21 +100,22 @@ TEST_F(ActorAnimationCommands, KeysTurnedIntoAClipPoseAlikeBetweenTheKeysAfterAn
     ArchiveActor& actor = AddActor();
     KeyLibraryPose(actor, 24, "run");
     KeyLibraryPose(actor, 48, "sit");
+    constexpr int kBetween[] = {30, 36, 42};
     std::vector<std::vector<Quat>> keyed;
-    for (const int frame : {30, 36, 42}) {
+    for (const int frame : kBetween) {
         Seek(frame);
         keyed.push_back(Rotations(actor));
     }
-    // The clip is made with the playhead between the keys, where the sampling left it.
     const int index = actor.index;
     const auto posesAsKeyed = [&](const char* after) {
         const Ref<ArchiveActor> shown = Ring::Get().Find<ArchiveActor>(index);
         ASSERT_TRUE(shown);
         for (size_t i = 0; i < keyed.size(); ++i) {
-            Seek(30 + 6 * static_cast<int>(i));
-            EXPECT_LT(Furthest(Rotations(*shown), keyed[i]), 0.1f) << after << ", frame " << 30 + 6 * i;
+            Seek(kBetween[i]);
+            EXPECT_LT(Furthest(Rotations(*shown), keyed[i]), 0.1f) << after << ", frame " << kBetween[i];
         }
     };
+    // The clip is made with the playhead between the keys, where the sampling left it.
     Operate(actor, pb::AnimationOperation::ToTimelineClip, "");
     posesAsKeyed("made a clip");
     Send<pb::OperHistory>(R"({"operType": "Last"})");
