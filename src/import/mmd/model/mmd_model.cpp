@@ -294,7 +294,8 @@ void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
     auto raw = std::make_shared<RawMMDModel>(ModelReader::LoadMmdModel(path, readConfig_));
     rawModel_ = raw;
     Log("VEXAMMD读取模型位置：{}", path.string());
-    GetObject().name = raw->Name;
+    // Some files leave the model unnamed; it is then known by its file, as its stored item is.
+    GetObject().name = Trim(raw->Name).empty() ? path.stem().string() : raw->Name;
     Log("VEXAMMD读取模型位置：{}", folder.string());
     Log("VEXAMMD读取模型位置：{}", path.filename().string());
 

@@ -158,6 +158,19 @@ TEST_F(MmdModelBuild, BuildsTheMeshBonesAndMaterialsOfTheFile) {
     EXPECT_EQ(renderer->materials[2]->Queue(), 2001);
 }
 
+TEST_F(MmdModelBuild, AModelThatItsFileLeavesUnnamedIsNamedAfterTheFile) {
+    // Public files come with an empty name now and then; the scene would list such a model without one.
+    for (const std::string name : {"", "  "}) {
+        SCOPED_TRACE("name \"" + name + "\"");
+        PmxModel unnamed = ThreeParts();
+        unnamed.name = name;
+        const Ref<MMDModel> model = Import(Save(unnamed, "matcap.pmx"));
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->GetName(), "matcap");
+        model->GetObject().DestroyNow();
+    }
+}
+
 TEST_F(MmdModelBuild, AFailedImportLeavesNothingBehind) {
     PmxModel badIndex = ThreeParts();
     badIndex.indexes[4] = 5;
