@@ -425,6 +425,16 @@ TEST_F(TurningLayer, MergesIntoTheTurnThatPlayed) {
     ExpectNear(Play(), played);
 }
 
+// A clip that ends on a jump: merged into keys, the prop still jumps on the clip's last frame and stays there.
+TEST_F(Timeline, MergedClipsKeepTheirLastFrame) {
+    Add(KeyedClip("jump", 0, 0.5, {{0, 0}, {11, 0}, {12, 6}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    const std::vector<float> played = {XAt(11), XAt(12), XAt(20)};
+    ASSERT_EQ(played, (std::vector<float>{0, 6, 6}));
+    AnimCom::CheckAnimation(Prop())->CombineAllToBaseLayer();
+    EXPECT_EQ((std::vector<float>{XAt(11), XAt(12), XAt(20)}), played);
+}
+
 TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     // The track holds the prop at x = 4 throughout.
     Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
@@ -975,6 +985,55 @@ TEST_F(Timeline, TheHalvesOfAClipDrawnOutOnTheTimelinePoseAsTheWholeDid) {
     }
 }
 
+// Turning a clip into keys keeps the motion where the timeline played it: from the clip's start, and at its pace.
+TEST_F(Timeline, AClipTurnedIntoKeysPlaysWhereAndAsFastAsItDid) {
+    const struct {
+        float end;
+        std::vector<int> keyedFrames;
+    } cases[] = {
+        {3, {24, 44, 72}},  // At its own pace, a second in: its keys move along whole.
+        {5.5f, {}},         // Drawn out to more than twice its length: keyed on every frame of its span.
+    };
+    for (const auto& [end, keyedFrames] : cases) {
+        // A prop of its own each time, as the keys that a clip turns into take the place of the object's keys.
+        const Ref<ArchiveBase> object = AddProp();
+        Transform& moved = object->GetTransform();
+        const auto xAt = [&](int frame) {
+            AnimCom::Seek(static_cast<float>(frame));
+            return moved.LocalPosition().x;
+        };
+        Add(KeyedClip("a", 1, 3, {{0, 0}, {20, 3}, {48, 4}}), pb::AnimationTrack, object->index);
+        Operate(Op::Set, 1, Animation("", 1, end), pb::AnimationTrack, object->index, "Time");
+        pb::AnimationClipExt none;
+        none.set_mode(pb::AnimationClipExt::None);
+        Operate(Op::Set, 1, Clip("", 0, 0, none), pb::AnimationTrack, object->index, "RootTransFormMode");
+        std::vector<float> shown;
+        for (int frame = 0; frame <= 150; ++frame) shown.push_back(xAt(frame));
+
+        Operate(Op::AnimationClipToFrame, 1, {}, pb::AnimationTrack, object->index);
+        ASSERT_TRUE(Clips(pb::AnimationTrack, object->index).empty());
+        for (int frame = 0; frame <= 150; ++frame) {
+            ASSERT_NEAR(xAt(frame), shown[frame], 1e-4f) << "frame " << frame << ", end " << end;
+        }
+        const AnimationCurveData& keys =
+            *AnimCom::CheckAnimation(moved)->GetNode(0, moved)->GetCurveData("localPosition.x");
+        std::vector<int> frames;
+        for (const auto& [frame, key] : keys.keyMap) frames.push_back(frame);
+        if (!keyedFrames.empty()) {
+            EXPECT_EQ(frames, keyedFrames);
+        } else {
+            EXPECT_EQ(frames.size(), 132u - 24 + 1) << "frames 24 to 132";
+        }
+    }
+
+    // Drawn out past what can be keyed, it stays a clip.
+    Add(KeyedClip("long", 0, 2, {{0, 0}, {48, 4}}));
+    Operate(Op::Set, 1, Animation("", 0, 3000), pb::AnimationTrack, kProp, "Time");
+    Operate(Op::AnimationClipToFrame, 1);
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "long", 0.f, 3000.f}));
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("more than the 54000 that can be keyed")));
+}
+
 TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     UsePlayRange(0, 48);
 
@@ -1219,8 +1278,8 @@ TEST_F(Timeline, ATrackBakesIntoOneKeyAFrameUnderEachCurvesOwnName) {
         const auto curve = result.curves.find(key);
         ASSERT_NE(curve, result.curves.end()) << key;
         EXPECT_EQ(curve->second.keyMap.begin()->first, 10);
-        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 49);
-        EXPECT_EQ(curve->second.keyMap.size(), 40u);
+        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 50);
+        EXPECT_EQ(curve->second.keyMap.size(), 41u);
         EXPECT_FLOAT_EQ(curve->second.keyMap.at(30).value(), value);
     }
     EXPECT_EQ(timeline->GetMixFrameValue(kProp, 30, Prop(), "localPosition.x", 42), 42) << "no clip drives x";
