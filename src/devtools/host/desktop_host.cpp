@@ -594,6 +594,9 @@ void DesktopHost::Tell(const std::string& message) {
 void DesktopHost::Toast(const std::string& message) {
     Say(message);
     toastUntil_ = Clock::UnscaledTime() + kToastSeconds;
+    // Where the line is too short for it, as beside the rows of a low window, the editor's message line, which wraps
+    // across the screen, shows it whole as well: a folder cut short tells nobody where to put a file.
+    if (line_ && !line_->ShowsWhole()) EventManager::Post(UIEvent::IMMEDIATE_COMMAND, message);
 }
 
 bool DesktopHost::Export() {

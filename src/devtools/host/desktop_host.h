@@ -80,7 +80,8 @@ public:
     /// Says what came of something a person did: on the panel's line, or on the editor's message line while the
     /// panel's does not show.
     void Tell(const std::string& message);
-    /// Says a device's toast, which shows for a while even where the panel stands aside.
+    /// Says a device's toast, which shows for a while even where the panel stands aside, and on the editor's message
+    /// line as well where the panel's line is too short for it.
     void Toast(const std::string& message);
 
 private:

@@ -1,5 +1,7 @@
 #include "animation/timeline/time_line_com.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -310,6 +312,40 @@ TEST_F(Timeline, AnAddThatCannotPlayIsRefusedAndLeavesNoTrack) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("AnimationClipExt")));
 }
 
+TEST_F(Timeline, ClipTimesThatAreNoNumbersAreRefusedAndTheTimelineStaysAsItWas) {
+    PreferenceSettingCom::Values().isAutoClip = true;
+    Add(Animation("kept", 0, 2));
+    Operate(Op::Copy, 1);
+    const pb::SceneTimelineAsset before = timeline->GetData();
+    log.TakeLines();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+    struct Refused {
+        const char* what;
+        Op::Opertype type;
+        int clipIndex;
+        pb::KuvoTimeLineClip clip;
+        const char* key;
+    };
+    const Refused refused[] = {
+        {"an add that begins at no time", Op::Add, -1, Animation("walk", kNaN, 1), ""},
+        {"an add that ends at no time", Op::Add, -1, Animation("walk", 0, kInf), ""},
+        {"a paste at no time", Op::Paste, 9, Animation("", -kInf, 0), ""},
+        {"a move to no time", Op::Set, 1, Animation("", kNaN, kInf), "Time"},
+        {"a whole clip at no time", Op::Set, 1, Animation("kept", 0, kNaN), ""},
+    };
+    for (const Refused& request : refused) {
+        Operate(request.type, request.clipIndex, request.clip, pb::AnimationTrack, kProp, request.key);
+        EXPECT_EQ(timeline->GetData().SerializeAsString(), before.SerializeAsString()) << request.what;
+        EXPECT_THAT(log.TakeLines(), Contains(HasSubstr("is refused"))) << request.what;
+    }
+    // A property that is no time still applies, whatever the times beside it.
+    pb::AnimationClipExt looping;
+    looping.set_playmode(pb::AnimationClipExt::Loop);
+    Operate(Op::Set, 1, Clip("", kNaN, kNaN, looping), pb::AnimationTrack, kProp, "PlayMode");
+    EXPECT_EQ(ClipAt(1).playMode, pb::AnimationClipExt::Loop);
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "kept", 0.f, 2.f}));
+}
+
 TEST_F(Timeline, OverlappingClipsCrossFadeAndThreeGiveNothing) {
     Add(Animation("low", 0, 2));
     Add(Animation("high", 1, 3));
@@ -423,6 +459,16 @@ TEST_F(TurningLayer, MergesIntoTheTurnThatPlayed) {
     AnimCom::Seek(47);
     animation.CombineAllToBaseLayer();
     ExpectNear(Play(), played);
+}
+
+// A clip that ends on a jump: merged into keys, the prop still jumps on the clip's last frame and stays there.
+TEST_F(Timeline, MergedClipsKeepTheirLastFrame) {
+    Add(KeyedClip("jump", 0, 0.5, {{0, 0}, {11, 0}, {12, 6}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    const std::vector<float> played = {XAt(11), XAt(12), XAt(20)};
+    ASSERT_EQ(played, (std::vector<float>{0, 6, 6}));
+    AnimCom::CheckAnimation(Prop())->CombineAllToBaseLayer();
+    EXPECT_EQ((std::vector<float>{XAt(11), XAt(12), XAt(20)}), played);
 }
 
 TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
@@ -1268,8 +1314,8 @@ TEST_F(Timeline, ATrackBakesIntoOneKeyAFrameUnderEachCurvesOwnName) {
         const auto curve = result.curves.find(key);
         ASSERT_NE(curve, result.curves.end()) << key;
         EXPECT_EQ(curve->second.keyMap.begin()->first, 10);
-        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 49);
-        EXPECT_EQ(curve->second.keyMap.size(), 40u);
+        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 50);
+        EXPECT_EQ(curve->second.keyMap.size(), 41u);
         EXPECT_FLOAT_EQ(curve->second.keyMap.at(30).value(), value);
     }
     EXPECT_EQ(timeline->GetMixFrameValue(kProp, 30, Prop(), "localPosition.x", 42), 42) << "no clip drives x";
