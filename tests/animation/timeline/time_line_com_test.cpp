@@ -452,8 +452,8 @@ TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     EXPECT_TRUE(keys.animationLayers.contains(locked));
     EXPECT_TRUE(keys.animationLayers.contains(-1));
 
-    // Turns are composed whole. The track turns nothing, so the prop's own 20 degrees are what the second layer's 50
-    // stand off from: 30 more on top of the first layer's 30.
+    // The track turns nothing, so the first layer's 30 degrees play as they stand and the other layer adds no turn:
+    // combined, the prop still faces as it did.
     const int turned = keys.AddLayer().layerIndex;
     const auto keyTurn = [&](int layer, float y) {
         keys.GetNode(layer, Prop())
@@ -462,14 +462,68 @@ TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     keyTurn(target, 30);
     keyTurn(turned, 50);
     Prop().SetLocalEulerAngles({0, 20, 0});
+    AnimCom::Seek(12);
+    ASSERT_NEAR(Prop().LocalEulerAngles().y, 30, 1e-3);
     const int turns[] = {target, turned};
     keys.CombineLayers(turns);
-    EXPECT_NEAR(keys.GetNode(target, Prop())->GetCurveData("localEulerAngles.y")->keyMap.at(12).value(), 60, 1e-3);
+    EXPECT_NEAR(keys.GetNode(target, Prop())->GetCurveData("localEulerAngles.y")->keyMap.at(12).value(), 30, 1e-3);
 
     // A single layer combines into itself unchanged.
     const int alone[] = {target};
     keys.CombineLayers(alone);
     EXPECT_FLOAT_EQ(keys.GetNode(target, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 3);
+}
+
+// Whichever frames each layer keyed, the combined layer plays at each of them what the two played together: the second
+// layer's offsets from the track go on top of the first's, and its turns after the first's.
+TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
+    // The track slides the prop along x and turns it half way round about y.
+    pb::KuvoTimeLineClip clip = KeyedClip("slide", 0, 2, {{0, 0}, {48, 4}});
+    pb::AnimationClipExt ext;
+    ASSERT_TRUE(clip.clipdata().UnpackTo(&ext));
+    for (const auto& [axis, from, to] : {std::tuple{"x", 0.0f, 0.0f}, {"y", 0.0f, 90.0f}, {"z", 0.0f, 0.0f}}) {
+        pb::KuvoCurve& turn = *ext.mutable_clipanim()->mutable_node_data(0)->add_curve();
+        turn.set_keypath(std::string("localEulerAngles.") + axis);
+        turn.set_channelname(std::string("localEulerAngles") + static_cast<char>(std::toupper(*axis)));
+        for (const auto& [time, angle] : {std::pair{0.0f, from}, std::pair{2.0f, to}}) {
+            pb::KuvoKeyframe& key = *turn.add_framelist();
+            key.set_time(time);
+            key.set_value(angle);
+        }
+    }
+    clip.mutable_clipdata()->PackFrom(ext);
+    Add(clip);
+    SetMode(1, pb::AnimationClipExt::None);
+
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
+    const auto key = [&](int layer, int frame, float x, Vec3 angles) {
+        AnimationNode& node = *keys.GetNode(layer, Prop());
+        node.Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
+        const ANIM_CHANEL turns[] = {ANIM_CHANEL::localEulerAnglesX, ANIM_CHANEL::localEulerAnglesY,
+                                     ANIM_CHANEL::localEulerAnglesZ};
+        for (int axis = 0; axis < 3; ++axis) {
+            node.Key(turns[axis], ChannelKey(turns[axis]), "Transform", angles[axis], frame, AnimTangentMode::AUTO);
+        }
+    };
+    key(target, 12, 3, {30, 20, 0});
+    key(target, 36, 1, {0, 80, 10});
+    key(source, 24, 5, {-20, 70, 25});
+
+    const int frames[] = {12, 24, 36};
+    std::vector<std::pair<float, Quat>> played;
+    for (const int frame : frames) {
+        AnimCom::Seek(static_cast<float>(frame));
+        played.emplace_back(Prop().LocalPosition().x, Prop().LocalRotation());
+    }
+    const int both[] = {target, source};
+    keys.CombineLayers(both);
+    ASSERT_FALSE(keys.animationLayers.contains(source));
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        AnimCom::Seek(static_cast<float>(frames[i]));
+        EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
+        EXPECT_LT(Angle(Prop().LocalRotation(), played[i].second), 0.01f) << "at frame " << frames[i];
+    }
 }
 
 // A host that adds the clip and combines in one batch sends no frame between them.
