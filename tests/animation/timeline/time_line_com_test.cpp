@@ -109,6 +109,27 @@ protected:
         return Clip(name, begin, end, ext);
     }
 
+    /// `KeyedClip` over 0 to 2 seconds that also turns the prop about each axis from one angle to another, given as
+    /// (axis, from, to).
+    static pb::KuvoTimeLineClip TurningClip(const std::string& name, std::initializer_list<std::pair<int, float>> x,
+                                            std::initializer_list<std::tuple<char, float, float>> turns) {
+        pb::KuvoTimeLineClip clip = KeyedClip(name, 0, 2, x);
+        pb::AnimationClipExt ext;
+        clip.clipdata().UnpackTo(&ext);
+        for (const auto& [axis, from, to] : turns) {
+            pb::KuvoCurve& turn = *ext.mutable_clipanim()->mutable_node_data(0)->add_curve();
+            turn.set_keypath(std::string("localEulerAngles.") + axis);
+            turn.set_channelname(std::string("localEulerAngles") + static_cast<char>(std::toupper(axis)));
+            for (const auto& [time, angle] : {std::pair{0.0f, from}, std::pair{2.0f, to}}) {
+                pb::KuvoKeyframe& key = *turn.add_framelist();
+                key.set_time(time);
+                key.set_value(angle);
+            }
+        }
+        clip.mutable_clipdata()->PackFrom(ext);
+        return clip;
+    }
+
     KuvoAnimationBehaviour& ClipAt(int index) const {
         auto* clip =
             dynamic_cast<KuvoAnimationBehaviour*>(timeline->GetTrack(kProp, pb::AnimationTrack)->GetClip(index));
@@ -477,22 +498,8 @@ TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
 // Whichever frames each layer keyed, the combined layer plays at each of them what the two played together: the second
 // layer's offsets from the track go on top of the first's, and its turns after the first's.
 TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
-    // The track slides the prop along x and turns it half way round about y.
-    pb::KuvoTimeLineClip clip = KeyedClip("slide", 0, 2, {{0, 0}, {48, 4}});
-    pb::AnimationClipExt ext;
-    ASSERT_TRUE(clip.clipdata().UnpackTo(&ext));
-    for (const auto& [axis, from, to] : {std::tuple{"x", 0.0f, 0.0f}, {"y", 0.0f, 90.0f}, {"z", 0.0f, 0.0f}}) {
-        pb::KuvoCurve& turn = *ext.mutable_clipanim()->mutable_node_data(0)->add_curve();
-        turn.set_keypath(std::string("localEulerAngles.") + axis);
-        turn.set_channelname(std::string("localEulerAngles") + static_cast<char>(std::toupper(*axis)));
-        for (const auto& [time, angle] : {std::pair{0.0f, from}, std::pair{2.0f, to}}) {
-            pb::KuvoKeyframe& key = *turn.add_framelist();
-            key.set_time(time);
-            key.set_value(angle);
-        }
-    }
-    clip.mutable_clipdata()->PackFrom(ext);
-    Add(clip);
+    // The track slides the prop along x and turns it a quarter round about y.
+    Add(TurningClip("slide", {{0, 0}, {48, 4}}, {{'x', 0, 0}, {'y', 0, 90}, {'z', 0, 0}}));
     SetMode(1, pb::AnimationClipExt::None);
 
     AnimCom& keys = *AnimCom::CheckAnimation(Prop());
@@ -524,6 +531,31 @@ TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
         EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
         EXPECT_LT(Angle(Prop().LocalRotation(), played[i].second), 0.01f) << "at frame " << frames[i];
     }
+}
+
+// A key set between two keys of a turning layer leaves the prop as it was set, also where the layer's turn eases out
+// towards a key that turns nothing.
+TEST_F(Timeline, AKeyUnderAnEasingTurnLeavesThePropAsItWasSet) {
+    // The track tips the prop forward; a layer turns it 30 degrees aside at the start and not at all at the end,
+    // keyed whole as a host keys it.
+    Add(TurningClip("tip", {{0, 0}, {48, 0}}, {{'x', 10, 40}, {'y', 0, 0}, {'z', 0, 0}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int layer = keys.AddLayer().layerIndex;
+    for (const auto& [frame, angles] : {std::pair{0, Vec3{10, 30, 0}}, std::pair{48, Vec3{40, 0, 0}}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        Prop().SetLocalEulerAngles(angles);
+        keys.KeyObj(layer, Prop(), frame, ANIM_CHANEL::ALL);
+    }
+    AnimCom::Seek(24);
+    ASSERT_NEAR(Prop().LocalEulerAngles().y, 15, 2) << "half way, about half the turn has eased out";
+
+    const Vec3 set = Prop().LocalEulerAngles() + Vec3{5, 10, 20};
+    Prop().SetLocalEulerAngles(set);
+    keys.KeyObj(0, Prop(), 24, ANIM_CHANEL::ALL);
+    AnimCom::Seek(0);
+    AnimCom::Seek(24);
+    EXPECT_LT(Angle(Prop().LocalRotation(), Quat::Euler(set)), 0.01f);
 }
 
 // A host that adds the clip and combines in one batch sends no frame between them.
