@@ -55,6 +55,20 @@ std::vector<BonePath> BonesOf(Ext::BanBodyPart part) {
     }
 }
 
+std::set<BonePath> BannedBones(const std::vector<Ext::BanBodyPart>& parts) {
+    std::set<BonePath> banned;
+    for (const Ext::BanBodyPart part : parts) {
+        for (const BonePath bone : BonesOf(part)) banned.insert(bone);
+    }
+    return banned;
+}
+
+bool IsBanned(const std::set<BonePath>& banned, const Ref<Transform>& transform) {
+    if (banned.empty() || !transform) return false;
+    const Ref<FKBone> bone = transform->GetComponent<FKBone>();
+    return bone && banned.contains(bone->bonePath);
+}
+
 std::vector<Ext::RootTransformType> AllRootTypes() {
     std::vector<Ext::RootTransformType> all;
     for (int t = Ext::PositionX; t <= Ext::ScaleZ; ++t) all.push_back(static_cast<Ext::RootTransformType>(t));
@@ -263,10 +277,7 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
         return bone ? Ref<Transform>(bone->GetTransform()) : nullptr;
     };
 
-    std::set<BonePath> banned;
-    for (const BanPart part : banList) {
-        for (const BonePath bone : BonesOf(part)) banned.insert(bone);
-    }
+    const std::set<BonePath> banned = BannedBones(banList);
 
     // Where the earlier clips leave the reference transform.
     Vec3 P0{0, 0, 0}, E0{0, 0, 0}, S0{1, 1, 1};
@@ -305,10 +316,7 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
         }
     }
     for (const auto& [transform, node] : *nodes) {
-        if (!banned.empty() && transform) {
-            const Ref<FKBone> bone = transform->GetComponent<FKBone>();
-            if (bone && banned.contains(bone->bonePath)) continue;
-        }
+        if (IsBanned(banned, transform)) continue;
         ClipFrameData data;
         for (const auto& [key, curve] : node.curves) {
             data.datas.insert({key, ClipKeyData{curve.chanel, key, time, curve.GetCurve().Evaluate(sampleTime)}});
@@ -445,9 +453,52 @@ void KuvoAnimationBehaviour::Revert() {
     if (animCom && editing_) animCom->RevertAnmationClip(Cloned(node_dict));
 }
 
+// A clip at its own pace keeps its keys, and their tangents, moved to its start. One drawn out or squeezed shows whole
+// frames of its keys at times between them, so it is keyed on every frame of its span with the pose shown there.
+NodeMap KuvoAnimationBehaviour::KeysOnTheTimeline() const {
+    const std::set<BonePath> banned = BannedBones(banList);
+    const int first = RoundToInt(begin * kFps), last = RoundToInt(end * kFps);
+    const bool atOwnPace = std::abs(Speed() - 1) < 1e-5f;
+    if (!atOwnPace && static_cast<int64_t>(last) - first >= AnimCom::kMaxBakeFrames) {
+        throw Error("The clip {} spans frames {} to {}, more than the {} that can be keyed", clipName, first, last,
+                    AnimCom::kMaxBakeFrames);
+    }
+    NodeMap keys;
+    for (const auto& [transform, own] : node_dict) {
+        if (IsBanned(banned, transform)) continue;
+        AnimationNode node = own.Clone();
+        node.nodeFrameList.clear();
+        for (auto entry = node.curves.begin(); entry != node.curves.end(); ++entry) {
+            AnimationCurveData& curve = entry.value();
+            if (curve.IsEmpty()) continue;
+            if (atOwnPace) {
+                std::map<int, pb::KuvoKeyframe> moved;
+                for (auto [frame, keyframe] : curve.keyMap) {
+                    keyframe.set_time(curve.TimeOf(frame + first));
+                    moved.emplace(frame + first, std::move(keyframe));
+                }
+                curve.keyMap = std::move(moved);
+                curve.ResetCurve();
+            } else {
+                const AnimationCurveData shown = curve.Clone();
+                curve.keyMap.clear();
+                curve.ResetCurve();
+                for (int frame = first; frame <= last; ++frame) {
+                    const int local = RoundToInt(GetRealTime(static_cast<float>(frame) / kFps) * kFps);
+                    curve.Key(frame, shown.GetCurve().Evaluate(static_cast<float>(local) / kFps),
+                              AnimTangentMode::AUTO);
+                }
+            }
+            for (const auto& [frame, keyframe] : curve.keyMap) node.nodeFrameList.insert(frame);
+        }
+        keys.insert({transform, std::move(node)});
+    }
+    return keys;
+}
+
 void KuvoAnimationBehaviour::CovertToFrame() {
     constexpr bool isPlayNow = true;
-    if (animCom) animCom->LoadAnim(Cloned(node_dict), AnimType::FullAnim, isPlayNow);
+    if (animCom) animCom->LoadAnim(KeysOnTheTimeline(), AnimType::FullAnim, isPlayNow);
 }
 
 std::optional<pb::KuvoAnim> KuvoAnimationBehaviour::CovertToKuvoAnim() {

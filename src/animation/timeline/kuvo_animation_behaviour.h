@@ -70,7 +70,8 @@ public:
     /// The clip's channel values at track time `time`, its root carried on from `previousClip` when given.
     std::optional<ClipFrameSet> GetFrameData(float time, const ClipFrameSet* previousClip) const;
 
-    /// Makes the clip's keys the object's own.
+    /// Makes the clip's keys the object's own, in place of its keys, where the timeline showed them: moved to the
+    /// clip's start and to its pace, without the banned parts. Past the clip's end the last pose holds.
     void CovertToFrame();
     std::optional<pb::KuvoAnim> CovertToKuvoAnim();
     void PlayEditFrame(float frame);
@@ -79,6 +80,8 @@ private:
     bool editing_ = false;  ///< This clip's keys are in the object's base layer.
 
     pb::AnimationClipExt Ext() const;
+    /// The clip's keys at the frames of the timeline at which the clip shows them.
+    NodeMap KeysOnTheTimeline() const;
     pb::KuvoTimeLineClip Record(bool withKeys) const;
     /// Takes the fields of a whole `SetData`; the clip's own data, none when it has none.
     std::optional<pb::AnimationClipExt> TakeFields(const pb::KuvoTimeLineClip& data);

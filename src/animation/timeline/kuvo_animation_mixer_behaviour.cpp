@@ -201,7 +201,8 @@ NodeMap KuvoAnimationMixerBehaviour::CombineAllClips() {
         last = last ? std::max(*last, e) : e;
     }
     if (!first || *first >= *last || !animCom) return nodes;
-    for (int frame = *first; frame < *last; ++frame) {
+    // The last clip's end frame is keyed too: it shows that clip's final pose, which the keys must then hold.
+    for (int frame = *first; frame <= *last; ++frame) {
         const std::optional<ClipFrameSet> mixed = GetMixFrameData(frame);
         if (!mixed) continue;
         for (const auto& [transform, record] : *mixed) {

@@ -25,7 +25,7 @@ public:
     std::optional<ClipFrameSet> GetMixFrameData(int frame);
     /// −∞ when the track gives that transform no such channel at the frame.
     float GetMixFrameValue(int frame, Ref<Transform> transform, const std::string& keyName);
-    /// The whole track as one key per frame, from its first clip's start up to, not including, its last clip's end.
+    /// The whole track as one key per frame, from its first clip's start to its last clip's end, both included.
     NodeMap CombineAllClips();
 
 private:

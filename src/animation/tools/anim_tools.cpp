@@ -10,6 +10,7 @@
 #include "animation/keys/anim_com.h"
 #include "animation/keys/channel_steps.h"
 #include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
 #include "core/world/ring.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/base/text.h"
@@ -212,14 +213,27 @@ void FixCurrentFrame() {
         const Ref<AnimCom> animation = AnimCom::CheckAnimation(*transform);
         AnimationNode* node = animation ? animation->GetNode(0, transform) : nullptr;
         if (!node) continue;
+        AnimationCurveData* curves[3];
+        pb::KuvoKeyframe* keys[3];
+        const pb::KuvoKeyframe* previous[3];
+        // The present turn is read as the angles nearest to the keys: those before, else those at the frame. The
+        // engine's own reading keeps x within a quarter turn, and would give a tip past it as half turns about the
+        // other two axes, which the keys would then spin through from the key before.
+        Vec3 nearest = transform->LocalEulerAngles();
         for (int axis = 0; axis < 3; ++axis) {
-            AnimationCurveData* curve = node->GetCurveData(kEulerKeys[axis]);
-            if (!curve) continue;
-            pb::KuvoKeyframe* key = curve->GetCurKKF(frame);
+            curves[axis] = node->GetCurveData(kEulerKeys[axis]);
+            keys[axis] = curves[axis] ? curves[axis]->GetCurKKF(frame) : nullptr;
+            previous[axis] = curves[axis] ? curves[axis]->GetLastKKF(frame).second : nullptr;
+            if (const pb::KuvoKeyframe* closest = previous[axis] ? previous[axis] : keys[axis]) {
+                nearest[axis] = closest->value();
+            }
+        }
+        const Vec3 present = KuvoUtils::CalculateEuler(nearest, transform->LocalRotation());
+        for (int axis = 0; axis < 3; ++axis) {
+            AnimationCurveData* curve = curves[axis];
+            pb::KuvoKeyframe* key = keys[axis];
             if (!key) continue;
-            const float present = transform->LocalEulerAngles()[axis];
-            const pb::KuvoKeyframe* previous = curve->GetLastKKF(frame).second;
-            key->set_value(ContinueAngle(previous ? previous->value() : present, present));
+            key->set_value(ContinueAngle(previous[axis] ? previous[axis]->value() : present[axis], present[axis]));
             curve->UpdateTangent2(frame);
             curve->UpdateTangentNBHood(frame);
             curve->ResetCurve();

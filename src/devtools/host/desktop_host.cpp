@@ -397,7 +397,12 @@ void DesktopHost::StandClear() {
     AddTheRowsShown(inTheWay_);
     const Vec2 screen{static_cast<float>(Screen::Get().size.x), static_cast<float>(Screen::Get().size.y)};
     const float margin = kMargin * scale_, space = kSpace * scale_, height = size_.y;
-    const float buttons = (kSpace + kExportWidth + kSpace + kFolderWidth) * scale_;
+    // While the start screen shows, the buttons stand aside and a toast's line takes their room as well: it tells
+    // where to put a file, a long folder that a short line would cut.
+    const Ref<KuvoLabOpenUI>& start = KuvoLabManager::openUI();
+    const bool lineAlone = start && start->IsShowing();
+    const float allButtons = (kSpace + kExportWidth + kSpace + kFolderWidth) * scale_;
+    const float buttons = lineAlone ? 0 : allButtons;
     const auto blocks = [&](const Rect& place) {
         return std::ranges::find_if(inTheWay_, [&](const Rect& other) {
             const Rect both = place.Intersection(other);
@@ -462,11 +467,14 @@ void DesktopHost::StandClear() {
     if (!place) return;
     // How far the panel stands left of and above its place in the corner, and how long the line is.
     const Vec2 by{place->Max().x - (screen.x - margin), place->y - margin};
-    if (by == offset_ && lineWidth == lineWidth_) return;
+    if (by == offset_ && lineWidth == lineWidth_ && lineAlone == lineAlone_) return;
     offset_ = by;
     lineWidth_ = lineWidth;
+    lineAlone_ = lineAlone;
     for (const auto& [part, home] : parts_) {
-        if (part) part->GetComponent<RectTransform>()->SetAnchoredPosition(home + by);
+        const bool inTheirRoom = lineAlone && part == lineObject_;
+        if (part)
+            part->GetComponent<RectTransform>()->SetAnchoredPosition(home + by + Vec2{inTheirRoom ? allButtons : 0, 0});
     }
     if (lineWidth > 0) lineObject_->GetComponent<RectTransform>()->SetSize({lineWidth, height});
 }
@@ -586,6 +594,9 @@ void DesktopHost::Tell(const std::string& message) {
 void DesktopHost::Toast(const std::string& message) {
     Say(message);
     toastUntil_ = Clock::UnscaledTime() + kToastSeconds;
+    // Where the line is too short for it, as beside the rows of a low window, the editor's message line, which wraps
+    // across the screen, shows it whole as well: a folder cut short tells nobody where to put a file.
+    if (line_ && !line_->ShowsWhole()) EventManager::Post(UIEvent::IMMEDIATE_COMMAND, message);
 }
 
 bool DesktopHost::Export() {

@@ -80,7 +80,8 @@ public:
     /// Says what came of something a person did: on the panel's line, or on the editor's message line while the
     /// panel's does not show.
     void Tell(const std::string& message);
-    /// Says a device's toast, which shows for a while even where the panel stands aside.
+    /// Says a device's toast, which shows for a while even where the panel stands aside, and on the editor's message
+    /// line as well where the panel's line is too short for it.
     void Toast(const std::string& message);
 
 private:
@@ -135,6 +136,7 @@ private:
     Ref<LeftPanel> leftBar_;
     std::vector<Rect> inTheWay_;  ///< What the panel keeps clear of, as of this frame.
     float lineWidth_ = 0;         ///< The line's, in pixels, as placed last.
+    bool lineAlone_ = false;      ///< The line stood in the buttons' room too, as placed last.
     int framesBeforeSearch_ = 0;
     std::filesystem::path toldTips_;
     int framesBeforeTips_ = -1;  ///< Until the tips go out; -1 when there is nothing to tell.

@@ -81,6 +81,8 @@ int Text::ShownFontSize() const {
     return fitting;
 }
 
+bool Text::ShowsWhole() const { return Fits(*this, ToCodePoints(text_), ShownFontSize()); }
+
 std::vector<Rect> Text::CaretPlaces() const {
     const std::u32string characters = ToCodePoints(text_);
     const int size = ShownFontSize();

@@ -33,6 +33,8 @@ public:
 
     /// `fontSize`, or what `bestFit` comes to.
     int ShownFontSize() const;
+    /// Whether the whole text fits its rectangle at the size shown: none of it sticks out or, `shortened`, is cut.
+    bool ShowsWhole() const;
 
     /// In the rectangle's space: the box, without width, at which each character begins, and one more for the end.
     std::vector<Rect> CaretPlaces() const;

@@ -119,8 +119,8 @@ void QueueMiniViewClose() {
     NativeBridge::RecvProtocal(ProtocalTools::PackCmd(pb::Command::SetMiniView, request));
 }
 
-/// On the screen, in pixels from its bottom left corner: the menus' row buttons that show, and with `withBar` the
-/// bar of view buttons at the right edge.
+}  // namespace
+
 std::vector<Rect> MenuButtonRects(bool withBar) {
     std::vector<Rect> rects;
     const auto add = [&rects](const Component& item) {
@@ -142,10 +142,20 @@ std::vector<Rect> MenuButtonRects(bool withBar) {
         }
     }
     if (withBar) {
-        for (const Ref<MainUIOverlay>& overlay : SceneObject::FindAll<MainUIOverlay>()) add(*overlay);
+        if (const std::optional<Rect> bar = ViewBarRect()) rects.push_back(*bar);
     }
     return rects;
 }
+
+std::optional<Rect> ViewBarRect() {
+    for (const Ref<MainUIOverlay>& overlay : SceneObject::FindAll<MainUIOverlay>()) {
+        if (!overlay->GetObject().IsActiveInHierarchy()) continue;
+        if (const Ref<RectTransform> rect = overlay->GetComponent<RectTransform>()) return rect->WorldRect();
+    }
+    return std::nullopt;
+}
+
+namespace {
 
 /// The reference resolution of the orientation; a tablet shows more of the layout.
 Vec2 ReferenceResolution(bool portrait) {

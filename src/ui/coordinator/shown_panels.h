@@ -22,6 +22,12 @@ void ShownPanels(std::vector<ShownPanel>& panels);
 /// Where those panels stand, alone.
 void ShownPanelRects(std::vector<Rect>& rects);
 
+/// On the screen, in pixels from its bottom left corner: the menus' row buttons that show, and with `withBar` the
+/// bar of view buttons at the right edge.
+std::vector<Rect> MenuButtonRects(bool withBar);
+/// Where the main view's bar of view buttons at the right edge stands, in screen pixels, while it shows.
+std::optional<Rect> ViewBarRect();
+
 /// Where the left tool bar stands, in screen pixels, while it shows.
 std::optional<Rect> LeftBarRect();
 

@@ -1,6 +1,7 @@
 #include "ui/views/mini_view.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
@@ -17,6 +18,7 @@
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "ui/coordinator/shown_panels.h"
 #include "ui/editor_keys.h"
 #include "ui/views/left_bar.h"
 #include "ui/views/left_panel.h"
@@ -174,6 +176,18 @@ void MiniView::PlaceViewList() {
         {frame.y - area.y, extent.y, {0, 0}, {0, 1}, {0, -kListGap}},
         {area.Max().y - frame.Max().y, extent.y, {0, 1}, {0, 0}, {0, kListGap}},
     };
+    // A side where the list would cover a button of the menus or the bars is taken only when no side with room is
+    // clear of them: the frame opens at the top of the screen, beside the top row's buttons.
+    std::vector<Rect> buttons = MenuButtonRects(true);
+    if (const std::optional<Rect> bar = LeftBarRect()) buttons.push_back(*bar);
+    const auto covers = [&buttons](const Rect& at) {
+        return std::ranges::any_of(buttons, [&at](const Rect& button) {
+            const Rect both = at.Intersection(button);
+            return both.width > 0 && both.height > 0;
+        });
+    };
+    const Side* chosen = nullptr;
+    Vec2 chosenShift;
     for (const Side& side : sides) {
         if (side.room < side.needed + gap) continue;
         // Beside the frame the list starts at its top, raised as far as it must be to end on the screen; under or over
@@ -182,9 +196,16 @@ void MiniView::PlaceViewList() {
                       frame.y + side.anchor.y * frame.height + side.offset.y * perUnit - side.pivot.y * extent.y,
                       extent.x, extent.y};
         const Vec2 shift{std::min(0.0f, area.Max().x - at.Max().x), std::max(0.0f, area.y - at.y)};
-        list.SetAnchors(side.anchor);
-        list.SetPivot(side.pivot);
-        list.SetAnchoredPosition(side.offset + shift / perUnit);
+        const bool clear = !covers({at.x + shift.x, at.y + shift.y, at.width, at.height});
+        if (chosen && !clear) continue;
+        chosen = &side;
+        chosenShift = shift;
+        if (clear) break;
+    }
+    if (chosen) {
+        list.SetAnchors(chosen->anchor);
+        list.SetPivot(chosen->pivot);
+        list.SetAnchoredPosition(chosen->offset + chosenShift / perUnit);
         return;
     }
     list.SetAnchors({0, 1});
@@ -254,13 +275,32 @@ void MiniView::ResetUIRect() {
     miniRect->SetSizeDelta({size.x * canvas.x / renderCanvas.x, size.y * canvas.y / renderCanvas.y});
 }
 
+Rect MiniView::Area() const {
+    Rect view = rect->LocalRect();
+    const Rect onScreen = rect->WorldRect();
+    if (view.width <= 0 || view.height <= 0 || onScreen.width <= 0) return view;
+    const float perUnit = onScreen.width / view.width;
+    const Vec2 frame = miniRect->LocalRect().Size();
+    float below = onScreen.Max().y;
+    for (const Rect& button : MenuButtonRects(false)) {
+        if (button.Center().y > onScreen.Center().y) below = std::min(below, button.y);
+    }
+    const float band = (onScreen.Max().y - below) / perUnit + kListGap;
+    if (below < onScreen.Max().y && view.height - band >= frame.y) view.height -= band;
+    if (const std::optional<Rect> bar = ViewBarRect()) {
+        const float strip = (onScreen.Max().x - bar->x) / perUnit + kListGap;
+        if (bar->x > onScreen.Center().x && view.width - strip >= frame.x) view.width -= strip;
+    }
+    return view;
+}
+
 void MiniView::ResetToOriginPos() {
-    const Vec2 offset = rect->LocalRect().Max() - miniRect->LocalRect().Max();
+    const Vec2 offset = Area().Max() - miniRect->LocalRect().Max();
     miniRect->SetAnchoredPosition3D({offset.x, offset.y, miniRect->AnchoredPosition3D().z});
 }
 
 void MiniView::ClampToArea() {
-    const Rect view = rect->LocalRect(), frame = miniRect->LocalRect();
+    const Rect view = Area(), frame = miniRect->LocalRect();
     const Vec3 at = miniRect->AnchoredPosition3D();
     miniRect->SetAnchoredPosition3D(
         {std::clamp(at.x, view.x - frame.x, std::max(view.x - frame.x, view.Max().x - frame.Max().x)),

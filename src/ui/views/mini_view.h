@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/ordered_map.h"
+#include "platform/math/shapes.h"
 #include "ui/framework/base_view.h"
 
 namespace platform {
@@ -50,7 +51,8 @@ public:
     void UpdateViewDropInfo();
     /// Opens the list beside the frame, on the side that has room for it, so that the picture being chosen for stays in
     /// sight; failing both sides, under or over the frame, and only where the screen has no room at all, over the
-    /// picture. It follows the frame as it is dragged.
+    /// picture. Of the places with room, the first that covers none of the menus' buttons and bars is taken. It follows
+    /// the frame as it is dragged.
     void PlaceViewList();
     /// Moves the render to where the frame is, in the render's own canvas.
     void SyncMiniTexturePos();
@@ -59,9 +61,9 @@ public:
     void FollowMiniTexture();
     /// Sizes the frame as the render is sized.
     void ResetUIRect();
-    /// Puts the frame's top-right corner on the view's.
+    /// Puts the frame's top-right corner on that of the view's free area (`Area`).
     void ResetToOriginPos();
-    /// Keeps the frame inside the view.
+    /// Keeps the frame inside the view's free area.
     void ClampToArea();
     void ResetRectPos();
     void OnOrientationChange(bool isPortrait);
@@ -73,6 +75,10 @@ public:
 private:
     /// The rectangle of the render's frame, found once.
     Ref<RectTransform> MiniCameraRect();
+    /// The view's rectangle in its own units, less the band of the menus' top rows and the view buttons' bar at the
+    /// right edge, each where the frame still fits beside it: the frame stands there, so that it covers none of their
+    /// buttons.
+    Rect Area() const;
     void OnPickView(const std::string& label);
     /// The picture has been placed, and its camera is now known.
     void OnMiniTexturePlaced();

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/kuvo_animation_behaviour.h"
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "support/actor_test.h"
 
@@ -56,6 +61,40 @@ TEST_F(ClipPaths, AKeyButtonKeysTheValueAtTheCurrentFrame) {
     const AnimationCurveData* curve = node.GetCurveData("set_drive_value&smile");
     ASSERT_TRUE(curve);
     EXPECT_FLOAT_EQ(curve->keyMap.at(30).value(), 0.5f);
+}
+
+TEST_F(ClipPaths, AClipTurnedIntoKeysLeavesOutTheBodyPartsThatItWasBannedFrom) {
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(actor.index);
+    add.set_tracktype(pb::AnimationTrack);
+    pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
+    clip.set_clipname("wave");
+    clip.set_end(2);
+    pb::AnimationClipExt ext;
+    ext.add_banbodyparts(pb::AnimationClipExt::Lefthand);
+    clip.mutable_clipdata()->PackFrom(ext);
+    Send(add);
+    auto& wave = dynamic_cast<KuvoAnimationBehaviour&>(
+        *TimeLineCom::Get()->GetTrack(actor.index, pb::AnimationTrack)->GetClip(1));
+    // The clip turns the left hand and the head.
+    const auto bone = [&](BonePath path) {
+        return Ref<Transform>(animation->ikCom->fk->GetBone(path)->GetTransform());
+    };
+    for (const BonePath path : {BonePath::LeftHand, BonePath::Head}) {
+        std::optional<AnimationNode> node = animation->CreateNode(bone(path));
+        ASSERT_TRUE(node);
+        node->Key(ANIM_CHANEL::localEulerAnglesX, "localEulerAngles.x", "Transform", 30, 24, AnimTangentMode::AUTO);
+        wave.node_dict.insert({bone(path), std::move(*node)});
+    }
+
+    pb::TimelineClipOperation convert = add;
+    convert.set_opertype(pb::TimelineClipOperation::AnimationClipToFrame);
+    convert.set_clipindex(1);
+    Send(convert);
+    const NodeMap& keys = animation->animationLayers.at(0).node_dict;
+    EXPECT_TRUE(keys.contains(bone(BonePath::Head)));
+    EXPECT_FALSE(keys.contains(bone(BonePath::LeftHand))) << "the clip never moved the left hand";
 }
 
 }  // namespace

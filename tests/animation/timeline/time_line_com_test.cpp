@@ -1,5 +1,7 @@
 #include "animation/timeline/time_line_com.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -331,6 +333,40 @@ TEST_F(Timeline, AnAddThatCannotPlayIsRefusedAndLeavesNoTrack) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("AnimationClipExt")));
 }
 
+TEST_F(Timeline, ClipTimesThatAreNoNumbersAreRefusedAndTheTimelineStaysAsItWas) {
+    PreferenceSettingCom::Values().isAutoClip = true;
+    Add(Animation("kept", 0, 2));
+    Operate(Op::Copy, 1);
+    const pb::SceneTimelineAsset before = timeline->GetData();
+    log.TakeLines();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+    struct Refused {
+        const char* what;
+        Op::Opertype type;
+        int clipIndex;
+        pb::KuvoTimeLineClip clip;
+        const char* key;
+    };
+    const Refused refused[] = {
+        {"an add that begins at no time", Op::Add, -1, Animation("walk", kNaN, 1), ""},
+        {"an add that ends at no time", Op::Add, -1, Animation("walk", 0, kInf), ""},
+        {"a paste at no time", Op::Paste, 9, Animation("", -kInf, 0), ""},
+        {"a move to no time", Op::Set, 1, Animation("", kNaN, kInf), "Time"},
+        {"a whole clip at no time", Op::Set, 1, Animation("kept", 0, kNaN), ""},
+    };
+    for (const Refused& request : refused) {
+        Operate(request.type, request.clipIndex, request.clip, pb::AnimationTrack, kProp, request.key);
+        EXPECT_EQ(timeline->GetData().SerializeAsString(), before.SerializeAsString()) << request.what;
+        EXPECT_THAT(log.TakeLines(), Contains(HasSubstr("is refused"))) << request.what;
+    }
+    // A property that is no time still applies, whatever the times beside it.
+    pb::AnimationClipExt looping;
+    looping.set_playmode(pb::AnimationClipExt::Loop);
+    Operate(Op::Set, 1, Clip("", kNaN, kNaN, looping), pb::AnimationTrack, kProp, "PlayMode");
+    EXPECT_EQ(ClipAt(1).playMode, pb::AnimationClipExt::Loop);
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "kept", 0.f, 2.f}));
+}
+
 TEST_F(Timeline, OverlappingClipsCrossFadeAndThreeGiveNothing) {
     Add(Animation("low", 0, 2));
     Add(Animation("high", 1, 3));
@@ -444,6 +480,16 @@ TEST_F(TurningLayer, MergesIntoTheTurnThatPlayed) {
     AnimCom::Seek(47);
     animation.CombineAllToBaseLayer();
     ExpectNear(Play(), played);
+}
+
+// A clip that ends on a jump: merged into keys, the prop still jumps on the clip's last frame and stays there.
+TEST_F(Timeline, MergedClipsKeepTheirLastFrame) {
+    Add(KeyedClip("jump", 0, 0.5, {{0, 0}, {11, 0}, {12, 6}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    const std::vector<float> played = {XAt(11), XAt(12), XAt(20)};
+    ASSERT_EQ(played, (std::vector<float>{0, 6, 6}));
+    AnimCom::CheckAnimation(Prop())->CombineAllToBaseLayer();
+    EXPECT_EQ((std::vector<float>{XAt(11), XAt(12), XAt(20)}), played);
 }
 
 TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
@@ -1061,6 +1107,55 @@ TEST_F(Timeline, TheHalvesOfAClipDrawnOutOnTheTimelinePoseAsTheWholeDid) {
     }
 }
 
+// Turning a clip into keys keeps the motion where the timeline played it: from the clip's start, and at its pace.
+TEST_F(Timeline, AClipTurnedIntoKeysPlaysWhereAndAsFastAsItDid) {
+    const struct {
+        float end;
+        std::vector<int> keyedFrames;
+    } cases[] = {
+        {3, {24, 44, 72}},  // At its own pace, a second in: its keys move along whole.
+        {5.5f, {}},         // Drawn out to more than twice its length: keyed on every frame of its span.
+    };
+    for (const auto& [end, keyedFrames] : cases) {
+        // A prop of its own each time, as the keys that a clip turns into take the place of the object's keys.
+        const Ref<ArchiveBase> object = AddProp();
+        Transform& moved = object->GetTransform();
+        const auto xAt = [&](int frame) {
+            AnimCom::Seek(static_cast<float>(frame));
+            return moved.LocalPosition().x;
+        };
+        Add(KeyedClip("a", 1, 3, {{0, 0}, {20, 3}, {48, 4}}), pb::AnimationTrack, object->index);
+        Operate(Op::Set, 1, Animation("", 1, end), pb::AnimationTrack, object->index, "Time");
+        pb::AnimationClipExt none;
+        none.set_mode(pb::AnimationClipExt::None);
+        Operate(Op::Set, 1, Clip("", 0, 0, none), pb::AnimationTrack, object->index, "RootTransFormMode");
+        std::vector<float> shown;
+        for (int frame = 0; frame <= 150; ++frame) shown.push_back(xAt(frame));
+
+        Operate(Op::AnimationClipToFrame, 1, {}, pb::AnimationTrack, object->index);
+        ASSERT_TRUE(Clips(pb::AnimationTrack, object->index).empty());
+        for (int frame = 0; frame <= 150; ++frame) {
+            ASSERT_NEAR(xAt(frame), shown[frame], 1e-4f) << "frame " << frame << ", end " << end;
+        }
+        const AnimationCurveData& keys =
+            *AnimCom::CheckAnimation(moved)->GetNode(0, moved)->GetCurveData("localPosition.x");
+        std::vector<int> frames;
+        for (const auto& [frame, key] : keys.keyMap) frames.push_back(frame);
+        if (!keyedFrames.empty()) {
+            EXPECT_EQ(frames, keyedFrames);
+        } else {
+            EXPECT_EQ(frames.size(), 132u - 24 + 1) << "frames 24 to 132";
+        }
+    }
+
+    // Drawn out past what can be keyed, it stays a clip.
+    Add(KeyedClip("long", 0, 2, {{0, 0}, {48, 4}}));
+    Operate(Op::Set, 1, Animation("", 0, 3000), pb::AnimationTrack, kProp, "Time");
+    Operate(Op::AnimationClipToFrame, 1);
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "long", 0.f, 3000.f}));
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("more than the 54000 that can be keyed")));
+}
+
 TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     UsePlayRange(0, 48);
 
@@ -1305,8 +1400,8 @@ TEST_F(Timeline, ATrackBakesIntoOneKeyAFrameUnderEachCurvesOwnName) {
         const auto curve = result.curves.find(key);
         ASSERT_NE(curve, result.curves.end()) << key;
         EXPECT_EQ(curve->second.keyMap.begin()->first, 10);
-        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 49);
-        EXPECT_EQ(curve->second.keyMap.size(), 40u);
+        EXPECT_EQ(curve->second.keyMap.rbegin()->first, 50);
+        EXPECT_EQ(curve->second.keyMap.size(), 41u);
         EXPECT_FLOAT_EQ(curve->second.keyMap.at(30).value(), value);
     }
     EXPECT_EQ(timeline->GetMixFrameValue(kProp, 30, Prop(), "localPosition.x", 42), 42) << "no clip drives x";

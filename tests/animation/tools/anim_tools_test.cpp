@@ -178,6 +178,44 @@ TEST_F(ChannelTools, FixingTheCurrentFrameTurnsAngleKeysTheShortWay) {
     EXPECT_NEAR(fixedAt(30), -10, 1e-3);
 }
 
+// A prop tipped past a quarter turn about x keeps its keys when the frame is mended: the engine reads such a tip as
+// half turns about the other axes, which would spin the prop all the way from the key before.
+TEST_F(ChannelTools, FixingTheCurrentFrameKeepsATipPastAQuarterTurn) {
+    const ANIM_CHANEL axes[] = {localEulerAnglesX, localEulerAnglesY, localEulerAnglesZ};
+    const struct {
+        std::optional<Vec3> before;  ///< The key at frame 0, if any.
+        Vec3 now, fixed;             ///< The key at frame 10, and what mending it leaves.
+    } cases[] = {
+        {Vec3{100, 0, 0}, {120, 0, 0}, {120, 0, 0}},
+        {Vec3{100, 350, 0}, {120, 10, 0}, {120, 370, 0}},
+        {Vec3{-100, 0, 20}, {-120, 0, -20}, {-120, 0, -20}},
+        {std::nullopt, {120, 0, 0}, {120, 0, 0}},
+    };
+    for (const auto& [before, now, fixed] : cases) {
+        const Ref<ArchiveBase> prop = AddProp();
+        Transform& transform = prop->GetTransform();
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(transform);
+        World::Com<ObjSelectCom>()->ClearSelectEntitys();
+        World::Com<ObjSelectCom>()->AddSelect(transform, ObjType::Prop);
+        const auto key = [&](int frame, Vec3 angles) {
+            transform.SetLocalRotation(Quat::Euler(angles));
+            for (int axis = 0; axis < 3; ++axis) {
+                animation->GetNode(0, transform)
+                    ->Key(axes[axis], "Transform", angles[axis], frame, AnimTangentMode::AUTO);
+            }
+        };
+        if (before) key(0, *before);
+        key(10, now);
+        AnimModel::Instance().TimeLine_Frame = 10;
+        AnimTools::FixCurrentFrame();
+        AnimationNode& node = *animation->GetNode(0, transform);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(node.GetCurveData(ChannelKey(axes[axis]))->keyMap.at(10).value(), fixed[axis], 1e-2)
+                << "axis " << axis << " of the key " << now.x << ", " << now.y << ", " << now.z;
+        }
+    }
+}
+
 TEST_F(ChannelTools, AModelHasOneFrontEndController) {
     const Ref<ArchiveBase> prop = AddProp();
     Transform& root = prop->GetTransform();

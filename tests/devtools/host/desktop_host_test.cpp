@@ -317,28 +317,69 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstStartTips,
                                          ScreenCase{"portrait_window", {600, 800}, 96}),
                          ScreenName);
 
-TEST_F(DesktopHostTest, WithoutAFileDialogTheScreenSaysWhereToPutTheFile) {
+/// Whether the text shows whole in its rectangle: a folder and what to do after it are what a person needs of it.
+void ExpectShownWhole(const Text& text, std::string_view where) {
+    const int size = text.ShownFontSize();
+    const Vec2 room = text.GetRect().Size();
+    const TextLayout laid = LayOutText(ToCodePoints(text.GetText()), Font::Default(),
+                                       text.wrap ? room.x / static_cast<float>(size) : kInfinity, text.shortened);
+    EXPECT_TRUE(laid.size.x * size <= room.x + 0.5f && laid.size.y * size <= room.y + 0.5f)
+        << where << ": \"" << text.GetText() << "\" is cut in a line of " << room.x << " by " << room.y << " at "
+        << size;
+}
+
+/// The host's message shows whole: on the panel's line, or, where that is too short for it, on the editor's message
+/// line as well.
+void ExpectTheMessageShownWhole(const DesktopHost& host) {
+    const Ref<Transform> line = host.GetTransform().Find("line");
+    ASSERT_TRUE(line);
+    const Ref<Text> text = line->GetObject().GetComponentInChildren<Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), host.Message());
+    if (text->ShowsWhole()) return ExpectShownWhole(*text, "the panel's line");
+    const std::vector<Ref<KuvoLab::CommandFeedBack>> feedback = SceneObject::FindAll<KuvoLab::CommandFeedBack>();
+    ASSERT_EQ(feedback.size(), 1u);
+    const Ref<Text> message = feedback[0]->commandField;
+    ASSERT_TRUE(message && message->GetObject().IsActiveInHierarchy()) << "the editor's message line shows";
+    EXPECT_EQ(message->GetText(), host.Message());
+    ExpectShownWhole(*message, "the editor's message line");
+}
+
+class WithoutADialog : public DesktopHostTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    WithoutADialog() : DesktopHostTest(Drawing::Off, GetParam().size, GetParam().dpi) {}
+};
+
+TEST_P(WithoutADialog, TheScreenSaysWhereToPutTheFile) {
     AddFigure();
     OpenPanel();
     TapAndSettle("躯干捕捉");
     TapAndSettle("使用照片");
-    RunFrames(10);
     const std::string inbox = (platform::DataFolder() / "Inbox").string();
-    EXPECT_THAT(host->Message(), HasSubstr(inbox));
+    RunUntil([&] { return Contains(host->Message(), inbox); }, "the folder where the photo goes");
     EXPECT_TRUE(Contains(Screen(), host->Message())) << "the line shows on the screen";
-    // Whole: the folder and what to do after it are what a person needs of it.
-    const Ref<Transform> line = host->GetTransform().Find("line");
-    ASSERT_TRUE(line);
-    const Ref<Text> text = line->GetObject().GetComponentInChildren<Text>();
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->GetText(), host->Message());
-    const int size = text->ShownFontSize();
-    const Vec2 room = text->GetRect().Size();
-    const TextLayout laid = LayOutText(ToCodePoints(text->GetText()), Font::Default(),
-                                       text->wrap ? room.x / static_cast<float>(size) : kInfinity, text->shortened);
-    EXPECT_TRUE(laid.size.x * size <= room.x + 0.5f && laid.size.y * size <= room.y + 0.5f)
-        << "\"" << text->GetText() << "\" is cut in a line of " << room.x << " by " << room.y << " at " << size;
+    ExpectTheMessageShownWhole(*host);
 }
+
+// The start screen's 添加 asks for a model; with no dialog, the line says where to put it, whole, in the room that the
+// panel's buttons leave while they stand aside.
+TEST_P(WithoutADialog, TheStartScreensLineSaysWhereToPutTheModelWhole) {
+    KuvoLab::KuvoLabManager::ShowOpenUI();
+    RunFrames(2);
+    TapAndSettle("添加");
+    // The desktop's dialogs are looked for on a thread of their own; the Inbox answers once none is found.
+    const std::string inbox = (platform::DataFolder() / "Inbox").string();
+    RunUntil([&] { return Contains(host->Message(), inbox); }, "the folder where the model goes");
+    EXPECT_TRUE(Contains(Screen(), host->Message())) << "the line shows over the start screen";
+    EXPECT_FALSE(Contains(Screen(), DesktopHost::kExportLabel));
+    const Ref<Text> line = host->GetTransform().Find("line")->GetObject().GetComponentInChildren<Text>();
+    ExpectShownWhole(*line, "the panel's line");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WithoutADialog,
+                         testing::Values(ScreenCase{"desktop", {1600, 1000}, 96}, ScreenCase{"window", {1400, 900}, 96},
+                                         ScreenCase{"small", {1024, 640}, 96}, ScreenCase{"upright", {1000, 1600}, 96}),
+                         ScreenName);
 
 TEST_F(DesktopHostTest, TheFolderComesFromTheDesktopAndCanBeChosenInTheDialog) {
     EXPECT_EQ(host->Folder(), home / "Pictures/Kuvo3");

@@ -6,6 +6,7 @@
 #include "common/models/game_model.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
+#include "devtools/host/ui_probe.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
@@ -503,8 +504,8 @@ TEST_F(EditorRows, TheMiniViewIsNotAskedForWithoutAPaintingService) {
 }
 
 // The list of cameras opens beside the mini view, on a phone upright or sideways, a small screen and a desktop window,
-// so that the picture it chooses for stays in sight: at the frame's first place, after a camera is chosen, and once
-// the frame has been dragged to the other edge.
+// so that the picture it chooses for stays in sight and every button of the menus stays in reach: at the frame's first
+// place, after a camera is chosen, and once the frame has been dragged to the other edge.
 class MiniViewList : public CoordinatorTest, public testing::WithParamInterface<ScreenCase> {
 protected:
     MiniViewList() : CoordinatorTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {}
@@ -534,6 +535,23 @@ protected:
             EXPECT_FALSE(Overlap(at, picture)) << step << ": " << item.des << " covers the picture";
             EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.Max().x <= screen.x && at.Max().y <= screen.y)
                 << step << ": " << item.des << " leaves the screen";
+        }
+        // Nor does it cover a button of the menus' rows, such as the top row that the frame opens beside.
+        for (int row = 0; row < KuvoLab::NewKuvoLabView::kRows; ++row) {
+            for (const Ref<KuvoLab::ButtonGroup>& group :
+                 {Manager()->_labView->TopRow(row), Manager()->_labView->BottomRow(row)}) {
+                if (!group || !group->GetObject().IsActiveInHierarchy()) continue;
+                for (const Ref<KuvoLab::CommonButton>& button :
+                     group->buttonList.value_or(std::vector<Ref<KuvoLab::CommonButton>>{})) {
+                    if (!button || !button->GetObject().IsActiveInHierarchy()) continue;
+                    const std::vector<Ref<SceneObject>> found = KuvoLab::UiProbe::Find(button->GetName());
+                    const auto at = std::ranges::find(found, Ref<SceneObject>(&button->GetObject()));
+                    if (at == found.end()) continue;  // scrolled out of its row
+                    const int nth = static_cast<int>(at - found.begin()) + 1;
+                    EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(button->GetName(), nth))
+                        << step << ": \"" << button->GetName() << "\"";
+                }
+            }
         }
     }
 };

@@ -23,11 +23,14 @@
 #include "ui/editor_keys.h"
 #include "ui/views/debug_view.h"
 #include "ui/views/left_bar.h"
+#include "ui/views/main_ui_overlay.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/views/mini_view.h"
 #include "ui/views/object_select_ui.h"
 #include "ui/views/statistics_view.h"
 #include "ui/views/version_viewer.h"
 #include "ui/widgets/pickers/item_lists.h"
+#include "ui/widgets/rows/button_group.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/obj_tran_info.h"
@@ -191,14 +194,24 @@ TEST_F(LabViews, TheMiniViewsListClosesWithItsToggleAndShowsTheTimeViewWhileItIs
     EXPECT_THAT(CameraList(*view).second, ElementsAre("时间视图"));
 }
 
-// The frame stays inside the view however far it is dragged, and the render follows it.
+// The frame's first place is the top-right corner of what the menus' top row and the bar of view buttons leave free,
+// so that it covers none of their buttons. It stays inside the view however far it is dragged, and the render
+// follows it.
 TEST_F(LabViews, TheMiniViewsFrameIsDraggedWithinTheScreen) {
     const Ref<MiniView> view = ShowMiniView();
     view->ResetToOriginPos();
     const Rect screen = view->rect->WorldRect();
     const Rect before = view->miniRect->WorldRect();
-    EXPECT_NEAR(before.Max().x, screen.Max().x, 1);
-    EXPECT_NEAR(before.Max().y, screen.Max().y, 1);
+    const std::vector<Ref<KuvoLab::MainUIOverlay>> bars = SceneObject::FindAll<KuvoLab::MainUIOverlay>();
+    ASSERT_EQ(bars.size(), 1u);
+    const Rect bar = bars[0]->GetComponent<RectTransform>()->WorldRect();
+    const Ref<KuvoLab::ButtonGroup> topRow = Manager()->_labView->TopRow(0);
+    ASSERT_TRUE(topRow && topRow->content);
+    const Rect row = topRow->content->WorldRect();
+    EXPECT_LE(before.Max().x, bar.x);
+    EXPECT_GT(before.Max().x, bar.x - 20);
+    EXPECT_LE(before.Max().y, row.y);
+    EXPECT_GT(before.Max().y, row.y - 20);
 
     MouseDrag(before.Center(), {{-300, -200}, {-300, -200}, {-3000, -3000}});
     const Rect after = view->miniRect->WorldRect();

@@ -86,6 +86,32 @@ TEST_F(HandlesByTouch, AFingerOnTheHandDragsItAndAnFkBoneIsTurned) {
     EXPECT_THAT(ModesSent(), testing::Contains(pb::Rotate));
 }
 
+// The handle mode decides which handles a person sees; pulling a control must not bring back the bones that the mode
+// hides.
+TEST_F(HandlesByTouch, BonesHiddenByTheControlsModeStayHiddenAfterAnEdit) {
+    const auto bonesShown = [&] {
+        int shown = 0;
+        for (const auto& [group, bones] : actor.Rig()->fk->allBoneDic) {
+            for (const Ref<FKBone>& bone : bones) shown += bone && bone->isVisible();
+        }
+        return shown;
+    };
+    ASSERT_GT(bonesShown(), 0) << "the bones show in the mode the figure starts in";
+    Send<pb::SetBoneShowMode>(R"({"mode": "Ik"})");
+    RunFrames(2);
+    ASSERT_EQ(bonesShown(), 0);
+
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    RunSeconds(1);
+    EXPECT_EQ(bonesShown(), 0) << "after a control's drag";
+
+    Send<pb::SetBoneShowMode>(R"({"mode": "Blend"})");
+    RunFrames(2);
+    Slide(DiscOf(IKtype::LeftHand), {0, -60});
+    RunSeconds(1);
+    EXPECT_GT(bonesShown(), 0) << "the mixed mode keeps its bones after a drag";
+}
+
 // The ring at her feet moves her whole, and in the modes with controls her feet and the floor inside the ring take
 // the press for it; in the bone mode her feet keep their bones, which only turn.
 TEST_F(HandlesByTouch, HerRingItsFloorAndHerFeetSlideHerWholeExceptForTheBonesOfTheBoneMode) {

@@ -260,6 +260,8 @@ private:
     void BeginEdit(Ref<Transform> t);
     void BeginBoneEdit(FKBone& handle);
     void EndBoneEdit(Transform& t);
+    /// Gives the bone handles back after an edit that took them away, as far as the view shows them at all.
+    void ReactivateBoneHandles();
     void ForEachDragged(void (IKCtrl::*action)());
     bool IsHeldTogether(Ref<Transform> t) const;
     bool IsAnyTouched() const;

@@ -245,7 +245,7 @@ void IKComponent::OnEndInput(Ref<Transform> t) {
     if (wasBoneEdit) {
         EndBoneEdit(*t);
     } else {
-        if (GetComponentInParent<SelectedTarget>()) fk->SetAllFKActive(true);
+        if (GetComponentInParent<SelectedTarget>()) ReactivateBoneHandles();
         ForEachDragged(&IKCtrl::OnTouchEnd);
         if (touched) touched->InitIsTouchingState();
         _touchIk = nullptr;
@@ -263,11 +263,17 @@ void IKComponent::OnEndInput(Ref<Transform> t) {
     }
 }
 
+void IKComponent::ReactivateBoneHandles() {
+    fk->SetAllFKActive(true);
+    // Activating a handle draws it; a view that shows the controls alone keeps the bones hidden.
+    if (!fk->isShow) fk->Show(false);
+}
+
 void IKComponent::EndBoneEdit(Transform& t) {
     if (&t == &GetTransform() || &t == GetTransform().Parent().Get()) {
         if (const Ref<OptModelIkCom> overlay = World::Com<OptModelIkCom>()) overlay->isRenderObject = true;
     }
-    fk->SetAllFKActive(true);
+    ReactivateBoneHandles();
     ForEachBoneHandle(*fk, [](FKBone& handle) { handle.isSelect = false; });
 
     // Selected controls were held while the bone moved.
