@@ -125,6 +125,7 @@ private:
     void Reapply(ArchiveBase& archive, const std::optional<pb::MaterialProfile>& profile, int materialId);
     void Replace(Renderer& renderer, Materials materials);
     void ForgetDestroyedRenderers();
+    static void LeaveWireFrame(int index, ArchiveBase& object);
 
     std::unordered_map<Ref<Renderer>, Materials> orginMat;  // From before the first replacement.
 };

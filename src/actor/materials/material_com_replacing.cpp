@@ -146,11 +146,22 @@ void MaterialCom::UseWireFrame(int index, VisualEffect effect, bool isShow) {
     });
 }
 
+// A look other than the lines takes them away at once, and with them a switch of the lines still to come, so that the
+// object shows that look alone with its own renderers on.
+void MaterialCom::LeaveWireFrame(int index, ArchiveBase& object) {
+    const Ref<WireFrameEff> wireframe = object.GetComponent<WireFrameEff>();
+    if (!wireframe) return;
+    World::Com<GlobalTimeCom>()->RemoveTimerByKey(index);
+    wireframe->SetEffActive(false);
+    wireframe->SetOriginMatActive(true);
+}
+
 void MaterialCom::UseVisualEffect(int index, VisualEffect effect) {
     InitGeneralMaterial();
     const Ref<ArchiveBase> object = ObjectAt(index);
     if (!object) return;
     if (const auto boxes = object->GetComponent<BoneBoxRenderer>()) boxes->SetIsShow(false);
+    if (effect == pb::TranInfo::Xray || effect == pb::TranInfo::BoundingBox) LeaveWireFrame(index, *object);
 
     const auto replaceBy = [&](std::string_view item) {
         if (const auto material = matBundle ? matBundle->Load<Material>(item) : nullptr) ChangeMat(*object, material);

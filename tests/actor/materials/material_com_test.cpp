@@ -212,6 +212,26 @@ TEST_F(MaterialEditing, AWireframeShowsTheLinesAloneOrOverTheObjectAndTouchesNoO
     show(pb::TranInfo::Material);
     EXPECT_FALSE(lines());
     EXPECT_TRUE(RendererOf(box).IsEnabled());
+
+    // Another look takes the lines away, at once and for good, and the lines come back over it.
+    LoadGeneralMaterials();
+    for (const auto effect : {pb::TranInfo::Wireframe, pb::TranInfo::MaterialWireframe}) {
+        show(effect);
+        pb::EditCurSelectNodes xray;
+        xray.set_opertype(pb::EditCurSelectNodes::SetVisualEffect);
+        xray.set_optindex(box->index);
+        xray.set_optvalue(pb::TranInfo::Xray);
+        Send(xray);
+        EXPECT_FALSE(lines()) << effect;
+        RunSeconds(0.2);
+        EXPECT_FALSE(lines()) << effect;
+        EXPECT_TRUE(RendererOf(box).IsEnabled()) << effect;
+        EXPECT_EQ(RendererOf(box).materials[0]->name, "Xray") << effect;
+    }
+    show(pb::TranInfo::Wireframe);
+    EXPECT_TRUE(lines());
+    EXPECT_FALSE(RendererOf(box).IsEnabled());
+    EXPECT_NE(RendererOf(box).materials[0]->name, "Xray");
 }
 
 TEST_F(MaterialEditing, ThePartsOfARealisticModelHaveTheirOwnShaders) {
