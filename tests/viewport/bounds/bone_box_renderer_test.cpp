@@ -7,6 +7,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/line_renderer.h"
 #include "render/layers/layer_com.h"
+#include "render/wireframe/wire_frame_eff.h"
 #include "support/actor_test.h"
 
 namespace Kuvo3 {
@@ -53,6 +54,29 @@ TEST_F(BoneBox, ReplacesTheModelByItsOutlineAndGivesBackEachRenderersState) {
     UseEffect(pb::TranInfo::Material);
     EXPECT_FALSE(box->lineRenderer->IsEnabled());
     EXPECT_EQ(States(), before);  // The hidden skin stays hidden.
+}
+
+TEST_F(BoneBox, TakesThePlaceOfTheWireframeAndMaterialBringsTheModelBack) {
+    const Ref<SkinnedMeshRenderer> skin = actor.GetComponentInChildren<SkinnedMeshRenderer>();
+    ASSERT_TRUE(skin);
+    World::Com<MaterialCom>()->UseWireFrame(actor.index, pb::TranInfo::Wireframe, true);
+    const Ref<WireFrameEff> wireframe = actor.GetComponent<WireFrameEff>();
+    ASSERT_TRUE(wireframe && !wireframe->objs.empty());
+    const auto linesShow = [&] {
+        return std::ranges::any_of(wireframe->objs, [](const Ref<SceneObject>& copy) { return copy->IsActive(); });
+    };
+    ASSERT_TRUE(linesShow());
+
+    UseEffect(pb::TranInfo::BoundingBox);
+    RunSeconds(0.2);
+    EXPECT_FALSE(linesShow());
+    EXPECT_FALSE(skin->IsEnabled());
+    EXPECT_TRUE(actor.GetComponent<BoneBoxRenderer>()->lineRenderer->IsEnabled());
+
+    UseEffect(pb::TranInfo::Material);
+    RunSeconds(0.2);
+    EXPECT_FALSE(linesShow());
+    EXPECT_TRUE(skin->IsEnabled());
 }
 
 TEST_F(BoneBox, TracesTheTwelveEdgesOfTheModelsBox) {
