@@ -30,15 +30,15 @@ std::optional<Vec2> PlacedAt(const pb::KuvoLayer2D& node) {
     return std::nullopt;
 }
 
-/// One layer that is no group: its colour, or its picture on the page or at its own position. The render's own layer
-/// and a layer whose picture is missing add nothing.
+/// One layer that is no group, in `blendMode`: its colour, or its picture on the page or at its own position. The
+/// render's own layer and a layer whose picture is missing add nothing.
 void BlendLeaf(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer2D& nd, int blendMode) {
     if (IsColorLayer(nd)) return pipeline.BlendColorMask(ctx, nd);
     const Shared<Texture2D> image = ctx.GetTex(nd.path());
     if (!image || nd.layertype() == pb::KuvoLayer2D::Render) return;
     Log("渲染图片 : {} ==> ", nd.path());
     if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
-        if (const auto at = PlacedAt(nd)) pipeline.BlendTexOnTexByPos(ctx, 0, nd.opacity(), image, *at, 1);
+        if (const auto at = PlacedAt(nd)) pipeline.BlendTexOnTexByPos(ctx, blendMode, nd.opacity(), image, *at, 1);
         return;
     }
     pipeline.BlendTexture(ctx, image, blendMode, nd.opacity(), 1);
@@ -68,6 +68,7 @@ Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
 // ---- The layers below the render
 
 void BlendBomPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
+    // Each picture in its own mode, a placed one too, as the finished page lays it.
     BlendLeaf(*this, ctx, nd, nd.blendmode());
 }
 

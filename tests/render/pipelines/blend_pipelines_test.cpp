@@ -85,6 +85,29 @@ TEST_F(BlendPipelines, EveryModeLaysALayerOnTheBackgroundAsPainted) {
     }
 }
 
+// The page under the live render is the page that it becomes: a placed picture keeps its mode in both.
+TEST_F(BlendPipelines, APlacedPictureBelowTheRenderIsLaidInItsOwnModeLiveAndOnTheFinishedPage) {
+    SetUpPage({16, 16}, {{"patch", Solid({4, 4}, {200, 100, 50, 255})}});
+    ctx.rtCamera = Render({2, 2}, {255, 0, 0, 255});
+    for (const ModeCase& c : {kModes[2], kModes[7]}) {
+        pb::KuvoLayer2D root =
+            Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 128, "g": 128, "b": 128, "a": 255}},
+                {"visible": true, "layerType": "QuadStable", "path": "patch", "opacity": 1,
+                 "shape": "Quad", "mask": [4, 4, 8, 4, 8, 8, 4, 8]},
+                {"visible": true, "shape": "Quad", "mask": [14, 14, 16, 14, 16, 16, 14, 16],
+                 "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
+        root.mutable_nodes(1)->set_blendmode(c.mode);
+        ctx.activeIndex = 2;
+        BlendBomPipeline().Blend(ctx, root);
+        const Image live = Composite();
+        BlendFinPagePipeline().Blend(ctx, root);
+        const Image finished = Composite();
+        EXPECT_THAT(live.At(5, 5), IsColor(c.expected)) << c.name << ", under the live render";
+        EXPECT_THAT(finished.At(5, 5), IsColor(c.expected)) << c.name << ", on the finished page";
+        EXPECT_THAT(live.At(3, 3), IsColor({128, 128, 128, 255})) << c.name;
+    }
+}
+
 TEST_F(BlendPipelines, TheBottomPassStopsAtTheRendersPanelAndHalfOpacityMixes) {
     SetUpPage({8, 8}, {{"red", Solid({8, 8}, {255, 0, 0, 255})}, {"blue", Solid({8, 8}, {0, 0, 255, 255})}});
     pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"g": 255, "a": 255}},
