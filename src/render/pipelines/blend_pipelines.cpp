@@ -44,6 +44,12 @@ void BlendLeaf(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer
     pipeline.BlendTexture(ctx, image, blendMode, nd.opacity(), 1);
 }
 
+bool HoldsRender(PipelineBase& pipeline, pb::KuvoLayer2D& node) {
+    return std::ranges::any_of(pipeline.ListKuvoLayer2D(node), [](const pb::KuvoLayer2D* leaf) {
+        return leaf->layertype() == pb::KuvoLayer2D::Render;
+    });
+}
+
 /// Lays each layer of a group within its own outline, as the finished page does, so that the page under and over a
 /// live render is the page that it becomes; a layer without an outline keeps its group's.
 void LeafOutline(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer2D& leaf,
@@ -70,6 +76,19 @@ Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
 void BlendBomPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
     // Each picture in its own mode, a placed one too, as the finished page lays it.
     BlendLeaf(*this, ctx, nd, nd.blendmode());
+}
+
+void BlendBomPipeline::BlendGroup(PipelineContext& ctx, pb::KuvoLayer2D& node) {
+    if (node.blendmode() != kPassThrough && !HoldsRender(*this, node)) {
+        // A group that is not passed through is made apart, as on the finished page, so that its layers' modes act
+        // on each other and not on the page beneath.
+        BlendFinPagePipeline().BlendKuvoLayers(ctx, node);
+        return;
+    }
+    for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
+        LeafOutline(*this, ctx, *leaf, node);
+        BlendLayer(ctx, *leaf);
+    }
 }
 
 void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
@@ -101,12 +120,7 @@ void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
             }
             continue;
         }
-        if (node.nodes_size() > 0) {
-            for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
-                LeafOutline(*this, ctx, *leaf, node);
-                BlendLayer(ctx, *leaf);
-            }
-        }
+        if (node.nodes_size() > 0) BlendGroup(ctx, node);
         CreateDefaultMask(ctx);
         BlendLayer(ctx, node);
     }
@@ -121,10 +135,7 @@ void BlendBomPipeline::BlendLaterPanels(PipelineContext& ctx, pb::KuvoLayer2D& r
     for (int index = ctx.activeIndex + 1; index < root.nodes_size(); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) continue;
-        for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
-            LeafOutline(*this, ctx, *leaf, node);
-            BlendLayer(ctx, *leaf);
-        }
+        if (node.nodes_size() > 0) BlendGroup(ctx, node);
         CreateDefaultMask(ctx);
         BlendLayer(ctx, node);
     }
