@@ -16,6 +16,7 @@
 #include "core/bus/protocal_tools.h"
 #include "messages/ordered_map.h"
 #include "platform/animation/animation_clip.h"
+#include "platform/base/scoped.h"
 #include "platform/humanoid/animator.h"
 #include "platform/runtime/worker.h"
 #include "scene/actors/archive_actor.h"
@@ -355,7 +356,12 @@ NodeMap AnimCom::MakeNodes(const pb::KuvoAnim& anim, const DecodePlan& plan, std
                     AnimationCurveData& weight = node.GetCurveData(ik_weight, "ik_weight");
                     if (weight.IsEmpty()) {
                         Log("读取ik权重{}", target->GetName());
-                        // Keyed into the decoded node itself, so that a replacing load keeps it.
+                        // Keyed into the decoded node itself, so that a replacing load keeps it, and at the node's
+                        // first key: the one weight holds throughout, and keyed at the playhead it could lie past the
+                        // keys, where a clip made of them would take it for the end of its content.
+                        const int first =
+                            node.nodeFrameList.empty() ? model.TimeLine_Frame : *node.nodeFrameList.begin();
+                        const ScopedValue atFirstKey(model.TimeLine_Frame, first);
                         const std::any values[] = {1.0f};
                         OnAddExtrakey(0, target, &node, ik_weight, values);
                     }

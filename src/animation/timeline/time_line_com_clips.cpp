@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/kuvo_animation_behaviour.h"
 #include "animation/timeline/kuvo_audio_behaviour.h"
@@ -27,10 +29,32 @@ const google::protobuf::Descriptor* ClipContentOf(pb::KuvoTimelineTrackType kind
     }
 }
 
+/// Whether the operation reads clip times that are no times: a clip would keep them, and so would the saved scene.
+bool TakesTimesThatAreNoTimes(const pb::TimelineClipOperation& request) {
+    using Op = pb::TimelineClipOperation;
+    const pb::KuvoTimeLineClip& data = request.clipdata();
+    switch (request.opertype()) {
+        case Op::Add: return !std::isfinite(data.begin()) || !std::isfinite(data.end());
+        case Op::Paste: return !std::isfinite(data.begin());
+        case Op::Set:
+            // Only a face-drive clip takes its times along with any other property.
+            if (!request.key().empty() && request.key() != "Time" && request.tracktype() != pb::FaceDriveTrack) {
+                return false;
+            }
+            return !std::isfinite(data.begin()) || !std::isfinite(data.end());
+        default: return false;
+    }
+}
+
 }  // namespace
 
 void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation& request) {
     using Op = pb::TimelineClipOperation;
+    if (TakesTimesThatAreNoTimes(request)) {
+        LogWarning("A clip cannot begin at {} and end at {} s: the {} is refused", request.clipdata().begin(),
+                   request.clipdata().end(), Op::Opertype_Name(request.opertype()));
+        return;
+    }
     TimeLineTrackNode* track = GetTrack(request.objindex(), request.tracktype());
     KuvoClip* clip = track ? track->GetClip(request.clipindex()) : nullptr;
     switch (request.opertype()) {

@@ -5,6 +5,7 @@
 #include "common/tools/utils.h"
 #include "common/utils/hierarchy.h"
 #include "platform/base/text.h"
+#include "platform/cloth/bone_cloth.h"
 
 namespace Kuvo3::KuvoUtils {
 namespace {
@@ -82,10 +83,22 @@ void ReadOtherBone(const Transform& hips, std::span<const Ref<Transform>> mask, 
         while (bone.Get() != &hips && (bone->GetObject().IsActive() || isMasked(bone))) bone = bone->Parent();
         return bone.Get() == &hips;
     };
+    // Hair and cloth keep the pose that they swing about, not the swing of the moment: played back, a swung rotation
+    // would be their pose, and they would hang from it by as much again.
+    const Transform* top = &hips;
+    while (top->Parent()) top = top->Parent().Get();
+    const std::vector<Ref<platform::SwingingBones>> swinging =
+        top->GetComponentsInChildren<platform::SwingingBones>(Inactive::Include);
+    const auto rotationOf = [&](const Transform& bone) {
+        for (const Ref<platform::SwingingBones>& swing : swinging) {
+            if (const std::optional<Quat> unswung = swing->UnswungRotation(bone)) return *unswung;
+        }
+        return bone.LocalRotation();
+    };
     for (const Ref<Transform>& bone : hips.GetComponentsInChildren<Transform>(Inactive::Include)) {
         if (!isSwitchedOn(bone) || bone.Get() == &hips || isMasked(bone)) continue;
         output.push_back(MakeRecord(std::string(kPoseOtherBonePrefix) + GetPathNameInParent(*bone, hips),
-                                    bone->LocalPosition(), ProtocalTools::QuaternionToStruct(bone->LocalRotation()),
+                                    bone->LocalPosition(), ProtocalTools::QuaternionToStruct(rotationOf(*bone)),
                                     kZero));
     }
 }

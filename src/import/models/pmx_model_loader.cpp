@@ -3,6 +3,8 @@
 #include "common/tools/utils.h"
 #include "import/mmd/model/avatar_maker.h"
 #include "import/mmd/model/mmd_model.h"
+#include "platform/base/scoped.h"
+#include "platform/cloth/bone_cloth.h"
 
 namespace Kuvo3 {
 
@@ -33,6 +35,19 @@ Routine PMXModelLoader::Load(std::string path, Ref<Transform> parent, bool autoS
         co_return;
     }
     SceneObject& object = built->GetObject();
+    // The avatar and the rig take the figure's rest from its bones, hair and cloth among them. Made over frames, they
+    // would take a strand that had swung meanwhile as modelled so, where a model made within one frame has it as it
+    // was modelled; so nothing swings until the figure stands.
+    std::vector<Ref<SwingingBones>> held;
+    for (const Ref<SwingingBones>& swinging : object.GetComponentsInChildren<SwingingBones>()) {
+        swinging->SetEnabled(false);
+        held.push_back(swinging);
+    }
+    const ScopeExit swingAgain([&held] {
+        for (const Ref<SwingingBones>& swinging : held) {
+            if (swinging) swinging->SetEnabled(true);
+        }
+    });
     bool madeAvatar = false;
     try {
         const Ref<AvatarMaker> maker = object.AddComponent<AvatarMaker>();

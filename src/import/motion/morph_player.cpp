@@ -29,6 +29,12 @@ std::optional<float> WeightAt(const std::vector<const FaceKey*>& keys, int frame
     return following->Weight * static_cast<float>(f) / static_cast<float>(frameOf(following));
 }
 
+/// Whether `shape` is the morph's name with a qualifier and a dot in front of it.
+bool IsQualifiedBy(std::string_view shape, std::string_view morph) {
+    return !morph.empty() && shape.size() > morph.size() + 1 && shape.ends_with(morph) &&
+           shape[shape.size() - morph.size() - 1] == '.';
+}
+
 }  // namespace
 
 void TolvanePlayer::MorphPlayer::MorphDriver::Morph(float weightRate) {
@@ -58,10 +64,12 @@ TolvanePlayer::MorphPlayer::MorphPlayer(SceneObject& model, std::shared_ptr<Kuvo
             if (const auto exact = groups.find(name); exact != groups.end()) {
                 group = &exact->second;
             } else {
-                // A mesh may qualify its shape names; one motion morph inside the name is a match, two are none.
+                // A mesh may qualify its shape names, "Face.あ": one motion morph after the dot is a match, two are
+                // none. A morph's name met elsewhere in the name is none either: the vowel い would make 悲しい (sad)
+                // follow every い that the song sings.
                 int matches = 0;
                 for (const auto& [morph, candidate] : groups) {
-                    if (!morph.empty() && name.find(morph) != std::string::npos && ++matches == 1) group = &candidate;
+                    if (IsQualifiedBy(name, morph) && ++matches == 1) group = &candidate;
                 }
                 if (matches != 1) continue;
             }

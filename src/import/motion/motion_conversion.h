@@ -14,8 +14,8 @@ namespace Kuvo3::MotionConversion {
 
 /// An MMD body motion, played on an MMD rig and copied onto the application's humanoid. The animation's name in the
 /// file is the path where the file lies for good: `name`, for a file written elsewhere first and then moved there, or
-/// else `savePath` itself. A motion that keys no standard bone but has face keys gives a file without bone
-/// transforms (the face keys are not kept either, and a warning says so); one with neither kind of key fails.
+/// else `savePath` itself. A motion that keys no standard bone but has face keys gives a file of its face keys alone,
+/// without bone transforms; one with neither kind of key fails.
 void ReadMMDAnimation(const std::filesystem::path& path, const std::filesystem::path& savePath,
                       const std::string& name = {});
 /// The least and the most that a frame of the engine spends copying a motion converted over frames. Between them a

@@ -1,6 +1,7 @@
 #include "import/motion/tolvane_player.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "import/mmd/model/mmd_human_bones.h"
 #include "import/motion/human_anim_copier.h"
@@ -42,6 +43,17 @@ bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
 /// neither a standard bone nor a face (a camera motion, say) would leave the figure standing still, and one whose last
 /// key lies far past any dance, as a damaged or forged frame number gives, would have the timeline cover every frame
 /// up to it.
+/// The motion frame at which playing ends. Lip movements and expressions often come in a file of their own, which keys
+/// no bone: it lasts as its faces do.
+int LastFrameOf(const Kuvo3::VMDReader& reader) {
+    if (reader.FrameCount >= 0) return reader.FrameCount;
+    int64_t last = -1;
+    for (const auto& [name, group] : reader.FaceKeyFrameGroups) {
+        if (!group.FaceKeyFrames.empty()) last = std::max<int64_t>(last, group.FaceKeyFrames.back()->FrameNumber);
+    }
+    return static_cast<int>(std::min<int64_t>(last, std::numeric_limits<int>::max()));
+}
+
 std::shared_ptr<Kuvo3::VMDReader> CheckedMotion(std::shared_ptr<Kuvo3::VMDReader> reader,
                                                 const std::filesystem::path& file) {
     const std::string name = file.filename().string();
@@ -51,13 +63,13 @@ std::shared_ptr<Kuvo3::VMDReader> CheckedMotion(std::shared_ptr<Kuvo3::VMDReader
             fmt::format("动作文件“{}”里没有角色骨骼或表情的关键帧，角色保留原来的动画。镜头动画请在 镜头 里添加",
                         name));
     }
-    if (reader->FrameCount > HumanAnimCopier::kMaxFrames) {
+    if (const int last = LastFrameOf(*reader); last > HumanAnimCopier::kMaxFrames) {
         throw RefusedMotion(fmt::format("{} is longer than the {} frames that a motion may have: its last key is at "
                                         "frame {}",
-                                        file.string(), HumanAnimCopier::kMaxFrames, reader->FrameCount),
+                                        file.string(), HumanAnimCopier::kMaxFrames, last),
                             fmt::format("动作文件“{}”的最后一个关键帧在第{}帧，动画最多{}帧（半小时），文件可能已损坏。"
                                         "角色保留原来的动画",
-                                        name, reader->FrameCount, HumanAnimCopier::kMaxFrames));
+                                        name, last, HumanAnimCopier::kMaxFrames));
     }
     return reader;
 }
@@ -124,6 +136,7 @@ void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameN
     EnforceInitialPose(animator_.Get(), true);
     vmdReader_ = std::move(vmdReader);
     motionFile_.clear();
+    lastFrame_ = LastFrameOf(*vmdReader_);
 
     // The parts of the last motion hold its ghosts, so they all go before anything new is built.
     morphPlayer_.reset();
@@ -326,7 +339,7 @@ void TolvanePlayer::SavePose(std::vector<LocalPose>& pose) const {
 
 void TolvanePlayer::Update() {
     if (!isPlaying_ || !vmdReader_) return;
-    if (frameNumber_ < vmdReader_->FrameCount) {
+    if (frameNumber_ < lastFrame_) {
         if (frameNumber_ != lastFrameNumber) {
             lastFrameNumber = frameNumber_;
             AnimateBody(frameNumber_);

@@ -75,6 +75,9 @@ public:
     bool IsEnd() const { return isEnd_; }
     /// The current whole motion frame.
     int FrameNumber() const { return frameNumber_; }
+    /// The motion frame at which playing ends: the last bone key's, or, for a motion of faces alone, the last face
+    /// key's; -1 without a motion.
+    int LastFrame() const { return lastFrame_; }
     /// Motion frames a second, one value for every player.
     /// The bone of a humanoid that a motion's key of this bone moves, by the shared MMD table; the foot under each foot
     /// IK bone; none for a bone that the humanoid lacks or the table leaves out.
@@ -143,6 +146,7 @@ private:
     bool isEnd_ = false;
     int frameNumber_ = 0;
     int lastFrameNumber = -1;
+    int lastFrame_ = -1;
     float internalFrameNumber = 0;
     std::function<void()> startAction_ = [] {}, endAction_ = [] {};
 

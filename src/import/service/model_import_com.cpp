@@ -38,7 +38,8 @@ void ModelImportCom::OnImportAssetOperation(const pb::ImportAssetOperation& requ
 
 namespace {
 
-/// The item that an operation names, and its file: the picked file of an import, else the item's folder.
+/// The item that an operation names, and its file: the picked file of an import, else the item's folder, or what the
+/// host sent for a kind that has no store.
 std::pair<std::string, std::filesystem::path> SubjectOf(const pb::ImportAssetOperation& request,
                                                         const std::filesystem::path& store) {
     if (request.opertype() != pb::ImportAssetOperation::Import) return {request.path(), store / request.path()};
@@ -96,7 +97,9 @@ Routine ModelImportCom::RunOperations() {
             succeeded = false;
         }
         if (succeeded) continue;
-        const auto [name, file] = SubjectOf(request, StoreOf(request.opertarget()));
+        // A kind that the engine does not know fails with no store to name; the queue must still go on past it.
+        const pb::ImportAssetType kind = request.opertarget();
+        const auto [name, file] = SubjectOf(request, pb::ImportAssetType_IsValid(kind) ? StoreOf(kind) : "");
         const bool isImport = request.opertype() == pb::ImportAssetOperation::Import;
         const std::string reason =
             !fault_.empty() ? fault_

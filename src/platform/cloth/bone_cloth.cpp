@@ -61,6 +61,13 @@ void SwingingBones::Rebuild() {
 
 bool SwingingBones::IsAtRest() const { return calmSteps_ >= kCalmStepsUntilRest; }
 
+std::optional<Quat> SwingingBones::UnswungRotation(const Transform& bone) const {
+    const auto link = std::ranges::find(links_, &bone, [](const Link& each) { return each.bone.Get(); });
+    if (link == links_.end()) return std::nullopt;
+    // A rotation given since the last swing is the bone's pose already.
+    return bone.LocalRotation() == link->written ? link->posed : bone.LocalRotation();
+}
+
 void SwingingBones::Simulate() {
     if (weight <= 0 || !IsClothSimulationEnabled()) return Rebuild();
 

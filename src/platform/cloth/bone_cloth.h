@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/cloth/cloth_collider.h"
@@ -26,6 +27,9 @@ public:
     void Rebuild();
 
     bool IsAtRest() const;
+    /// The local rotation of one of these bones without its swing: the one that it was last given by anything else.
+    /// Empty for a bone that these do not swing.
+    std::optional<Quat> UnswungRotation(const Transform& bone) const;
 
     void Describe(Fields& fields) override;
 

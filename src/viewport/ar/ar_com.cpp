@@ -6,6 +6,7 @@
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/base/scoped.h"
+#include "platform/canvas/event_system.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
@@ -183,7 +184,23 @@ void ARCom::OnPlaneChange(const std::vector<ArPlane>& added, const std::vector<A
 
 // ---- Placement
 
+// A press on the interface belongs to the interface: a button that lies over the surface must not put the scene down
+// under it, nor may a finger that slides off the button onto the surface.
+void ARCom::FollowPress() {
+    const std::span<const Touch> touches = Input::Pointers();
+    if (touches.empty() && !Input::IsHeld(MouseButton::Left)) return pressOnInterface_.reset();
+    const bool began =
+        std::ranges::any_of(touches, [](const Touch& touch) { return touch.phase == TouchPhase::Began; });
+    if (pressOnInterface_ && !began) return;
+    // Once for each press, not each frame.
+    const Ref<EventSystem> events = EventSystem::Current();
+    std::vector<UiHit> hits;
+    EventSystem::Raycast(Input::PointerPosition(), hits);
+    pressOnInterface_ = (events && events->IsPointerOverUi()) || !hits.empty();
+}
+
 void ARCom::FixedUpdate() {
+    FollowPress();
     if (isFix || !hasDectedPlane) return;
     const Ref<Camera> camera = ArCamera();
     if (!camera) return;
@@ -196,6 +213,7 @@ void ARCom::FixedUpdate() {
     control.SetArRootTransform(hits[0].pose.position, hits[0].pose.rotation, kOne * 0.1f);
 
     if (Input::TouchCount() == 0 && !Input::IsHeld(MouseButton::Left)) return;
+    if (pressOnInterface_.value_or(false)) return;
     const std::vector<ArRaycastHit> touched = session->Raycast(ArScreenRay(*camera, Input::PointerPosition()));
     if (touched.empty() || !control.targetObj) return;
 

@@ -99,6 +99,9 @@ private:
     void OnStart() override { Init(); }
     void OnDestroy() override { Dispose(); }
     void FixedUpdate() override;
+    void Update() override { FollowPress(); }
+    /// Notes, as a press begins, whether it began on the interface; forgets it once nothing is pressed.
+    void FollowPress();
     template <class... Args, class Method>
     void BindEvent(EventKey<Args...> key, Method method);
     void Unbind();
@@ -121,8 +124,9 @@ private:
     std::vector<ShadowsBefore> shadowsBefore_;
     std::optional<LightShadows> arShadows_;  ///< What the shadow switch last gave the sun.
     std::vector<SkyBefore> skyBefore_;
-    std::optional<bool> arSky_;  ///< What the background switch last gave the sky and the ground.
-    bool isMax_ = false;         ///< Full size was asked for since the root was last placed anew.
+    std::optional<bool> arSky_;             ///< What the background switch last gave the sky and the ground.
+    bool isMax_ = false;                    ///< Full size was asked for since the root was last placed anew.
+    std::optional<bool> pressOnInterface_;  ///< Whether the press in progress began on the interface.
 
     std::vector<std::function<void()>> unbinders_;
     bool isInitialised_ = false;

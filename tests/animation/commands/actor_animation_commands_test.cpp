@@ -96,6 +96,35 @@ TEST_F(ActorAnimationCommands, TwoKeyedPosesShowAgainAlsoAfterASavedScene) {
     showsBoth(*reloaded);
 }
 
+TEST_F(ActorAnimationCommands, KeysTurnedIntoAClipPoseAlikeBetweenTheKeysAfterAnUndoOrAReopenedScene) {
+    ArchiveActor& actor = AddActor();
+    KeyLibraryPose(actor, 24, "run");
+    KeyLibraryPose(actor, 48, "sit");
+    constexpr int kBetween[] = {30, 36, 42};
+    std::vector<std::vector<Quat>> keyed;
+    for (const int frame : kBetween) {
+        Seek(frame);
+        keyed.push_back(Rotations(actor));
+    }
+    const int index = actor.index;
+    const auto posesAsKeyed = [&](const char* after) {
+        const Ref<ArchiveActor> shown = Ring::Get().Find<ArchiveActor>(index);
+        ASSERT_TRUE(shown);
+        for (size_t i = 0; i < keyed.size(); ++i) {
+            Seek(kBetween[i]);
+            EXPECT_LT(Furthest(Rotations(*shown), keyed[i]), 0.1f) << after << ", frame " << kBetween[i];
+        }
+    };
+    // The clip is made with the playhead between the keys, where the sampling left it.
+    Operate(actor, pb::AnimationOperation::ToTimelineClip, "");
+    posesAsKeyed("made a clip");
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    posesAsKeyed("undone and redone");
+    SaveAndReopenScene();
+    posesAsKeyed("reopened");
+}
+
 TEST_F(ActorAnimationCommands, ASavedMotionTurnsEveryBoneOfASecondActorTheSameWay) {
     const SkeletonOptions odd{.oddAxes = true};
     ArchiveActor& source = AddSkeleton("fig_source", odd);

@@ -1,5 +1,7 @@
 #include "animation/timeline/time_line_com.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -308,6 +310,40 @@ TEST_F(Timeline, AnAddThatCannotPlayIsRefusedAndLeavesNoTrack) {
     EXPECT_FALSE(timeline->HasTrack(1, pb::AnimationTrack));
     EXPECT_EQ(timeline->GetData().SerializeAsString(), before.SerializeAsString());
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("AnimationClipExt")));
+}
+
+TEST_F(Timeline, ClipTimesThatAreNoNumbersAreRefusedAndTheTimelineStaysAsItWas) {
+    PreferenceSettingCom::Values().isAutoClip = true;
+    Add(Animation("kept", 0, 2));
+    Operate(Op::Copy, 1);
+    const pb::SceneTimelineAsset before = timeline->GetData();
+    log.TakeLines();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN(), kInf = std::numeric_limits<float>::infinity();
+    struct Refused {
+        const char* what;
+        Op::Opertype type;
+        int clipIndex;
+        pb::KuvoTimeLineClip clip;
+        const char* key;
+    };
+    const Refused refused[] = {
+        {"an add that begins at no time", Op::Add, -1, Animation("walk", kNaN, 1), ""},
+        {"an add that ends at no time", Op::Add, -1, Animation("walk", 0, kInf), ""},
+        {"a paste at no time", Op::Paste, 9, Animation("", -kInf, 0), ""},
+        {"a move to no time", Op::Set, 1, Animation("", kNaN, kInf), "Time"},
+        {"a whole clip at no time", Op::Set, 1, Animation("kept", 0, kNaN), ""},
+    };
+    for (const Refused& request : refused) {
+        Operate(request.type, request.clipIndex, request.clip, pb::AnimationTrack, kProp, request.key);
+        EXPECT_EQ(timeline->GetData().SerializeAsString(), before.SerializeAsString()) << request.what;
+        EXPECT_THAT(log.TakeLines(), Contains(HasSubstr("is refused"))) << request.what;
+    }
+    // A property that is no time still applies, whatever the times beside it.
+    pb::AnimationClipExt looping;
+    looping.set_playmode(pb::AnimationClipExt::Loop);
+    Operate(Op::Set, 1, Clip("", kNaN, kNaN, looping), pb::AnimationTrack, kProp, "PlayMode");
+    EXPECT_EQ(ClipAt(1).playMode, pb::AnimationClipExt::Loop);
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "kept", 0.f, 2.f}));
 }
 
 TEST_F(Timeline, OverlappingClipsCrossFadeAndThreeGiveNothing) {

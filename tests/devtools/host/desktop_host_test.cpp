@@ -355,9 +355,8 @@ TEST_P(WithoutADialog, TheScreenSaysWhereToPutTheFile) {
     OpenPanel();
     TapAndSettle("躯干捕捉");
     TapAndSettle("使用照片");
-    RunFrames(10);
     const std::string inbox = (platform::DataFolder() / "Inbox").string();
-    EXPECT_THAT(host->Message(), HasSubstr(inbox));
+    RunUntil([&] { return Contains(host->Message(), inbox); }, "the folder where the photo goes");
     EXPECT_TRUE(Contains(Screen(), host->Message())) << "the line shows on the screen";
     ExpectTheMessageShownWhole(*host);
 }
@@ -368,8 +367,9 @@ TEST_P(WithoutADialog, TheStartScreensLineSaysWhereToPutTheModelWhole) {
     KuvoLab::KuvoLabManager::ShowOpenUI();
     RunFrames(2);
     TapAndSettle("添加");
-    RunFrames(10);
-    EXPECT_THAT(host->Message(), HasSubstr((platform::DataFolder() / "Inbox").string()));
+    // The desktop's dialogs are looked for on a thread of their own; the Inbox answers once none is found.
+    const std::string inbox = (platform::DataFolder() / "Inbox").string();
+    RunUntil([&] { return Contains(host->Message(), inbox); }, "the folder where the model goes");
     EXPECT_TRUE(Contains(Screen(), host->Message())) << "the line shows over the start screen";
     EXPECT_FALSE(Contains(Screen(), DesktopHost::kExportLabel));
     const Ref<Text> line = host->GetTransform().Find("line")->GetObject().GetComponentInChildren<Text>();

@@ -41,13 +41,14 @@ protected:
 
 TEST_F(MotionParts, MorphsMatchBlendShapesByNameOnce) {
     Transform& model = SceneObject::Create("Model")->GetTransform();
-    const Ref<SkinnedMeshRenderer> face = AddFace(model, "Face", {"あ", "Face.い", "いう", "え"});
+    const Ref<SkinnedMeshRenderer> face = AddFace(model, "Face", {"あ", "Face.い", "Face.いう", "え", "悲しい"});
     const Ref<SkinnedMeshRenderer> other = AddFace(SceneObject::Create("Deep", model)->GetTransform(), "Other", {"あ"});
     const auto reader = Reader({.bones = {{"センター", 0}},
                                 .faces = {{"あ", 0, 0}, {"あ", 10, 1}, {"あ", 20, 0}, {"い", 20, 1}, {"う", 0, 1}}});
     TolvanePlayer::MorphPlayer morphs(model.GetObject(), reader);
     EXPECT_THAT(morphs.MorphNames(), ElementsAre(Pair("あ", "あ"), Pair("Face.い", "い")))
-        << "a name holding two morphs is left alone, and the mesh met first owns a name";
+        << "a name qualified by its mesh is driven by the morph after the dot; a morph's name inside another word "
+           "(the vowel い in 悲しい, sad) drives nothing, and the mesh met first owns a name";
 
     morphs.Morph(15);
     EXPECT_FLOAT_EQ(face->BlendShapeWeight(0), 50);

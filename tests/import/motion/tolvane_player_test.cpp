@@ -7,6 +7,7 @@
 #include "motion_files.h"
 #include "platform/assets/resources.h"
 #include "platform/io/files.h"
+#include "platform/rendering/renderer.h"
 #include "support/engine_test.h"
 
 namespace Kuvo3 {
@@ -152,6 +153,28 @@ TEST_F(MotionPlayer, PlaysToItsEndOnceOrLoops) {
     RunFrames(30);
     EXPECT_TRUE(player->IsPlaying());
     EXPECT_EQ(ends, 1) << "a looping motion never ends";
+}
+
+TEST_F(MotionPlayer, AMotionOfFacesAlonePlaysThemToTheirLastKey) {
+    // A face under the rig, as an MMD figure carries its morphs.
+    const auto mesh = MakeShared<Mesh>();
+    mesh->positions = {kZero};
+    mesh->AddBlendShape({"あ", {{100, {kUp}, {}, {}}}});
+    const Ref<SkinnedMeshRenderer> face =
+        SceneObject::Create("Face", rig->GetTransform())->AddComponent<SkinnedMeshRenderer>();
+    face->mesh = mesh;
+    // Lip movements often come in a file of their own, which keys no bone.
+    Load({.faces = {{"あ", 0, 0}, {"あ", 30, 1}}});
+    int ends = 0;
+    player->SetEndAction([&] { ++ends; });
+    player->Play();
+    // At 30 motion frames a second, 30 display frames of 1/60 s reach motion frame 15, halfway between the keys.
+    RunFrames(31);
+    EXPECT_NEAR(face->BlendShapeWeight(0), 50, 0.01) << "the mouth opens as the motion plays";
+    RunFrames(40);
+    EXPECT_GT(face->BlendShapeWeight(0), 95);
+    EXPECT_TRUE(player->IsEnd());
+    EXPECT_EQ(ends, 1);
 }
 
 TEST_F(MotionPlayer, DisplayFramesBetweenTwoMotionFramesBlendTheirPoses) {

@@ -756,6 +756,7 @@ TEST_F(ImportCommands, AnOperationThatFailsIsAnsweredWithLoadAssetErrorNamingIts
     pb::ImportSaveDiyExt mine;
     mine.set_savename("mine");
     const fs::path motions = Store("MmdAnim");
+    const auto kUnknownKind = static_cast<pb::ImportAssetType>(99);
     // A camera motion whose second key is cut off.
     Bytes dolly = WriteMotion({.cameras = {{.frame = 0, .position = {0, 10, 0}}, {.frame = 30}}});
     dolly.resize(dolly.size() - 30);
@@ -769,6 +770,12 @@ TEST_F(ImportCommands, AnOperationThatFailsIsAnsweredWithLoadAssetErrorNamingIts
         const google::protobuf::Message* ext;
         std::string name, file, why;
     } kFailures[] = {
+        // A kind that the engine does not know has no store, so the answer names what the host sent; the operations
+        // after it still run.
+        {pb::ImportAssetOperation::Import, kUnknownKind, Picked("odd.wav", "RIFF").string(), nullptr, "odd",
+         (picked / "odd.wav").string(), "items of kind 99 cannot be imported"},
+        {pb::ImportAssetOperation::Load, kUnknownKind, "odd", nullptr, "odd", "odd", "99 is not an ImportAssetType"},
+        {pb::ImportAssetOperation::Delete, kUnknownKind, "odd", nullptr, "odd", "odd", "99 is not an ImportAssetType"},
         {pb::ImportAssetOperation::Import, pb::MMD_Anim, (picked / "gone.vmd").string(), nullptr, "gone",
          (picked / "gone.vmd").string(), "there is no file"},
         {pb::ImportAssetOperation::Import, pb::FBX_Prop, Picked("photo.png", "not a model").string(), nullptr, "photo",

@@ -45,6 +45,21 @@ TEST_F(ClothTest, SagsComesToRestAndReturnsToItsPose) {
     EXPECT_THAT(Tip(), IsNear(Vec3{0, 0, 0.4f}));
 }
 
+TEST_F(ClothTest, TellsEachBonesPoseApartFromItsSwing) {
+    Grow({0.1f, 0, 0});
+    const Quat posed = Quat::AngleAxis(20, kUp);
+    bones[1]->SetLocalRotation(posed);
+    RunFrames(400);
+    ASSERT_GT(Angle(bones[1]->LocalRotation(), posed), 5) << "it sags";
+    EXPECT_THAT(cloth.UnswungRotation(*bones[1]), testing::Optional(IsNear(posed)));
+    EXPECT_EQ(cloth.UnswungRotation(body), std::nullopt) << "the body does not swing";
+
+    // What anything else gives a bone is its pose from then on, before the cloth has stepped again.
+    const Quat turned = Quat::AngleAxis(-30, kForward);
+    bones[1]->SetLocalRotation(turned);
+    EXPECT_THAT(cloth.UnswungRotation(*bones[1]), testing::Optional(IsNear(turned)));
+}
+
 TEST_F(ClothTest, VeryShortAndEmptyBonesSettleToo) {
     Grow({0.001f, 0, 0});
     bones[2]->SetLocalPosition(kZero);

@@ -2,6 +2,8 @@
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "platform/ar/ar_session.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/picture.h"
 #include "platform/device/screen.h"
 #include "platform/ik/look_at_ik.h"
 #include "platform/image/codecs.h"
@@ -185,6 +187,34 @@ TEST_F(ArMode, TheRootPreviewsUnderTheScreenAndATouchFixesIt) {
     RunFrames(3);
     EXPECT_THAT(Root().Position(), IsNear(Vec3{}));
     EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{}));
+}
+
+// A press on the interface is the interface's, even where a button lies over the floor: it must not put the scene down
+// under the button that was meant.
+TEST_F(ArMode, APressOnTheInterfaceDoesNotPlaceTheRoot) {
+    Enter();
+    const Vec2 overButton = PixelAbove({1, 0, 1});
+    const Ref<RectTransform> panel = RectTransform::Create("Panel");
+    panel->GetObject().AddComponent<Canvas>();
+    const Ref<RectTransform> button = RectTransform::Create("Button", panel->GetTransform());
+    button->SetAnchors({0, 0});
+    button->SetOffsets(overButton - Vec2{40, 40}, overButton + Vec2{40, 40});
+    button->GetObject().AddComponent<RawImage>();
+    RunFrames();
+    const Vec3 preview = Root().Position();
+
+    Touch(TouchPhase::Began, overButton);
+    Touch(TouchPhase::Moved, PixelAbove({-1, 0, 0}));  // Sliding off the button onto the floor changes nothing.
+    Touch(TouchPhase::Ended, PixelAbove({-1, 0, 0}));
+    ARCom& tracking = *ARModel::Instance().arCore;
+    EXPECT_FALSE(tracking.isFix);
+    EXPECT_THAT(Root().Position(), IsNear(preview, 1e-3f));
+    EXPECT_THAT(device->Anchors(), IsEmpty());
+
+    Touch(TouchPhase::Began, PixelAbove({-1, 0, 0}));
+    Touch(TouchPhase::Stationary, PixelAbove({-1, 0, 0}));
+    EXPECT_TRUE(tracking.isFix) << "a press on the floor itself places it";
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{-1, 0, 0}, 1e-3f));
 }
 
 // The size switch may be set before the scene stands anywhere: the preview stays small, and the scene takes the size

@@ -471,8 +471,8 @@ Routine MMDManager::PutMotionOn(Ref<SceneObject> model, std::filesystem::path fi
     player->Pause();
     player->Stop();
     // Timeline frame f shows the motion's frame f × its rate / the timeline's, so the dance's last frame needs this.
-    const double lastFrame = static_cast<double>(std::max(player->GetVMDReader()->FrameCount, 0)) *
-                             AnimCom::frameRate() / TolvanePlayer::FPS();
+    const double lastFrame =
+        static_cast<double>(std::max(player->LastFrame(), 0)) * AnimCom::frameRate() / TolvanePlayer::FPS();
     AnimCom::CoverFrame(CeilToInt(lastFrame - 1e-6));
     // The figure takes the dance's pose at the frame that the timeline shows, as a move of the playhead would, rather
     // than standing at rest until the playhead moves; not while the timeline plays, whose playback has the rig then.

@@ -6,6 +6,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "import/mmd/image/texture_image.h"
 #include "import/mmd/manager/mmd_cache_model.h"
+#include "import/mmd/model/avatar_maker.h"
 #include "import/mmd/model/material_loader.h"
 #include "import/mmd/model/mmd_human_bones.h"
 #include "import/mmd/model/mmd_vexa_config.h"
@@ -294,7 +295,8 @@ void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
     auto raw = std::make_shared<RawMMDModel>(ModelReader::LoadMmdModel(path, readConfig_));
     rawModel_ = raw;
     Log("VEXAMMD读取模型位置：{}", path.string());
-    GetObject().name = raw->Name;
+    // Some files leave the model unnamed; it is then known by its file, as its stored item is.
+    GetObject().name = Trim(raw->Name).empty() ? path.stem().string() : raw->Name;
     Log("VEXAMMD读取模型位置：{}", folder.string());
     Log("VEXAMMD读取模型位置：{}", path.filename().string());
 
@@ -454,19 +456,18 @@ void MMDModel::InitializeBoneDictionaries() {
         if (IsMappedMMDBone(boneTransforms_[i]->GetName()))
             originalBoneIndex_[boneTransforms_[i]] = static_cast<int>(i);
     }
+    // A file may repeat a mapped bone's name, in an accessory say. A variant then stands for the bone of that name
+    // that the avatar takes, the one nearest the root, rather than failing the whole model.
+    const std::map<std::string, Ref<Transform>> avatarBones = AvatarMaker::MakeHumanBoneDictionary(GetTransform());
     for (const Ref<Transform>& bone : boneTransforms_) {
         if (originalBoneIndex_.contains(bone)) continue;
         const std::string& name = bone->GetName();
-        for (const auto& [mapped, index] : originalBoneIndex_) {
-            const std::string& base = mapped->GetName();
-            const bool isVariant =
-                std::ranges::any_of(std::array{BoneDAppend, BoneSAppend, BoneEXAppend},
-                                    [&](std::string_view tail) { return name == base + std::string(tail); });
-            if (!isVariant) continue;
-            if (altOriginalBone_.contains(bone)) {
-                throw Error("Bone \"{}\" stands for two bones named \"{}\"", name, base);
-            }
-            altOriginalBone_[bone] = mapped;
+        for (const std::string_view tail : {BoneDAppend, BoneSAppend, BoneEXAppend}) {
+            if (!name.ends_with(tail)) continue;
+            const auto mapped = avatarBones.find(name.substr(0, name.size() - tail.size()));
+            if (mapped == avatarBones.end()) continue;
+            altOriginalBone_[bone] = mapped->second;
+            break;
         }
     }
 }

@@ -89,7 +89,8 @@ public:
     const std::vector<std::string>& MaterialMorphNames() const { return materialMorphNames_; }
     /// Every bone object named like a mapped MMD bone, with its place in the model's bone list.
     const OrderedMap<Ref<Transform>, int32_t>& OriginalBone_IndexDictionary() const { return originalBoneIndex_; }
-    /// Every auxiliary bone object (a mapped bone's name followed by "D", "S" or "EX") with the mapped bone object.
+    /// Every auxiliary bone object (a mapped bone's name followed by "D", "S" or "EX") with the mapped bone object;
+    /// where the name of that bone comes twice, the one that the avatar takes.
     const OrderedMap<Ref<Transform>, Ref<Transform>>& Alt_OriginalBoneDictionary() const { return altOriginalBone_; }
     /// The bone objects in the model's order: bone weight k moves the object at k.
     const std::vector<Ref<Transform>>& BoneTransforms() const { return boneTransforms_; }

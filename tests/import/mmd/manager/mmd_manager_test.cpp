@@ -31,6 +31,7 @@
 #include "messages/Resources.pb.h"
 #include "platform/base/scoped.h"
 #include "platform/base/text.h"
+#include "platform/cloth/bone_cloth.h"
 #include "platform/device/folders.h"
 #include "platform/humanoid/animator.h"
 #include "platform/ik/biped_ik.h"
@@ -830,6 +831,76 @@ TEST_F(MMDLoads, ASavedFigureComesBackWithItsHairAtRestAndItsDance) {
         << "the fringe hangs where it hung: " << fringe << " then " << fringeAgain;
     EXPECT_NEAR(raisedAgain, raised, 1) << "the dance plays on";
     EXPECT_NEAR(atFrame(0).second, atRest, 1);
+}
+
+TEST_F(MMDLoads, TwinTailsHangAlikeFromTheMmdPageAndFromASavedScene) {
+    // Two tails of five bones stand out behind the head as they were modelled, and each joint lets its bone turn 3
+    // degrees either way, so that where they come to rest hangs on the pose that they swing from.
+    test::PmxModel figure = test::HumanoidPmx();
+    figure.bodies = {{.name = "頭", .bone = test::BoneIndex(figure, "頭"), .position = {0, 17, 0}}};
+    std::vector<std::string> strands;
+    for (const auto& [side, sign] : {std::pair{"左", 1.0f}, std::pair{"右", -1.0f}}) {
+        int parent = test::BoneIndex(figure, "頭");
+        for (int i = 0; i <= 5; ++i) {
+            const std::string name = std::string(side) + "髪" + (i < 5 ? std::to_string(i + 1) : "先");
+            const std::array<float, 3> at{sign * (2 + 1.2f * i), 18 - 0.8f * i, 0.5f + 0.3f * i};
+            figure.bones.push_back({name, at, parent});
+            parent = static_cast<int>(figure.bones.size()) - 1;
+            if (i == 5) break;
+            strands.push_back(name);
+            figure.bodies.push_back({.name = name, .bone = parent, .type = 1, .position = at});
+            const int body = static_cast<int>(figure.bodies.size()) - 1;
+            figure.joints.push_back({"j" + name, i == 0 ? 0 : body - 1, body, {-3, -3, -3}, {3, 3, 3}});
+        }
+    }
+    // The figure's rest as its avatar and its handles hold it, and where each strand has come to rest.
+    struct Seen {
+        std::map<std::string, Quat> rest, handle, hanging;
+    };
+    const auto look = [&] {
+        SceneObject& model = SceneObject::FindAll<MMDComponent>().front()->GetObject();
+        const Ref<Animator> animator = model.GetComponentInChildren<Animator>(Inactive::Include);
+        Seen seen;
+        for (const RestNode& node : animator->GetAvatar()->Skeleton()) seen.rest[node.name] = node.local.rotation;
+        for (const std::string& name : strands) {
+            const Ref<Transform> bone = KuvoUtils::FindDeepChild(model.GetTransform(), name);
+            EXPECT_TRUE(bone->GetComponent<SpringBone>()) << name;
+            const Ref<FKBone> handle = bone->GetComponent<FKBone>();
+            EXPECT_TRUE(handle) << name;
+            seen.handle[name] = handle ? handle->originQua : Quat{};
+            seen.hanging[name] = bone->LocalRotation();
+        }
+        return seen;
+    };
+    LoadFigure(figure);
+    RunSeconds(15);
+    const Seen fromPage = look();
+    EXPECT_GT(Angle(Quat{}, fromPage.hanging.at("左髪1")), 2) << "the tails sink under their weight";
+
+    const fs::path path = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(path.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    ASSERT_TRUE(fs::exists(path));
+    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+    RunFrames(3);
+    ASSERT_TRUE(SceneObject::FindAll<MMDComponent>().empty());
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(pb::Command::LoadKuvoScene, load);
+    RunUntil([] { return !SceneObject::FindAll<MMDComponent>().empty(); }, "the figure of the saved scene");
+    RunSeconds(15);
+    const Seen reopened = look();
+
+    for (const std::string& name : strands) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(Angle(fromPage.rest.at(name), Quat{}), 1e-3f) << "the avatar has the strand as it was modelled";
+        EXPECT_LT(Angle(fromPage.rest.at(name), reopened.rest.at(name)), 1e-3f);
+        EXPECT_LT(Angle(fromPage.handle.at(name), reopened.handle.at(name)), 1e-3f) << "the handle's rest";
+        EXPECT_LT(Angle(fromPage.hanging.at(name), reopened.hanging.at(name)), 0.01f)
+            << "hangs where it hung: " << fromPage.hanging.at(name) << " then " << reopened.hanging.at(name);
+    }
 }
 
 TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {

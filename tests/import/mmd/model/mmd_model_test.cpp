@@ -158,6 +158,36 @@ TEST_F(MmdModelBuild, BuildsTheMeshBonesAndMaterialsOfTheFile) {
     EXPECT_EQ(renderer->materials[2]->Queue(), 2001);
 }
 
+TEST_F(MmdModelBuild, AModelThatItsFileLeavesUnnamedIsNamedAfterTheFile) {
+    // Public files come with an empty name now and then; the scene would list such a model without one.
+    for (const std::string name : {"", "  "}) {
+        SCOPED_TRACE("name \"" + name + "\"");
+        PmxModel unnamed = ThreeParts();
+        unnamed.name = name;
+        const Ref<MMDModel> model = Import(Save(unnamed, "matcap.pmx"));
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->GetName(), "matcap");
+        model->GetObject().DestroyNow();
+    }
+}
+
+TEST_F(MmdModelBuild, AVariantOfARepeatedBoneNameStandsForTheFiguresOwnBone) {
+    // An accessory on the head repeats the leg's name; the leg's "D" bone carries the skin of the thigh.
+    PmxModel figure = HumanoidPmx();
+    const int thigh = BoneIndex(figure, "左足");
+    figure.bones.push_back({"左足D", figure.bones[thigh].position, BoneIndex(figure, "センター")});
+    figure.bones.push_back({"左足", {0, 17, 1}, BoneIndex(figure, "頭")});
+    const int variant = std::ssize(figure.bones) - 2;
+    figure.vertices.push_back({.position = figure.bones[thigh].position, .bones = {variant, 0, 0, 0}});
+
+    const Ref<MMDModel> model = Import(Save(figure));
+    ASSERT_TRUE(model);
+    const Ref<Transform> leg = model->BoneTransforms()[thigh];
+    EXPECT_EQ(model->Alt_OriginalBoneDictionary().at(model->BoneTransforms()[variant]), leg);
+    ASSERT_TRUE(MakeAvatar(model));
+    EXPECT_EQ(model->GetMesh()->boneWeights.back().bones[0], thigh) << "the skin goes to the thigh, not the accessory";
+}
+
 TEST_F(MmdModelBuild, AFailedImportLeavesNothingBehind) {
     PmxModel badIndex = ThreeParts();
     badIndex.indexes[4] = 5;
