@@ -7,6 +7,7 @@
 #include "common/timers/timer.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
+#include "platform/runtime/clock.h"
 #include "viewport/shortcuts/editor_panels.h"
 
 namespace Kuvo3 {
@@ -18,6 +19,9 @@ void ShowFrame(int frame) {
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE_FRAME_UI, frame);
 }
 
+/// A tick due this close after a frame begins is that frame's, however the sums of frame times round.
+constexpr double kSameFrame = 1e-4;
+
 }  // namespace
 
 void KuvoPlayUtils::Play() {
@@ -28,9 +32,25 @@ void KuvoPlayUtils::Play() {
     AnimModel::Instance().isPlaying = true;
     // Every way of playing hands the rigs to their keys (and the timeline's sound starts), before the first tick.
     EventManager::Post(AnimEvent::PLAY_LISTEN, true);
-    playId() = KuvoLab::Timer::SetInterval(
-        1.0f / static_cast<float>(AnimCom::frameRate()), [] { BeginToPlay(); },
-        /*immediate=*/true, KuvoLab::Timer::kUntilCancelled);
+    State& state = TheState();
+    ++state.run;
+    state.nextTick = Clock::Time();
+    Tick();
+}
+
+void KuvoPlayUtils::Tick() {
+    State& state = TheState();
+    const uint64_t run = state.run;
+    BeginToPlay();
+    if (state.run != run) return;
+    // The timer counts an interval from the frame that ran it, which at 60 frames a second would make every tick wait
+    // three frames; so each tick asks for what is left until the next is due.
+    const double interval = 1.0 / AnimCom::frameRate(), now = Clock::Time();
+    state.nextTick += interval;
+    // A tick already due again means the engine stalled or cannot keep up: the ticks it lost are not made up, which
+    // would race through the frames, and the schedule goes on from here.
+    if (state.nextTick <= now + kSameFrame) state.nextTick = now + interval;
+    state.playId = KuvoLab::Timer::SetTimeout(static_cast<float>(state.nextTick - now - kSameFrame), [] { Tick(); });
 }
 
 void KuvoPlayUtils::Pause() {
@@ -40,6 +60,7 @@ void KuvoPlayUtils::Pause() {
     // The rigs return to the user: colliders, handles and IK as they were before playing.
     EventManager::Post(AnimEvent::PLAY_LISTEN, false);
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, model.TimeLine_Frame);
+    ++TheState().run;
     KuvoLab::Timer::ClearTimer(playId());
 }
 

@@ -7,7 +7,10 @@
 namespace Kuvo3 {
 
 /// Plays the scene timeline in a loop over the play range of `AnimModel`, at the animation frame rate, and pauses it.
-/// Main thread only.
+/// Ticks keep to a schedule of their own, one every 1 / frame rate seconds from the start, so that a timeline plays at
+/// its rate whatever the engine's: at 60 engine frames a second they fall 3, 2, 3, 2 frames apart. A tick still comes
+/// at most once an engine frame, so every frame is shown; an engine too slow for the rate plays slower, and one that
+/// stalls goes on from where it is rather than racing to make up the lost ticks. Main thread only.
 class KuvoPlayUtils {
 public:
     /// Starts playback with a tick at once; playing again restarts it, so there is never more than one play timer.
@@ -20,13 +23,19 @@ public:
     /// after the stop frame also resets the play clock of the test harness, when there is one.
     static void BeginToPlay();
 
-    /// The play timer; 0 before the first play. Each engine has its own.
-    static uint64_t& playId() { return platform::EngineLocal<State>().playId; }
+    /// The timer of the next tick; 0 before the first play. Each engine has its own.
+    static uint64_t& playId() { return TheState().playId; }
 
 private:
     struct State {
         uint64_t playId = 0;
+        uint64_t run = 0;     ///< Counts plays and pauses, so that a tick knows whether it was either's last.
+        double nextTick = 0;  ///< When the next tick is due, in seconds of engine time.
     };
+    static State& TheState() { return platform::EngineLocal<State>(); }
+
+    /// A tick of the schedule, which then arms the timer for the next, unless the tick paused or played anew.
+    static void Tick();
 };
 
 }  // namespace Kuvo3

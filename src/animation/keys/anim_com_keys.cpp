@@ -216,42 +216,27 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     bool turned = false;
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
     if (timeline && timeline->HasTrack(ArchiveIndex(), pb::AnimationTrack)) {
-        const Vec3 presentEuler = euler;
+        const auto clips = [&](int x, const std::string& key, float value) {
+            return timeline->GetMixFrameValue(ArchiveIndex(), x, transform, key, value);
+        };
+        // The angles that the clips give at the frame, which a layer's turn keeps on the axes it has no curve for.
+        Vec3 clipAngles = euler;
+        for (int axis = 0; axis < 3; ++axis) {
+            clipAngles[axis] = clips(frame, ChannelKey(kEulerChannels[axis]), euler[axis]);
+        }
         for (auto& [index, other] : animationLayers) {
             if (index == layer || !other.isActive) continue;
             auto found = other.node_dict.find(transform);
             if (found == other.node_dict.end()) continue;
             // Each layer starts with no offset: a value that no curve of the layer drives stays as it is.
             Vec3 positionOffset{}, scaleOffset{};
-            // The layer's and the clips' angles at the layer's keys around the frame, as sampling mixes them.
-            Vec3 layer1 = presentEuler, mix1 = presentEuler, layer2 = presentEuler, mix2 = presentEuler;
-            int first = -1, second = -1;
             for (AnimationCurveData* each : found.value().GetAllCurveData()) {
-                AnimationCurveData& curve = *each;
-                const std::string& key = curve.keyName;
-                const int at = curve.keyMap.contains(frame) ? frame : curve.GetLastKKF(frame).first;
-                const int next = curve.GetNextKKF(frame).first;
+                const AnimationCurveData& curve = *each;
                 const ANIM_CHANEL c = curve.chanel;
-                if (IsIn(kEulerChannels, c)) {
-                    if (at < 0 && next < 0) continue;
-                    const int axis = AxisOf(kEulerChannels, c);
-                    const auto angles = [&](int x, Vec3& layerAngles, Vec3& mixAngles) {
-                        layerAngles[axis] = curve.GetCurve().Evaluate(static_cast<float>(x) / 24);
-                        mixAngles[axis] =
-                            timeline->GetMixFrameValue(ArchiveIndex(), x, transform, key, layerAngles[axis]);
-                    };
-                    first = at >= 0 ? at : next;
-                    second = at >= 0 ? next : -1;
-                    angles(first, layer1, mix1);
-                    if (second >= 0) angles(second, layer2, mix2);
-                    continue;
-                }
                 if (!IsIn(kPositionChannels, c) && !IsIn(kScaleChannels, c)) continue;
                 // Exactly what sampling adds there, so that the key leaves the object where it stands.
-                const auto clips = [&](int x, float value) {
-                    return timeline->GetMixFrameValue(ArchiveIndex(), x, transform, key, value);
-                };
-                const float offset = LayerOffset(curve, static_cast<float>(frame), clips).value_or(0);
+                const auto plain = [&](int x, float value) { return clips(x, curve.keyName, value); };
+                const float offset = LayerOffset(curve, static_cast<float>(frame), plain).value_or(0);
                 if (IsIn(kPositionChannels, c)) positionOffset[AxisOf(kPositionChannels, c)] = offset;
                 if (IsIn(kScaleChannels, c)) scaleOffset[AxisOf(kScaleChannels, c)] = offset;
             }
@@ -259,18 +244,11 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
             const float w = static_cast<float>(GetLayerWeight(index, frame)) / 100;
             position = position - positionOffset * w;
             scale = scale - scaleOffset * w;
-            // The first key's turn, eased towards the second's by the share of the span, unless the second key turns
-            // nothing: then the first key's turn holds until it.
-            Quat offset = Inverse(Quat::Euler(mix1)) * Quat::Euler(layer1);
-            if (!SameAngles(layer2, mix2)) {
-                const float u =
-                    second > first ? static_cast<float>(frame - first) / static_cast<float>(second - first) : 0;
-                offset = Slerp(offset, Inverse(Quat::Euler(mix2)) * Quat::Euler(layer2), std::clamp(u, 0.0f, 1.0f));
-            } else if (SameAngles(layer1, mix1)) {
-                continue;
-            }
+            // Its turn at the frame, eased between its keys as sampling eases it.
+            const std::optional<Quat> offset = LayerTurn(found.value(), frame, clipAngles, clips);
+            if (!offset) continue;
             Quat& side = index < layer ? below : above;
-            side = side * (w == 1 ? offset : Slerp(Quat{}, offset, w));
+            side = side * (w == 1 ? *offset : Slerp(Quat{}, *offset, w));
             turned = true;
         }
     }

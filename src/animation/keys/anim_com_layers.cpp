@@ -1,4 +1,7 @@
+#include <set>
+
 #include "animation/keys/anim_com.h"
+#include "animation/keys/layer_offset.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/tools/utils.h"
@@ -129,8 +132,9 @@ void AnimCom::CombineLayers(std::span<const int> layerIndices) {
     if (selected.empty()) return;
     for (const AnimationLayer& layer : selected) animationLayers.erase(layer.layerIndex);
 
+    // Each source layer's offsets from the clips go on top of the target's, as sampling adds them, at every key of
+    // either: the combined layer plays what the two played together there.
     AnimationLayer& target = selected.front();
-    const float rate = static_cast<float>(frameRate());
     for (size_t i = 1; i < selected.size(); ++i) {
         for (auto& [transform, source] : selected[i].node_dict) {
             auto found = target.node_dict.find(transform);
@@ -139,40 +143,64 @@ void AnimCom::CombineLayers(std::span<const int> layerIndices) {
                 continue;
             }
             AnimationNode& T = found.value();
+            const AnimationNode was = T.Clone();  // The target as it played, read while its keys change.
+            const auto clips = [&](int x, const std::string& key, float value) {
+                return timeline->GetMixFrameValue(objectIndex, x, transform, key, value);
+            };
+            std::set<int> turnFrames;
             for (const auto& [key, sourceCurve] : source.curves) {
                 AnimationCurveData* C = T.GetCurveData(key);
                 if (!C) {
                     T.curves.insert({key, sourceCurve});
                     continue;
                 }
-                const Curve before = C->GetCurve();
-                const int axis = EulerAxisOf(key);
-                for (const auto& [frame, k] : sourceCurve.keyMap) {
-                    const float t = static_cast<float>(frame) / rate;
-                    const auto mix = [&](const std::string& name, float fallback) {
-                        return timeline->GetMixFrameValue(objectIndex, frame, transform, name, fallback);
-                    };
-                    pb::KuvoKeyframe combined = k;
-                    if (key.find("localEulerAngles") == std::string::npos) {
-                        combined.set_value(before.Evaluate(t) + k.value() - mix(key, k.value()));
-                    } else if (axis >= 0) {
-                        // Whole rotations: the source's turn away from the mix goes on top of the target's.
-                        const Vec3 E = transform ? transform->LocalEulerAngles() : Vec3{};
-                        Vec3 M, A, B;
-                        for (int a = 0; a < 3; ++a) {
-                            M[a] = mix(kEulerKeys[a], E[a]);
-                            const AnimationCurveData* targetAxis = T.GetCurveData(kEulerKeys[a]);
-                            A[a] = targetAxis && !targetAxis->IsEmpty()
-                                       ? (targetAxis == C ? before : targetAxis->GetCurve()).Evaluate(t)
-                                       : E[a];
-                            const AnimationCurveData* sourceAxis =
-                                const_cast<AnimationNode&>(source).GetCurveData(kEulerKeys[a]);
-                            B[a] = sourceAxis && !sourceAxis->IsEmpty() ? sourceAxis->GetCurve().Evaluate(t) : M[a];
-                        }
-                        const Quat R = Quat::Euler(B) * Inverse(Quat::Euler(M)) * Quat::Euler(A);
-                        combined.set_value(KuvoUtils::MakePositive(R.EulerAngles())[axis]);
+                const AnimationCurveData& before = was.curves.at(key);
+                std::set<int> frames;
+                for (const auto& [frame, k] : before.keyMap) frames.insert(frame);
+                for (const auto& [frame, k] : sourceCurve.keyMap) frames.insert(frame);
+                if (EulerAxisOf(key) >= 0) {
+                    // Turns are combined whole, once every axis is known.
+                    turnFrames.insert(frames.begin(), frames.end());
+                    continue;
+                }
+                // An angle of no axis stays as the source keyed it.
+                const bool isAngle = key.find("localEulerAngles") != std::string::npos;
+                const auto plain = [&](int x, float value) { return clips(x, key, value); };
+                for (const int frame : frames) {
+                    pb::KuvoKeyframe& combined = C->keyMap[frame];
+                    if (const auto keyed = sourceCurve.keyMap.find(frame); keyed != sourceCurve.keyMap.end()) {
+                        combined = keyed->second;
                     }
-                    C->keyMap[frame] = combined;
+                    if (isAngle) continue;
+                    const float at = static_cast<float>(frame);
+                    combined.set_value(clips(frame, key, before.Evaluate(at / 24)) +
+                                       LayerOffset(before, at, plain).value_or(0) +
+                                       LayerOffset(sourceCurve, at, plain).value_or(0));
+                }
+            }
+            // The later layer turns what the earlier one gives, so the source's turn follows the target's.
+            for (const int frame : turnFrames) {
+                // The clips' angles; where they turn no axis, the target's own, which then plays as it stands.
+                Vec3 mixed = transform ? transform->LocalEulerAngles() : Vec3{};
+                for (int a = 0; a < 3; ++a) {
+                    const auto own = was.curves.find(kEulerKeys[a]);
+                    const float t = static_cast<float>(frame) / 24;
+                    if (own != was.curves.end() && !own->second.IsEmpty()) mixed[a] = own->second.Evaluate(t);
+                    mixed[a] = clips(frame, kEulerKeys[a], mixed[a]);
+                }
+                const Quat turned = Quat::Euler(mixed) * LayerTurn(was, frame, mixed, clips).value_or(Quat{}) *
+                                    LayerTurn(source, frame, mixed, clips).value_or(Quat{});
+                const Vec3 angles = KuvoUtils::MakePositive(turned.EulerAngles());
+                for (int a = 0; a < 3; ++a) {
+                    const auto S = source.curves.find(kEulerKeys[a]);
+                    AnimationCurveData* C = T.GetCurveData(kEulerKeys[a]);
+                    if (S == source.curves.end() || !C || !was.curves.contains(kEulerKeys[a])) continue;
+                    pb::KuvoKeyframe& combined = C->keyMap[frame];
+                    if (const auto keyed = S->second.keyMap.find(frame); keyed != S->second.keyMap.end()) {
+                        combined = keyed->second;
+                    }
+                    combined.set_time(static_cast<float>(frame) / 24);
+                    combined.set_value(angles[a]);
                 }
             }
             for (AnimationCurveData* curve : T.GetAllCurveData()) curve->ResetCurve();

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "animation/curves/animation_curve_data.h"
+#include "animation/curves/animation_node.h"
+#include "platform/math/quat.h"
 #include "platform/math/scalar.h"
 #include "platform/math/vec.h"
 
@@ -41,6 +43,45 @@ std::optional<float> LayerOffset(const AnimationCurveData& curve, float frame, c
 /// Whether a layer's Euler angles at a key are the clips' there, so that the layer turns nothing at that key.
 inline bool SameAngles(platform::Vec3 layer, platform::Vec3 clips) {
     return platform::LengthSquared(layer - clips) < 9.99999944e-11f;
+}
+
+/// What a layer's Euler curves turn the clips' rotation by at a whole frame, before the layer's weight, as sampling
+/// mixes them: at a key, the turn from the clips' angles there to the layer's; between two keys, eased from the one
+/// turn to the other; outside the keys, the nearest key's. An axis without a curve keeps its angle in `present`.
+/// `clips(x, key, value)` is what the clips give the curve named `key` at key frame x, where the layer holds `value`.
+/// None where the layer turns nothing.
+template <class Clips>
+std::optional<platform::Quat> LayerTurn(const AnimationNode& node, int frame, platform::Vec3 present,
+                                        const Clips& clips) {
+    using platform::Quat;
+    static const std::string kKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+    platform::Vec3 layer1 = present, clips1 = present, layer2 = present, clips2 = present;
+    std::optional<int> from, to;
+    for (int axis = 0; axis < 3; ++axis) {
+        const auto found = node.curves.find(kKeys[axis]);
+        if (found == node.curves.end()) continue;
+        const AnimationCurveData& curve = found->second;
+        const auto after = curve.keyMap.upper_bound(frame);
+        const std::optional<int> last =
+            after == curve.keyMap.begin() ? std::nullopt : std::optional(std::prev(after)->first);
+        const std::optional<int> next = after == curve.keyMap.end() ? std::nullopt : std::optional(after->first);
+        const auto at = [&](int x, platform::Vec3& layer, platform::Vec3& mixed) {
+            layer[axis] = curve.GetCurve().Evaluate(static_cast<float>(x) / 24);
+            mixed[axis] = clips(x, kKeys[axis], layer[axis]);
+        };
+        if (last && next) {
+            at(*last, layer1, clips1);
+            at(*next, layer2, clips2);
+            from = last, to = next;
+        } else if (last || next) {
+            at(last ? *last : *next, layer1, clips1);
+        }
+    }
+    if (SameAngles(layer1, clips1) && SameAngles(layer2, clips2)) return std::nullopt;
+    const Quat first = Inverse(Quat::Euler(clips1)) * Quat::Euler(layer1);
+    if (!from) return first;
+    const Quat second = Inverse(Quat::Euler(clips2)) * Quat::Euler(layer2);
+    return Slerp(first, second, static_cast<float>(frame - *from) / static_cast<float>(*to - *from));
 }
 
 }  // namespace Kuvo3

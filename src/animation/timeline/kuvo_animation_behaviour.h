@@ -60,6 +60,10 @@ public:
 
     /// (track time − begin) ÷ speed, wrapping over the span when looping. A clip of no length stays at 0.
     float GetRealTime(float t) const;
+    /// The track time at which the clip shows its own time `local`, the first pass through it when looping.
+    float TrackTimeOf(float local) const { return begin + local * Speed(); }
+    /// The clip's keys are being edited in the object's base layer.
+    bool IsEditing() const { return editing_; }
     float GetParticleTime(float t) const;
     /// The value of the clip's own curve at `time`; −∞ without such a node or curve.
     float GetFrameWeight(float time, Ref<Transform> transform, const std::string& keyName) const;

@@ -90,6 +90,16 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
         }
     }
 
+    // While a clip is edited, the ruler counts the clip's own frames, as its keys, the key ticks and the curves on show
+    // do, and a key is set at the frame shown: the object shows that clip alone, its first frame at the ruler's 0.
+    for (const KuvoAnimationBehaviour* clip : all) {
+        if (!clip->IsEditing()) continue;
+        const float at = clip->TrackTimeOf(time);
+        if (clip->rootTransformMode == Ext::None) return clip->GetFrameData(at, nullptr);
+        const std::optional<ClipFrameSet> chain = Chain(all, *clip, at);
+        return clip->GetFrameData(at, chain ? &*chain : nullptr);
+    }
+
     bool gap = false;
     if (active.empty() && last) {
         active.push_back(last);

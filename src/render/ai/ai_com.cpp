@@ -36,6 +36,7 @@
 #include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "render/ai/visible_depth.h"
+#include "render/capture/shotcut.h"
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
@@ -216,6 +217,7 @@ void AICom::CreateAipic(const pb::CreateAIPic& request) {
     if (isShoting) return;
     if (const std::string refusal = RefusalOfRun(); !refusal.empty()) {
         LogError("CreateAIPic refused: {}", refusal);
+        Shotcut::AnswerFailure(fmt::format("CreateAIPic refused: {}", refusal));
         return EventManager::Post(AI_EVENT::PASSES_WRITTEN, false, refusal);
     }
     isShoting = true;
@@ -272,6 +274,7 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
     const Shotcut::Turn& mine = *turn;
     co_await Until([&shotcut, &mine] { return shotcut.IsTurn(mine); });
     if (const std::string refusal = RefusalOfRun(); !refusal.empty()) {
+        Shotcut::AnswerFailure(fmt::format("CreateAIPic refused: {} any more", refusal));
         EventManager::Post(AI_EVENT::PASSES_WRITTEN, false, refusal);
         throw Error("CreateAIPic: {} any more", refusal);
     }

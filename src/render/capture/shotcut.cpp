@@ -183,15 +183,17 @@ void Shotcut::CaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
     Start(cb ? std::move(capture) : Answered(std::move(capture)));
 }
 void Shotcut::CapturePNG(pb::CapturePainting cp) { Start(Answered(DoCapturePNG(std::move(cp)))); }
+// A guide picture's callback hears only whether it was written; the host that asked for the run hears why not, as the
+// run goes on to its answer.
 void Shotcut::CaptureAI(pb::CapturePainting cp, Done cb, std::shared_ptr<Turn> turn) {
-    Start(cb ? DoCaptureAI(std::move(cp), std::move(cb), std::move(turn)) : DoCaptureLabAI(std::move(cp)));
+    Start(cb ? Answered(DoCaptureAI(std::move(cp), std::move(cb), std::move(turn))) : DoCaptureLabAI(std::move(cp)));
 }
 void Shotcut::CaptureAIPose(pb::CapturePainting cp, PoseDone cb, std::shared_ptr<Turn> turn) {
-    Start(DoCaptureAIPose(std::move(cp), std::move(cb), std::move(turn)));
+    Start(Answered(DoCaptureAIPose(std::move(cp), std::move(cb), std::move(turn))));
 }
 void Shotcut::CaptureAIRegion(pb::CapturePainting cp, std::vector<Color> regionColors, RegionDone cb,
                               std::shared_ptr<Turn> turn) {
-    Start(DoCaptureAIRegion(std::move(cp), std::move(regionColors), std::move(cb), std::move(turn)));
+    Start(Answered(DoCaptureAIRegion(std::move(cp), std::move(regionColors), std::move(cb), std::move(turn))));
 }
 void Shotcut::ShotCutPngInside(PictureDone cb) { Start(ShotCutPngInsideRoutine(std::move(cb))); }
 void Shotcut::InTurn(std::function<void()> action) {

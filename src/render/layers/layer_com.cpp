@@ -240,10 +240,18 @@ void LayerCom::SetOffset(const Rect& fit, bool focus) {
 Rect LayerCom::OffsetRect() const {
     Rect offset = _offsetRect;
     // The camera may draw the page finer or coarser than the view shows it: at the size of the window in which the
-    // page was opened, after the window has grown, or at the page's own size for a picture out.
+    // page was opened, after the window has grown, or at the page's own size for a picture out. Its picture lies in the
+    // part of the view that the render is shown in: all of it, or the panel of an illustration with layers.
     const Ref<Camera> camera = cameraMain();
-    if (offsetFollowsPicture_ && camera && viewRect_.height >= 1) {
-        offset.width = static_cast<float>(camera->PixelSize().y) / viewRect_.height;
+    if (offsetFollowsPicture_ && camera && layers && viewRect_.height >= 1) {
+        const RectTransform& render = layers->curView->mainCameraLayer->GetRect();
+        const Vec2 corner = render.AnchorMin(), share = render.AnchorMax() - render.AnchorMin();
+        const float shownHeight = viewRect_.height * share.y;
+        if (shownHeight >= 1) {
+            offset.x = viewRect_.x + corner.x * viewRect_.width;
+            offset.y = viewRect_.y + corner.y * viewRect_.height;
+            offset.width = static_cast<float>(camera->PixelSize().y) / shownHeight;
+        }
     }
     return offset;
 }
@@ -270,7 +278,11 @@ void LayerCom::UpdateFrontBgActive(std::function<void()> action) {
 
 Vec2 LayerCom::GetCurViewSize() const { return layers ? layers->curView->GetRect().Size() : Vec2{}; }
 
-void LayerCom::SetMainCameraRT(Shared<Texture> rt) { ShowTexture(*layers->curView->mainCameraLayer, std::move(rt)); }
+void LayerCom::SetMainCameraRT(Shared<Texture> rt, const Rect& area) {
+    RawImage& render = *layers->curView->mainCameraLayer;
+    ShowTexture(render, std::move(rt));
+    render.GetRect().SetAnchors(area.Min(), area.Max());
+}
 void LayerCom::SetMainCameraRT(const Rect& rect) { Place(layers->curView->GetRect(), rect); }
 
 void LayerCom::SetDisplayLayer(bool top, bool bom, bool main) {

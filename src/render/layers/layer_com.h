@@ -72,11 +72,13 @@ public:
     Vec2 GetCurViewSize() const;
     /// In the view mode `Camera`, a screen point p is (p - (x, y)) * width in the camera's picture: the width is a
     /// factor. All zero until a view mode has been set with a page open. On a page of one picture the factor is that
-    /// of the camera's picture to the view it fills, so a touch finds what it shows at any size of the window.
+    /// of the camera's picture to the part of the view it fills, so a touch finds what it shows at any size of the
+    /// window.
     Rect OffsetRect() const;
 
-    /// Shows the texture as the 3D render.
-    void SetMainCameraRT(Shared<Texture> rt);
+    /// Shows the texture as the 3D render, over `area` of the view (in proportions from the bottom left). A touch on
+    /// a page of one picture is mapped into that area.
+    void SetMainCameraRT(Shared<Texture> rt, const Rect& area = kWholeArea);
     /// Places the view.
     void SetMainCameraRT(const Rect& rect);
     void SetDisplayLayer(bool top, bool bom, bool main);
@@ -210,7 +212,7 @@ private:
     Rect _offsetRect;
     Rect viewRect_;       // As the host last asked for it.
     Vec2Int screenSize_;  // What the free view was last fitted to.
-    /// The page is one picture, shown whole in the view.
+    /// The page is one picture: the camera's picture fills the part of the view that shows the render.
     bool offsetFollowsPicture_ = false;
     std::string miniVCameraID = "c_0";
     Ref<Transform> miniVCamTrans;

@@ -77,6 +77,10 @@ public:
 
     const std::optional<pb::OpenPainting>& GetOpenPainting() const { return tempPaintingMsg; }
     const Rect& GetGridRect() const { return curGridRect; }
+    /// Where the camera's live picture of an illustration with layers lies on the page, in proportions from the bottom
+    /// left: in the panel that holds the render, as the final page puts it, since the camera draws at that panel's
+    /// size. The whole page for any other page.
+    Rect RenderArea() const;
     bool IsNoraml() const { return IsType(pb::OpenPainting::Normal); }
     bool IsManga() const { return IsType(pb::OpenPainting::Manga); }
     bool IsInterManga() const { return IsType(pb::OpenPainting::InteractManga); }

@@ -176,7 +176,7 @@ void PaintingCom::InputReset() {
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (isBlendingFin || !preLoadTexDone || !layers->IsViewModeCamera()) return;
     layers->SetDisplayLayer(!IsManga(), !IsManga(), true);
-    if (!IsManga()) layers->SetMainCameraRT(World::Com<ResCom>()->mainLayerRT);
+    if (!IsManga()) layers->SetMainCameraRT(World::Com<ResCom>()->mainLayerRT, RenderArea());
     isStopping = false;
 }
 

@@ -182,8 +182,11 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
                                                            : Shared<Texture>(resources->deputyCameraRT));
         layers->SetMiniCameraRT(miniViewRT);
     } else {
-        layers->SetMainCameraRT(isFreeView ? Shared<Texture>(resources->deputyCameraRT)
-                                           : Shared<Texture>(resources->mainCameraRT));
+        if (isFreeView) {
+            layers->SetMainCameraRT(resources->deputyCameraRT);
+        } else {
+            layers->SetMainCameraRT(resources->mainCameraRT, RenderArea());
+        }
         layers->SetMiniCameraRT(resources->miniLayerRT);
     }
     // An earlier page that is still loading gives way; its files stay listed and are read first.
@@ -291,6 +294,14 @@ void PaintingCom::PreBlendStart(pb::KuvoLayer2D& root) {
     Log("格子 : ({}, {}, {}, {})", rect.x, rect.y, rect.width, rect.height);
     World::Com<ResCom>()->CreateMainCameraRT(ToInt(rect.width), ToInt(rect.height));
     curGridRect = rect;
+}
+
+Rect PaintingCom::RenderArea() const {
+    if (!IsDepthCut() || IsManga()) return LayerCom::kWholeArea;
+    const pb::Size& page = tempPaintingMsg->pagesize();
+    const Rect& panel = curGridRect;
+    if (!(panel.width > 0 && panel.height > 0 && page.width() > 0 && page.height() > 0)) return LayerCom::kWholeArea;
+    return {panel.x / page.width(), panel.y / page.height(), panel.width / page.width(), panel.height / page.height()};
 }
 
 int PaintingCom::FindRenderLayerIndex(const pb::KuvoLayer2D& root) {

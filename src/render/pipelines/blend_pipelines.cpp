@@ -30,18 +30,24 @@ std::optional<Vec2> PlacedAt(const pb::KuvoLayer2D& node) {
     return std::nullopt;
 }
 
-/// One layer that is no group: its colour, or its picture on the page or at its own position. The render's own layer
-/// and a layer whose picture is missing add nothing.
+/// One layer that is no group, in `blendMode`: its colour, or its picture on the page or at its own position. The
+/// render's own layer and a layer whose picture is missing add nothing.
 void BlendLeaf(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer2D& nd, int blendMode) {
     if (IsColorLayer(nd)) return pipeline.BlendColorMask(ctx, nd);
     const Shared<Texture2D> image = ctx.GetTex(nd.path());
     if (!image || nd.layertype() == pb::KuvoLayer2D::Render) return;
     Log("渲染图片 : {} ==> ", nd.path());
     if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
-        if (const auto at = PlacedAt(nd)) pipeline.BlendTexOnTexByPos(ctx, 0, nd.opacity(), image, *at, 1);
+        if (const auto at = PlacedAt(nd)) pipeline.BlendTexOnTexByPos(ctx, blendMode, nd.opacity(), image, *at, 1);
         return;
     }
     pipeline.BlendTexture(ctx, image, blendMode, nd.opacity(), 1);
+}
+
+bool HoldsRender(PipelineBase& pipeline, pb::KuvoLayer2D& node) {
+    return std::ranges::any_of(pipeline.ListKuvoLayer2D(node), [](const pb::KuvoLayer2D* leaf) {
+        return leaf->layertype() == pb::KuvoLayer2D::Render;
+    });
 }
 
 /// Lays each layer of a group within its own outline, as the finished page does, so that the page under and over a
@@ -68,7 +74,21 @@ Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
 // ---- The layers below the render
 
 void BlendBomPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
+    // Each picture in its own mode, a placed one too, as the finished page lays it.
     BlendLeaf(*this, ctx, nd, nd.blendmode());
+}
+
+void BlendBomPipeline::BlendGroup(PipelineContext& ctx, pb::KuvoLayer2D& node) {
+    if (node.blendmode() != kPassThrough && !HoldsRender(*this, node)) {
+        // A group that is not passed through is made apart, as on the finished page, so that its layers' modes act
+        // on each other and not on the page beneath.
+        BlendFinPagePipeline().BlendKuvoLayers(ctx, node);
+        return;
+    }
+    for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
+        LeafOutline(*this, ctx, *leaf, node);
+        BlendLayer(ctx, *leaf);
+    }
 }
 
 void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
@@ -100,12 +120,7 @@ void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
             }
             continue;
         }
-        if (node.nodes_size() > 0) {
-            for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
-                LeafOutline(*this, ctx, *leaf, node);
-                BlendLayer(ctx, *leaf);
-            }
-        }
+        if (node.nodes_size() > 0) BlendGroup(ctx, node);
         CreateDefaultMask(ctx);
         BlendLayer(ctx, node);
     }
@@ -120,10 +135,7 @@ void BlendBomPipeline::BlendLaterPanels(PipelineContext& ctx, pb::KuvoLayer2D& r
     for (int index = ctx.activeIndex + 1; index < root.nodes_size(); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) continue;
-        for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
-            LeafOutline(*this, ctx, *leaf, node);
-            BlendLayer(ctx, *leaf);
-        }
+        if (node.nodes_size() > 0) BlendGroup(ctx, node);
         CreateDefaultMask(ctx);
         BlendLayer(ctx, node);
     }

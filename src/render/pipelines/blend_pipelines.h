@@ -19,6 +19,7 @@ public:
 
 private:
     void BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
+    void BlendGroup(PipelineContext& ctx, pb::KuvoLayer2D& node);
     void BlendLaterPanels(PipelineContext& ctx, pb::KuvoLayer2D& root);
 };
 
@@ -63,9 +64,10 @@ public:
     void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
     /// One picture layer, in its mode and opacity.
     virtual void DoBlendKuvoLayer(PipelineContext& ctx, const pb::KuvoLayer2D& root, const Shared<Texture>& src);
+    /// A node and what it holds, as the page lays it: a group passed through or made apart, or one layer.
+    void BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D& node);
 
 private:
-    void BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D& node);
     void BlendKuvoLayerEx(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
     void OwnMask(PipelineContext& ctx, const pb::KuvoLayer2D& node);
 };

@@ -352,13 +352,15 @@ Routine ModelSublineCom::ITransformSelected() {
     totalRotationAmount = {};
     totalScaleAmount = 0;
     isTransforming = false;
-    if (d.isStartMove && !onEndOpt.IsEmpty()) {
-        onEndOpt.Raise(target);
+    const bool recordsFrame = d.isStartMove && !onEndOpt.IsEmpty();
+    if (recordsFrame) onEndOpt.Raise(target);
+    // The handle is let go before the wait: a finger that comes down meanwhile has picked the handle of its own drag.
+    nearAxis = Axis::None;
+    if (recordsFrame) {
         co_await NextFrame();
         co_await NextFrame();
         EventManager::Post(AnimEvent::ONRECORD);
     }
-    nearAxis = Axis::None;
     if (isUpdatePos && target) pivotPoint = target->Position();
     if (d.isStartMove) {
         Log("添加Opt UpdateTran");

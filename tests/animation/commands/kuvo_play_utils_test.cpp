@@ -6,6 +6,7 @@
 #include "animation/curves/anim_event.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "support/scene_test.h"
 #include "viewport/shortcuts/editor_panels.h"
 
@@ -14,7 +15,29 @@ namespace {
 
 using testing::ElementsAre;
 
-class Playback : public SceneTest {};
+class Playback : public SceneTest {
+protected:
+    /// Plays from frame 0 over a long range for `seconds` of engine frames at `engineRate`, and returns how many engine
+    /// frames passed between one timeline frame and the next.
+    std::vector<int> FramesBetweenTicks(double engineRate, double seconds) {
+        AnimModel& model = AnimModel::Instance();
+        model.animPlayFrame = 0;
+        model.animStopFrame = 100000;
+        model.TimeLine_Frame = 0;
+        KuvoPlayUtils::Play();
+        std::vector<int> gaps;
+        int waited = 0;
+        for (int frame = 0; frame < RoundToInt(seconds * engineRate); ++frame) {
+            const int before = model.TimeLine_Frame;
+            RunFrames(1, 1 / engineRate);
+            ++waited;
+            EXPECT_LE(model.TimeLine_Frame - before, 1) << "a frame skipped at " << engineRate << " frames a second";
+            if (model.TimeLine_Frame != before) gaps.push_back(std::exchange(waited, 0));
+        }
+        KuvoPlayUtils::Pause();
+        return gaps;
+    }
+};
 
 TEST_F(Playback, LoopsOverThePlayRange) {
     AnimModel& model = AnimModel::Instance();
@@ -77,6 +100,55 @@ TEST_F(Playback, PlayTicksUntilPaused) {
     RunSeconds(0.5);
     EXPECT_FALSE(model.isPlaying);
     EXPECT_EQ(model.TimeLine_Frame, played);
+}
+
+TEST_F(Playback, KeepsTwentyFourFramesASecondWhateverTheEngineRate) {
+    // Ten seconds: the tick at once and 240 more, the last due on the last engine frame. An engine slower than the
+    // timeline shows a new frame on each of its own.
+    struct Case {
+        double engineRate;
+        size_t ticksAfterTheFirst;
+    };
+    for (const auto [engineRate, ticks] :
+         {Case{60, 240}, Case{30, 240}, Case{24, 240}, Case{50, 240}, Case{144, 240}, Case{20, 200}}) {
+        EXPECT_EQ(FramesBetweenTicks(engineRate, 10).size(), ticks) << "at " << engineRate << " frames a second";
+    }
+    const std::vector<int> at60 = FramesBetweenTicks(60, 0.5);
+    EXPECT_THAT(at60, ElementsAre(3, 2, 3, 2, 3, 2, 3, 2, 3, 2, 3, 2));
+}
+
+TEST_F(Playback, AStalledEngineGoesOnAtTheRateWithoutRacingToCatchUp) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 0;
+    model.animStopFrame = 1000;
+    model.TimeLine_Frame = 0;
+    KuvoPlayUtils::Play();
+    RunSeconds(1);
+    EXPECT_EQ(model.TimeLine_Frame, 25);
+    RunFrames(1, 2);  // A frame of two seconds, as when a large file loads.
+    EXPECT_EQ(model.TimeLine_Frame, 26);
+    for (int frame = 0; frame < 60; ++frame) {
+        const int before = model.TimeLine_Frame;
+        RunFrames(1);
+        EXPECT_LE(model.TimeLine_Frame - before, 1);
+    }
+    EXPECT_NEAR(model.TimeLine_Frame, 26 + 24, 1) << "the second after the stall";
+    KuvoPlayUtils::Pause();
+}
+
+TEST_F(Playback, APauseFromATickStopsThere) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 0;
+    model.animStopFrame = 1000;
+    model.TimeLine_Frame = 0;
+    // A view that stops playback when it reaches a frame does so from within the tick that shows it.
+    EventManager::AddEventListener(UIEvent::TIME_LINE_PANEL_UPDATE_FRAME_UI, [](const int& frame) {
+        if (frame == 5 && AnimModel::Instance().isPlaying) KuvoPlayUtils::Pause();
+    });
+    KuvoPlayUtils::Play();
+    RunSeconds(1);
+    EXPECT_FALSE(model.isPlaying);
+    EXPECT_EQ(model.TimeLine_Frame, 5);
 }
 
 TEST_F(Playback, PlayAndPauseHandTheRigsToTheirKeysAndBack) {

@@ -50,8 +50,9 @@ protected:
         return values;
     }
 
-    /// An animation clip "a" of the prop over 0 to 2 seconds whose x runs through the keys, given as (seconds, x).
-    void AddClip(std::initializer_list<std::pair<float, float>> keys) {
+    /// An animation clip "a" of the prop, over 0 to 2 seconds unless told, whose x runs through the keys, given as
+    /// (seconds of the clip, x).
+    void AddClip(std::initializer_list<std::pair<float, float>> keys, float begin = 0, float end = 2) {
         pb::AnimationClipExt ext;
         pb::KuvoTransform& record = *ext.mutable_clipanim()->add_node_data();
         record.set_relatepath("root");
@@ -65,8 +66,8 @@ protected:
         }
         pb::KuvoTimeLineClip clip;
         clip.set_clipname("a");
-        clip.set_begin(0);
-        clip.set_end(2);
+        clip.set_begin(begin);
+        clip.set_end(end);
         clip.mutable_clipdata()->PackFrom(ext);
         Operate(Op::Add, -1, clip);
     }
@@ -98,6 +99,25 @@ TEST_F(ClipEditing, MergingMakesTheMixOfClipsAndLayersTheOnlyAnimation) {
     EXPECT_NEAR(XAt(24), 5, 1e-4f);
     // The clips are mixed up to their end, which is left out: the last key has the weight of frame 47, 2 per cent.
     EXPECT_NEAR(XAt(47), 4.04f, 1e-4f);
+}
+
+// The keys of a clip being edited count the clip's own frames, and so does the ruler: a key set at a frame shows there
+// at once, and once the edit ends the clip plays it that far into its span.
+TEST_F(ClipEditing, AKeySetWhileEditingAClipShowsAtItsFrameAndPlaysAsFarIntoTheClip) {
+    AddClip({{0, 0}, {1, 2}}, 0.5f, 1.5f);
+    EXPECT_FLOAT_EQ(XAt(36), 2);
+    Operate(Op::Edit, 1);
+    ASSERT_TRUE(prop->GetComponent<AnimCom>()->isEditingAnimationClip);
+    EXPECT_FLOAT_EQ(XAt(0), 0) << "the clip's first frame";
+    EXPECT_FLOAT_EQ(XAt(24), 2) << "the clip's last key";
+    KeyX(20, 7);
+    EXPECT_FLOAT_EQ(XAt(0), 0);
+    EXPECT_FLOAT_EQ(XAt(20), 7);
+
+    Operate(Op::EndEdit, 1);
+    EXPECT_FLOAT_EQ(XAt(12 + 20), 7);
+    EXPECT_FLOAT_EQ(XAt(12), 0);
+    EXPECT_FLOAT_EQ(XAt(36), 2);
 }
 
 TEST_F(ClipEditing, ASceneSavedDuringAnEditKeepsTheObjectsOwnKeys) {

@@ -111,6 +111,27 @@ protected:
         return Clip(name, begin, end, ext);
     }
 
+    /// `KeyedClip` over 0 to 2 seconds that also turns the prop about each axis from one angle to another, given as
+    /// (axis, from, to).
+    static pb::KuvoTimeLineClip TurningClip(const std::string& name, std::initializer_list<std::pair<int, float>> x,
+                                            std::initializer_list<std::tuple<char, float, float>> turns) {
+        pb::KuvoTimeLineClip clip = KeyedClip(name, 0, 2, x);
+        pb::AnimationClipExt ext;
+        clip.clipdata().UnpackTo(&ext);
+        for (const auto& [axis, from, to] : turns) {
+            pb::KuvoCurve& turn = *ext.mutable_clipanim()->mutable_node_data(0)->add_curve();
+            turn.set_keypath(std::string("localEulerAngles.") + axis);
+            turn.set_channelname(std::string("localEulerAngles") + static_cast<char>(std::toupper(axis)));
+            for (const auto& [time, angle] : {std::pair{0.0f, from}, std::pair{2.0f, to}}) {
+                pb::KuvoKeyframe& key = *turn.add_framelist();
+                key.set_time(time);
+                key.set_value(angle);
+            }
+        }
+        clip.mutable_clipdata()->PackFrom(ext);
+        return clip;
+    }
+
     KuvoAnimationBehaviour& ClipAt(int index) const {
         auto* clip =
             dynamic_cast<KuvoAnimationBehaviour*>(timeline->GetTrack(kProp, pb::AnimationTrack)->GetClip(index));
@@ -514,8 +535,8 @@ TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     EXPECT_TRUE(keys.animationLayers.contains(locked));
     EXPECT_TRUE(keys.animationLayers.contains(-1));
 
-    // Turns are composed whole. The track turns nothing, so the prop's own 20 degrees are what the second layer's 50
-    // stand off from: 30 more on top of the first layer's 30.
+    // The track turns nothing, so the first layer's 30 degrees play as they stand and the other layer adds no turn:
+    // combined, the prop still faces as it did.
     const int turned = keys.AddLayer().layerIndex;
     const auto keyTurn = [&](int layer, float y) {
         keys.GetNode(layer, Prop())
@@ -524,14 +545,79 @@ TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     keyTurn(target, 30);
     keyTurn(turned, 50);
     Prop().SetLocalEulerAngles({0, 20, 0});
+    AnimCom::Seek(12);
+    ASSERT_NEAR(Prop().LocalEulerAngles().y, 30, 1e-3);
     const int turns[] = {target, turned};
     keys.CombineLayers(turns);
-    EXPECT_NEAR(keys.GetNode(target, Prop())->GetCurveData("localEulerAngles.y")->keyMap.at(12).value(), 60, 1e-3);
+    EXPECT_NEAR(keys.GetNode(target, Prop())->GetCurveData("localEulerAngles.y")->keyMap.at(12).value(), 30, 1e-3);
 
     // A single layer combines into itself unchanged.
     const int alone[] = {target};
     keys.CombineLayers(alone);
     EXPECT_FLOAT_EQ(keys.GetNode(target, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 3);
+}
+
+// Whichever frames each layer keyed, the combined layer plays at each of them what the two played together: the second
+// layer's offsets from the track go on top of the first's, and its turns after the first's.
+TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
+    // The track slides the prop along x and turns it a quarter round about y.
+    Add(TurningClip("slide", {{0, 0}, {48, 4}}, {{'x', 0, 0}, {'y', 0, 90}, {'z', 0, 0}}));
+    SetMode(1, pb::AnimationClipExt::None);
+
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
+    const auto key = [&](int layer, int frame, float x, Vec3 angles) {
+        AnimationNode& node = *keys.GetNode(layer, Prop());
+        node.Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
+        const ANIM_CHANEL turns[] = {ANIM_CHANEL::localEulerAnglesX, ANIM_CHANEL::localEulerAnglesY,
+                                     ANIM_CHANEL::localEulerAnglesZ};
+        for (int axis = 0; axis < 3; ++axis) {
+            node.Key(turns[axis], ChannelKey(turns[axis]), "Transform", angles[axis], frame, AnimTangentMode::AUTO);
+        }
+    };
+    key(target, 12, 3, {30, 20, 0});
+    key(target, 36, 1, {0, 80, 10});
+    key(source, 24, 5, {-20, 70, 25});
+
+    const int frames[] = {12, 24, 36};
+    std::vector<std::pair<float, Quat>> played;
+    for (const int frame : frames) {
+        AnimCom::Seek(static_cast<float>(frame));
+        played.emplace_back(Prop().LocalPosition().x, Prop().LocalRotation());
+    }
+    const int both[] = {target, source};
+    keys.CombineLayers(both);
+    ASSERT_FALSE(keys.animationLayers.contains(source));
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        AnimCom::Seek(static_cast<float>(frames[i]));
+        EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
+        EXPECT_LT(Angle(Prop().LocalRotation(), played[i].second), 0.01f) << "at frame " << frames[i];
+    }
+}
+
+// A key set between two keys of a turning layer leaves the prop as it was set, also where the layer's turn eases out
+// towards a key that turns nothing.
+TEST_F(Timeline, AKeyUnderAnEasingTurnLeavesThePropAsItWasSet) {
+    // The track tips the prop forward; a layer turns it 30 degrees aside at the start and not at all at the end,
+    // keyed whole as a host keys it.
+    Add(TurningClip("tip", {{0, 0}, {48, 0}}, {{'x', 10, 40}, {'y', 0, 0}, {'z', 0, 0}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int layer = keys.AddLayer().layerIndex;
+    for (const auto& [frame, angles] : {std::pair{0, Vec3{10, 30, 0}}, std::pair{48, Vec3{40, 0, 0}}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        Prop().SetLocalEulerAngles(angles);
+        keys.KeyObj(layer, Prop(), frame, ANIM_CHANEL::ALL);
+    }
+    AnimCom::Seek(24);
+    ASSERT_NEAR(Prop().LocalEulerAngles().y, 15, 2) << "half way, about half the turn has eased out";
+
+    const Vec3 set = Prop().LocalEulerAngles() + Vec3{5, 10, 20};
+    Prop().SetLocalEulerAngles(set);
+    keys.KeyObj(0, Prop(), 24, ANIM_CHANEL::ALL);
+    AnimCom::Seek(0);
+    AnimCom::Seek(24);
+    EXPECT_LT(Angle(Prop().LocalRotation(), Quat::Euler(set)), 0.01f);
 }
 
 // A host that adds the clip and combines in one batch sends no frame between them.

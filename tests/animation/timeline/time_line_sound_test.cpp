@@ -112,6 +112,22 @@ TEST_F(TimelineSound, APlayRangeInsideTheClipStartsTheSoundAgainAtEachTurn) {
     EXPECT_GE(turns, 2);
 }
 
+TEST_F(TimelineSound, PlaybackKeepsThePictureWithTheSound) {
+    AnimModel& model = AnimModel::Instance();
+    model.animPlayFrame = 0;
+    model.animStopFrame = 100;
+    model.TimeLine_Frame = 23;
+    KuvoPlayUtils::Play();  // Frame 24, where the sound begins.
+    for (int frame = 1; frame <= 54; ++frame) {
+        RunFrames(1, 1.0 / 60);
+        const float picture = static_cast<float>(model.TimeLine_Frame) / 24 - 1;
+        // The picture changes with each tick only, and the sound may start an engine frame late: they stay within one
+        // frame of the timeline and one of the engine of each other.
+        EXPECT_NEAR(Sound().source->Time(), picture, 1.0f / 24 + 1.0f / 60) << "after " << frame << " engine frames";
+    }
+    KuvoPlayUtils::Pause();
+}
+
 // Scrubbing a stopped timeline sounds the clip at the playhead, and falls silent a tenth of a second after it rests.
 TEST_F(TimelineSound, ScrubbingSoundsAroundThePlayheadAndFallsSilentOnceItRests) {
     TimeLineCom::isPlaying() = false;

@@ -400,7 +400,9 @@ TEST_F(GuidePictures, ARequestDuringARunIsDroppedAndOneThatCannotStartIsRefused)
     RunUntil([&] { return !notices.empty(); }, "the notice of the run");
     EXPECT_TRUE(notices[0].first);
 
+    // The host, which waits for the answer, is told why none comes.
     World::Com<PaintingCom>()->tempPaintingMsg.reset();
+    received.clear();
     Send(AllPaths());
     RunFrames(3);
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("no page")));
@@ -408,6 +410,28 @@ TEST_F(GuidePictures, ARequestDuringARunIsDroppedAndOneThatCannotStartIsRefused)
     EXPECT_FALSE(notices[1].first);
     EXPECT_THAT(notices[1].second, testing::HasSubstr("no page"));
     EXPECT_FALSE(World::Com<AICom>()->isShoting);
+    EXPECT_THAT(ReceivedMethods(), ElementsAre("CatchedError"));
+    EXPECT_THAT(Unpack<pb::CatchedError>(received.at(0).details()).errmsg(), testing::HasSubstr("no page"));
+}
+
+TEST_F(GuidePictures, APictureThatCannotBeWrittenIsReportedBeforeTheAnswer) {
+    ActorIndex();
+    pb::CreateAIPic request;
+    request.set_depthpath(DataPath("no such folder/depth.png"));
+    request.set_posepath(DataPath("pose.png"));
+    received.clear();
+    Send(request);
+    RunUntil([&] { return std::ranges::count(ReceivedMethods(), "CreateAIPic") > 0; }, "the answer");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("depth.png")));
+    const std::vector<std::string> methods = ReceivedMethods();
+    const auto failure = std::ranges::find(methods, "CatchedError");
+    ASSERT_LT(failure, std::ranges::find(methods, "CreateAIPic"));
+    const auto error = Unpack<pb::CatchedError>(received.at(failure - methods.begin()).details());
+    EXPECT_EQ(error.errcode(), 1);
+    EXPECT_THAT(error.errmsg(), testing::HasSubstr("no such folder/depth.png"));
+    EXPECT_EQ(std::ranges::count(methods, "CatchedError"), 1);
+    // The other pictures are still made.
+    EXPECT_TRUE(std::filesystem::exists(DataPath("pose.png")));
 }
 
 TEST_F(GuidePictures, TheMaskWatchReportsAtOnceAndThenOnlyWhenItsStateTurns) {

@@ -264,6 +264,35 @@ TEST_F(Page, TheLayersOfAnIllustrationLieWhereTheFinalPageLaysThem) {
     EXPECT_THAT(above[0].second, IsNear(Vec2{1, 1}));
 }
 
+// The camera draws an illustration's render at the size of its panel, so the live view shows it there, as the final
+// page will, and not stretched over the page; a touch reaches the picture where it is shown.
+TEST_F(Page, TheLiveRenderOfAnIllustrationLiesInItsPanelAndIsTouchedThere) {
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "shape": "Quad", "mask": [135, 240, 405, 240, 405, 720, 135, 720],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    // The page is shown at half its size.
+    Send<pb::SetViewMode>(
+        R"({"mode": "Camera", "mixedStartPos": {"x": 20, "y": 100}, "mixedViewSize": {"width": 270, "height": 480}})");
+    const RawImage& render = *view.layers->curView->mainCameraLayer;
+    const auto shownOver = [&render] { return std::pair{render.GetRect().AnchorMin(), render.GetRect().AnchorMax()}; };
+    ASSERT_EQ(render.texture, World::Com<ResCom>()->mainLayerRT);
+    ASSERT_EQ(World::Com<ResCom>()->mainLayerRT->Size(), Vec2Int(270, 480));
+    EXPECT_EQ(shownOver(), std::pair(Vec2{0.25f, 0.25f}, Vec2{0.75f, 0.75f}));
+    // The panel lies on the screen from (87.5, 220) to (222.5, 460), and the picture there is twice as fine.
+    EXPECT_THAT(MapToView({87.5f, 220, 0}, true, view.OffsetRect()), IsNear(Vec3{0, 0, 0}));
+    EXPECT_THAT(MapToView({222.5f, 460, 0}, true, view.OffsetRect()), IsNear(Vec3{270, 480, 0}));
+
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    ASSERT_EQ(render.texture, painting.tex2dFin);
+    EXPECT_EQ(shownOver(), std::pair(Vec2{0, 0}, Vec2{1, 1})) << "the final page is the whole page";
+    World::Com<InputCom>()->tickReset.Raise();
+    EXPECT_EQ(render.texture, World::Com<ResCom>()->mainLayerRT);
+    EXPECT_EQ(shownOver(), std::pair(Vec2{0.25f, 0.25f}, Vec2{0.75f, 0.75f}));
+}
+
 TEST_F(Page, SetCameraTakesTheNumberAfterTheUnderscore) {
     Send<pb::SetCamera>(R"({"id": "c_12"})");
     EXPECT_EQ(painting.mainVCameraId, 12);

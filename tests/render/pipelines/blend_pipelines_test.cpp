@@ -85,6 +85,76 @@ TEST_F(BlendPipelines, EveryModeLaysALayerOnTheBackgroundAsPainted) {
     }
 }
 
+// The page under the live render is the page that it becomes: a placed picture keeps its mode in both.
+TEST_F(BlendPipelines, APlacedPictureBelowTheRenderIsLaidInItsOwnModeLiveAndOnTheFinishedPage) {
+    SetUpPage({16, 16}, {{"patch", Solid({4, 4}, {200, 100, 50, 255})}});
+    ctx.rtCamera = Render({2, 2}, {255, 0, 0, 255});
+    for (const ModeCase& c : {kModes[2], kModes[7]}) {
+        pb::KuvoLayer2D root =
+            Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 128, "g": 128, "b": 128, "a": 255}},
+                {"visible": true, "layerType": "QuadStable", "path": "patch", "opacity": 1,
+                 "shape": "Quad", "mask": [4, 4, 8, 4, 8, 8, 4, 8]},
+                {"visible": true, "shape": "Quad", "mask": [14, 14, 16, 14, 16, 16, 14, 16],
+                 "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
+        root.mutable_nodes(1)->set_blendmode(c.mode);
+        ctx.activeIndex = 2;
+        BlendBomPipeline().Blend(ctx, root);
+        const Image live = Composite();
+        BlendFinPagePipeline().Blend(ctx, root);
+        const Image finished = Composite();
+        EXPECT_THAT(live.At(5, 5), IsColor(c.expected)) << c.name << ", under the live render";
+        EXPECT_THAT(finished.At(5, 5), IsColor(c.expected)) << c.name << ", on the finished page";
+        EXPECT_THAT(live.At(3, 3), IsColor({128, 128, 128, 255})) << c.name;
+    }
+}
+
+// A multiplying picture alone in a panel made apart is the picture itself; passed through, it multiplies the page. Live
+// under the render, and after it on a comic page, as on the finished page.
+TEST_F(BlendPipelines, APanelBesideTheRenderIsMadeApartOrPassedThroughLiveAsOnTheFinishedPage) {
+    struct PanelCase {
+        std::string_view what;
+        int panelMode;
+        bool afterTheRender;
+        float opacity;
+        Color32 expected;
+    };
+    constexpr PanelCase kCases[] = {
+        {"made apart", 0, false, 1, {200, 100, 50, 255}},
+        {"passed through", 26, false, 1, {100, 50, 25, 255}},
+        {"made apart, after the render", 0, true, 1, {200, 100, 50, 255}},
+        {"half seen, after the render", 26, true, 0.5f, {164, 114, 89, 255}},
+    };
+    SetUpPage({16, 16}, {{"layer", Solid({16, 16}, {200, 100, 50, 255})}});
+    ctx.rtCamera = Render({2, 2}, {255, 0, 0, 255});
+    for (const PanelCase& c : kCases) {
+        pb::KuvoLayer2D root =
+            Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 128, "g": 128, "b": 128, "a": 255}},
+                {"visible": true, "opacity": 1, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8],
+                 "nodes": [{"visible": true, "path": "layer", "blendMode": 2, "opacity": 1}]},
+                {"visible": true, "shape": "Quad", "mask": [14, 14, 16, 14, 16, 16, 14, 16],
+                 "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
+        pb::KuvoLayer2D& panel = *root.mutable_nodes(1);
+        panel.set_blendmode(c.panelMode);
+        if (c.opacity < 1) {
+            // A top-level picture of its own rather than a panel.
+            panel = Node(R"({"visible": true, "path": "layer", "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8]})");
+            panel.set_opacity(c.opacity);
+        }
+        ctx.activeIndex = 2;
+        if (c.afterTheRender) {
+            root.mutable_nodes()->SwapElements(1, 2);
+            ctx.activeIndex = 1;
+        }
+        BlendBomPipeline live;
+        live.withLaterPanels = true;
+        live.Blend(ctx, root);
+        const Color32 under = Composite().At(3, 3);
+        BlendFinPagePipeline().Blend(ctx, root);
+        EXPECT_THAT(Composite().At(3, 3), IsColor(c.expected)) << c.what << ", on the finished page";
+        EXPECT_THAT(under, IsColor(c.expected)) << c.what << ", in the live view";
+    }
+}
+
 TEST_F(BlendPipelines, TheBottomPassStopsAtTheRendersPanelAndHalfOpacityMixes) {
     SetUpPage({8, 8}, {{"red", Solid({8, 8}, {255, 0, 0, 255})}, {"blue", Solid({8, 8}, {0, 0, 255, 255})}});
     pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"g": 255, "a": 255}},

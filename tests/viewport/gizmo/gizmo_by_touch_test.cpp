@@ -1,5 +1,6 @@
 #include "core/undo/oper_stack_com.h"
 #include "platform/input/input.h"
+#include "viewport/drawing/gl_utils.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/selection/selection_test.h"
 
@@ -23,8 +24,9 @@ protected:
         RunSeconds(2);
     }
 
-    /// One finger from `from` to `to` in that many frames; it rests there before it lifts.
-    void Slide(Vec2 from, Vec2 to, int steps = 10) {
+    /// One finger from `from` to `to` in that many frames; it rests there before it lifts, and the view runs on for
+    /// `after` frames, or half a second.
+    void Slide(Vec2 from, Vec2 to, int steps = 10, int after = 0) {
         received.clear();
         Input::FeedTouch(0, TouchPhase::Began, from);
         RunFrames();
@@ -34,7 +36,7 @@ protected:
         }
         RunFrames(10);
         Input::FeedTouch(0, TouchPhase::Ended, to);
-        RunSeconds(0.5);
+        after > 0 ? RunFrames(after) : RunSeconds(0.5);
     }
 
     int Count(std::string_view method) const {
@@ -76,6 +78,32 @@ TEST_F(GizmoByTouch, ADragThatBeginsWithALongStepMovesAsFarAsTheFinger) {
 
     Slide({190, 480}, {90, 480}, 2);
     EXPECT_NEAR(prop->GetTransform().Position().x, slow, 0.005f);
+}
+
+// The drag that has ended records its undo step a little later; a stroke that begins meanwhile is a drag of its own.
+TEST_F(GizmoByTouch, AStrokeRightAfterAnotherScalesAsFarAsOneLater) {
+    Tap(*prop);
+    FrontView();
+    gizmo.SetOptType(pb::Scale, false);
+    RunFrames();
+    const Vec2 box = ScreenOf(GLUtils::GetCenter(gizmo.handleSquares.x));
+    const Vec2 outwards = box + Normalize(box - ScreenOf(kZero)) * 40;
+    const auto twoStrokes = [&](int pause) {
+        Slide(box, outwards, 10, pause);
+        Slide(box, outwards);
+        return prop->GetTransform().LocalScale().x;
+    };
+
+    const float apart = twoStrokes(10);
+    EXPECT_GT(apart, 1.5f) << "each stroke scales";
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    ASSERT_NEAR(prop->GetTransform().LocalScale().x, 1, 1e-4f);
+
+    EXPECT_NEAR(twoStrokes(1), apart, 1e-3f) << "the second stroke began the frame after the first lifted";
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_NEAR(prop->GetTransform().LocalScale().x, std::sqrt(apart), 1e-3f)
+        << "one undo takes back the second stroke only: the two scale by the same factor";
 }
 
 TEST_F(GizmoByTouch, TheObjectsThatFollowGoBackWithTheTargetAndALockedOneStays) {

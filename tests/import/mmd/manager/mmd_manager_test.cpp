@@ -408,6 +408,23 @@ protected:
     }
 
     Transform& View() { return World::Com<LayerCom>()->cameraMain()->GetTransform(); }
+
+    /// Saves the scene, empties it and opens the saved one again, until its figure stands in it.
+    void SaveEmptyAndReopen() {
+        const fs::path path = dataFolder.Path() / "saved.kuvo3d";
+        pb::SaveKuvoScene save;
+        save.set_path(path.string());
+        Queue(pb::Command::SaveKuvoScene, save);
+        RunFrames(3);
+        ASSERT_TRUE(fs::exists(path));
+        Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+        RunFrames(3);
+        ASSERT_TRUE(SceneObject::FindAll<MMDComponent>().empty());
+        pb::LoadKuvoScene load;
+        load.set_path(path.string());
+        Queue(pb::Command::LoadKuvoScene, load);
+        RunUntil([] { return !SceneObject::FindAll<MMDComponent>().empty(); }, "the figure of the saved scene");
+    }
 };
 
 TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
@@ -803,19 +820,7 @@ TEST_F(MMDLoads, ASavedFigureComesBackWithItsHairAtRestAndItsDance) {
     const auto [fringe, raised] = atFrame(24);
     const float atRest = atFrame(0).second;
 
-    const fs::path path = dataFolder.Path() / "saved.kuvo3d";
-    pb::SaveKuvoScene save;
-    save.set_path(path.string());
-    Queue(pb::Command::SaveKuvoScene, save);
-    RunFrames(3);
-    ASSERT_TRUE(fs::exists(path));
-    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
-    RunFrames(3);
-    ASSERT_TRUE(SceneObject::FindAll<MMDComponent>().empty());
-    pb::LoadKuvoScene load;
-    load.set_path(path.string());
-    Queue(pb::Command::LoadKuvoScene, load);
-    RunUntil([] { return !SceneObject::FindAll<MMDComponent>().empty(); }, "the figure of the saved scene");
+    ASSERT_NO_FATAL_FAILURE(SaveEmptyAndReopen());
     RunUntil(
         [] {
             const Ref<TolvanePlayer> player =
@@ -877,19 +882,7 @@ TEST_F(MMDLoads, TwinTailsHangAlikeFromTheMmdPageAndFromASavedScene) {
     const Seen fromPage = look();
     EXPECT_GT(Angle(Quat{}, fromPage.hanging.at("左髪1")), 2) << "the tails sink under their weight";
 
-    const fs::path path = dataFolder.Path() / "saved.kuvo3d";
-    pb::SaveKuvoScene save;
-    save.set_path(path.string());
-    Queue(pb::Command::SaveKuvoScene, save);
-    RunFrames(3);
-    ASSERT_TRUE(fs::exists(path));
-    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
-    RunFrames(3);
-    ASSERT_TRUE(SceneObject::FindAll<MMDComponent>().empty());
-    pb::LoadKuvoScene load;
-    load.set_path(path.string());
-    Queue(pb::Command::LoadKuvoScene, load);
-    RunUntil([] { return !SceneObject::FindAll<MMDComponent>().empty(); }, "the figure of the saved scene");
+    ASSERT_NO_FATAL_FAILURE(SaveEmptyAndReopen());
     RunSeconds(15);
     const Seen reopened = look();
 
