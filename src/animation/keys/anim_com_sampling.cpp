@@ -134,11 +134,16 @@ void AnimCom::PlayWithFrame(float frame) {
                 const float w = static_cast<float>(GetLayerWeight(index, F)) / 100;
                 // The angles the layer leaves alone are those the clips give at this frame. The transform still shows
                 // the frame before, and taking its angles would hold them still, or let them drift, while the layer
-                // plays.
+                // plays. An angle that the clips leave alone and the layer keys is the layer's own, as it is copied
+                // below.
                 Vec3 present = transform ? transform->LocalEulerAngles() : Vec3{};
                 for (int axis = 0; axis < 3; ++axis) {
-                    if (const AnimationCurveData* own = W.GetCurveData(kEulerKeys[axis]); own && !own->IsEmpty())
-                        present[axis] = own->GetCurve().Evaluate(t);
+                    const AnimationCurveData* own = W.GetCurveData(kEulerKeys[axis]);
+                    if (!own) {
+                        const auto copied = layerNode.curves.find(kEulerKeys[axis]);
+                        if (copied != layerNode.curves.end()) own = &copied->second;
+                    }
+                    if (own && !own->IsEmpty()) present[axis] = own->GetCurve().Evaluate(t);
                 }
                 Vec3 clip = present, layer1 = present, timeline1 = present, layer2 = present, timeline2 = present;
                 // The keys of the layer's turn that the frame lies between, when it lies between two.

@@ -471,6 +471,22 @@ TEST_F(TurningLayer, LeavesTheTracksOtherAnglesPlaying) {
     ExpectNear(Play(), expected);
 }
 
+// A layer that also turns the prop about an axis the track never turns plays that turn too, whichever frame is shown
+// first: the layer's own angle is not held where the frame before left it.
+TEST_F(TurningLayer, AlsoTurnsAboutAnAxisTheTrackLeavesAlone) {
+    const int layer = TurnAside({{6, 30}, {30, 80}});
+    for (const auto& [frame, z] : {std::pair{6, 0.0f}, {30, 60.0f}}) {
+        animation.GetNode(layer, Prop())
+            ->Key(ANIM_CHANEL::localEulerAnglesZ, "localEulerAngles.z", "Transform", z, frame, AnimTangentMode::AUTO);
+    }
+    // Flat at both keys, the layer's roll is halfway at frame 18 and 0.15625 of the way at frame 12.
+    for (const auto& [frame, y, z] : {std::tuple{18, 55.0f, 30.0f}, {30, 80.0f, 60.0f}, {12, 42.5f, 9.375f}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        EXPECT_NEAR(Prop().LocalEulerAngles().y, y, 1e-3f) << frame;
+        EXPECT_NEAR(Prop().LocalEulerAngles().z, z, 1e-3f) << frame;
+    }
+}
+
 // Merging the clips and the layers keeps what played, whatever frame was shown when the merge was asked for.
 TEST_F(TurningLayer, MergesIntoTheTurnThatPlayed) {
     const int layer = TurnAside({{6, 30}, {30, 80}});
