@@ -597,6 +597,17 @@ TEST_F(DesktopHostInALowWindow, ThePanelCoversNoButtonOfTheMenuRowsNorOfTheView)
     check("a row of cards", true);
 }
 
+// The editor's message line stands over the rows of a low window for a while after a tap, "点击底部菜单：额外功能"
+// over MMD here; the next tap goes through it to the button beneath.
+TEST_F(DesktopHostInALowWindow, ATapGoesThroughTheMessageLineToTheButtonBeneath) {
+    TapCategory("额外功能");
+    const std::vector<Ref<KuvoLab::CommandFeedBack>> feedback = SceneObject::FindAll<KuvoLab::CommandFeedBack>();
+    ASSERT_EQ(feedback.size(), 1u);
+    ASSERT_TRUE(feedback[0]->backdrop->GetObject().IsActiveInHierarchy()) << "the message line shows";
+    TapAndSettle("MMD");
+    EXPECT_FALSE(KuvoLab::UiProbe::Find("导入").empty()) << "MMD opened its row";
+}
+
 /// The same with the scene drawn, so that the pictures show it.
 class DesktopPictures : public DesktopHostTest {
 protected:

@@ -125,6 +125,8 @@ void BuildCommandFeedBack(SceneObject& root) {
     const Ref<CommandFeedBack> feedback = root.AddComponent<CommandFeedBack>();
     SceneObject& backdrop = Style::AddRect(root, "backdrop", {0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Style::AddCellBackground(backdrop, Style::kBarColor, 24);
+    // The line says what came of a tap; the next tap goes through it to what lies beneath, as through its text.
+    backdrop.GetComponent<RawImage>()->catchesPointer = false;
     backdrop.SetActive(false);
     feedback->backdrop = RectOf(backdrop);
     SceneObject& label = Style::AddFill(root, "commandField");
