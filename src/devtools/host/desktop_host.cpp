@@ -337,7 +337,7 @@ void DesktopHost::ShowOverThePage() {
     for (const Ref<SceneObject>& button : buttons_) {
         if (button && button->IsActive() == aside) button->SetActive(!aside);
     }
-    const bool lineShown = (!aside && lineWidth_ > 0) || Clock::UnscaledTime() < toastUntil_;
+    const bool lineShown = (!aside && lineWidth_ > 0) || (Clock::UnscaledTime() < toastUntil_ && ToastTakesTheLine());
     if (lineObject_ && lineObject_->IsActive() != lineShown) lineObject_->SetActive(lineShown);
 }
 
@@ -596,7 +596,14 @@ void DesktopHost::Toast(const std::string& message) {
     toastUntil_ = Clock::UnscaledTime() + kToastSeconds;
     // Where the line is too short for it, as beside the rows of a low window, the editor's message line, which wraps
     // across the screen, shows it whole as well: a folder cut short tells nobody where to put a file.
-    if (line_ && !line_->ShowsWhole()) EventManager::Post(UIEvent::IMMEDIATE_COMMAND, message);
+    if (line_ && (!ToastTakesTheLine() || !line_->ShowsWhole()))
+        EventManager::Post(UIEvent::IMMEDIATE_COMMAND, message);
+}
+
+bool DesktopHost::ToastTakesTheLine() const {
+    // Beside the editor's rows, a line without its place would stand over them where it last stood.
+    const Ref<KuvoLabOpenUI>& start = KuvoLabManager::openUI();
+    return (start && start->IsShowing()) || (roomy_ && lineWidth_ > 0);
 }
 
 bool DesktopHost::Export() {

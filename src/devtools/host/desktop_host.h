@@ -80,8 +80,8 @@ public:
     /// Says what came of something a person did: on the panel's line, or on the editor's message line while the
     /// panel's does not show.
     void Tell(const std::string& message);
-    /// Says a device's toast, which shows for a while even where the panel stands aside, and on the editor's message
-    /// line as well where the panel's line is too short for it.
+    /// Says a device's toast, which shows for a while even while the start screen hides the panel, and on the editor's
+    /// message line as well where the panel has no place, or its line is too short for the toast.
     void Toast(const std::string& message);
 
 private:
@@ -104,6 +104,9 @@ private:
     void TellTheMouseAndKeys();
     /// Hides the panel while the start screen shows, as it has no page to take out, and where it has no room.
     void ShowOverThePage();
+    /// Whether a toast brings the line up: over the start screen, where the line takes the buttons' room as well, and
+    /// elsewhere where the panel has its place and its line room in it, as placed last.
+    bool ToastTakesTheLine() const;
     /// Places the panel in one row clear of the page, of the floating panels, of what the menu's rows show and of the
     /// view's own buttons: in the window's margin below the page, else above it, at the right end, else as far right
     /// as it is clear, with its line shortened down to a least length where things stand beside it. With room

@@ -328,15 +328,16 @@ void ExpectShownWhole(const Text& text, std::string_view where) {
         << size;
 }
 
-/// The host's message shows whole: on the panel's line, or, where that is too short for it, on the editor's message
-/// line as well.
+/// The host's message shows whole: on the panel's line, or, where that does not show or is too short for it, on the
+/// editor's message line.
 void ExpectTheMessageShownWhole(const DesktopHost& host) {
     const Ref<Transform> line = host.GetTransform().Find("line");
     ASSERT_TRUE(line);
-    const Ref<Text> text = line->GetObject().GetComponentInChildren<Text>();
+    const Ref<Text> text = line->GetObject().GetComponentInChildren<Text>(Inactive::Include);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetText(), host.Message());
-    if (text->ShowsWhole()) return ExpectShownWhole(*text, "the panel's line");
+    const bool lineShows = text->GetObject().IsActiveInHierarchy();
+    if (lineShows && text->ShowsWhole()) return ExpectShownWhole(*text, "the panel's line");
     const std::vector<Ref<KuvoLab::CommandFeedBack>> feedback = SceneObject::FindAll<KuvoLab::CommandFeedBack>();
     ASSERT_EQ(feedback.size(), 1u);
     const Ref<Text> message = feedback[0]->commandField;
@@ -453,9 +454,11 @@ void ExpectThePanelCoversNothing(std::string_view state, const std::string& line
         const bool view = each.element.rect.width >= screen.x && each.element.rect.height >= screen.y;
         if (mine || !view) (mine ? ours : others).push_back(each.element);
     }
-    if (mayStandAside && ours.empty()) return;
-    ASSERT_EQ(ours.size(), 2u) << "the panel's two buttons show";
-    // The line, a text of the panel's own.
+    const bool aside = mayStandAside && ours.empty();
+    if (!aside) {
+        ASSERT_EQ(ours.size(), 2u) << "the panel's two buttons show";
+    }
+    // The line, a text of the panel's own; where the buttons stand aside, a toast may not bring it up over the rows.
     const std::function<void(const std::vector<KuvoLab::UiElement>&)> findLine = [&](const auto& elements) {
         for (const KuvoLab::UiElement& element : elements) {
             if (element.kind == "Text" && element.label == line) ours.push_back(element);
@@ -579,10 +582,16 @@ protected:
 };
 
 // In a low window the margin beside the page may leave the panel no room: then it stands aside, and F12 still works.
+// A toast brings the line up only where the panel has its place; else the editor's message line says it.
 TEST_F(DesktopHostInALowWindow, ThePanelCoversNoButtonOfTheMenuRowsNorOfTheView) {
     const auto check = [&](std::string_view state, bool = true) {
         RunFrames(2);
         ExpectThePanelCoversNothing(state, host->Message(), true);
+        const std::string toast = fmt::format("放到 {}", state);
+        platform::Device::Get().system->ShowToast(toast);
+        RunFrames(2);
+        ExpectThePanelCoversNothing(fmt::format("a toast over {}", state), toast, true);
+        EXPECT_TRUE(Contains(Screen(), toast)) << state;
     };
     check("the scene's rows");
     TapAndSettle("添加角色");
