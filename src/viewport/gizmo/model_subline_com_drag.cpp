@@ -230,7 +230,7 @@ Vec3 ModelSublineCom::GetWorldPosByMouse(const Ray& mouseRay, Vec3 planeNormal, 
 
 Routine ModelSublineCom::ITransformSelected() {
     // Only the drag that was started as a slide slides.
-    const ScopeExit level([this] { slidesLevel = false; });
+    ScopeExit level([this] { slidesLevel = false; });
     const Ref<Transform> target = targetObj;
     Drag d;
     for (const auto& info : World::Com<ObjSelectCom>()->selectTranList) {
@@ -349,13 +349,16 @@ Routine ModelSublineCom::ITransformSelected() {
     }
 
     unlock.Dismiss();
+    level.Dismiss();
     totalRotationAmount = {};
     totalScaleAmount = 0;
     isTransforming = false;
     const bool recordsFrame = d.isStartMove && !onEndOpt.IsEmpty();
     if (recordsFrame) onEndOpt.Raise(target);
-    // The handle is let go before the wait: a finger that comes down meanwhile has picked the handle of its own drag.
+    // The handle and the slide are let go before the wait: a finger that comes down meanwhile has picked the handle
+    // of its own drag, or started a slide of its own.
     nearAxis = Axis::None;
+    slidesLevel = false;
     if (recordsFrame) {
         co_await NextFrame();
         co_await NextFrame();

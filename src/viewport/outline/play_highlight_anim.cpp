@@ -117,10 +117,11 @@ void PlayHighlightAnim::KillRePlayByAnim() {
 
 void PlayHighlightAnim::Show(bool isFirst) {
     const Shared<Material> material = isFirst ? firstMat() : multiMat();
+    // A flash turns steady in the shared material of its place. Its own belongs to the pool, where a later flash
+    // takes it and would paint this outline in its colour; and a steady outline is no flash that a new request starts.
     if (curOutlineMat_) {
         StopTweens(*this);
-        curOutlineMat_->SetColor("_Color", material->GetColor("_Color"));
-        return;
+        curOutlineMat_ = nullptr;
     }
     Append(material);
 }

@@ -30,7 +30,7 @@ public:
     void ShowByAnim();
     /// Starts a running or finished flash again; nothing for a steady outline.
     void KillRePlayByAnim();
-    /// Makes the outline steady, in the primary colour or the other. A flash turns steady in its own material.
+    /// Makes the outline steady, in the primary colour or the other; a flash stops and turns steady too.
     void Show(bool isFirst);
     /// Removes the outline from every renderer and destroys the component at once.
     void Hide();

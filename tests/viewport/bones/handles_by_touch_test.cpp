@@ -37,9 +37,10 @@ protected:
         return {};
     }
 
-    /// One finger from `from` by `by` in ten frames, lifted where it ends after `beforeLift` has looked.
+    /// One finger from `from` by `by` in ten frames, lifted where it ends after `beforeLift` has looked; the view runs
+    /// on for `after` frames, or half a second.
     void Slide(
-        Vec3 from, Vec2 by, const std::function<void()>& beforeLift = [] {}) {
+        Vec3 from, Vec2 by, const std::function<void()>& beforeLift = [] {}, int after = 0) {
         received.clear();
         const Vec2 start{from.x, from.y};
         Input::FeedTouch(0, TouchPhase::Began, start);
@@ -50,7 +51,7 @@ protected:
         }
         beforeLift();
         Input::FeedTouch(0, TouchPhase::Ended, start + by);
-        RunSeconds(0.5);
+        after > 0 ? RunFrames(after) : RunSeconds(0.5);
     }
 
     std::vector<pb::SublineOptMode> ModesSent() const {
@@ -153,6 +154,32 @@ TEST_F(HandlesByTouch, HerRingItsFloorAndHerFeetSlideHerWholeExceptForTheBonesOf
         }
         EXPECT_EQ(Bone(actor, HumanBone::LeftFoot).LocalRotation(), foot) << what << ": the foot kept its turn";
     }
+}
+
+// The slide that has ended records its undo step a little later; a stroke on the ring that begins meanwhile, with a
+// first step long enough to start it at once, is a slide of its own over the floor.
+TEST_F(HandlesByTouch, AStrokeOnHerRingRightAfterAnotherSlidesHerAsFarAsOneLater) {
+    Transform& root = actor.GetTransform();
+    // On her left, where no handle of the move gizmo lies over the ring.
+    const auto rim = [&] { return Screen(root.Position() - root.Right() * handles.bigRadius * 1.08f); };
+    Slide(rim(), {0, 0});
+    ASSERT_TRUE(World::Com<ModelSublineCom>()->IsTargetObj(root)) << "the ring has the gizmo";
+    const auto twoStrokes = [&](int pause) {
+        const Vec3 start = root.Position();
+        Slide(
+            rim(), {150, 0}, [] {}, pause);
+        const Vec3 between = root.Position();
+        Slide(rim(), {-150, 0});
+        EXPECT_NEAR(root.Position().y, start.y, 1e-4f) << pause << ": over the floor";
+        return std::pair{Distance(between, start), Distance(root.Position(), between)};
+    };
+
+    const auto [first, second] = twoStrokes(10);
+    EXPECT_GT(first, 0.1f);
+    EXPECT_NEAR(second, first, 0.02f) << "the stroke back slides her as far";
+    const auto [firstAgain, secondRightAfter] = twoStrokes(1);
+    EXPECT_NEAR(firstAgain, first, 0.02f);
+    EXPECT_NEAR(secondRightAfter, first, 0.02f) << "the stroke back began the frame after the first lifted";
 }
 
 // A press that lands on a bone above the floor keeps that bone in the modes with controls, from the front and from a

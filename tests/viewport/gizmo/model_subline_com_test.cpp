@@ -106,6 +106,39 @@ TEST_F(Gizmo, DraggingTheXHandleMovesAlongXByThePointersTravel) {
     EXPECT_FALSE(gizmo.isTransforming);
 }
 
+// A quick drag is often let go of in the frame of its last move. The target ends where the pointer was let go; with
+// smoothing it glides all the way there after the release.
+TEST_F(Gizmo, APointerLetGoOfWhileItMovesLeavesTheTargetWhereItWasLetGo) {
+    const Vec2 pivot = ScreenOf(kZero);
+    const Vec2 from = pivot + Vec2{-80, 0}, to = pivot + Vec2{-200, 0};
+    const float expected = OnPivotPlane(to).x - OnPivotPlane(from).x;
+    for (const bool damped : {false, true}) {
+        PreferenceSettingCom::Values().isCtrlDamp = damped;
+        prop->GetTransform().SetPosition(kZero);
+        gizmo.UpdatePivotPoint();
+        Input::FeedMouseMove(from);
+        RunFrames(2);
+        ASSERT_EQ(gizmo.nearAxis, Axis::X) << damped;
+        Input::FeedMouseButton(MouseButton::Left, true);
+        RunFrames();
+        InputCom& input = *World::Com<InputCom>();
+        input.SetCurCtrlLayer(CtrlLayer::Subline);
+        input.onClickDownEvt.Raise(ToVec3(from));
+        input.onOneTouchBeginEvt.Raise(ToVec3(from));
+        for (int i = 1; i < 6; ++i) {
+            Input::FeedMouseMove(Lerp(from, to, static_cast<float>(i) / 6));
+            RunFrames();
+        }
+        Input::FeedMouseMove(to);
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunSeconds(1);
+        input.onClickUpEvt.Raise(ToVec3(to));
+        EXPECT_NEAR(prop->GetTransform().Position().x, expected, damped ? 0.011f : 1e-3f) << damped;
+        EXPECT_FALSE(gizmo.isTransforming) << damped;
+    }
+    PreferenceSettingCom::Values().isCtrlDamp = false;
+}
+
 TEST_F(Gizmo, ATapOnAHandleRaisesNothing) {
     const Vec2 on = ScreenOf(kZero) + Vec2{-80, 0};
     Drag(on, on, 1, 2);

@@ -90,6 +90,22 @@ TEST_F(Outlines, FlashesThatShareAMaterialEachGoByThemselves) {
     EXPECT_TRUE(IsPlain(*boxes[0]));
 }
 
+// An object chosen alone flashes, and turns steady when another joins it in time. Flashes take their materials from a
+// pool of three, as the 3D notes' do each time a note is chosen: the third flash after it takes the pool's material
+// that it flashed in, and must not paint the steady outline in its fading colour.
+TEST_F(Outlines, AFlashTurnedSteadyKeepsItsColourWhateverFlashesLater) {
+    Choose(*left);
+    SetMode("Multi");
+    Choose(*right);
+    ASSERT_TRUE(IsOutlinedIn(*left, kWhite));
+    for (const Vec3 at : {Vec3{0, 0, 0.6f}, Vec3{0, 0, -0.6f}, Vec3{0, 0, 1.8f}}) {
+        ExtTransform::SetHighlightShow(AddBox(at)->GetTransform());
+    }
+    RunSeconds(2);
+    EXPECT_TRUE(IsOutlinedIn(*left, kWhite));
+    EXPECT_TRUE(IsOutlinedIn(*right, kYellow));
+}
+
 TEST_F(Outlines, SeveralObjectsKeepOneSteadyOutlineEachAndTheLastIsYellow) {
     SetMode("Multi");
     for (int round = 0; round < 3; ++round) {
