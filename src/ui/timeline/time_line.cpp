@@ -13,6 +13,7 @@
 #include "platform/base/engine_local.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
+#include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text_input.h"
 #include "platform/input/input.h"
 #include "ui/coordinator/shown_panels.h"
@@ -278,10 +279,28 @@ void TimeLine::Update() {
     const Ref<RectTransform> own = GetObject().GetComponent<RectTransform>();
     const Ref<RectTransform> parent = own ? own->Parent() : nullptr;
     if (parent && (parent->Size() != laidOutIn_ || LeftBarRect() != laidOutBeside_)) Resize(false);
+    FitRows();
     // A held key zooms a level a frame, but not while it is being typed into a field.
     if (TextInput::Editing()) return;
     if (Input::IsHeld(Key::A)) ScaleX(true);
     if (Input::IsHeld(Key::D)) ScaleX(false);
+}
+
+void TimeLine::FitRows() {
+    // A row measures itself against the screen, but the panel stands between the side bars: a row as long as the
+    // screen would run out of the panel and over the view's own buttons, its last buttons out of reach.
+    for (const Ref<ButtonGroup>& row : {group1, group3, extraGroup}) {
+        if (!row || !row->scrollRect || !row->scrollRect->viewport || !row->GetObject().IsActive()) continue;
+        const Vec2 size = row->GetRect().Size();
+        const bool longer = row->GetWidth() > size.x + 0.5f;
+        const bool sized = std::abs(row->scrollRect->viewport->Size().x - size.x) < 0.5f;
+        if (longer && (!row->isScrollAble || !sized)) {
+            row->EnableScroll(size);
+        } else if (!longer && !sized) {
+            row->EnableScroll(size);
+            row->DisableScroll();
+        }
+    }
 }
 
 float TimeLine::NormalHeight(bool withExtraRow) {

@@ -126,6 +126,8 @@ private:
     void ShowExtraRow(const std::string& label);
     /// Opens or closes the extra row; the ruler and the editors move up into its place while it is closed.
     void ShowExtraGroup(bool show);
+    /// A button row longer than the panel scrolls within it; one that fits stands still.
+    void FitRows();
     void KeyOperation(const std::string& label);
     void ToggleRecording();
     void RefreshFrameField(const std::string& text);

@@ -136,5 +136,27 @@ TEST_P(TimelineLayout, TheTrackViewShowsThreeKindsOfClip) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TimelineLayout, TimelineScreens(), ScreenName);
 
+/// A desktop window narrower than the panel's rows: 1000 by 700.
+class TimelineInANarrowWindow : public TimelineTest {
+protected:
+    TimelineInANarrowWindow() : TimelineTest(Device{{1000, 700}, 96}) {}
+};
+
+// The panel stands between the side bars, narrower than its rows: they scroll within it, so that the view's own
+// buttons beside it stay free and the rows' last buttons are reached.
+TEST_F(TimelineInANarrowWindow, ItsRowsScrollWithinThePanelAndLeaveTheViewsButtonsFree) {
+    ASSERT_TRUE(Panel()->IsShowing());
+    const Rect panel = Panel()->GetComponent<RectTransform>()->WorldRect();
+    for (const Ref<KuvoLab::ButtonGroup>& row : {Panel()->group1, Panel()->group3}) {
+        const Rect shown = row->scrollRect->viewport->WorldRect();
+        EXPECT_GE(shown.x, panel.x - 0.5f) << row->GetObject().name;
+        EXPECT_LE(shown.Max().x, panel.Max().x + 0.5f) << row->GetObject().name << " runs out of the panel";
+        EXPECT_GT(row->GetWidth(), shown.width) << row->GetObject().name << " is longer than the panel here";
+    }
+    for (const char* label : {"环绕", "卡通", "写实"}) EXPECT_NO_THROW(KuvoLab::UiProbe::Locate(label)) << label;
+    TapInPanel("关闭");
+    EXPECT_FALSE(Panel()->IsShowing());
+}
+
 }  // namespace
 }  // namespace Kuvo3
