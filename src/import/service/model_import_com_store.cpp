@@ -178,8 +178,9 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
     };
 
     if (IsZipped(file)) {
-        // A motion is converted only from a single file; unpacked, it would never be found again.
-        if (IsBodyMotion(type) || IsCameraMotion(type)) return refuse("选择了错误的文件类型");
+        // A motion of another program is converted only from a single file; unpacked, it would never be found again.
+        // The engine's own motions are kept as they come, zipped or not.
+        if (GetExtension(type, true) != GetExtension(type, false)) return refuse("选择了错误的文件类型");
         Log("解压目标目录{} 文件名:{}", (StoreOf(type) / name).string(), name);
         std::string failure;
         std::vector<std::string> leftOut;

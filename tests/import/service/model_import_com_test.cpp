@@ -798,6 +798,25 @@ TEST_F(ModelImport, ACameraMotionMakesANewCameraAndOtherMotionsDoNot) {
     EXPECT_EQ(Ask<pb::GetProjectInfo>().camera(), before + 1);
 }
 
+// The engine's own motion files are kept as they come, so an archive of one is unpacked like an archive of a model;
+// a motion of another program is converted, which only a loose file is.
+TEST_F(ModelImport, TheEnginesOwnMotionsArriveZippedOrLooseAndForeignOnesOnlyLoose) {
+    pb::KuvoAnim pan;
+    pan.set_animtype(pb::KuvoAnim::Camera);
+    Import(pb::Kuvo_CamAnim, PickedZip("pan.zip", {{"shots/pan.bytes", pan.SerializeAsString()}}));
+    const test::Motion wave{.bones = {{"左腕", 0}, {"左腕", 10, {}, Quat::Euler(0, 0, 40)}}};
+    Import(pb::MMD_Anim, PickedZip("wave.zip", {{"wave.vmd", std::string(AsText(test::WriteMotion(wave)))}}));
+    AwaitOperations();
+    EXPECT_THAT(World::Com<ModelImportCom>()->GetLocalAssetNames(pb::Kuvo_CamAnim), ElementsAre("pan"));
+    EXPECT_FALSE(fs::exists(Store("MmdAnim") / "wave"));
+    EXPECT_EQ(Await<pb::LoadAssetError>().assetpath(), (picked / "wave.zip").string());
+
+    const int before = Ask<pb::GetProjectInfo>().camera();
+    Load(pb::Kuvo_CamAnim, "pan");
+    EXPECT_EQ(Ask<pb::GetProjectInfo>().camera(), before + 1);
+    TakeErrors();
+}
+
 /// A skeleton of standard proportions whose bones are named as the bone table `table` names them first.
 std::string FigureNamedBy(std::string_view table) {
     const platform::HumanoidMapper names = platform::HumanoidMapper::Load(table);
