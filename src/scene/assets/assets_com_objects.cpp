@@ -83,7 +83,8 @@ Vec3 PlaceNewCamera(Transform& camera, int cameraIndex) {
         camera.SetLocalPosition(kFirstCameras[cameraIndex].position);
         camera.SetLocalEulerAngles(kFirstCameras[cameraIndex].angles);
     } else if (const Ref<ArchiveCamera> current = World::Com<CameraCom>()->curArchive) {
-        camera.SetWorldPose(current->GetTransform().WorldPose());
+        // A target camera's root stays at the origin; its pose is that of its model.
+        camera.SetWorldPose(current->GetBindTran().WorldPose());
         return current->tPos;
     }
     return kFirstTargetPoint;

@@ -34,6 +34,7 @@
 #include "viewport/ar/ar_model.h"
 #include "viewport/ar/ar_subline_com.h"
 #include "viewport/grid/scene_line.h"
+#include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -70,6 +71,8 @@ public:
 Ray ArScreenRay(const Camera& camera, Vec2 screenPoint) {
     return camera.ViewportPointToRay(screenPoint / ToVec2(Screen::Get().size));
 }
+
+Ray ArPointerRay(const Camera& camera) { return camera.ScreenPointToRay(World::Com<InputCom>()->MousePosition().XY()); }
 
 // ---- Planes
 
@@ -214,7 +217,7 @@ void ARCom::FixedUpdate() {
 
     if (Input::TouchCount() == 0 && !Input::IsHeld(MouseButton::Left)) return;
     if (pressOnInterface_.value_or(false)) return;
-    const std::vector<ArRaycastHit> touched = session->Raycast(ArScreenRay(*camera, Input::PointerPosition()));
+    const std::vector<ArRaycastHit> touched = session->Raycast(ArPointerRay(*camera));
     if (touched.empty() || !control.targetObj) return;
 
     SceneObject& root = control.targetObj->GetObject();

@@ -150,8 +150,12 @@ private:
     Shared<Texture2D> picture_;
 };
 
-/// The ray from the view camera through a point of the screen, in pixels: the view fills the screen in AR mode.
+/// The ray from the view camera through the point of its picture that lies as far across it as `screenPoint` lies
+/// across the screen, in pixels.
 Ray ArScreenRay(const Camera& camera, Vec2 screenPoint);
+/// The ray from the view camera through what the pointer is on. The view's picture may fill only a frame on the
+/// screen, as it does for a page of another shape, so the pointer is taken into the picture first.
+Ray ArPointerRay(const Camera& camera);
 
 /// Registers the AR rig's template.
 void RegisterArRig();

@@ -180,7 +180,7 @@ bool ARSublineCom::CanShowCtrl() const {
 std::optional<Vec3> ARSublineCom::PointerOnRootPlane(const Camera& camera, Vec3 normal) const {
     if (!targetObj) return std::nullopt;
     const Vec3 origin = targetObj->GetTransform().Position();
-    const Ray ray = ArScreenRay(camera, Input::PointerPosition());
+    const Ray ray = ArPointerRay(camera);
     const std::optional<float> distance = Plane::Through(origin, normal).Raycast(ray);
     if (!distance) return std::nullopt;
     return ray.PointAt(*distance);

@@ -1,5 +1,6 @@
 #include "viewport/selection/obj_tran_info.h"
 
+#include "common/utils/euler_angles.h"
 #include "common/utils/hierarchy.h"
 #include "scene/archive/archive_base.h"
 
@@ -20,7 +21,11 @@ void ObjTranInfo::InitOffset(bool isLocal) {
 }
 
 Vec3 ObjTranInfo::GetAngleOffset(bool isLocal) const {
-    return (isLocal ? transform->LocalEulerAngles() : transform->EulerAngles()) - angleOrigin;
+    if (!isLocal) return transform->EulerAngles() - angleOrigin;
+    // A rotation has two readings, and the plain one changes over to the other as x passes a quarter turn. The
+    // followers add the change to angles of their own, on which the other reading is a different turn, so the change
+    // is read nearest to where the drag began.
+    return KuvoUtils::CalculateEuler(angleOrigin, transform->LocalRotation()) - angleOrigin;
 }
 
 Vec3 ObjTranInfo::GetPosOffset(bool isLocal) const {

@@ -217,6 +217,42 @@ TEST_F(ArMode, APressOnTheInterfaceDoesNotPlaceTheRoot) {
     EXPECT_THAT(Root().Position(), IsNear(Vec3{-1, 0, 0}, 1e-3f));
 }
 
+// A page of another shape than the screen shows the view in a frame: the scene goes down under the finger all the same,
+// and the ring is dragged from where it is seen.
+TEST_F(ArMode, InAFramedViewATouchPlacesTheRootUnderTheFinger) {
+    Enter();
+    Send<pb::SetViewMode>(
+        R"({"mode": "Camera", "mixedStartPos": {"x": 40, "y": 200}, "mixedViewSize": {"width": 460, "height": 560}})");
+    RunFrames(2);
+    const auto pixelOver = [](Vec3 floorPoint) {
+        const Vec3 across = View().WorldToViewportPoint(floorPoint);
+        return Vec2{40, 200} + Vec2{across.x, across.y} * Vec2{460, 560};
+    };
+    ASSERT_GT(Distance(pixelOver({1, 0, 1}), PixelAbove({1, 0, 1})), 10.0f) << "the frame is not the screen";
+
+    Touch(TouchPhase::Began, pixelOver({1, 0, 1}));
+    Touch(TouchPhase::Ended, pixelOver({1, 0, 1}));
+    ASSERT_TRUE(ARModel::Instance().arCore->isFix);
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{1, 0, 1}, 0.01f));
+
+    // The ring's middle is where it is seen, and a drag from there carries the root as far as the pointer goes.
+    Operate(Op::SetIsMax, true);
+    Input::FeedMouseMove(pixelOver({1.05f, 0, 1}));
+    RunFrames();
+    ASSERT_TRUE(ar.IsSelect({}));
+    EXPECT_TRUE(ar.isSelectMove);
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    const Vec3 start{1.25f, 0, 1};  // Past the distance at which a drag begins.
+    Input::FeedMouseMove(pixelOver(start));
+    RunFrames(2);
+    Input::FeedMouseMove(pixelOver(start - Vec3{0.5f, 0, 0}));
+    RunFrames();
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{0.5f, 0, 1}, 0.01f));
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames(2);
+}
+
 // The size switch may be set before the scene stands anywhere: the preview stays small, and the scene takes the size
 // once a touch places it. Placing it anew starts small again.
 TEST_F(ArMode, FullSizeAskedForWhilePreviewingIsTakenOncePlaced) {

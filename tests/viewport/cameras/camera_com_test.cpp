@@ -163,6 +163,16 @@ TEST_F(CameraCommands, NewCamerasTakeTheLowestFreeNumber) {
     EXPECT_EQ(Settings(2).name(), "c_2");
 }
 
+TEST_F(CameraCommands, ANewCameraStartsWhereTheViewIsAlsoThroughATargetCamera) {
+    Send<pb::CreateCamera>(R"({"isTargetCamera": true})");
+    LookThrough(camera = CameraNumber(2));
+    LookFrom({1, 2, 3}, {0, 1, 0});
+    Send<pb::CreateCamera>("{}");
+    const Transform& made = CameraNumber(3)->GetTransform();
+    EXPECT_THAT(made.Position(), IsNear(Vec3{1, 2, 3}));
+    EXPECT_THAT(made.Rotation(), IsNear(Quat::Look(Vec3{-1, -1, -3})));
+}
+
 TEST_F(CameraCommands, TheCameraInUseIsNeverDeletedAndItsNumberIsFreedWithIt) {
     Send<pb::CopyCamera>(R"({"cameraIndex": 1})");
     Send<pb::SetCamera>(R"({"id": "c_2"})");

@@ -84,6 +84,18 @@ TEST_F(Following, InLocalRotationTheAnglesChangeAlike) {
     EXPECT_THAT(follower->GetTransform().LocalEulerAngles(), IsNear(before + Vec3{0, 20, 0}, 0.01f));
 }
 
+// The lead's own angles read (80, 180, 180) once it is turned 100 degrees about x, which on the others' angles would be
+// a different turn.
+TEST_F(Following, ALocalTurnPastAQuarterTurnTurnsTheOthersByAsMuch) {
+    gizmo.transformType = pb::Rotate;
+    lead->GetTransform().SetLocalEulerAngles({60, 0, 0});
+    follower->GetTransform().SetLocalEulerAngles({});
+    RunFrames();
+    Drag([](Transform& t) { t.SetLocalRotation(Quat::Euler({100, 0, 0})); });
+    EXPECT_THAT(follower->GetTransform().LocalRotation(), IsNear(Quat::Euler({40, 0, 0})));
+    EXPECT_THAT(turned->GetTransform().LocalRotation(), IsNear(Quat::Euler({40, 90, 0})));
+}
+
 TEST_F(Following, OneUndoTakesTheWholeDragBack) {
     std::vector<Ref<Transform>> moved;
     std::vector<pb::NodeTransform> start;
