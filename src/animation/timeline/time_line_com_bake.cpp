@@ -7,6 +7,8 @@
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
+#include "common/utils/rotate_extend.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
@@ -35,14 +37,27 @@ constexpr BakeChannel kBakeChannels[] = {
     {ANIM_CHANEL::m_Enabled, "m_Enabled"},
 };
 
-float ValueOf(const Transform& transform, int channel) {
+/// The angles of the transform's turn that lie nearest to those baked a frame before, or at the first frame to the
+/// angles as typed. The engine's own reading keeps x within a quarter turn: a turn about x past it would be read as
+/// half turns about y and z from one frame to the next, which the keys would spin through between their frames.
+Vec3 AnglesOf(Transform& transform, AnimationNode& node) {
+    Vec3 near = transform.LocalEulerAngles();
+    if (const Ref<RotateExtend> typed = transform.GetComponent<RotateExtend>()) near = typed->inputAngle;
+    for (int axis = 0; axis < 3; ++axis) {
+        const AnimationCurveData* curve = node.GetCurveData(kBakeChannels[3 + axis].key);
+        if (curve && !curve->keyMap.empty()) near[axis] = std::prev(curve->keyMap.end())->second.value();
+    }
+    return KuvoUtils::CalculateEuler(near, transform.LocalRotation());
+}
+
+float ValueOf(const Transform& transform, Vec3 angles, int channel) {
     switch (channel) {
         case 0:
         case 1:
         case 2: return transform.LocalPosition()[channel];
         case 3:
         case 4:
-        case 5: return transform.LocalEulerAngles()[channel - 3];
+        case 5: return angles[channel - 3];
         case 6:
         case 7:
         case 8: return transform.LocalScale()[channel - 6];
@@ -132,12 +147,13 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
                 AnimationNode& node = entry.value();
                 const Ref<Transform>& transform = entry->first;
                 if (!transform) continue;
+                const Vec3 angles = AnglesOf(*transform, node);
                 int channel = 0;
                 for (const BakeChannel& baking : kBakeChannels) {
                     AnimationCurveData& curve = node.GetCurveData(baking.chanel, baking.key);
                     pb::KuvoKeyframe key;
                     key.set_time(static_cast<float>(i) / 24);
-                    key.set_value(ValueOf(*transform, channel++));
+                    key.set_value(ValueOf(*transform, angles, channel++));
                     curve.keyMap[i] = key;
                 }
                 if (const Ref<AnimCom> own = transform->GetComponent<AnimCom>()) own->GetExtraKeys(i, &node);
