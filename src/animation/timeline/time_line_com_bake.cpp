@@ -4,6 +4,7 @@
 #include "animation/commands/animation_com.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
@@ -81,6 +82,13 @@ void MakeTurnsContinuous(AnimationCurveData& curve) {
 }  // namespace
 
 void TimeLineCom::BakeAllAnimInScene() {
+    // A recording poses the scene frame by frame as well, and the bake would take its frames for the timeline's.
+    const Ref<RecordCom> recorder = RecordCom::Get();
+    const Ref<AnimationCom> commands = AnimationCom::Get();
+    if ((recorder && recorder->isRecording) || (commands && commands->isRecording)) {
+        LogWarning("The scene is not baked while a recording runs");
+        return;
+    }
     std::vector<Ref<ArchiveBase>> list;
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (selection && !selection->selectTranList.empty()) {
