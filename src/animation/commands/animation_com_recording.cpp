@@ -2,6 +2,7 @@
 
 #include "animation/commands/animation_com.h"
 #include "animation/recording/hidden_editing_aids.h"
+#include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/tools/time_tools.h"
@@ -56,7 +57,11 @@ Routine AnimationCom::RecordTimeLine(int startFrame, int endFrame, int frameRate
     const auto report = [&callback](bool succeeded) {
         if (callback) callback(succeeded);
     };
-    if (isRecording) {
+    // Another recording, or a bake, poses the scene frame by frame itself: its frames would mix into the video.
+    const Ref<RecordCom> recordings = RecordCom::Get();
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    if (isRecording || (recordings && recordings->isRecording) || (timeline && timeline->IsBaking())) {
+        LogWarning("The timeline is not recorded while another recording or a bake runs");
         report(false);
         co_return;
     }
@@ -133,8 +138,6 @@ void AnimationCom::ToggleTimeLineRecording() {
         KuvoLab::EventManager::Post(UIEvent::IMMEDIATE_COMMAND,
                                     succeeded ? "录制成功" + name : std::string("录制失败"));
     };
-    // A bake poses the scene frame by frame itself; filming it would mix its frames into the video.
-    if (World::Com<TimeLineCom>()->IsBaking()) return report(false);
     // As every recording, it leaves out its end frame: the video holds the play start up to the frame before the stop.
     // It plays at the rate chosen in the timeline panel.
     StartRoutine(RecordTimeLine(model.animPlayFrame, model.animStopFrame, model.animPlayFrameRate, name, report));

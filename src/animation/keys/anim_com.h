@@ -275,7 +275,8 @@ public:
     /// The object's own transform, then the rig's and its main bones for an actor.
     std::vector<Ref<Transform>> GetRecordBones() const;
     /// For a bake: keys in `node`, at the frame, the present value of every extra curve that the timeline's clips or
-    /// a layer drive on the object itself. Does nothing without a node.
+    /// a layer drive on the object itself. A curve that `node` already keys at the frame keeps its key. Does nothing
+    /// without a node.
     void GetExtraKeys(int frame, AnimationNode* node);
 
     // ---- Layers

@@ -580,11 +580,14 @@ bool AnimCom::HasAnyAnimationData(ArchiveBase& archive) {
 void AnimCom::GetExtraKeys(int frame, AnimationNode* node) {
     if (!node) return;
     Transform& own = GetTransform();
-    // A channel that cannot be read now gets no key rather than a made-up value.
+    // A channel that cannot be read now gets no key rather than a made-up value. One that the bake has keyed from
+    // the transform keeps that key: its angles run on from the frame before, where the engine's own reading would
+    // fold a tip past a quarter turn about x into a turn that was never made.
     const auto keyNow = [&](ANIM_CHANEL chanel, const std::string& keyName, float time) {
+        AnimationCurveData* curve = node->GetCurveData(keyName);
+        if (curve && curve->keyMap.contains(frame)) return;
         const std::optional<float> value = AnimTools::GetChannelValueNow(own, chanel, keyName);
         if (!value) return;
-        AnimationCurveData* curve = node->GetCurveData(keyName);
         if (!curve) {
             curve = &node->GetCurveData(chanel, keyName);
             curve->chanel = chanel;

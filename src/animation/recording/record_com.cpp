@@ -1,7 +1,9 @@
 #include "animation/recording/record_com.h"
 
+#include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
 #include "animation/recording/hidden_editing_aids.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/resources/res_com.h"
@@ -89,6 +91,15 @@ void RecordCom::RecordGif(const std::string&, Finished callback) { Record({}, st
 void RecordCom::Record(std::filesystem::path file, Finished callback) {
     if (isRecording) {
         LogWarning("A recording is running already");
+        lastFault = RecordFault::Busy;
+        return callback(false, {});
+    }
+    // A timeline recording and a bake pose the scene frame by frame as well: the frames of two would mix.
+    const Ref<AnimationCom> commands = AnimationCom::Get();
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    if ((commands && commands->isRecording) || (timeline && timeline->IsBaking())) {
+        LogWarning("The timeline is being {}: no recording starts meanwhile",
+                   commands && commands->isRecording ? "recorded" : "baked");
         lastFault = RecordFault::Busy;
         return callback(false, {});
     }

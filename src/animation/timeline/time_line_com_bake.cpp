@@ -4,9 +4,12 @@
 #include "animation/commands/animation_com.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
+#include "common/utils/rotate_extend.h"
 #include "core/events/event_manager.h"
 #include "core/world/ring.h"
 #include "messages/Operation.pb.h"
@@ -35,14 +38,27 @@ constexpr BakeChannel kBakeChannels[] = {
     {ANIM_CHANEL::m_Enabled, "m_Enabled"},
 };
 
-float ValueOf(const Transform& transform, int channel) {
+/// The angles of the transform's turn that lie nearest to those baked a frame before, or at the first frame to the
+/// angles as typed. The engine's own reading keeps x within a quarter turn: a turn about x past it would be read as
+/// half turns about y and z from one frame to the next, which the keys would spin through between their frames.
+Vec3 AnglesOf(Transform& transform, AnimationNode& node) {
+    Vec3 near = transform.LocalEulerAngles();
+    if (const Ref<RotateExtend> typed = transform.GetComponent<RotateExtend>()) near = typed->inputAngle;
+    for (int axis = 0; axis < 3; ++axis) {
+        const AnimationCurveData* curve = node.GetCurveData(kBakeChannels[3 + axis].key);
+        if (curve && !curve->keyMap.empty()) near[axis] = std::prev(curve->keyMap.end())->second.value();
+    }
+    return KuvoUtils::CalculateEuler(near, transform.LocalRotation());
+}
+
+float ValueOf(const Transform& transform, Vec3 angles, int channel) {
     switch (channel) {
         case 0:
         case 1:
         case 2: return transform.LocalPosition()[channel];
         case 3:
         case 4:
-        case 5: return transform.LocalEulerAngles()[channel - 3];
+        case 5: return angles[channel - 3];
         case 6:
         case 7:
         case 8: return transform.LocalScale()[channel - 6];
@@ -66,6 +82,13 @@ void MakeTurnsContinuous(AnimationCurveData& curve) {
 }  // namespace
 
 void TimeLineCom::BakeAllAnimInScene() {
+    // A recording poses the scene frame by frame as well, and the bake would take its frames for the timeline's.
+    const Ref<RecordCom> recorder = RecordCom::Get();
+    const Ref<AnimationCom> commands = AnimationCom::Get();
+    if ((recorder && recorder->isRecording) || (commands && commands->isRecording)) {
+        LogWarning("The scene is not baked while a recording runs");
+        return;
+    }
     std::vector<Ref<ArchiveBase>> list;
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (selection && !selection->selectTranList.empty()) {
@@ -132,12 +155,13 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
                 AnimationNode& node = entry.value();
                 const Ref<Transform>& transform = entry->first;
                 if (!transform) continue;
+                const Vec3 angles = AnglesOf(*transform, node);
                 int channel = 0;
                 for (const BakeChannel& baking : kBakeChannels) {
                     AnimationCurveData& curve = node.GetCurveData(baking.chanel, baking.key);
                     pb::KuvoKeyframe key;
                     key.set_time(static_cast<float>(i) / 24);
-                    key.set_value(ValueOf(*transform, channel++));
+                    key.set_value(ValueOf(*transform, angles, channel++));
                     curve.keyMap[i] = key;
                 }
                 if (const Ref<AnimCom> own = transform->GetComponent<AnimCom>()) own->GetExtraKeys(i, &node);

@@ -11,6 +11,7 @@
 #include "animation/keys/channel_steps.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
+#include "common/utils/rotate_extend.h"
 #include "core/world/ring.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/base/text.h"
@@ -216,10 +217,14 @@ void FixCurrentFrame() {
         AnimationCurveData* curves[3];
         pb::KuvoKeyframe* keys[3];
         const pb::KuvoKeyframe* previous[3];
-        // The present turn is read as the angles nearest to the keys: those before, else those at the frame. The
-        // engine's own reading keeps x within a quarter turn, and would give a tip past it as half turns about the
-        // other two axes, which the keys would then spin through from the key before.
+        // The present turn is read as the angles nearest to the keys: those before, else those at the frame, and an
+        // axis without keys as it is typed, which is what plays on it. The engine's own reading keeps x within a
+        // quarter turn, and would give a tip past it as half turns about the other two axes, which the keys would
+        // then spin through from the key before.
         Vec3 nearest = transform->LocalEulerAngles();
+        if (const Ref<RotateExtend> typed = transform->GetComponent<RotateExtend>()) {
+            nearest = KuvoUtils::CalculateEuler(typed->inputAngle, transform->LocalRotation());
+        }
         for (int axis = 0; axis < 3; ++axis) {
             curves[axis] = node->GetCurveData(kEulerKeys[axis]);
             keys[axis] = curves[axis] ? curves[axis]->GetCurKKF(frame) : nullptr;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
@@ -118,6 +119,54 @@ TEST_F(Recording, SettingsThatMakeNoVideoAndFailedWritesReportFalseAndFreeTheRec
         EXPECT_FALSE(TakeErrors().empty());
     }
     EXPECT_TRUE(World::Com<ModelSublineCom>()->isRenderObject);
+}
+
+// A bake and the two recordings each pose the scene frame by frame: while one runs, the others do not start, or the
+// frames of one would go into the other.
+TEST_F(Recording, NoRecordingOrBakeStartsWhileAnotherPosesTheScene) {
+    const Ref<ArchiveBase> prop = AddProp();
+    Transform& moved = prop->GetTransform();
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(moved);
+    for (const auto& [frame, x] : {std::pair{0, 0.0f}, {47, 1.0f}}) {
+        moved.SetLocalPosition({x, 0, 0});
+        animation->KeyObj(0, moved, frame, ANIM_CHANEL::localPositionX);
+    }
+    AnimModel::Instance().animPlayFrame = 0;
+    AnimModel::Instance().animStopFrame = 48;
+    SetSettings(Settings(32, 32, 0, 48, 1, 24));
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    AnimationCom& commands = *AnimationCom::Get();
+    std::optional<bool> filmed;
+    const auto filmTimeline = [&] {
+        filmed.reset();
+        commands.StartRoutine(commands.RecordTimeLine(0, 48, 24, "", [&](bool ok) { filmed = ok; }));
+    };
+
+    Send(bake);
+    ASSERT_TRUE(timeline->IsBaking());
+    Send(Request(DataPath("during-bake.mp4")));
+    EXPECT_FALSE(Report().issucceed());
+    filmTimeline();
+    EXPECT_EQ(filmed, false);
+    RunUntil([&] { return !timeline->IsBaking(); }, "the bake");
+
+    Send(Request(DataPath("first.mp4")));
+    ASSERT_TRUE(World::Com<RecordCom>()->isRecording);
+    Send(bake);
+    EXPECT_FALSE(timeline->IsBaking());
+    filmTimeline();
+    EXPECT_EQ(filmed, false);
+    EXPECT_TRUE(Report().issucceed());
+
+    filmTimeline();
+    ASSERT_TRUE(commands.isRecording);
+    Send(bake);
+    EXPECT_FALSE(timeline->IsBaking());
+    Send(Request(DataPath("during-timeline.mp4")));
+    EXPECT_FALSE(Report().issucceed());
+    TakeErrors();
 }
 
 class DrawnRecording : public Recording {

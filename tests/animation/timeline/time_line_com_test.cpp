@@ -1370,6 +1370,50 @@ TEST_F(Timeline, ABakedTurnThroughZeroStaysContinuous) {
     }
 }
 
+// A whole turn about x: the engine reads the far side of a quarter turn as half turns about y and z. Baked keys that
+// took that reading would leap by half turns from one frame to the next, and a stretched clip would play them as a
+// spin; keys that took only its x would play a tip that comes back instead of the turn.
+TEST_F(Timeline, ABakedTipPastAQuarterTurnStaysContinuous) {
+    UsePlayRange(0, 48);
+    Add(TurningClip("tip", {{0, 0}, {48, 0}}, {{'x', 0, 360}}));
+    const auto turnAt = [&](int frame) {
+        AnimCom::Seek(static_cast<float>(frame));
+        return Prop().LocalRotation();
+    };
+    std::map<int, Quat> played;
+    for (const int frame : {10, 20, 30, 40}) played[frame] = turnAt(frame);
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    for (int frame = 0; frame < 60 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+    // The baked keys play the turn that the clip played.
+    for (const auto& [frame, turn] : played) EXPECT_NEAR(std::abs(Dot(turnAt(frame), turn)), 1, 1e-4) << frame;
+
+    const std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(kProp, pb::AnimationTrack);
+    ASSERT_TRUE(track && track->clips_size() == 1);
+    const pb::KuvoAnim keys = Unpack<pb::AnimationClipExt>(track->clips(0).value().clipdata()).clipanim();
+    ASSERT_EQ(keys.node_data_size(), 1);
+    std::map<std::string, const pb::KuvoCurve*> angles;
+    for (const pb::KuvoCurve& curve : keys.node_data(0).curve()) {
+        if (curve.keypath().starts_with("localEulerAngles.")) angles[curve.keypath()] = &curve;
+    }
+    ASSERT_EQ(angles.size(), 3u);
+    for (const auto& [name, curve] : angles) {
+        ASSERT_EQ(curve->framelist_size(), 48) << name;
+        for (int frame = 1; frame < curve->framelist_size(); ++frame) {
+            EXPECT_LT(std::abs(curve->framelist(frame).value() - curve->framelist(frame - 1).value()), 20)
+                << name << " from frame " << frame - 1 << " to " << frame;
+        }
+    }
+    // Nearly a whole turn about x by the last frame, and none about the other two.
+    EXPECT_GT(angles["localEulerAngles.x"]->framelist(47).value(), 340);
+    for (const char* other : {"localEulerAngles.y", "localEulerAngles.z"}) {
+        EXPECT_NEAR(std::remainder(angles[other]->framelist(47).value(), 360.0f), 0, 0.01) << other;
+    }
+}
+
 TEST_F(Timeline, TheTimelineViewShowsTheLowestCameraThatItsClipsMove) {
     const auto shown = [&] {
         std::string last;

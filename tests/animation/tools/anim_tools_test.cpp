@@ -6,6 +6,7 @@
 #include "animation/keys/anim_com.h"
 #include "animation/tools/animation_ctrl.h"
 #include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/animation/animation_clip.h"
@@ -213,6 +214,47 @@ TEST_F(ChannelTools, FixingTheCurrentFrameKeepsATipPastAQuarterTurn) {
             EXPECT_NEAR(node.GetCurveData(ChannelKey(axes[axis]))->keyMap.at(10).value(), fixed[axis], 1e-2)
                 << "axis " << axis << " of the key " << now.x << ", " << now.y << ", " << now.z;
         }
+    }
+}
+
+// An axis without keys holds its angle as typed, and the keyed ones are read beside it: the engine's own reading of a
+// tip past a quarter turn about x would turn the keyed axis by half a turn.
+TEST_F(ChannelTools, FixingTheCurrentFrameReadsUnkeyedAxesAsTyped) {
+    const ANIM_CHANEL axes[] = {localEulerAnglesX, localEulerAnglesY, localEulerAnglesZ};
+    const struct {
+        int keyed;         ///< The one axis with keys.
+        Vec3 before, now;  ///< The typed angles at frames 0 and 10, each keyed on that axis.
+    } cases[] = {
+        {0, {100, 0, 0}, {120, 0, 0}},
+        {1, {120, 0, 0}, {120, 10, 0}},
+        {2, {-120, 0, 0}, {-120, 0, 30}},
+    };
+    for (const auto& [keyed, before, now] : cases) {
+        const Ref<ArchiveBase> prop = AddProp();
+        Transform& transform = prop->GetTransform();
+        const Ref<AnimCom> animation = AnimCom::CheckAnimation(transform);
+        World::Com<ObjSelectCom>()->ClearSelectEntitys();
+        World::Com<ObjSelectCom>()->AddSelect(transform, ObjType::Prop);
+        const auto typeAndKey = [&](int frame, Vec3 angles) {
+            for (int axis = 0; axis < 3; ++axis) {
+                KuvoUtils::SetInpectorEulers(transform, static_cast<Axis>(static_cast<int>(Axis::X) + axis),
+                                             angles[axis]);
+            }
+            KuvoUtils::SyncInpectorEulers(transform);
+            animation->GetNode(0, transform)
+                ->Key(axes[keyed], "Transform", angles[keyed], frame, AnimTangentMode::AUTO);
+        };
+        typeAndKey(0, before);
+        typeAndKey(10, now);
+        AnimModel::Instance().TimeLine_Frame = 10;
+        AnimTools::FixCurrentFrame();
+        AnimationNode& node = *animation->GetNode(0, transform);
+        EXPECT_NEAR(node.GetCurveData(ChannelKey(axes[keyed]))->keyMap.at(10).value(), now[keyed], 1e-2)
+            << "axis " << keyed << " of the key " << now.x << ", " << now.y << ", " << now.z;
+        // What plays there is the rotation that was keyed.
+        AnimCom::Seek(10);
+        const Quat shown = transform.LocalRotation(), keyedTurn = Quat::Euler(now);
+        EXPECT_NEAR(std::abs(Dot(shown, keyedTurn)), 1, 1e-4) << "axis " << keyed;
     }
 }
 
