@@ -508,6 +508,30 @@ TEST_F(Timeline, MergedClipsKeepTheirLastFrame) {
     EXPECT_EQ((std::vector<float>{XAt(11), XAt(12), XAt(20)}), played);
 }
 
+// Two layers that both lift the prop off the track, one of them rising and falling over three keys: merged, the prop
+// moves frame by frame as it played, each layer's lift counted from the track and not from the other's.
+TEST_F(Timeline, MergingSeveralLayersKeepsWhatTheyPlayedTogether) {
+    Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const auto keyX = [&](int layer, std::initializer_list<std::pair<int, float>> xs) {
+        for (const auto& [frame, x] : xs) {
+            keys.GetNode(layer, Prop())
+                ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
+        }
+    };
+    const int lift = keys.AddLayer().layerIndex, wave = keys.AddLayer().layerIndex;
+    keyX(lift, {{12, 6}});                   // 2 above the track
+    keyX(wave, {{6, 5}, {18, 8}, {30, 5}});  // 1, 4 and 1 above it
+    std::vector<float> played;
+    for (int frame = 0; frame <= 48; frame += 3) played.push_back(XAt(static_cast<float>(frame)));
+    ASSERT_FLOAT_EQ(played[6], 4 + 2 + 4);  // frame 18
+    keys.CombineAllToBaseLayer();
+    for (int frame = 0, i = 0; frame <= 48; frame += 3, ++i) {
+        EXPECT_NEAR(XAt(static_cast<float>(frame)), played[i], 1e-4f) << frame;
+    }
+}
+
 TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     // The track holds the prop at x = 4 throughout.
     Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
