@@ -612,6 +612,8 @@ TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
     const int both[] = {target, source};
     keys.CombineLayers(both);
     ASSERT_FALSE(keys.animationLayers.contains(source));
+    // The ruler marks the combined layer's keys at the frames of either.
+    EXPECT_THAT(keys.GetInfo(target, Prop()).frameList, ElementsAre(12, 24, 36));
     for (size_t i = 0; i < std::size(frames); ++i) {
         AnimCom::Seek(static_cast<float>(frames[i]));
         EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
