@@ -214,8 +214,11 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     // those mixed above it are taken out on their own sides.
     Quat below{}, above{};
     bool turned = false;
+    // With the clip layer off, the object plays its base layer alone, and nothing is added to take out.
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
-    if (timeline && timeline->HasTrack(ArchiveIndex(), pb::AnimationTrack)) {
+    const auto clipLayer = animationLayers.find(-1);
+    const bool clipsPlay = clipLayer != animationLayers.end() && clipLayer->second.isActive;
+    if (timeline && clipsPlay && timeline->HasTrack(ArchiveIndex(), pb::AnimationTrack)) {
         const auto clips = [&](int x, const std::string& key, float value) {
             return timeline->GetMixFrameValue(ArchiveIndex(), x, transform, key, value);
         };

@@ -679,6 +679,20 @@ TEST_F(Timeline, AKeyTakesOutTheOtherLayersOffsetsFromATrackNotYetPlayed) {
     EXPECT_FLOAT_EQ(keys.GetNode(second, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 9);
 }
 
+// With the clip layer switched off the prop plays its base layer alone, clips and other layers aside: a key there is
+// the prop as it stands, with nothing taken out for a layer that does not play.
+TEST_F(Timeline, AKeyWithTheClipLayerOffIsThePropAsItStands) {
+    Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    keys.GetNode(keys.AddLayer().layerIndex, Prop())
+        ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", 6, 12, AnimTangentMode::AUTO);
+    keys.SetLayerActive(-1, false);
+    Prop().SetLocalPosition({7, 0, 0});
+    keys.KeyObj(0, Prop(), 12, ANIM_CHANEL::ALL);
+    EXPECT_FLOAT_EQ(XAt(12), 7);
+}
+
 TEST_F(Timeline, ClipsSentWithTheirKeysCrossFadeAndSplitIntoHalvesThatPoseAlike) {
     Add(KeyedClip("low", 0, 2, {{0, 0}, {48, 0}}));
     Add(KeyedClip("high", 1, 3, {{0, 4}, {48, 4}}));
