@@ -693,6 +693,20 @@ TEST_F(Timeline, AKeyWithTheClipLayerOffIsThePropAsItStands) {
     EXPECT_FLOAT_EQ(XAt(12), 7);
 }
 
+// Before the track's first clip begins, the prop plays its base layer alone, as without clips: a key set there is the
+// prop as it stands, though a layer lifts it off the clip later on.
+TEST_F(Timeline, AKeyBeforeTheFirstClipIsThePropAsItStands) {
+    Add(KeyedClip("late", 1, 3, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    keys.GetNode(keys.AddLayer().layerIndex, Prop())
+        ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", 6, 36, AnimTangentMode::AUTO);
+    ASSERT_FLOAT_EQ(XAt(36), 6);
+    Prop().SetLocalPosition({7, 0, 0});
+    keys.KeyObj(0, Prop(), 6, ANIM_CHANEL::ALL);
+    EXPECT_FLOAT_EQ(XAt(6), 7);
+}
+
 TEST_F(Timeline, ClipsSentWithTheirKeysCrossFadeAndSplitIntoHalvesThatPoseAlike) {
     Add(KeyedClip("low", 0, 2, {{0, 0}, {48, 0}}));
     Add(KeyedClip("high", 1, 3, {{0, 4}, {48, 4}}));
