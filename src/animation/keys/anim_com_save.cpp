@@ -288,8 +288,22 @@ NodeMap AnimCom::CombineAllAnimations() {
         return base ? base->node_dict : NodeMap();
     }
     NodeMap result = std::move(*mixed);
-    // What the clips alone give, keyed at every frame that they span, before any layer is weighed on.
-    const NodeMap clipsAlone = result;
+    // What the clips alone give, at every frame that they span, to each channel that a layer plays over, before any
+    // layer is weighed on.
+    std::map<std::pair<const Transform*, std::string>, std::map<int, float>> clipsAlone;
+    for (const auto& [index, layer] : animationLayers) {
+        if (!layer.isActive) continue;
+        for (const auto& [transform, layerNode] : layer.node_dict) {
+            const auto base = result.find(transform);
+            if (layerNode.isIk || base == result.end()) continue;
+            for (const auto& [key, curve] : layerNode.curves) {
+                const auto clips = base->second.curves.find(key);
+                if (clips == base->second.curves.end()) continue;
+                std::map<int, float>& values = clipsAlone[{transform.Get(), key}];
+                for (const auto& [frame, keyframe] : clips->second.keyMap) values.emplace(frame, keyframe.value());
+            }
+        }
+    }
     const int objectIndex = ArchiveIndex();
     for (auto& [index, layer] : animationLayers) {
         if (!layer.isActive) continue;
@@ -305,13 +319,9 @@ NodeMap AnimCom::CombineAllAnimations() {
             AnimationNode& base = found.value();
             // Every layer plays as its offset from the clips alone, whatever the layers before it add: so it is
             // measured against the clips here too, and not against the base that earlier layers have already lifted.
-            const auto alone = clipsAlone.find(transform);
             const auto clips = [&](int x, const std::string& key, float value) {
-                if (alone == clipsAlone.end()) return value;
-                if (const auto curve = alone->second.curves.find(key); curve != alone->second.curves.end()) {
-                    if (const auto at = curve->second.keyMap.find(x); at != curve->second.keyMap.end()) {
-                        return at->second.value();
-                    }
+                if (const auto curve = clipsAlone.find({transform.Get(), key}); curve != clipsAlone.end()) {
+                    if (const auto at = curve->second.find(x); at != curve->second.end()) return at->second;
                 }
                 return timeline->GetMixFrameValue(objectIndex, x, transform, key, value);
             };
