@@ -209,13 +209,16 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
 
     // With the timeline holding clips of this object, the other active layers add their offsets on top of what the
     // clips give. The key takes out what they add, so that the object shows what the user set. A track counts from
-    // when it is there, played or not.
+    // when it is there, played or not, at the frames where its clips pose the object.
     // Sampling turns the clips' rotation by each layer's turn in index order: those mixed below the keyed layer and
     // those mixed above it are taken out on their own sides.
     Quat below{}, above{};
     bool turned = false;
+    // Elsewhere, and with the clip layer off, the object plays its base layer alone, and nothing is added to take out.
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
-    if (timeline && timeline->HasTrack(ArchiveIndex(), pb::AnimationTrack)) {
+    const auto clipLayer = animationLayers.find(-1);
+    const bool clipsPlay = clipLayer != animationLayers.end() && clipLayer->second.isActive;
+    if (timeline && clipsPlay && timeline->ClipsPoseAt(ArchiveIndex(), frame)) {
         const auto clips = [&](int x, const std::string& key, float value) {
             return timeline->GetMixFrameValue(ArchiveIndex(), x, transform, key, value);
         };

@@ -204,6 +204,8 @@ void AnimCom::CombineLayers(std::span<const int> layerIndices) {
                 }
             }
             for (AnimationCurveData* curve : T.GetAllCurveData()) curve->ResetCurve();
+            // The source's frames are the target's now, for the ruler's marks as for its curves.
+            T.ResetNodeFrameList();
         }
     }
     const int index = target.layerIndex;

@@ -8,6 +8,7 @@
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_component.h"
 #include "animation/keys/anim_com.h"
+#include "animation/keys/layer_offset.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
@@ -287,7 +288,23 @@ NodeMap AnimCom::CombineAllAnimations() {
         return base ? base->node_dict : NodeMap();
     }
     NodeMap result = std::move(*mixed);
-    const auto sameAngles = [](Vec3 a, Vec3 b) { return LengthSquared(a - b) < 1e-10f; };
+    // What the clips alone give, at every frame that they span, to each channel that a layer plays over, before any
+    // layer is weighed on.
+    std::map<std::pair<const Transform*, std::string>, std::map<int, float>> clipsAlone;
+    for (const auto& [index, layer] : animationLayers) {
+        if (!layer.isActive) continue;
+        for (const auto& [transform, layerNode] : layer.node_dict) {
+            const auto base = result.find(transform);
+            if (layerNode.isIk || base == result.end()) continue;
+            for (const auto& [key, curve] : layerNode.curves) {
+                const auto clips = base->second.curves.find(key);
+                if (clips == base->second.curves.end()) continue;
+                std::map<int, float>& values = clipsAlone[{transform.Get(), key}];
+                for (const auto& [frame, keyframe] : clips->second.keyMap) values.emplace(frame, keyframe.value());
+            }
+        }
+    }
+    const int objectIndex = ArchiveIndex();
     for (auto& [index, layer] : animationLayers) {
         if (!layer.isActive) continue;
         for (auto layerEntry = layer.node_dict.begin(); layerEntry != layer.node_dict.end(); ++layerEntry) {
@@ -300,13 +317,18 @@ NodeMap AnimCom::CombineAllAnimations() {
                 continue;
             }
             AnimationNode& base = found.value();
-            const auto eulerCurve = [](AnimationNode& node, int axis) {
-                static const std::string kKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
-                return node.GetCurveData(kKeys[axis]);
+            // Every layer plays as its offset from the clips alone, whatever the layers before it add: so it is
+            // measured against the clips here too, and not against the base that earlier layers have already lifted.
+            const auto clips = [&](int x, const std::string& key, float value) {
+                if (const auto curve = clipsAlone.find({transform.Get(), key}); curve != clipsAlone.end()) {
+                    if (const auto at = curve->second.find(x); at != curve->second.end()) return at->second;
+                }
+                return timeline->GetMixFrameValue(objectIndex, x, transform, key, value);
             };
-            const auto eulersAt = [&](AnimationNode& node, float time, Vec3 angles) {
+            const auto eulersAt = [&](float time, Vec3 angles) {
+                static const std::string kKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
                 for (int axis = 0; axis < 3; ++axis) {
-                    if (const AnimationCurveData* curve = eulerCurve(node, axis); curve && !curve->IsEmpty()) {
+                    if (const AnimationCurveData* curve = base.GetCurveData(kKeys[axis]); curve && !curve->IsEmpty()) {
                         angles[axis] = curve->GetCurve().Evaluate(time);
                     }
                 }
@@ -318,66 +340,25 @@ NodeMap AnimCom::CombineAllAnimations() {
                     base.curves.insert({key, L});
                     continue;
                 }
+                if (L.IsEmpty()) continue;
                 const Vec3 present = transform ? transform->LocalEulerAngles() : Vec3{};
                 const int axis = key.starts_with("localEulerAngles.") ? key.back() - 'x' : -1;
-                auto& layerCurve = const_cast<AnimationCurveData&>(L);
-                if (layerCurve.IsEmpty()) continue;
+                const auto plain = [&](int x, float value) { return clips(x, key, value); };
                 for (auto& [f, k] : B->keyMap) {
                     const float w = static_cast<float>(GetLayerWeight(index, f)) / 100;
-                    const int before = layerCurve.keyMap.contains(f) ? f : layerCurve.GetLastKKF(f).first;
-                    const int after = layerCurve.GetNextKKF(f).first;
-                    const auto at = [](int frame) { return static_cast<float>(frame) / kFrameRate; };
                     if (axis < 0) {
-                        const auto offset = [&](int frame) {
-                            return L.GetCurve().Evaluate(at(frame)) - B->GetCurve().Evaluate(at(frame));
-                        };
-                        float d = 0;
-                        if (before >= 0 && after >= 0) {
-                            const pb::KuvoKeyframe& a = L.keyMap.at(before);
-                            const pb::KuvoKeyframe& b = L.keyMap.at(after);
-                            const Curve between{{at(before), offset(before), a.intangent(), a.outtangant()},
-                                                {at(after), offset(after), b.intangent(), b.outtangant()}};
-                            d = between.Evaluate(k.time());
-                        } else if (before >= 0 || after >= 0) {
-                            d = offset(before >= 0 ? before : after);
+                        if (const std::optional<float> d = LayerOffset(L, static_cast<float>(f), plain)) {
+                            k.set_value(k.value() + w * *d);
                         }
-                        k.set_value(k.value() + w * d);
                         continue;
                     }
-                    if (before < 0 && after < 0) continue;
-                    Vec3 Bk = eulersAt(base, k.time(), present);
-                    Bk[axis] = k.value();
-                    // The merge keeps what playing showed: the layer offsets the angles that both it and the base
-                    // animate, and every other angle stays as the base has it at this key. Angles of the shown frame
-                    // or of the key before would tilt the turn by however far they stand from these.
-                    Vec3 Bb = Bk, Lb = Bk, Ba = Bk, La = Bk;
-                    const auto sideAt = [&](int frame, Vec3& baseSide, Vec3& layerSide) {
-                        for (int other = 0; other < 3; ++other) {
-                            const AnimationCurveData* mine = eulerCurve(base, other);
-                            const AnimationCurveData* theirs = eulerCurve(layerNode, other);
-                            if (!mine || mine->IsEmpty() || !theirs || theirs->IsEmpty()) continue;
-                            baseSide[other] = mine->GetCurve().Evaluate(at(frame));
-                            layerSide[other] = theirs->GetCurve().Evaluate(at(frame));
-                        }
-                    };
-                    if (before >= 0 && after >= 0) {
-                        sideAt(before, Bb, Lb);
-                        sideAt(after, Ba, La);
-                    } else {
-                        sideAt(before >= 0 ? before : after, Bb, Lb);
-                    }
-                    const Quat qk = Quat::Euler(Bk);
-                    const Quat first = qk * Inverse(Quat::Euler(Bb)) * Quat::Euler(Lb);
-                    Quat q;
-                    if (sameAngles(La, Ba)) {
-                        if (sameAngles(Lb, Bb)) continue;
-                        q = Slerp(qk, first, w);
-                    } else {
-                        const Quat second = qk * Inverse(Quat::Euler(Ba)) * Quat::Euler(La);
-                        const float u =
-                            after > before ? static_cast<float>(f - before) / static_cast<float>(after - before) : 0;
-                        q = Slerp(qk, Slerp(first, second, u), w);
-                    }
+                    // The layer turns the base's whole rotation at this key, as playing turns the clips' rotation.
+                    Vec3 angles = eulersAt(k.time(), present);
+                    angles[axis] = k.value();
+                    const std::optional<Quat> turn = LayerTurn(layerNode, f, angles, clips);
+                    if (!turn) continue;
+                    const Quat at = Quat::Euler(angles);
+                    const Quat q = Slerp(at, at * *turn, std::clamp(w, 0.0f, 1.0f));
                     k.set_value(KuvoUtils::MakePositive(q.EulerAngles())[axis]);
                 }
             }

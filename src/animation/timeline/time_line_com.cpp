@@ -301,6 +301,11 @@ std::optional<NodeMap> TimeLineCom::GetMixClipsData(int index) {
     return mixer->CombineAllClips();
 }
 
+bool TimeLineCom::ClipsPoseAt(int index, int frame) {
+    auto* mixer = MixerOf<KuvoAnimationMixerBehaviour>(curTracks, index, pb::AnimationTrack);
+    return mixer && mixer->GetMixFrameData(frame).has_value();
+}
+
 float TimeLineCom::GetMixFrameValue(int index, int frame, Ref<Transform> transform, const std::string& keyName,
                                     float value) {
     auto* mixer = MixerOf<KuvoAnimationMixerBehaviour>(curTracks, index, pb::AnimationTrack);

@@ -102,6 +102,8 @@ public:
     std::optional<ClipFrameSet> GetCurrentFrameData(int index);
     /// All the clips of the object's animation track as one key per frame.
     std::optional<NodeMap> GetMixClipsData(int index);
+    /// Whether the object's animation clips pose it at the frame, which is when its layers play over them.
+    bool ClipsPoseAt(int index, int frame);
     /// The value that the object's clips give that channel of the transform at the frame; `value` when none drives it.
     float GetMixFrameValue(int index, int frame, Ref<Transform> transform, const std::string& keyName, float value);
     std::optional<ClipFrameData> GetCurrentFaceDriveData(int index);

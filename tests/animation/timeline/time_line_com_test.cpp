@@ -508,6 +508,30 @@ TEST_F(Timeline, MergedClipsKeepTheirLastFrame) {
     EXPECT_EQ((std::vector<float>{XAt(11), XAt(12), XAt(20)}), played);
 }
 
+// Two layers that both lift the prop off the track, one of them rising and falling over three keys: merged, the prop
+// moves frame by frame as it played, each layer's lift counted from the track and not from the other's.
+TEST_F(Timeline, MergingSeveralLayersKeepsWhatTheyPlayedTogether) {
+    Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const auto keyX = [&](int layer, std::initializer_list<std::pair<int, float>> xs) {
+        for (const auto& [frame, x] : xs) {
+            keys.GetNode(layer, Prop())
+                ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
+        }
+    };
+    const int lift = keys.AddLayer().layerIndex, wave = keys.AddLayer().layerIndex;
+    keyX(lift, {{12, 6}});                   // 2 above the track
+    keyX(wave, {{6, 5}, {18, 8}, {30, 5}});  // 1, 4 and 1 above it
+    std::vector<float> played;
+    for (int frame = 0; frame <= 48; frame += 3) played.push_back(XAt(static_cast<float>(frame)));
+    ASSERT_FLOAT_EQ(played[6], 4 + 2 + 4);  // frame 18
+    keys.CombineAllToBaseLayer();
+    for (int frame = 0, i = 0; frame <= 48; frame += 3, ++i) {
+        EXPECT_NEAR(XAt(static_cast<float>(frame)), played[i], 1e-4f) << frame;
+    }
+}
+
 TEST_F(Timeline, CombinedLayersAddEachOffsetFromTheTrackOntoTheFirst) {
     // The track holds the prop at x = 4 throughout.
     Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
@@ -588,6 +612,8 @@ TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
     const int both[] = {target, source};
     keys.CombineLayers(both);
     ASSERT_FALSE(keys.animationLayers.contains(source));
+    // The ruler marks the combined layer's keys at the frames of either.
+    EXPECT_THAT(keys.GetInfo(target, Prop()).frameList, ElementsAre(12, 24, 36));
     for (size_t i = 0; i < std::size(frames); ++i) {
         AnimCom::Seek(static_cast<float>(frames[i]));
         EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
@@ -651,6 +677,34 @@ TEST_F(Timeline, AKeyTakesOutTheOtherLayersOffsetsFromATrackNotYetPlayed) {
     Prop().SetLocalPosition({7, 0, 0});
     keys.KeyObj(second, Prop(), 12, ANIM_CHANEL::ALL);
     EXPECT_FLOAT_EQ(keys.GetNode(second, Prop())->GetCurveData("localPosition.x")->keyMap.at(12).value(), 9);
+}
+
+// With the clip layer switched off the prop plays its base layer alone, clips and other layers aside: a key there is
+// the prop as it stands, with nothing taken out for a layer that does not play.
+TEST_F(Timeline, AKeyWithTheClipLayerOffIsThePropAsItStands) {
+    Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    keys.GetNode(keys.AddLayer().layerIndex, Prop())
+        ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", 6, 12, AnimTangentMode::AUTO);
+    keys.SetLayerActive(-1, false);
+    Prop().SetLocalPosition({7, 0, 0});
+    keys.KeyObj(0, Prop(), 12, ANIM_CHANEL::ALL);
+    EXPECT_FLOAT_EQ(XAt(12), 7);
+}
+
+// Before the track's first clip begins, the prop plays its base layer alone, as without clips: a key set there is the
+// prop as it stands, though a layer lifts it off the clip later on.
+TEST_F(Timeline, AKeyBeforeTheFirstClipIsThePropAsItStands) {
+    Add(KeyedClip("late", 1, 3, {{0, 4}, {48, 4}}));
+    SetMode(1, pb::AnimationClipExt::None);
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    keys.GetNode(keys.AddLayer().layerIndex, Prop())
+        ->Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", 6, 36, AnimTangentMode::AUTO);
+    ASSERT_FLOAT_EQ(XAt(36), 6);
+    Prop().SetLocalPosition({7, 0, 0});
+    keys.KeyObj(0, Prop(), 6, ANIM_CHANEL::ALL);
+    EXPECT_FLOAT_EQ(XAt(6), 7);
 }
 
 TEST_F(Timeline, ClipsSentWithTheirKeysCrossFadeAndSplitIntoHalvesThatPoseAlike) {

@@ -240,6 +240,7 @@ void ChannelBoxMainArea::Key(const ObjTranInfo& entry, const std::string& row) {
 }
 
 void ChannelBoxMainArea::OnKeyClick() {
+    RecordEndedEdit();
     for (const Shared<ObjTranInfo>& entry : SelectedEntries()) {
         if (curSelectedName) Key(*entry, *curSelectedName);
         EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
@@ -248,6 +249,7 @@ void ChannelBoxMainArea::OnKeyClick() {
 }
 
 void ChannelBoxMainArea::OnKeyAllClick() {
+    RecordEndedEdit();
     const int frame = AnimModel::Instance().TimeLine_Frame;
     std::vector<int> layers = World::Com<AnimationCom>()->editingLayers;
     // Keys always go somewhere: without a chosen layer, into the base layer.

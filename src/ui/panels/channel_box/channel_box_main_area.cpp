@@ -297,6 +297,14 @@ void ChannelBoxMainArea::OnValueEnd(float, const std::any&, int) {
     });
 }
 
+// A tap on a key button ends the value's edit on its way, and the edit's record, left to wait for the value to arrive,
+// would otherwise come after the keys and report its own count over theirs.
+void ChannelBoxMainArea::RecordEndedEdit() {
+    if (!World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kRecordTimer))) return;
+    EventManager::Post(AnimEvent::ONRECORD);
+    EventManager::Post(kUpdatePositionFields);
+}
+
 void ChannelBoxMainArea::OnChanelHistoryBtnClick(bool, const std::any& parameter) {
     const std::string label = StringParameter(parameter);
     if (label == "记录通道") {

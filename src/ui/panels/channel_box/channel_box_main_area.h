@@ -68,6 +68,8 @@ private:
     std::vector<std::string> Chosen() const;
     void OnKeyClick();
     void OnKeyAllClick();
+    /// Records at once an edit whose record still waits, as a key button does before it keys.
+    void RecordEndedEdit();
     void OnDeleteClick();
     void Key(const ObjTranInfo& entry, const std::string& row);
     /// The limits lie over the rows, and move right with them.

@@ -564,6 +564,26 @@ TEST_F(ChannelBoxKeys, DeleteRemovesTheChosenChannelsKeyOnEveryObjectAndClearsTh
     EXPECT_EQ(sent[0].caxis(), pb::MoveX);
 }
 
+// A value typed and keyed at once, first with no key yet, then over keys: the edit, which the tap on 全部Key ends, is
+// recorded before the keys, so the message line goes on saying what the keys made.
+TEST_F(ChannelBoxKeys, KeyingAllAfterTypingReportsItsOwnCount) {
+    Select({first->index});
+    Open();
+    Tap("位移X");
+    for (const char* typed : {"1.5", "2.5"}) {
+        TapAt(CentreOf(*Row("位移X")->value));
+        Input::FeedText(typed);
+        RunFrames(3);
+        ASSERT_TRUE(Row("位移X")->value->inputField->IsEditing());
+        tips.clear();
+        Tap("全部Key");
+        RunFrames(10);
+        ASSERT_FALSE(tips.empty()) << typed;
+        EXPECT_EQ(tips.back(), "动画结果: 10") << typed;
+        EXPECT_FLOAT_EQ(first->GetTransform().LocalPosition().x, std::stof(typed));
+    }
+}
+
 TEST_F(ChannelBoxKeys, KeyAllKeysTheBaseLayerWhenNoLayerIsChosen) {
     Select({first->index});
     Open();
