@@ -555,7 +555,8 @@ void AICom::SetFace(bool& isFaceDone, std::vector<int>& faceIndice) {
     });
     isFaceDone = true;
 
-    const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+    // The faces are judged through the camera that draws the guides, the page's, in the free view too.
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
     if (!camera) return;
     // A picture cut to the hollow-out frame shows only the faces inside it. The frame is in pixels of the view's
     // picture.

@@ -140,6 +140,9 @@ TEST_F(GuidePictures, TheFreeViewGetsThePagesGuidesToo) {
     RunFrames(3);
     const Camera& page = *World::Com<LayerCom>()->cameraMain();
     ASSERT_FALSE(page.GetObject().IsActive());
+    // The free view turns its back on her; the guides show her all the same, and so does the answer.
+    World::Com<LayerCom>()->cameraDeputy()->GetTransform().Rotate(Quat::Euler({0, 180, 0}));
+    RunFrames(3);
     const pb::CreateAIPic answer = Run(AllPaths());
     EXPECT_THAT(answer.faceindice(), ElementsAre(actor));
     EXPECT_THAT(ReadPng(DataPath("normal.png")).At(0, 0), IsColor({127, 127, 255, 255}));
