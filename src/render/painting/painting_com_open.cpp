@@ -135,6 +135,7 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         // Nothing of an earlier page is left: one still loading never completes over this one, and a view that showed
         // its blend or its final page shows the cameras live again.
         loading_.Stop();
+        tmpPaths.clear();
         resources->CreateMainCameraRT(ToInt(page.pagesize().width()), ToInt(page.pagesize().height()));
         *page.mutable_originsize() = page.pagesize();
         if (layers->layers && layers->IsViewModeCamera()) layers->SetMainCameraRT(layers->cameraMain()->target);

@@ -1,5 +1,7 @@
 #include "render/painting/painting_com.h"
 
+#include <filesystem>
+
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "platform/image/codecs.h"
@@ -171,6 +173,13 @@ TEST_F(Page, APlainPageEndsTheLoadingOfAnEarlierOne) {
     RunFrames(6);
     EXPECT_THAT(ReceivedMethods(), ElementsAre("OpenComplete")) << "the earlier page never completes";
     EXPECT_FALSE(painting.preLoadTexDone);
+
+    // Nor are its files read for the next page, which may come when they are gone.
+    std::filesystem::remove(b);
+    const std::string c = RawLayer("c.raw", {2, 2}, kRed);
+    Open(BlendedPage({2, 2}, {Layer(c)}, {}));
+    EXPECT_THAT(Lines(), Not(Contains(HasSubstr("Cant Find"))));
+    EXPECT_FALSE(painting.tmpTex2Ds->contains(b));
 }
 
 TEST_F(Page, APathInTheTreeAndTheUpdateListIsReadTwice) {
