@@ -17,6 +17,7 @@
 #include "render/pipelines/blend_pipelines.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
+#include "scene/behaviours/test_2d_animator.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
@@ -125,6 +126,10 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     layers->ReleaseWhiteFrame();
     layers->SetMangaBlack(false);
     layers->ClearQuad();
+    // A page's test animations are its own: the next page shows only those that it names.
+    for (const Ref<Transform>& child : layers->layers->curView->layerTop->Children()) {
+        if (child->GetComponent<Test2DAnimator>()) child->GetObject().DestroyNow();
+    }
     if (IsNoraml()) Log("插画模式");
     if (IsInterManga()) layers->SetMangaBlack(true);
     const bool isFreeView = cameraId == "c_0";

@@ -10,6 +10,7 @@
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
+#include "scene/behaviours/test_2d_animator.h"
 #include "support/graphics_test.h"
 #include "support/scene_test.h"
 #include "viewport/input/input_com.h"
@@ -807,6 +808,22 @@ TEST_F(DrawnPage, APlacedPictureOfALargerPageShowsOnItsLiveAndFinalPage) {
         EXPECT_THAT(shown.At(15, 16), IsColor({255, 255, 255, 255})) << what;
         EXPECT_THAT(shown.At(32, 32), IsColor({255, 255, 255, 255})) << what;
     }
+}
+
+TEST_F(Page, ATestAnimationShowsOnceHoweverOftenItsPageOpens) {
+    const pb::OpenPainting page =
+        BlendedPage({2, 2}, {Msg<pb::KuvoLayer2D>(R"({"visible": true, "layerType": "Animate"})")}, {});
+    const auto animations = [&] {
+        const std::vector<Ref<Transform>> children = view.layers->curView->layerTop->Children();
+        return std::ranges::count_if(
+            children, [](const Ref<Transform>& child) { return bool(child->GetComponent<Test2DAnimator>()); });
+    };
+    Open(page);
+    EXPECT_EQ(animations(), 1);
+    Open(page);
+    EXPECT_EQ(animations(), 1) << "opened again";
+    Send<pb::OpenPainting>(R"({"pageSize": {"width": 2, "height": 2}, "isNeedBlend": false})");
+    EXPECT_EQ(animations(), 0) << "a page without one";
 }
 
 TEST_F(Page, ActiveQuadsBesideTheRenderBecomeImageQuadsBelowAndAboveIt) {
