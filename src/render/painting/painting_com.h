@@ -171,6 +171,9 @@ private:
     bool IsType(pb::OpenPainting::PaintingType type) const {
         return tempPaintingMsg && tempPaintingMsg->type() == type;
     }
+    /// Whether the view shows the camera's live picture over an illustration's layers: not while the page hides its
+    /// render layer, which the final page then leaves out too. A comic page blends the render into its own view.
+    bool ShowsLiveRender() const;
 
     void OnCreate() override;
     void OnDestroy() override;

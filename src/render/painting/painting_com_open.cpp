@@ -133,7 +133,7 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     if (IsNoraml()) Log("插画模式");
     if (IsInterManga()) layers->SetMangaBlack(true);
     const bool isFreeView = cameraId == "c_0";
-    layers->SetDisplayLayer(!isFreeView, !isFreeView, true);
+    layers->SetDisplayLayer(!isFreeView, !isFreeView, isFreeView || ShowsLiveRender());
     Log("IsNeedBlend : {}", page.isneedblend() ? "True" : "False");
 
     if (!page.isneedblend()) {
@@ -302,6 +302,10 @@ void PaintingCom::PreBlendStart(pb::KuvoLayer2D& root) {
     curGridRect = rect;
 }
 
+bool PaintingCom::ShowsLiveRender() const {
+    return !IsDepthCut() || IsManga() || Painting::IsRenderShown(tempPaintingMsg->kuvolayer());
+}
+
 Rect PaintingCom::RenderArea() const {
     if (!IsDepthCut() || IsManga()) return LayerCom::kWholeArea;
     const pb::Size& page = tempPaintingMsg->pagesize();
@@ -422,7 +426,11 @@ Rect LaidArea(const pb::KuvoLayer2D& node, int depth, const Shared<Texture>& ima
 
 // A picture laid over the whole page shows as a whole; one cut to an outline shows the part under the outline.
 void PaintingCom::KuvoLayersExecute(PipelineContext& ctx, const pb::KuvoLayer2D& node, int depth, bool& isTop) {
-    if (!node.visible()) return;
+    if (!node.visible()) {
+        // A hidden render still parts the layers: those after it lie above it.
+        if (HoldsRender(node)) isTop = true;
+        return;
+    }
     for (const pb::KuvoLayer2D& child : node.nodes()) KuvoLayersExecute(ctx, child, depth + 1, isTop);
     if (node.layertype() == pb::KuvoLayer2D::Render) {
         isTop = true;

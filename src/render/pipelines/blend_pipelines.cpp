@@ -1,5 +1,7 @@
 #include "render/pipelines/blend_pipelines.h"
 
+#include <optional>
+
 #include "common/tools/utils.h"
 #include "core/bus/protocal_tools.h"
 #include "platform/graphics/gpu.h"
@@ -44,6 +46,46 @@ void BlendLeaf(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer
     pipeline.BlendTexture(ctx, image, blendMode, nd.opacity(), 1);
 }
 
+std::optional<bool> RenderShownFrom(const pb::KuvoLayer2D& node, bool shown) {
+    shown = shown && node.visible();
+    if (node.layertype() == pb::KuvoLayer2D::Render) return shown;
+    for (const pb::KuvoLayer2D& child : node.nodes()) {
+        if (const std::optional<bool> found = RenderShownFrom(child, shown)) return found;
+    }
+    return std::nullopt;
+}
+
+/// The visible leaves of the render's panel on either side of the render, which parts them where it lies in the tree,
+/// shown or not: a hidden render leaves the page as it is painted, and nothing of it goes from below to above.
+struct PanelLeaves {
+    std::vector<pb::KuvoLayer2D*> below, above;
+    bool isRenderMet = false;
+};
+
+void PartAtRender(pb::KuvoLayer2D& node, bool shown, PanelLeaves& leaves) {
+    shown = shown && node.visible();
+    if (!leaves.isRenderMet && node.layertype() == pb::KuvoLayer2D::Render) {
+        leaves.isRenderMet = true;
+        return;
+    }
+    if (node.nodes_size() > 0) {
+        for (pb::KuvoLayer2D& child : *node.mutable_nodes()) PartAtRender(child, shown, leaves);
+        return;
+    }
+    if (shown) (leaves.isRenderMet ? leaves.above : leaves.below).push_back(&node);
+}
+
+/// Nothing on either side of a panel without a render.
+PanelLeaves PartAtRender(pb::KuvoLayer2D& panel) {
+    PanelLeaves leaves;
+    PartAtRender(panel, true, leaves);
+    if (!leaves.isRenderMet) leaves.below.clear();
+    return leaves;
+}
+
+/// The render's opacity in the live view: none while it is hidden, as on the finished page.
+float LiveRenderOpacity(const pb::KuvoLayer2D& panel) { return panel.visible() && IsRenderShown(panel) ? 1 : 0; }
+
 bool HoldsRender(PipelineBase& pipeline, pb::KuvoLayer2D& node) {
     return std::ranges::any_of(pipeline.ListKuvoLayer2D(node), [](const pb::KuvoLayer2D* leaf) {
         return leaf->layertype() == pb::KuvoLayer2D::Render;
@@ -70,6 +112,14 @@ Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
 }
 
 }  // namespace
+
+bool IsRenderShown(const pb::KuvoLayer2D& root) {
+    if (root.layertype() == pb::KuvoLayer2D::Render) return true;
+    for (const pb::KuvoLayer2D& child : root.nodes()) {
+        if (const std::optional<bool> found = RenderShownFrom(child, true)) return *found;
+    }
+    return true;
+}
 
 // ---- The layers below the render
 
@@ -101,12 +151,9 @@ void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
         }
         if (index > 0 && index == ctx.activeIndex) {
             // The render's own panel gives the layers that lie under the render, as they lie on the finished page.
-            const std::vector<pb::KuvoLayer2D*> leaves = ListKuvoLayer2D(node);
-            const auto render = std::ranges::find_if(
-                leaves, [](const pb::KuvoLayer2D* leaf) { return leaf->layertype() == pb::KuvoLayer2D::Render; });
-            for (auto leaf = leaves.begin(); render != leaves.end() && leaf != render; ++leaf) {
-                LeafOutline(*this, ctx, **leaf, node);
-                BlendLayer(ctx, **leaf);
+            for (const pb::KuvoLayer2D* leaf : PartAtRender(node).below) {
+                LeafOutline(*this, ctx, *leaf, node);
+                BlendLayer(ctx, *leaf);
             }
             break;
         }
@@ -162,16 +209,11 @@ void BlendTopPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     for (int index = std::max(ctx.activeIndex, 0); index < root.nodes_size(); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) continue;
-        const std::vector<pb::KuvoLayer2D*> leaves = ListKuvoLayer2D(node);
-        auto first = leaves.begin();
-        if (index == ctx.activeIndex) {
-            const auto render = std::ranges::find_if(
-                leaves, [](const pb::KuvoLayer2D* leaf) { return leaf->layertype() == pb::KuvoLayer2D::Render; });
-            first = render == leaves.end() ? leaves.end() : std::next(render);
-        }
-        for (auto leaf = first; leaf != leaves.end(); ++leaf) {
-            LeafOutline(*this, ctx, **leaf, node);
-            BlendLayer(ctx, **leaf);
+        const std::vector<pb::KuvoLayer2D*> leaves =
+            index == ctx.activeIndex ? PartAtRender(node).above : ListKuvoLayer2D(node);
+        for (const pb::KuvoLayer2D* leaf : leaves) {
+            LeafOutline(*this, ctx, *leaf, node);
+            BlendLayer(ctx, *leaf);
         }
     }
     if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) {
@@ -186,7 +228,7 @@ void BlendDynamicPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     const pb::KuvoLayer2D* nd = ActivePanel(ctx, root);
     if (!nd) return;
     CreateMask(ctx, *nd);
-    BlendCameraRTWithTop(ctx, 0, 1, ProtocalTools::MaskToRect(*nd));
+    BlendCameraRTWithTop(ctx, 0, LiveRenderOpacity(*nd), ProtocalTools::MaskToRect(*nd));
 }
 
 void BlendFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
@@ -194,7 +236,7 @@ void BlendFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     if (!nd || !ctx.rtCamera) return;
     const Rect rect = ProtocalTools::MaskToRect(*nd);
     CreateMask(ctx, *nd);
-    BlendCameraRTWithTopFocus(ctx, 0, 1, rect, rect.width / ctx.rtCamera->Width());
+    BlendCameraRTWithTopFocus(ctx, 0, LiveRenderOpacity(*nd), rect, rect.width / ctx.rtCamera->Width());
 }
 
 // ---- The finished page
@@ -302,7 +344,8 @@ void BlendFinPageFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& roo
     rect = ProtocalTools::MaskToRect(activeNode);
     focusScale = rect.width / ctx.rtCamera->Width();
     CreateMask(ctx, activeNode);
-    BlendCameraFocusRT(ctx, activeNode.blendmode(), activeNode.opacity(), rect, focusScale);
+    const float opacity = LiveRenderOpacity(activeNode) * activeNode.opacity();
+    BlendCameraFocusRT(ctx, activeNode.blendmode(), opacity, rect, focusScale);
     // The layers above the render lie over it as they do in the live view; they are cut to the panel already.
     CreateDefaultMask(ctx);
     BlendTextureTopFocus(ctx, ctx.rtSrcBlend, 0, 1, rect, focusScale);

@@ -424,6 +424,30 @@ TEST_F(FinalPage, TheLoadingCoverIsAStillOfTheFinalPage) {
     EXPECT_FALSE(cover.GetObject().IsActive());
 }
 
+TEST_F(Page, AnIllustrationThatHidesItsRenderShowsItsLayersAloneLiveAsAtRest) {
+    const std::string under = RawLayer("under.raw", {2, 2}, kBlue), over = RawLayer("over.raw", {2, 2}, kRed);
+    pb::OpenPainting page = BlendedPage({2, 2}, {Layer(under)}, {Layer(over)});
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(1)->set_visible(false);
+    Open(page);
+    Send<pb::SetViewMode>(kCameraMode);
+    const BlendViewComponent& shown = *view.layers->curView;
+    EXPECT_EQ(shown.topCameraLayer->GetTransform().ChildCount(), 1) << "the layer after the render lies above it";
+    EXPECT_EQ(shown.bomCameraLayer->GetTransform().ChildCount(), 2);
+    EXPECT_FALSE(shown.mainCameraLayer->GetObject().IsActive()) << "no live render";
+
+    World::Com<InputCom>()->tickTimeout.Raise();
+    EXPECT_FALSE(shown.mainCameraLayer->GetObject().IsActive()) << "nor while the final page is made";
+    RunFrames(3);
+    ASSERT_TRUE(painting.tex2dFin);
+    EXPECT_TRUE(shown.mainCameraLayer->GetObject().IsActive());
+    EXPECT_EQ(shown.mainCameraLayer->texture, painting.tex2dFin);
+    World::Com<InputCom>()->tickReset.Raise();
+    EXPECT_FALSE(shown.mainCameraLayer->GetObject().IsActive());
+
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    EXPECT_TRUE(shown.mainCameraLayer->GetObject().IsActive()) << "the free view shows the scene";
+}
+
 TEST_F(Page, HollowOutMasksAreMultiplesOf8AndLeaveTheirMiddleClear) {
     // The view fills the 540 by 960 screen.
     const Shared<Texture> image = painting.CreateHollowOutImage(400, 300, false, 0.5f);
