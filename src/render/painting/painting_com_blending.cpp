@@ -47,6 +47,8 @@ void PaintingCom::SetViewModeRecv(const pb::SetViewMode& request) {
     const bool isCamera = IsCameraMode();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (layers->layers) layers->SetDisplayLayer(isCamera, isCamera, !isCamera || isStopping || ShowsLiveRender());
+    const bool isLive = isCamera && !isStopping && IsDepthCut() && !IsManga();
+    TintLiveRender(isLive ? Painting::RenderOpacity(tempPaintingMsg->kuvolayer()) : 1);
     if (IsManga() && isCamera) FocusMode(request.focusmode(), request);
     CheckStopBlending();
 }
@@ -178,7 +180,10 @@ void PaintingCom::InputReset() {
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (isBlendingFin || !preLoadTexDone || !layers->IsViewModeCamera()) return;
     layers->SetDisplayLayer(!IsManga(), !IsManga(), ShowsLiveRender());
-    if (!IsManga()) layers->SetMainCameraRT(World::Com<ResCom>()->mainLayerRT, RenderArea());
+    if (!IsManga()) {
+        layers->SetMainCameraRT(World::Com<ResCom>()->mainLayerRT, RenderArea());
+        TintLiveRender(Painting::RenderOpacity(tempPaintingMsg->kuvolayer()));
+    }
     isStopping = false;
 }
 
@@ -245,6 +250,7 @@ void PaintingCom::BlendCorrectFinPage() {
     if (layers->layers) {
         layers->SetMainCameraRT(tex2dFin);
         layers->layers->curView->mainCameraLayer->GetObject().SetActive(true);
+        TintLiveRender(1);
     }
 }
 

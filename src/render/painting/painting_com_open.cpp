@@ -144,6 +144,7 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         resources->CreateMainCameraRT(ToInt(page.pagesize().width()), ToInt(page.pagesize().height()));
         *page.mutable_originsize() = page.pagesize();
         if (layers->layers && layers->IsViewModeCamera()) layers->SetMainCameraRT(layers->cameraMain()->target);
+        TintLiveRender(1);
         if (layers->layers && miniVCameraID > 0) layers->SetMiniCameraRT(resources->miniCameraRT);
         ProtocalTools::SendProtocal(pb::Command::OpenComplete);
         SetFrontImgEnable(false);
@@ -187,12 +188,15 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         layers->SetMainCameraRT(layers->IsViewModeCamera() ? Shared<Texture>(mainViewRT)
                                                            : Shared<Texture>(resources->deputyCameraRT));
         layers->SetMiniCameraRT(miniViewRT);
+        TintLiveRender(1);
     } else {
         if (isFreeView) {
             layers->SetMainCameraRT(resources->deputyCameraRT);
         } else {
             layers->SetMainCameraRT(resources->mainCameraRT, RenderArea());
         }
+        // The live picture lies on the layers as the final page lays the render.
+        TintLiveRender(isFreeView ? 1 : Painting::RenderOpacity(page.kuvolayer()));
         layers->SetMiniCameraRT(resources->miniLayerRT);
     }
     // An earlier page that is still loading gives way; its files stay listed and are read first.
@@ -300,6 +304,11 @@ void PaintingCom::PreBlendStart(pb::KuvoLayer2D& root) {
     Log("格子 : ({}, {}, {}, {})", rect.x, rect.y, rect.width, rect.height);
     World::Com<ResCom>()->CreateMainCameraRT(ToInt(rect.width), ToInt(rect.height));
     curGridRect = rect;
+}
+
+void PaintingCom::TintLiveRender(float opacity) {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (layers->layers) layers->layers->curView->mainCameraLayer->color = kWhite.WithAlpha(opacity);
 }
 
 bool PaintingCom::ShowsLiveRender() const {

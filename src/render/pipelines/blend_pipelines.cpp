@@ -1,6 +1,8 @@
 #include "render/pipelines/blend_pipelines.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "common/tools/utils.h"
 #include "core/bus/protocal_tools.h"
@@ -46,11 +48,21 @@ void BlendLeaf(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer
     pipeline.BlendTexture(ctx, image, blendMode, nd.opacity(), 1);
 }
 
-std::optional<bool> RenderShownFrom(const pb::KuvoLayer2D& node, bool shown) {
+/// The first `Render` node at or below `node`, and whether it is shown.
+std::optional<std::pair<const pb::KuvoLayer2D*, bool>> RenderFrom(const pb::KuvoLayer2D& node, bool shown) {
     shown = shown && node.visible();
-    if (node.layertype() == pb::KuvoLayer2D::Render) return shown;
+    if (node.layertype() == pb::KuvoLayer2D::Render) return std::pair{&node, shown};
     for (const pb::KuvoLayer2D& child : node.nodes()) {
-        if (const std::optional<bool> found = RenderShownFrom(child, shown)) return found;
+        if (const auto found = RenderFrom(child, shown)) return found;
+    }
+    return std::nullopt;
+}
+
+/// The same below a root, whose own flag does not count.
+std::optional<std::pair<const pb::KuvoLayer2D*, bool>> RenderBelow(const pb::KuvoLayer2D& root) {
+    if (root.layertype() == pb::KuvoLayer2D::Render) return std::pair{&root, true};
+    for (const pb::KuvoLayer2D& child : root.nodes()) {
+        if (const auto found = RenderFrom(child, true)) return found;
     }
     return std::nullopt;
 }
@@ -83,8 +95,8 @@ PanelLeaves PartAtRender(pb::KuvoLayer2D& panel) {
     return leaves;
 }
 
-/// The render's opacity in the live view: none while it is hidden, as on the finished page.
-float LiveRenderOpacity(const pb::KuvoLayer2D& panel) { return panel.visible() && IsRenderShown(panel) ? 1 : 0; }
+/// The render's opacity in the live view of its panel, as on the finished page.
+float LiveRenderOpacity(const pb::KuvoLayer2D& panel) { return panel.visible() ? RenderOpacity(panel) : 0; }
 
 bool HoldsRender(PipelineBase& pipeline, pb::KuvoLayer2D& node) {
     return std::ranges::any_of(pipeline.ListKuvoLayer2D(node), [](const pb::KuvoLayer2D* leaf) {
@@ -114,11 +126,14 @@ Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
 }  // namespace
 
 bool IsRenderShown(const pb::KuvoLayer2D& root) {
-    if (root.layertype() == pb::KuvoLayer2D::Render) return true;
-    for (const pb::KuvoLayer2D& child : root.nodes()) {
-        if (const std::optional<bool> found = RenderShownFrom(child, true)) return *found;
-    }
-    return true;
+    const auto render = RenderBelow(root);
+    return !render || render->second;
+}
+
+float RenderOpacity(const pb::KuvoLayer2D& root) {
+    const auto render = RenderBelow(root);
+    if (!render) return 1;
+    return render->second ? std::clamp(render->first->opacity(), 0.0f, 1.0f) : 0;
 }
 
 // ---- The layers below the render
@@ -344,7 +359,8 @@ void BlendFinPageFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& roo
     rect = ProtocalTools::MaskToRect(activeNode);
     focusScale = rect.width / ctx.rtCamera->Width();
     CreateMask(ctx, activeNode);
-    const float opacity = LiveRenderOpacity(activeNode) * activeNode.opacity();
+    // The render at the opacity of its own layer, as in the live view and on the whole finished page.
+    const float opacity = LiveRenderOpacity(activeNode);
     BlendCameraFocusRT(ctx, activeNode.blendmode(), opacity, rect, focusScale);
     // The layers above the render lie over it as they do in the live view; they are cut to the panel already.
     CreateDefaultMask(ctx);

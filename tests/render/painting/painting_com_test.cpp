@@ -448,6 +448,23 @@ TEST_F(Page, AnIllustrationThatHidesItsRenderShowsItsLayersAloneLiveAsAtRest) {
     EXPECT_TRUE(shown.mainCameraLayer->GetObject().IsActive()) << "the free view shows the scene";
 }
 
+TEST_F(Page, AnIllustrationsLiveRenderHasTheOpacityOfItsRenderLayer) {
+    pb::OpenPainting page = BlendedPage({2, 2}, {}, {});
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(0)->set_opacity(0.25f);
+    Open(page);
+    Send<pb::SetViewMode>(kCameraMode);
+    const RawImage& render = *view.layers->curView->mainCameraLayer;
+    EXPECT_FLOAT_EQ(render.color.a, 0.25f);
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    ASSERT_EQ(render.texture, painting.tex2dFin);
+    EXPECT_FLOAT_EQ(render.color.a, 1) << "the final page has it already";
+    World::Com<InputCom>()->tickReset.Raise();
+    EXPECT_FLOAT_EQ(render.color.a, 0.25f);
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    EXPECT_FLOAT_EQ(render.color.a, 1) << "the free view";
+}
+
 TEST_F(Page, HollowOutMasksAreMultiplesOf8AndLeaveTheirMiddleClear) {
     // The view fills the 540 by 960 screen.
     const Shared<Texture> image = painting.CreateHollowOutImage(400, 300, false, 0.5f);

@@ -339,6 +339,30 @@ TEST_F(BlendPipelines, AHiddenRenderLeavesItsPanelAsPaintedLiveAndOnTheFinishedP
     }
 }
 
+TEST_F(BlendPipelines, TheLiveViewLaysTheRenderAtItsLayersOpacityAsTheFinishedPageDoes) {
+    SetUpPage({8, 8}, {});
+    ctx.rtCamera = Render({8, 8}, {255, 255, 0, 255});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+        {"visible": true, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8],
+         "nodes": [{"visible": true, "layerType": "Render", "opacity": 0.5}]}]})");
+    ctx.activeIndex = 1;
+    BlendBomPipeline().Blend(ctx, root);
+    BlendGamaReversePipeline().Blend(ctx, root);
+    const Shared<Texture2D> bottom = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+    BlendTopPipeline().Blend(ctx, root);
+    const Shared<Texture2D> top = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+    Gpu::Blit(bottom, ctx.rtDstBlend);
+    Gpu::Blit(bottom, ctx.rtTempBlend);
+    Gpu::Blit(top, ctx.rtSrcBlend);
+    BlendDynamicPipeline().Blend(ctx, root);
+    PipelineBase().GamaRT(ctx);  // The live view is linear; as painted, it is the page's.
+    const Image live = ctx.rtTempBlend->Read();
+    BlendFinPagePipeline().Blend(ctx, root);
+    // Half yellow over blue, as painted.
+    EXPECT_THAT(live.At(3, 3), IsColor({128, 128, 128, 255}, 2));
+    EXPECT_THAT(Composite().At(3, 3), IsColor({128, 128, 128, 255}, 2));
+}
+
 TEST_F(BlendPipelines, TheLiveViewPutsTheRenderBetweenTheLayersOfItsPanel) {
     SetUpPage({16, 16}, {{"under", Solid({16, 16}, {255, 0, 0, 255})},
                          {"over", LeftHalf({16, 16}, {0, 255, 0, 255})},
