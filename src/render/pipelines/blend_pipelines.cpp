@@ -98,6 +98,12 @@ PanelLeaves PartAtRender(pb::KuvoLayer2D& panel) {
 /// The render's opacity in the live view of its panel, as on the finished page.
 float LiveRenderOpacity(const pb::KuvoLayer2D& panel) { return panel.visible() ? RenderOpacity(panel) : 0; }
 
+/// The mode in which the render is laid in its panel, that of its own layer.
+int RenderMode(const pb::KuvoLayer2D& panel) {
+    const auto render = RenderBelow(panel);
+    return render ? render->first->blendmode() : 0;
+}
+
 bool HoldsRender(PipelineBase& pipeline, pb::KuvoLayer2D& node) {
     return std::ranges::any_of(pipeline.ListKuvoLayer2D(node), [](const pb::KuvoLayer2D* leaf) {
         return leaf->layertype() == pb::KuvoLayer2D::Render;
@@ -243,7 +249,7 @@ void BlendDynamicPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     const pb::KuvoLayer2D* nd = ActivePanel(ctx, root);
     if (!nd) return;
     CreateMask(ctx, *nd);
-    BlendCameraRTWithTop(ctx, 0, LiveRenderOpacity(*nd), ProtocalTools::MaskToRect(*nd));
+    BlendCameraRTWithTop(ctx, RenderMode(*nd), LiveRenderOpacity(*nd), ProtocalTools::MaskToRect(*nd));
 }
 
 void BlendFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
@@ -251,7 +257,7 @@ void BlendFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     if (!nd || !ctx.rtCamera) return;
     const Rect rect = ProtocalTools::MaskToRect(*nd);
     CreateMask(ctx, *nd);
-    BlendCameraRTWithTopFocus(ctx, 0, LiveRenderOpacity(*nd), rect, rect.width / ctx.rtCamera->Width());
+    BlendCameraRTWithTopFocus(ctx, RenderMode(*nd), LiveRenderOpacity(*nd), rect, rect.width / ctx.rtCamera->Width());
 }
 
 // ---- The finished page
@@ -359,9 +365,8 @@ void BlendFinPageFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& roo
     rect = ProtocalTools::MaskToRect(activeNode);
     focusScale = rect.width / ctx.rtCamera->Width();
     CreateMask(ctx, activeNode);
-    // The render at the opacity of its own layer, as in the live view and on the whole finished page.
-    const float opacity = LiveRenderOpacity(activeNode);
-    BlendCameraFocusRT(ctx, activeNode.blendmode(), opacity, rect, focusScale);
+    // The render in the mode and at the opacity of its own layer, as in the live view and on the whole finished page.
+    BlendCameraFocusRT(ctx, RenderMode(activeNode), LiveRenderOpacity(activeNode), rect, focusScale);
     // The layers above the render lie over it as they do in the live view; they are cut to the panel already.
     CreateDefaultMask(ctx);
     BlendTextureTopFocus(ctx, ctx.rtSrcBlend, 0, 1, rect, focusScale);

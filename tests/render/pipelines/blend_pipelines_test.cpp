@@ -339,28 +339,37 @@ TEST_F(BlendPipelines, AHiddenRenderLeavesItsPanelAsPaintedLiveAndOnTheFinishedP
     }
 }
 
-TEST_F(BlendPipelines, TheLiveViewLaysTheRenderAtItsLayersOpacityAsTheFinishedPageDoes) {
+TEST_F(BlendPipelines, TheLiveViewLaysTheRenderInItsLayersModeAndOpacityAsTheFinishedPageDoes) {
     SetUpPage({8, 8}, {});
     ctx.rtCamera = Render({8, 8}, {255, 255, 0, 255});
-    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
-        {"visible": true, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8],
-         "nodes": [{"visible": true, "layerType": "Render", "opacity": 0.5}]}]})");
-    ctx.activeIndex = 1;
-    BlendBomPipeline().Blend(ctx, root);
-    BlendGamaReversePipeline().Blend(ctx, root);
-    const Shared<Texture2D> bottom = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
-    BlendTopPipeline().Blend(ctx, root);
-    const Shared<Texture2D> top = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
-    Gpu::Blit(bottom, ctx.rtDstBlend);
-    Gpu::Blit(bottom, ctx.rtTempBlend);
-    Gpu::Blit(top, ctx.rtSrcBlend);
-    BlendDynamicPipeline().Blend(ctx, root);
-    PipelineBase().GamaRT(ctx);  // The live view is linear; as painted, it is the page's.
-    const Image live = ctx.rtTempBlend->Read();
-    BlendFinPagePipeline().Blend(ctx, root);
-    // Half yellow over blue, as painted.
-    EXPECT_THAT(live.At(3, 3), IsColor({128, 128, 128, 255}, 2));
-    EXPECT_THAT(Composite().At(3, 3), IsColor({128, 128, 128, 255}, 2));
+    const struct {
+        int mode;
+        float opacity;
+        Color32 expected;  // Yellow on blue, as painted.
+    } kCases[] = {{0, 0.5f, {128, 128, 128, 255}}, {2, 1, {0, 0, 0, 255}}};
+    for (const auto& c : kCases) {
+        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8],
+             "nodes": [{"visible": true, "layerType": "Render"}]}]})");
+        pb::KuvoLayer2D& render = *root.mutable_nodes(1)->mutable_nodes(0);
+        render.set_blendmode(c.mode);
+        render.set_opacity(c.opacity);
+        ctx.activeIndex = 1;
+        BlendBomPipeline().Blend(ctx, root);
+        BlendGamaReversePipeline().Blend(ctx, root);
+        const Shared<Texture2D> bottom = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+        BlendTopPipeline().Blend(ctx, root);
+        const Shared<Texture2D> top = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+        Gpu::Blit(bottom, ctx.rtDstBlend);
+        Gpu::Blit(bottom, ctx.rtTempBlend);
+        Gpu::Blit(top, ctx.rtSrcBlend);
+        BlendDynamicPipeline().Blend(ctx, root);
+        PipelineBase().GamaRT(ctx);  // The live view is linear; as painted, it is the page's.
+        const Image live = ctx.rtTempBlend->Read();
+        BlendFinPagePipeline().Blend(ctx, root);
+        EXPECT_THAT(live.At(3, 3), IsColor(c.expected, 2)) << "live, mode " << c.mode;
+        EXPECT_THAT(Composite().At(3, 3), IsColor(c.expected, 2)) << "finished, mode " << c.mode;
+    }
 }
 
 TEST_F(BlendPipelines, TheLiveViewPutsTheRenderBetweenTheLayersOfItsPanel) {
