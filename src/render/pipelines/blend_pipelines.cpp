@@ -87,7 +87,7 @@ void PartAtRender(pb::KuvoLayer2D& node, bool shown, PanelLeaves& leaves) {
     if (shown) (leaves.isRenderMet ? leaves.above : leaves.below).push_back(&node);
 }
 
-/// Nothing on either side of a panel without a render.
+/// The leaves of a panel below and above its render; none at all for a panel without one.
 PanelLeaves PartAtRender(pb::KuvoLayer2D& panel) {
     PanelLeaves leaves;
     PartAtRender(panel, true, leaves);
