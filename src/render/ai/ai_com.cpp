@@ -70,6 +70,8 @@ struct AICom::Kept {
     bool postProcessing = false, antiAliasing = true;
     float nearPlane = 0, farPlane = 0;
     bool cameraActive = true;  ///< The free view rests the page's camera; the guides are drawn through it all the same.
+    /// Where the camera drew: in a comic page's focus mode, a picture of the focus view, which the guides do not read.
+    Shared<RenderTarget> cameraTarget;
     Ref<SceneLine> sceneLine;
     Color skStartColor, skEndColor;
 };
@@ -303,6 +305,8 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
     kept_->farPlane = camera->farPlane;
     kept_->cameraActive = camera->GetObject().IsActive();
     camera->GetObject().SetActive(true);
+    kept_->cameraTarget = camera->target;
+    camera->target = World::Com<ResCom>()->mainCameraRT;
     PreMainCamera();
 
     isSuccess = false;
@@ -555,7 +559,8 @@ void AICom::SetFace(bool& isFaceDone, std::vector<int>& faceIndice) {
     });
     isFaceDone = true;
 
-    const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+    // The faces are judged through the camera that draws the guides, the page's, in the free view too.
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
     if (!camera) return;
     // A picture cut to the hollow-out frame shows only the faces inside it. The frame is in pixels of the view's
     // picture.
@@ -617,6 +622,7 @@ void AICom::AfterShoting() {
         camera->nearPlane = kept->nearPlane;
         camera->farPlane = kept->farPlane;
         camera->GetObject().SetActive(kept->cameraActive);
+        camera->target = kept->cameraTarget;
     }
     if (const Ref<SceneLine> line = kept->sceneLine) {
         line->skStartColor = kept->skStartColor;

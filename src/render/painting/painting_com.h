@@ -171,6 +171,11 @@ private:
     bool IsType(pb::OpenPainting::PaintingType type) const {
         return tempPaintingMsg && tempPaintingMsg->type() == type;
     }
+    /// Whether the view shows the camera's live picture over an illustration's layers: not while the page hides its
+    /// render layer, which the final page then leaves out too. A comic page blends the render into its own view.
+    bool ShowsLiveRender() const;
+    /// Lays the camera's live picture, or what else the view's render layer shows, at that opacity.
+    static void TintLiveRender(float opacity);
 
     void OnCreate() override;
     void OnDestroy() override;

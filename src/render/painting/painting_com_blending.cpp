@@ -4,6 +4,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/drafts.h"
 #include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
 #include "render/pipelines/blend_pipelines.h"
 
@@ -45,7 +46,9 @@ void PaintingCom::SetViewModeRecv(const pb::SetViewMode& request) {
     curViewMode = request.mode();
     const bool isCamera = IsCameraMode();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
-    if (layers->layers) layers->SetDisplayLayer(isCamera, isCamera, true);
+    if (layers->layers) layers->SetDisplayLayer(isCamera, isCamera, !isCamera || isStopping || ShowsLiveRender());
+    const bool isLive = isCamera && !isStopping && IsDepthCut() && !IsManga();
+    TintLiveRender(isLive ? Painting::RenderOpacity(tempPaintingMsg->kuvolayer()) : 1);
     if (IsManga() && isCamera) FocusMode(request.focusmode(), request);
     CheckStopBlending();
 }
@@ -167,7 +170,8 @@ void PaintingCom::ForceStop() {
 }
 
 void PaintingCom::StopLive() {
-    World::Com<LayerCom>()->SetDisplayLayer(false, false, true);
+    // An illustration that hides its render shows nothing live until its final page is there.
+    World::Com<LayerCom>()->SetDisplayLayer(false, false, ShowsLiveRender());
     BlendFinalPage();
     isStopping = true;
 }
@@ -175,8 +179,11 @@ void PaintingCom::StopLive() {
 void PaintingCom::InputReset() {
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (isBlendingFin || !preLoadTexDone || !layers->IsViewModeCamera()) return;
-    layers->SetDisplayLayer(!IsManga(), !IsManga(), true);
-    if (!IsManga()) layers->SetMainCameraRT(World::Com<ResCom>()->mainLayerRT, RenderArea());
+    layers->SetDisplayLayer(!IsManga(), !IsManga(), ShowsLiveRender());
+    if (!IsManga()) {
+        layers->SetMainCameraRT(World::Com<ResCom>()->mainLayerRT, RenderArea());
+        TintLiveRender(Painting::RenderOpacity(tempPaintingMsg->kuvolayer()));
+    }
     isStopping = false;
 }
 
@@ -240,7 +247,11 @@ void PaintingCom::BlendCorrectFinPage() {
     }
     tex2dFin = Utils::CreateTex2DWithRT(*ctx.rtDstBlend, true);
     isFinOfOpenPage = true;
-    if (layers->layers) layers->SetMainCameraRT(tex2dFin);
+    if (layers->layers) {
+        layers->SetMainCameraRT(tex2dFin);
+        layers->layers->curView->mainCameraLayer->GetObject().SetActive(true);
+        TintLiveRender(1);
+    }
 }
 
 }  // namespace Kuvo3

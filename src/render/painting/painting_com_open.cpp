@@ -17,6 +17,7 @@
 #include "render/pipelines/blend_pipelines.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
+#include "scene/behaviours/test_2d_animator.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
@@ -125,19 +126,25 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     layers->ReleaseWhiteFrame();
     layers->SetMangaBlack(false);
     layers->ClearQuad();
+    // A page's test animations are its own: the next page shows only those that it names.
+    for (const Ref<Transform>& child : layers->layers->curView->layerTop->Children()) {
+        if (child->GetComponent<Test2DAnimator>()) child->GetObject().DestroyNow();
+    }
     if (IsNoraml()) Log("插画模式");
     if (IsInterManga()) layers->SetMangaBlack(true);
     const bool isFreeView = cameraId == "c_0";
-    layers->SetDisplayLayer(!isFreeView, !isFreeView, true);
+    layers->SetDisplayLayer(!isFreeView, !isFreeView, isFreeView || ShowsLiveRender());
     Log("IsNeedBlend : {}", page.isneedblend() ? "True" : "False");
 
     if (!page.isneedblend()) {
         // Nothing of an earlier page is left: one still loading never completes over this one, and a view that showed
         // its blend or its final page shows the cameras live again.
         loading_.Stop();
+        tmpPaths.clear();
         resources->CreateMainCameraRT(ToInt(page.pagesize().width()), ToInt(page.pagesize().height()));
         *page.mutable_originsize() = page.pagesize();
         if (layers->layers && layers->IsViewModeCamera()) layers->SetMainCameraRT(layers->cameraMain()->target);
+        TintLiveRender(1);
         if (layers->layers && miniVCameraID > 0) layers->SetMiniCameraRT(resources->miniCameraRT);
         ProtocalTools::SendProtocal(pb::Command::OpenComplete);
         SetFrontImgEnable(false);
@@ -181,12 +188,15 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         layers->SetMainCameraRT(layers->IsViewModeCamera() ? Shared<Texture>(mainViewRT)
                                                            : Shared<Texture>(resources->deputyCameraRT));
         layers->SetMiniCameraRT(miniViewRT);
+        TintLiveRender(1);
     } else {
         if (isFreeView) {
             layers->SetMainCameraRT(resources->deputyCameraRT);
         } else {
             layers->SetMainCameraRT(resources->mainCameraRT, RenderArea());
         }
+        // The live picture lies on the layers as the final page lays the render.
+        TintLiveRender(isFreeView ? 1 : Painting::RenderOpacity(page.kuvolayer()));
         layers->SetMiniCameraRT(resources->miniLayerRT);
     }
     // An earlier page that is still loading gives way; its files stay listed and are read first.
@@ -294,6 +304,15 @@ void PaintingCom::PreBlendStart(pb::KuvoLayer2D& root) {
     Log("格子 : ({}, {}, {}, {})", rect.x, rect.y, rect.width, rect.height);
     World::Com<ResCom>()->CreateMainCameraRT(ToInt(rect.width), ToInt(rect.height));
     curGridRect = rect;
+}
+
+void PaintingCom::TintLiveRender(float opacity) {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (layers->layers) layers->layers->curView->mainCameraLayer->color = kWhite.WithAlpha(opacity);
+}
+
+bool PaintingCom::ShowsLiveRender() const {
+    return !IsDepthCut() || IsManga() || Painting::IsRenderShown(tempPaintingMsg->kuvolayer());
 }
 
 Rect PaintingCom::RenderArea() const {
@@ -416,7 +435,11 @@ Rect LaidArea(const pb::KuvoLayer2D& node, int depth, const Shared<Texture>& ima
 
 // A picture laid over the whole page shows as a whole; one cut to an outline shows the part under the outline.
 void PaintingCom::KuvoLayersExecute(PipelineContext& ctx, const pb::KuvoLayer2D& node, int depth, bool& isTop) {
-    if (!node.visible()) return;
+    if (!node.visible()) {
+        // A hidden render still parts the layers: those after it lie above it.
+        if (HoldsRender(node)) isTop = true;
+        return;
+    }
     for (const pb::KuvoLayer2D& child : node.nodes()) KuvoLayersExecute(ctx, child, depth + 1, isTop);
     if (node.layertype() == pb::KuvoLayer2D::Render) {
         isTop = true;

@@ -1,5 +1,9 @@
 #include "render/pipelines/blend_pipelines.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "common/tools/utils.h"
 #include "core/bus/protocal_tools.h"
 #include "platform/graphics/gpu.h"
@@ -44,6 +48,62 @@ void BlendLeaf(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer
     pipeline.BlendTexture(ctx, image, blendMode, nd.opacity(), 1);
 }
 
+/// The first `Render` node at or below `node`, and whether it is shown.
+std::optional<std::pair<const pb::KuvoLayer2D*, bool>> RenderFrom(const pb::KuvoLayer2D& node, bool shown) {
+    shown = shown && node.visible();
+    if (node.layertype() == pb::KuvoLayer2D::Render) return std::pair{&node, shown};
+    for (const pb::KuvoLayer2D& child : node.nodes()) {
+        if (const auto found = RenderFrom(child, shown)) return found;
+    }
+    return std::nullopt;
+}
+
+/// The same below a root, whose own flag does not count.
+std::optional<std::pair<const pb::KuvoLayer2D*, bool>> RenderBelow(const pb::KuvoLayer2D& root) {
+    if (root.layertype() == pb::KuvoLayer2D::Render) return std::pair{&root, true};
+    for (const pb::KuvoLayer2D& child : root.nodes()) {
+        if (const auto found = RenderFrom(child, true)) return found;
+    }
+    return std::nullopt;
+}
+
+/// The visible leaves of the render's panel on either side of the render, which parts them where it lies in the tree,
+/// shown or not: a hidden render leaves the page as it is painted, and nothing of it goes from below to above.
+struct PanelLeaves {
+    std::vector<pb::KuvoLayer2D*> below, above;
+    bool isRenderMet = false;
+};
+
+void PartAtRender(pb::KuvoLayer2D& node, bool shown, PanelLeaves& leaves) {
+    shown = shown && node.visible();
+    if (!leaves.isRenderMet && node.layertype() == pb::KuvoLayer2D::Render) {
+        leaves.isRenderMet = true;
+        return;
+    }
+    if (node.nodes_size() > 0) {
+        for (pb::KuvoLayer2D& child : *node.mutable_nodes()) PartAtRender(child, shown, leaves);
+        return;
+    }
+    if (shown) (leaves.isRenderMet ? leaves.above : leaves.below).push_back(&node);
+}
+
+/// The leaves of a panel below and above its render; none at all for a panel without one.
+PanelLeaves PartAtRender(pb::KuvoLayer2D& panel) {
+    PanelLeaves leaves;
+    PartAtRender(panel, true, leaves);
+    if (!leaves.isRenderMet) leaves.below.clear();
+    return leaves;
+}
+
+/// The render's opacity in the live view of its panel, as on the finished page.
+float LiveRenderOpacity(const pb::KuvoLayer2D& panel) { return panel.visible() ? RenderOpacity(panel) : 0; }
+
+/// The mode in which the render is laid in its panel, that of its own layer.
+int RenderMode(const pb::KuvoLayer2D& panel) {
+    const auto render = RenderBelow(panel);
+    return render ? render->first->blendmode() : 0;
+}
+
 bool HoldsRender(PipelineBase& pipeline, pb::KuvoLayer2D& node) {
     return std::ranges::any_of(pipeline.ListKuvoLayer2D(node), [](const pb::KuvoLayer2D* leaf) {
         return leaf->layertype() == pb::KuvoLayer2D::Render;
@@ -70,6 +130,17 @@ Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
 }
 
 }  // namespace
+
+bool IsRenderShown(const pb::KuvoLayer2D& root) {
+    const auto render = RenderBelow(root);
+    return !render || render->second;
+}
+
+float RenderOpacity(const pb::KuvoLayer2D& root) {
+    const auto render = RenderBelow(root);
+    if (!render) return 1;
+    return render->second ? std::clamp(render->first->opacity(), 0.0f, 1.0f) : 0;
+}
 
 // ---- The layers below the render
 
@@ -101,12 +172,9 @@ void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
         }
         if (index > 0 && index == ctx.activeIndex) {
             // The render's own panel gives the layers that lie under the render, as they lie on the finished page.
-            const std::vector<pb::KuvoLayer2D*> leaves = ListKuvoLayer2D(node);
-            const auto render = std::ranges::find_if(
-                leaves, [](const pb::KuvoLayer2D* leaf) { return leaf->layertype() == pb::KuvoLayer2D::Render; });
-            for (auto leaf = leaves.begin(); render != leaves.end() && leaf != render; ++leaf) {
-                LeafOutline(*this, ctx, **leaf, node);
-                BlendLayer(ctx, **leaf);
+            for (const pb::KuvoLayer2D* leaf : PartAtRender(node).below) {
+                LeafOutline(*this, ctx, *leaf, node);
+                BlendLayer(ctx, *leaf);
             }
             break;
         }
@@ -162,16 +230,11 @@ void BlendTopPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     for (int index = std::max(ctx.activeIndex, 0); index < root.nodes_size(); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) continue;
-        const std::vector<pb::KuvoLayer2D*> leaves = ListKuvoLayer2D(node);
-        auto first = leaves.begin();
-        if (index == ctx.activeIndex) {
-            const auto render = std::ranges::find_if(
-                leaves, [](const pb::KuvoLayer2D* leaf) { return leaf->layertype() == pb::KuvoLayer2D::Render; });
-            first = render == leaves.end() ? leaves.end() : std::next(render);
-        }
-        for (auto leaf = first; leaf != leaves.end(); ++leaf) {
-            LeafOutline(*this, ctx, **leaf, node);
-            BlendLayer(ctx, **leaf);
+        const std::vector<pb::KuvoLayer2D*> leaves =
+            index == ctx.activeIndex ? PartAtRender(node).above : ListKuvoLayer2D(node);
+        for (const pb::KuvoLayer2D* leaf : leaves) {
+            LeafOutline(*this, ctx, *leaf, node);
+            BlendLayer(ctx, *leaf);
         }
     }
     if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) {
@@ -186,7 +249,7 @@ void BlendDynamicPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     const pb::KuvoLayer2D* nd = ActivePanel(ctx, root);
     if (!nd) return;
     CreateMask(ctx, *nd);
-    BlendCameraRTWithTop(ctx, 0, 1, ProtocalTools::MaskToRect(*nd));
+    BlendCameraRTWithTop(ctx, RenderMode(*nd), LiveRenderOpacity(*nd), ProtocalTools::MaskToRect(*nd));
 }
 
 void BlendFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
@@ -194,7 +257,7 @@ void BlendFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     if (!nd || !ctx.rtCamera) return;
     const Rect rect = ProtocalTools::MaskToRect(*nd);
     CreateMask(ctx, *nd);
-    BlendCameraRTWithTopFocus(ctx, 0, 1, rect, rect.width / ctx.rtCamera->Width());
+    BlendCameraRTWithTopFocus(ctx, RenderMode(*nd), LiveRenderOpacity(*nd), rect, rect.width / ctx.rtCamera->Width());
 }
 
 // ---- The finished page
@@ -302,7 +365,8 @@ void BlendFinPageFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& roo
     rect = ProtocalTools::MaskToRect(activeNode);
     focusScale = rect.width / ctx.rtCamera->Width();
     CreateMask(ctx, activeNode);
-    BlendCameraFocusRT(ctx, activeNode.blendmode(), activeNode.opacity(), rect, focusScale);
+    // The render in the mode and at the opacity of its own layer, as in the live view and on the whole finished page.
+    BlendCameraFocusRT(ctx, RenderMode(activeNode), LiveRenderOpacity(activeNode), rect, focusScale);
     // The layers above the render lie over it as they do in the live view; they are cut to the panel already.
     CreateDefaultMask(ctx);
     BlendTextureTopFocus(ctx, ctx.rtSrcBlend, 0, 1, rect, focusScale);

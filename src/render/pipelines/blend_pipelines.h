@@ -7,6 +7,13 @@
 /// that holds the `Render` leaf, the panel in which the 3D render is shown. The root's first child is the background.
 namespace Kuvo3::Painting {
 
+/// Whether the render of the page, or of a panel, is shown: its `Render` node, the first in the tree, and every node
+/// above it visible, the root aside. A tree without one keeps the render shown.
+bool IsRenderShown(const pb::KuvoLayer2D& root);
+/// The opacity at which the render is laid on the page: its `Render` node's own, none while it is hidden. A tree
+/// without one lays the render whole.
+float RenderOpacity(const pb::KuvoLayer2D& root);
+
 /// The background, every visible top-level node before the render's panel and the layers under the render in that
 /// panel. Into `rtDstBlend`, display-encoded.
 class BlendBomPipeline final : public PipelineBase, public IPipeline {

@@ -9,6 +9,7 @@
 #include "platform/device/screen.h"
 #include "platform/graphics/gpu.h"
 #include "platform/rendering/camera.h"
+#include "render/ai/ai_com.h"
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
 
@@ -144,6 +145,8 @@ void SceneLine::DrawPlane(const Mesh& mesh, Material& material, Mat4& transformM
 Shared<Texture> SceneLine::PictureFor(const Camera& renderCamera) const {
     const PaintingCom& painting = *World::Com<PaintingCom>();
     if (painting.IsShotTo2D || painting.isFinPageBlending) return nullptr;
+    // Guide pictures show the scene before the colours of their own sky, never the page.
+    if (const Ref<AICom> ai = World::Com<AICom>(); ai && ai->isShoting) return nullptr;
     const bool showsPage = &renderCamera == World::Com<LayerCom>()->cameraMini().Get() || painting.IsDepthCut();
     const Shared<Texture>& picture = showsPage ? painting.bomTex : mainTex;
     return picture && picture->GetKind() != Texture::Kind::Cube ? picture : nullptr;

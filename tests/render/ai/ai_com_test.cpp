@@ -140,6 +140,9 @@ TEST_F(GuidePictures, TheFreeViewGetsThePagesGuidesToo) {
     RunFrames(3);
     const Camera& page = *World::Com<LayerCom>()->cameraMain();
     ASSERT_FALSE(page.GetObject().IsActive());
+    // The free view turns its back on her; the guides show her all the same, and so does the answer.
+    World::Com<LayerCom>()->cameraDeputy()->GetTransform().Rotate(Quat::Euler({0, 180, 0}));
+    RunFrames(3);
     const pb::CreateAIPic answer = Run(AllPaths());
     EXPECT_THAT(answer.faceindice(), ElementsAre(actor));
     EXPECT_THAT(ReadPng(DataPath("normal.png")).At(0, 0), IsColor({127, 127, 255, 255}));
@@ -321,6 +324,37 @@ TEST_F(GuidePictures, TheDepthPictureSpreadsWhatTheViewShowsOverTheWholeGreyScal
     EXPECT_LE(darkest, 24);
     EXPECT_GT(levels.size(), 100u);
     EXPECT_GT(grey(near), grey(far) + 64);
+}
+
+// On a comic page the camera draws the page's layers for a sky, and in focus mode into a picture of the focus view;
+// the guides show the scene before their own sky, at the panel's size, all the same.
+TEST_F(GuidePictures, AComicPagesGuidesShowTheSceneAloneInFocusModeToo) {
+    ActorIndex();
+    Send<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga", "pageSize": {"width": 540, "height": 960},
+        "originSize": {"width": 540, "height": 960}, "kuvoLayer": {"nodes": [
+            {"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 540, 0, 540, 960, 0, 960],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"g": 200, "a": 255}},
+                       {"visible": true, "opacity": 1, "layerType": "Render"}]}]}})");
+    Await(pb::Command::OpenComplete);
+    pb::CreateAIPic request;
+    request.set_normalpath(DataPath("normal.png"));
+    for (const bool focus : {false, true}) {
+        SCOPED_TRACE(focus ? "focus mode" : "the whole page");
+        Send<pb::SetViewMode>(fmt::format(R"({{"mode": "Camera", "focusMode": {}, "mixedStartPos": {{"x": 0, "y": 0}},
+            "mixedViewSize": {{"width": 270, "height": 480}}}})",
+                                          focus)
+                                  .c_str());
+        RunFrames(3);
+        Run(request);
+        RunFrames(3);
+        const Image normal = ReadPng(DataPath("normal.png"));
+        ASSERT_EQ(normal.width, 540);
+        EXPECT_THAT(normal.At(0, 0), IsColor({127, 127, 255, 255}));
+        EXPECT_THAT(normal.At(539, 959), IsColor({127, 127, 255, 255}));
+        EXPECT_LT(CountPixels(normal, {127, 127, 255, 255}, 2), 540 * 960 - 1000) << "and the figure";
+        EXPECT_EQ(CountPixels(normal, {0, 200, 0, 255}, 8), 0) << "no layer of the page";
+    }
 }
 
 TEST_F(GuidePictures, WithoutPicturesTheAnswerListsEveryLabelAndTheLabelsAreForgotten) {

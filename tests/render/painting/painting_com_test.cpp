@@ -1,5 +1,7 @@
 #include "render/painting/painting_com.h"
 
+#include <filesystem>
+
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "platform/image/codecs.h"
@@ -8,6 +10,7 @@
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
+#include "scene/behaviours/test_2d_animator.h"
 #include "support/graphics_test.h"
 #include "support/scene_test.h"
 #include "viewport/input/input_com.h"
@@ -171,6 +174,13 @@ TEST_F(Page, APlainPageEndsTheLoadingOfAnEarlierOne) {
     RunFrames(6);
     EXPECT_THAT(ReceivedMethods(), ElementsAre("OpenComplete")) << "the earlier page never completes";
     EXPECT_FALSE(painting.preLoadTexDone);
+
+    // Nor are its files read for the next page, which may come when they are gone.
+    std::filesystem::remove(b);
+    const std::string c = RawLayer("c.raw", {2, 2}, kRed);
+    Open(BlendedPage({2, 2}, {Layer(c)}, {}));
+    EXPECT_THAT(Lines(), Not(Contains(HasSubstr("Cant Find"))));
+    EXPECT_FALSE(painting.tmpTex2Ds->contains(b));
 }
 
 TEST_F(Page, APathInTheTreeAndTheUpdateListIsReadTwice) {
@@ -412,6 +422,47 @@ TEST_F(FinalPage, TheLoadingCoverIsAStillOfTheFinalPage) {
     EXPECT_NE(cover.texture, painting.tex2dFin);
     Send<pb::LoadingCovert>(R"({"on": false})");
     EXPECT_FALSE(cover.GetObject().IsActive());
+}
+
+TEST_F(Page, AnIllustrationThatHidesItsRenderShowsItsLayersAloneLiveAsAtRest) {
+    const std::string under = RawLayer("under.raw", {2, 2}, kBlue), over = RawLayer("over.raw", {2, 2}, kRed);
+    pb::OpenPainting page = BlendedPage({2, 2}, {Layer(under)}, {Layer(over)});
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(1)->set_visible(false);
+    Open(page);
+    Send<pb::SetViewMode>(kCameraMode);
+    const BlendViewComponent& shown = *view.layers->curView;
+    EXPECT_EQ(shown.topCameraLayer->GetTransform().ChildCount(), 1) << "the layer after the render lies above it";
+    EXPECT_EQ(shown.bomCameraLayer->GetTransform().ChildCount(), 2);
+    EXPECT_FALSE(shown.mainCameraLayer->GetObject().IsActive()) << "no live render";
+
+    World::Com<InputCom>()->tickTimeout.Raise();
+    EXPECT_FALSE(shown.mainCameraLayer->GetObject().IsActive()) << "nor while the final page is made";
+    RunFrames(3);
+    ASSERT_TRUE(painting.tex2dFin);
+    EXPECT_TRUE(shown.mainCameraLayer->GetObject().IsActive());
+    EXPECT_EQ(shown.mainCameraLayer->texture, painting.tex2dFin);
+    World::Com<InputCom>()->tickReset.Raise();
+    EXPECT_FALSE(shown.mainCameraLayer->GetObject().IsActive());
+
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    EXPECT_TRUE(shown.mainCameraLayer->GetObject().IsActive()) << "the free view shows the scene";
+}
+
+TEST_F(Page, AnIllustrationsLiveRenderHasTheOpacityOfItsRenderLayer) {
+    pb::OpenPainting page = BlendedPage({2, 2}, {}, {});
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(0)->set_opacity(0.25f);
+    Open(page);
+    Send<pb::SetViewMode>(kCameraMode);
+    const RawImage& render = *view.layers->curView->mainCameraLayer;
+    EXPECT_FLOAT_EQ(render.color.a, 0.25f);
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    ASSERT_EQ(render.texture, painting.tex2dFin);
+    EXPECT_FLOAT_EQ(render.color.a, 1) << "the final page has it already";
+    World::Com<InputCom>()->tickReset.Raise();
+    EXPECT_FLOAT_EQ(render.color.a, 0.25f);
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    EXPECT_FLOAT_EQ(render.color.a, 1) << "the free view";
 }
 
 TEST_F(Page, HollowOutMasksAreMultiplesOf8AndLeaveTheirMiddleClear) {
@@ -798,6 +849,22 @@ TEST_F(DrawnPage, APlacedPictureOfALargerPageShowsOnItsLiveAndFinalPage) {
         EXPECT_THAT(shown.At(15, 16), IsColor({255, 255, 255, 255})) << what;
         EXPECT_THAT(shown.At(32, 32), IsColor({255, 255, 255, 255})) << what;
     }
+}
+
+TEST_F(Page, ATestAnimationShowsOnceHoweverOftenItsPageOpens) {
+    const pb::OpenPainting page =
+        BlendedPage({2, 2}, {Msg<pb::KuvoLayer2D>(R"({"visible": true, "layerType": "Animate"})")}, {});
+    const auto animations = [&] {
+        const std::vector<Ref<Transform>> children = view.layers->curView->layerTop->Children();
+        return std::ranges::count_if(
+            children, [](const Ref<Transform>& child) { return bool(child->GetComponent<Test2DAnimator>()); });
+    };
+    Open(page);
+    EXPECT_EQ(animations(), 1);
+    Open(page);
+    EXPECT_EQ(animations(), 1) << "opened again";
+    Send<pb::OpenPainting>(R"({"pageSize": {"width": 2, "height": 2}, "isNeedBlend": false})");
+    EXPECT_EQ(animations(), 0) << "a page without one";
 }
 
 TEST_F(Page, ActiveQuadsBesideTheRenderBecomeImageQuadsBelowAndAboveIt) {

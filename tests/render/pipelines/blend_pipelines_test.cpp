@@ -290,6 +290,88 @@ TEST_F(BlendPipelines, PanelLayersLieBelowAndAboveTheRenderWithinTheirOwnOutline
     EXPECT_THAT(top.At(12, 12), IsColor({0, 0, 0, 0})) << "the layer below the render is left out";
 }
 
+TEST_F(BlendPipelines, AHiddenRenderLeavesItsPanelAsPaintedLiveAndOnTheFinishedPage) {
+    // Quarters of a blue page in one panel: red and green below the render, white above it, the last quarter empty.
+    const auto quarter = [](std::string_view colour, int x, int y) {
+        return Node(fmt::format(R"({{"visible": true, "opacity": 1, "bgColor": {{{}, "a": 255}}, "shape": "Quad",
+            "mask": [{}, {}, {}, {}, {}, {}, {}, {}]}})",
+                                colour, x, y, x + 8, y, x + 8, y + 8, x, y + 8));
+    };
+    SetUpPage({16, 16}, {});
+    ctx.rtCamera = Render({16, 16}, {255, 255, 0, 255});
+    for (const bool inGroup : {false, true}) {
+        SCOPED_TRACE(inGroup ? "in a hidden group" : "hidden itself");
+        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}}]})");
+        pb::KuvoLayer2D& panel = *root.add_nodes() = Node(R"({"visible": true, "blendMode": 26, "shape": "Quad",
+            "mask": [0, 0, 16, 0, 16, 16, 0, 16]})");
+        *panel.add_nodes() = quarter(R"("r": 255)", 0, 0);
+        *panel.add_nodes() = quarter(R"("g": 255)", 8, 8);
+        pb::KuvoLayer2D render = Node(R"({"visible": true, "layerType": "Render", "opacity": 1})");
+        if (inGroup) {
+            pb::KuvoLayer2D& group = *panel.add_nodes() = Node(R"({"visible": false, "blendMode": 26, "opacity": 1})");
+            *group.add_nodes() = render;
+        } else {
+            render.set_visible(false);
+            *panel.add_nodes() = render;
+        }
+        *panel.add_nodes() = quarter(R"("r": 255, "g": 255, "b": 255)", 8, 0);
+        ctx.activeIndex = 1;
+
+        BlendBomPipeline().Blend(ctx, root);
+        BlendGamaReversePipeline().Blend(ctx, root);
+        const Shared<Texture2D> bottom = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+        BlendTopPipeline().Blend(ctx, root);
+        const Shared<Texture2D> top = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+        Gpu::Blit(bottom, ctx.rtDstBlend);
+        Gpu::Blit(bottom, ctx.rtTempBlend);
+        Gpu::Blit(top, ctx.rtSrcBlend);
+        BlendDynamicPipeline().Blend(ctx, root);
+        const Image live = Composite();
+        BlendFinPagePipeline().Blend(ctx, root);
+        const Image finished = Composite();
+
+        for (const auto& [view, name] : {std::pair{&live, "live"}, std::pair{&finished, "finished"}}) {
+            EXPECT_THAT(view->At(2, 2), IsColor({255, 0, 0, 255})) << name;
+            EXPECT_THAT(view->At(12, 12), IsColor({0, 255, 0, 255})) << name << ": below the render";
+            EXPECT_THAT(view->At(12, 2), IsColor({255, 255, 255, 255})) << name << ": above it";
+            EXPECT_THAT(view->At(2, 12), IsColor({0, 0, 255, 255})) << name << ": no render";
+        }
+    }
+}
+
+TEST_F(BlendPipelines, TheLiveViewLaysTheRenderInItsLayersModeAndOpacityAsTheFinishedPageDoes) {
+    SetUpPage({8, 8}, {});
+    ctx.rtCamera = Render({8, 8}, {255, 255, 0, 255});
+    const struct {
+        int mode;
+        float opacity;
+        Color32 expected;  // Yellow on blue, as painted.
+    } kCases[] = {{0, 0.5f, {128, 128, 128, 255}}, {2, 1, {0, 0, 0, 255}}};
+    for (const auto& c : kCases) {
+        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8],
+             "nodes": [{"visible": true, "layerType": "Render"}]}]})");
+        pb::KuvoLayer2D& render = *root.mutable_nodes(1)->mutable_nodes(0);
+        render.set_blendmode(c.mode);
+        render.set_opacity(c.opacity);
+        ctx.activeIndex = 1;
+        BlendBomPipeline().Blend(ctx, root);
+        BlendGamaReversePipeline().Blend(ctx, root);
+        const Shared<Texture2D> bottom = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+        BlendTopPipeline().Blend(ctx, root);
+        const Shared<Texture2D> top = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+        Gpu::Blit(bottom, ctx.rtDstBlend);
+        Gpu::Blit(bottom, ctx.rtTempBlend);
+        Gpu::Blit(top, ctx.rtSrcBlend);
+        BlendDynamicPipeline().Blend(ctx, root);
+        PipelineBase().GamaRT(ctx);  // The live view is linear; as painted, it is the page's.
+        const Image live = ctx.rtTempBlend->Read();
+        BlendFinPagePipeline().Blend(ctx, root);
+        EXPECT_THAT(live.At(3, 3), IsColor(c.expected, 2)) << "live, mode " << c.mode;
+        EXPECT_THAT(Composite().At(3, 3), IsColor(c.expected, 2)) << "finished, mode " << c.mode;
+    }
+}
+
 TEST_F(BlendPipelines, TheLiveViewPutsTheRenderBetweenTheLayersOfItsPanel) {
     SetUpPage({16, 16}, {{"under", Solid({16, 16}, {255, 0, 0, 255})},
                          {"over", LeftHalf({16, 16}, {0, 255, 0, 255})},
