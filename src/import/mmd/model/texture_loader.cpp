@@ -98,8 +98,13 @@ Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
     }
     // The path is taken from the model's folder, and may not leave the item that the model came in.
     const bool isAbsolute = path.starts_with('/') || (path.size() > 1 && path[1] == ':');
-    const std::optional<std::filesystem::path> file =
-        isAbsolute ? std::nullopt : TryConfinePath(_itemFolder, _modelWithinItem + path);
+    const std::string name = _modelWithinItem + path;
+    std::optional<std::filesystem::path> file = isAbsolute ? std::nullopt : TryConfinePath(_itemFolder, name);
+    // Models are made where names ignore case, and name their pictures in whatever case they please.
+    if (file && !std::filesystem::is_regular_file(*file)) {
+        const std::string normal = std::filesystem::path(name).lexically_normal().generic_string();
+        if (std::optional<std::filesystem::path> found = FindFileIgnoringCase(_itemFolder, normal)) file = found;
+    }
     if (!file || !std::filesystem::is_regular_file(*file)) {
         Log("texture file not exists {}", path);
         return nullptr;

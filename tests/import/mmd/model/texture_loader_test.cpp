@@ -58,6 +58,22 @@ TEST_F(ModelTextures, AModelInASubFolderReachesItsItemsOtherFoldersAndNoFurther)
     EXPECT_FALSE(alone.LoadTexture("../tex/skin.png")) << "without an item, the model's folder is the limit";
 }
 
+TEST_F(ModelTextures, ANameSpelledInAnotherCaseFindsItsFileAsWhereTheModelWasMade) {
+    // Models are made where names ignore case, and unpacked here as their archives hold them.
+    const std::filesystem::path item = dataFolder.Path() / "mmd/mmdCache/dancer";
+    for (const char* folder : {"pmx", "Tex"}) std::filesystem::create_directories(item / folder);
+    SavePng(item / "Tex/Skin.png", Image(2, 2, {1, 2, 3, 255}));
+    SavePng(item / "pmx/face.png", Image(2, 2, {4, 5, 6, 255}));
+    TextureLoader loader(item / "pmx", 1024, MMDModel::ItemFolderOf(item / "pmx"));
+    const Shared<Texture2D> face = loader.LoadTexture("FACE.PNG");
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->Pixels().At(0, 0), (Color32{4, 5, 6, 255}));
+    const Shared<Texture2D> skin = loader.LoadTexture("..\\tex\\skin.PNG");
+    ASSERT_TRUE(skin) << "through a folder of the item in another case";
+    EXPECT_EQ(skin->Pixels().At(0, 0), (Color32{1, 2, 3, 255}));
+    EXPECT_FALSE(loader.LoadTexture("../../Dancer/TEX/skin.png")) << "still never outside the item";
+}
+
 TEST_F(ModelTextures, SharedToonsComeFromTheEngineAndBrokenFilesFromNowhere) {
     TextureLoader loader(folder, 1024);
     const Shared<Texture2D> toon = loader.LoadTexture("toon09.bmp");
