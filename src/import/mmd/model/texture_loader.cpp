@@ -1,6 +1,7 @@
 #include "import/mmd/model/texture_loader.h"
 
 #include <bit>
+#include <fstream>
 
 #include "import/mmd/image/bitmap_loader.h"
 #include "import/mmd/image/dds_loader.h"
@@ -32,6 +33,24 @@ Shared<Texture2D> ToonRamp(int number) {
         for (int x = 0; x < kSide; ++x) ramp.At(x, y) = {value, value, value, 255};
     }
     return ToTexture(std::move(ramp));
+}
+
+/// The reader that a picture is for, as the extension it would have: by its first bytes where they tell, since models
+/// often name a picture after another kind, else by its name. Truevision pictures carry no mark; none of theirs can
+/// begin like the marks of the others.
+std::string KindOf(const std::filesystem::path& file) {
+    std::array<char, 16> head{};
+    std::ifstream(file, std::ios::binary).read(head.data(), head.size());
+    const ByteView start(reinterpret_cast<const uint8_t*>(head.data()), head.size());
+    switch (platform::DetectImageFormat(start)) {
+        case platform::ImageFormat::Png: return ".png";
+        case platform::ImageFormat::Jpeg: return ".jpg";
+        case platform::ImageFormat::Bmp: return ".bmp";
+        case platform::ImageFormat::Unknown: break;
+        default: return "";  // For the engine's decoder, which reads the rest.
+    }
+    if (AsText(start).starts_with("DDS ")) return ".dds";
+    return ToLower(file.extension().string());
 }
 
 }  // namespace
@@ -110,7 +129,7 @@ Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
         return nullptr;
     }
     try {
-        const std::string extension = ToLower(file->extension().string());
+        const std::string extension = KindOf(*file);
         Shared<Texture2D> texture = extension == ".jpg" || extension == ".jpeg" ? LoadJpg(*file)
                                     : extension == ".png"                       ? LoadPng(*file)
                                     : extension == ".bmp"                       ? LoadBmp(*file)
