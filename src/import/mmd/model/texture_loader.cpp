@@ -36,8 +36,8 @@ Shared<Texture2D> ToonRamp(int number) {
 }
 
 /// The reader that a picture is for, as the extension it would have: by its first bytes where they tell, since models
-/// often name a picture after another kind, else by its name. Truevision pictures carry no mark; none of theirs can
-/// begin like the marks of the others.
+/// often name a picture after another kind, else by its name. Truevision pictures carry no mark, and none can begin
+/// like one: their second byte, whether they hold a colour map, is 0 or 1.
 std::string KindOf(const std::filesystem::path& file) {
     std::array<char, 16> head{};
     std::ifstream(file, std::ios::binary).read(head.data(), head.size());
