@@ -180,8 +180,11 @@ Ref<GoEntity> AssetsCom::AddActorWithGameObject(SceneObject& model, const std::s
     IKComponent& rig = BuildRig(model, id, isMMD);
     actor.CheckFaceInit(id);
     actor.defaultPose = rig.ArchivePose(pb::SaveKuvoPose::Pose);
+    const Ref<GoEntity> entity = CreateEntity(actor.GetObject(), actor, id, index);
+    // An importer's figure arrives frames after its request, and nothing follows that would tell the host again: the
+    // statistics wait until it counts, as an imported prop's do.
     SendGetProjectInfoMsg();
-    return CreateEntity(actor.GetObject(), actor, id, index);
+    return entity;
 }
 
 // The mesh belongs to the package, so doing this for a second actor would scale the shapes again.

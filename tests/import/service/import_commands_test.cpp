@@ -152,11 +152,16 @@ TEST_F(ImportCommands, AnImportedFigureOrModelReachesTheHostsOutliner) {
     for (const auto& model : kModels) {
         SCOPED_TRACE(model.file);
         const int before = NodesOfType(Ask<pb::SceneSnapshot>().root(), model.becomes);
+        const pb::GetProjectInfo counted = Ask<pb::GetProjectInfo>();
         Import(model.type, Picked(model.file, model.content));
         Load(model.type, fs::path(model.file).stem());
-        // The statistics come first and do not count the new object yet; the tree that follows holds it.
+        // The statistics that answer the load count the new object, and the tree that follows holds it.
         const pb::SceneSnapshot tree = Await<pb::SceneSnapshot>();
-        EXPECT_THAT(ReceivedMethods(), testing::Contains("GetProjectInfo"));
+        const pb::GetProjectInfo info = Await<pb::GetProjectInfo>();
+        const bool isActor = model.becomes == pb::NodeType::Actor;
+        EXPECT_EQ(info.num(), counted.num() + 1);
+        EXPECT_EQ(info.actor(), counted.actor() + (isActor ? 1 : 0));
+        EXPECT_EQ(info.prop(), counted.prop() + (isActor ? 0 : 1));
         EXPECT_EQ(NodesOfType(tree.root(), model.becomes), before + 1);
     }
     TakeErrors();  // That the boxes are no humanoid.

@@ -31,6 +31,13 @@ std::string_view WithoutCopyNumber(std::string_view name) {
     return numbered ? name.substr(0, mark) : name;
 }
 
+/// What a Mac's archiver leaves beside each file it packs: a "._" twin that holds the file's attributes, gathered under
+/// "__MACOSX". Such a twin is named like the model, but holds none.
+bool IsArchiverTwin(const fs::path& relative) {
+    if (relative.filename().string().starts_with("._")) return true;
+    return std::ranges::any_of(relative, [](const fs::path& step) { return step == "__MACOSX"; });
+}
+
 }  // namespace
 
 fs::path MMDModel::MMD_PATH() { return DataFolder().string() + "/mmd/mmdCache/"; }
@@ -47,7 +54,8 @@ std::vector<fs::path> MMDModel::ModelFilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code error;
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder, error)) {
-        if (file.is_regular_file() && IsModelFile(file.path())) files.push_back(file.path());
+        if (!file.is_regular_file() || !IsModelFile(file.path())) continue;
+        if (!IsArchiverTwin(file.path().lexically_relative(folder))) files.push_back(file.path());
     }
     std::ranges::sort(files);
     return files;

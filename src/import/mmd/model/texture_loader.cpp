@@ -1,6 +1,7 @@
 #include "import/mmd/model/texture_loader.h"
 
 #include <bit>
+#include <fstream>
 
 #include "import/mmd/image/bitmap_loader.h"
 #include "import/mmd/image/dds_loader.h"
@@ -32,6 +33,24 @@ Shared<Texture2D> ToonRamp(int number) {
         for (int x = 0; x < kSide; ++x) ramp.At(x, y) = {value, value, value, 255};
     }
     return ToTexture(std::move(ramp));
+}
+
+/// The reader that a picture is for, as the extension it would have: by its first bytes where they tell, since models
+/// often name a picture after another kind, else by its name. Truevision pictures carry no mark, and none can begin
+/// like one: their second byte, whether they hold a colour map, is 0 or 1.
+std::string KindOf(const std::filesystem::path& file) {
+    std::array<char, 16> head{};
+    std::ifstream(file, std::ios::binary).read(head.data(), head.size());
+    const ByteView start(reinterpret_cast<const uint8_t*>(head.data()), head.size());
+    switch (platform::DetectImageFormat(start)) {
+        case platform::ImageFormat::Png: return ".png";
+        case platform::ImageFormat::Jpeg: return ".jpg";
+        case platform::ImageFormat::Bmp: return ".bmp";
+        case platform::ImageFormat::Unknown: break;
+        default: return "";  // For the engine's decoder, which reads the rest.
+    }
+    if (AsText(start).starts_with("DDS ")) return ".dds";
+    return ToLower(file.extension().string());
 }
 
 }  // namespace
@@ -98,14 +117,19 @@ Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
     }
     // The path is taken from the model's folder, and may not leave the item that the model came in.
     const bool isAbsolute = path.starts_with('/') || (path.size() > 1 && path[1] == ':');
-    const std::optional<std::filesystem::path> file =
-        isAbsolute ? std::nullopt : TryConfinePath(_itemFolder, _modelWithinItem + path);
+    const std::string name = _modelWithinItem + path;
+    std::optional<std::filesystem::path> file = isAbsolute ? std::nullopt : TryConfinePath(_itemFolder, name);
+    // Models are made where names ignore case, and name their pictures in whatever case they please.
+    if (file && !std::filesystem::is_regular_file(*file)) {
+        const std::string normal = std::filesystem::path(name).lexically_normal().generic_string();
+        if (std::optional<std::filesystem::path> found = FindFileIgnoringCase(_itemFolder, normal)) file = found;
+    }
     if (!file || !std::filesystem::is_regular_file(*file)) {
         Log("texture file not exists {}", path);
         return nullptr;
     }
     try {
-        const std::string extension = ToLower(file->extension().string());
+        const std::string extension = KindOf(*file);
         Shared<Texture2D> texture = extension == ".jpg" || extension == ".jpeg" ? LoadJpg(*file)
                                     : extension == ".png"                       ? LoadPng(*file)
                                     : extension == ".bmp"                       ? LoadBmp(*file)

@@ -223,6 +223,15 @@ TEST_F(MMDCache, UnpacksModelsIntoFoldersNamedAfterTheirModel) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("no model of the cache")));
 }
 
+TEST_F(MMDCache, TheTwinsThatAMacPacksBesideAModelAreNoModels) {
+    // Named apart from its model, the archive's folder takes the model's name; "__MACOSX" sorts before it.
+    manager->ImportModelFile(Zip("Pack.zip", {"__MACOSX/girl/._girl.pmx", "girl/._girl.pmx", "girl/girl.pmx"}));
+    const std::vector<MMDNode> models = cache.GetModelList();
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0].modelName, "girl");
+    EXPECT_EQ(fs::path(models[0].modelPath), KuvoLab::MMDModel::MMD_PATH() / "girl/girl/girl.pmx");
+}
+
 TEST_F(MMDCache, AModelFileNamedLikeOneInTheListKeepsTheArchivesName) {
     manager->ImportModelFile(Zip("first.zip", {"girl.pmx"}));
     // Another figure whose model file has the same name.

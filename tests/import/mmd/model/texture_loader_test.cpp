@@ -58,6 +58,47 @@ TEST_F(ModelTextures, AModelInASubFolderReachesItsItemsOtherFoldersAndNoFurther)
     EXPECT_FALSE(alone.LoadTexture("../tex/skin.png")) << "without an item, the model's folder is the limit";
 }
 
+TEST_F(ModelTextures, ANameSpelledInAnotherCaseFindsItsFileAsWhereTheModelWasMade) {
+    // Models are made where names ignore case, and unpacked here as their archives hold them.
+    const std::filesystem::path item = dataFolder.Path() / "mmd/mmdCache/dancer";
+    for (const char* folder : {"pmx", "Tex"}) std::filesystem::create_directories(item / folder);
+    SavePng(item / "Tex/Skin.png", Image(2, 2, {1, 2, 3, 255}));
+    SavePng(item / "pmx/face.png", Image(2, 2, {4, 5, 6, 255}));
+    TextureLoader loader(item / "pmx", 1024, MMDModel::ItemFolderOf(item / "pmx"));
+    const Shared<Texture2D> face = loader.LoadTexture("FACE.PNG");
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->Pixels().At(0, 0), (Color32{4, 5, 6, 255}));
+    const Shared<Texture2D> skin = loader.LoadTexture("..\\tex\\skin.PNG");
+    ASSERT_TRUE(skin) << "through a folder of the item in another case";
+    EXPECT_EQ(skin->Pixels().At(0, 0), (Color32{1, 2, 3, 255}));
+    EXPECT_FALSE(loader.LoadTexture("../../Dancer/TEX/skin.png")) << "still never outside the item";
+}
+
+TEST_F(ModelTextures, APictureNamedAfterAnotherKindIsReadByWhatItHolds) {
+    const Image picture(2, 1, {10, 20, 30, 255});
+    Bytes bitmap = {'B', 'M'};  // 2 by 1 at 24 bits, one row of 8 bytes: blue, green, red per pixel.
+    for (const uint32_t field : {62u, 0u, 54u, 40u, 2u, 1u}) {
+        for (int i = 0; i < 4; ++i) bitmap.push_back(static_cast<uint8_t>(field >> (8 * i)));
+    }
+    bitmap.insert(bitmap.end(), {1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0});
+    bitmap.resize(54, 0);
+    bitmap.insert(bitmap.end(), {30, 20, 10, 30, 20, 10, 0, 0});
+    const struct {
+        const char* name;
+        bool isPng;
+    } kFiles[] = {{"png.bmp", true}, {"png.tga", true},  {"png.dds", true},
+                  {"png.jpg", true}, {"bmp.tga", false}, {"bmp.png", false}};
+    TextureLoader loader(folder, 1024);
+    for (const auto& [name, isPng] : kFiles) {
+        SCOPED_TRACE(name);
+        if (isPng) SavePng(folder / name, picture);
+        if (!isPng) WriteFile(folder / name, bitmap);
+        const Shared<Texture2D> texture = loader.LoadTexture(name);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->Pixels(), picture);
+    }
+}
+
 TEST_F(ModelTextures, SharedToonsComeFromTheEngineAndBrokenFilesFromNowhere) {
     TextureLoader loader(folder, 1024);
     const Shared<Texture2D> toon = loader.LoadTexture("toon09.bmp");
