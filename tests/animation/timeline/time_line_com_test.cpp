@@ -1172,6 +1172,35 @@ TEST_F(Timeline, AClipTurnedIntoKeysPlaysWhereAndAsFastAsItDid) {
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("more than the 54000 that can be keyed")));
 }
 
+TEST_F(Timeline, AClipWithoutKeysOfItsOwnStaysAClipAndTheObjectKeepsItsKeys) {
+    // A built-in clip of the prop's model, and its particle effect, which hold no keys.
+    ClipPlayer& player = *Prop().GetObject().AddComponent<ClipPlayer>();
+    const Shared<AnimationClip> wave = MakeShared<AnimationClip>();
+    wave->SetCurve("", "localPosition.y", Curve{{0, 0}, {1, 1}});
+    player.AddClip(wave, "wave");
+    ParticleEmitter& sparks = *SceneObject::Create("sparks", Prop())->AddComponent<ParticleEmitter>();
+    sparks.settings.duration = 1;
+    // The prop's own keys: x from 0 to 4 over two seconds.
+    Add(KeyedClip("keys", 0, 2, {{0, 0}, {48, 4}}));
+    Operate(Op::AnimationClipToFrame, 1);
+    ASSERT_TRUE(Clips().empty());
+    pb::AnimationClipExt builtIn, effect;
+    builtIn.set_cliptype(pb::AnimationClipExt::Vexa);
+    effect.set_cliptype(pb::AnimationClipExt::Particle);
+    Add(Clip("wave", 3, 4, builtIn));
+    Add(Clip("sparks", 5, 6, effect));
+
+    Operate(Op::AnimationClipToFrame, 2);
+    Operate(Op::AnimationClipToFrame, 3);
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{2, "wave", 3.f, 4.f}, std::tuple{3, "sparks", 5.f, 6.f}));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no keys of its own"), HasSubstr("no keys of its own")));
+    AnimationNode* own = AnimCom::CheckAnimation(Prop())->GetNode(0, Prop());
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetCurveData("localPosition.x"), nullptr);
+    EXPECT_EQ(own->GetCurveData("localPosition.x")->keyMap.size(), 2u);
+    EXPECT_NEAR(XAt(24), 2, 1e-4f);
+}
+
 TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     UsePlayRange(0, 48);
 
