@@ -26,7 +26,8 @@ public:
     bool isPlaying = false;  ///< Whether the timeline played at the last evaluation.
     std::vector<int> bindActorsIndex;
 
-    /// Takes the audio that the source on `sourceGo` holds; the clip then lasts as long as it.
+    /// Takes the audio that the source on `sourceGo` holds; the clip then plays it at its own speed. A clip that was
+    /// placed without an end ends with it.
     void Init(const pb::AudioClipExt& ext, Ref<SceneObject> sourceGo);
 
     std::optional<pb::KuvoTimeLineClip> GetData() const override;
@@ -48,6 +49,7 @@ public:
 
 private:
     bool needsBinding_ = true;  ///< The bound actors changed since they were last given the sound.
+    bool fitsSound_ = false;    ///< Placed without an end while its sound was being read: the sound gives the end.
 };
 
 /// The mixer of a sound track; the clips play themselves.

@@ -1045,6 +1045,23 @@ TEST_F(Timeline, ASoundPlaysInsideItsClipAndStopsWhenPlaybackLeavesOrDeletesIt) 
     EXPECT_FALSE(again.source->IsPlaying());
 }
 
+TEST_F(Timeline, ASoundPlacedWithoutAnEndLastsAsLongAsItsSoundOnceItIsRead) {
+    const std::string path = DataPath("voice.wav");
+    WriteSound(path);  // One second.
+    pb::AudioClipExt sound;
+    sound.set_clippath(path);
+    Add(Clip("voice", 20, 0, sound), pb::SoundTrack, -1);
+    auto& clip = dynamic_cast<KuvoAudioBehaviour&>(*timeline->GetTrack(-1, pb::SoundTrack)->GetClip(1));
+    RunUntil([&] { return clip.source && clip.source->clip; }, "the sound");
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 20.f, 21.f}));
+    EXPECT_EQ(KuvoLab::AnimModel::Instance().animEndFrame, 504) << "the timeline reaches the sound's end";
+    TimeLineCom::isPlaying() = true;
+    AnimCom::Seek(492);  // Half a second in.
+    EXPECT_TRUE(clip.source->IsPlaying());
+    EXPECT_NEAR(clip.source->Time(), 0.5, 1e-4);
+    TimeLineCom::isPlaying() = false;
+}
+
 TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
     for (const bool isAutoClip : {false, true}) {
         SCOPED_TRACE(isAutoClip);
