@@ -734,6 +734,36 @@ TEST_F(MMDLoads, ADanceShorterThanThePlayRangeHoldsItsLastPoseUntilTheRangeStart
     KuvoPlayUtils::Pause();
 }
 
+TEST_F(MMDLoads, ADancesFaceShowsOnTheFigureWhereverThePlayheadIs) {
+    test::PmxModel singer = test::HumanoidPmx();
+    singer.morphs = {{.name = "あ", .vertexOffsets = {{0, {0, 1, 0}}}}};
+    const Ref<SceneObject> figure = LoadFigure(singer);
+    // The mouth opens over the first second at 30 frames a second; the arm is keyed to hold a pose.
+    EventManager::Post(MMDEvent::LOAD_VMD,
+                       Cached(KuvoLab::MMDModel::VMD_PATH(), "sing.vmd",
+                              test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 60, {}, {}}},
+                                                 .faces = {{"あ", 0, 0}, {"あ", 30, 1}}})));
+    AwaitMotion({figure});
+    Ref<SkinnedMeshRenderer> mouth;
+    for (const Ref<SkinnedMeshRenderer>& mesh : figure->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        if (mesh->mesh && !mesh->mesh->blendShapes.empty()) mouth = mesh;
+    }
+    ASSERT_TRUE(mouth);
+    ASSERT_EQ(mouth->mesh->blendShapes[0].name, "あ");
+    AnimCom::Seek(12);  // Half a second: motion frame 15.
+    RunFrames(2);
+    EXPECT_NEAR(mouth->BlendShapeWeight(0), 50, 0.5f);
+    AnimCom::Seek(36);
+    RunFrames(2);
+    EXPECT_NEAR(mouth->BlendShapeWeight(0), 100, 0.5f);
+    AnimCom::Seek(0);
+    RunFrames(1);
+    KuvoPlayUtils::Play();
+    RunFrames(30);  // Half a second of playing.
+    EXPECT_NEAR(mouth->BlendShapeWeight(0), 50, 10);
+    KuvoPlayUtils::Pause();
+}
+
 TEST_F(MMDLoads, HairSwingsWhileADancePlaysAndSettlesWhileItIsPaused) {
     // A tail of hair behind the head, on bodies that physics moves, hung from the head's body.
     test::PmxModel hairy = test::HumanoidPmx();
