@@ -128,7 +128,7 @@ void KuvoAudioBehaviour::ProcessFrame(float t) {
         source->Play();
         source->SetTime(local);
         const Ref<AudioSource> playing = source;
-        GlobalTimeCom::RunOnce("DelayPlayMusic" + std::to_string(timeMark), 100, [playing] {
+        GlobalTimeCom::RunOnce(fmt::format("DelayPlayMusic{}#{}", timeMark, serial_), 100, [playing] {
             if (playing) playing->Stop();
         });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ namespace Kuvo3 {
 /// The audio source lives on an object of the clip's own, which goes with the clip.
 class KuvoAudioBehaviour final : public KuvoClip {
 public:
-    float timeMark = 0;  ///< When the clip got its audio; makes its timer's key its own.
+    float timeMark = 0;  ///< When the clip got its audio, in seconds of engine time.
     Ref<AudioSource> source;
     Ref<SceneObject> sourceObject;
     std::string audioPath;
@@ -50,6 +51,10 @@ public:
 private:
     bool needsBinding_ = true;  ///< The bound actors changed since they were last given the sound.
     bool fitsSound_ = false;    ///< Placed without an end while its sound was being read: the sound gives the end.
+    /// Makes the key of the timer that silences a scrubbed sound the clip's own: sounds read in the same frame, as
+    /// when a scene opens, got theirs at the same time, and one's timer would take the other's place.
+    const uint64_t serial_ = ++serials_;
+    static inline uint64_t serials_ = 0;
 };
 
 /// The mixer of a sound track; the clips play themselves.

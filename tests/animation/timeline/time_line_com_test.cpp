@@ -1062,6 +1062,27 @@ TEST_F(Timeline, ASoundPlacedWithoutAnEndLastsAsLongAsItsSoundOnceItIsRead) {
     TimeLineCom::isPlaying() = false;
 }
 
+TEST_F(Timeline, TwoSoundsScrubbedTogetherBothFallSilentOnceThePlayheadRests) {
+    // A song and a voice over it, whose sounds are read in the same frame, as when a scene opens.
+    const std::string path = DataPath("voice.wav");
+    WriteSound(path);
+    pb::AudioClipExt sound;
+    sound.set_clippath(path);
+    Add(Clip("song", 1, 2, sound), pb::SoundTrack, -1);
+    Add(Clip("voice", 1, 2, sound), pb::SoundTrack, -1);
+    TimeLineTrackNode& track = *timeline->GetTrack(-1, pb::SoundTrack);
+    auto& song = dynamic_cast<KuvoAudioBehaviour&>(*track.GetClip(1));
+    auto& voice = dynamic_cast<KuvoAudioBehaviour&>(*track.GetClip(2));
+    RunUntil([&] { return song.source && song.source->clip && voice.source && voice.source->clip; }, "the sounds");
+    TimeLineCom::isPlaying() = false;
+    AnimCom::Seek(36);
+    EXPECT_TRUE(song.source->IsPlaying());
+    EXPECT_TRUE(voice.source->IsPlaying());
+    RunSeconds(0.3);
+    EXPECT_FALSE(song.source->IsPlaying());
+    EXPECT_FALSE(voice.source->IsPlaying());
+}
+
 TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
     for (const bool isAutoClip : {false, true}) {
         SCOPED_TRACE(isAutoClip);
