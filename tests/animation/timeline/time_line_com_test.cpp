@@ -718,6 +718,24 @@ TEST_F(Timeline, AStretchedClipPlaysSlowerAndAClipOfNoLengthShowsItsFirstFrame) 
     EXPECT_FLOAT_EQ(XAt(24), 0);
 }
 
+TEST_F(Timeline, AfterTheLastClipEndsItHoldsItsLastPoseOrGoesOnLooping) {
+    for (const auto& [mode, atOneAndAHalf] :
+         {std::pair{pb::AnimationClipExt::Stop, 4.0f}, std::pair{pb::AnimationClipExt::Loop, 2.0f}}) {
+        const Ref<ArchiveBase> object = AddProp();
+        pb::KuvoTimeLineClip clip = KeyedClip("walk", 0, 1, {{0, 0}, {24, 4}});
+        pb::AnimationClipExt ext;
+        clip.clipdata().UnpackTo(&ext);
+        ext.set_playmode(mode);
+        clip.mutable_clipdata()->PackFrom(ext);
+        Add(clip, pb::AnimationTrack, object->index);
+        AnimCom::Seek(12);
+        EXPECT_NEAR(object->GetTransform().LocalPosition().x, 2, 1e-3f) << pb::AnimationClipExt::PlayMode_Name(mode);
+        AnimCom::Seek(36);
+        EXPECT_NEAR(object->GetTransform().LocalPosition().x, atOneAndAHalf, 1e-3f)
+            << pb::AnimationClipExt::PlayMode_Name(mode) << ", half a second past the clip's end";
+    }
+}
+
 TEST_F(Timeline, SplitCutsOnlyAKeyframeClipStrictlyInsideIt) {
     Add(Animation("a", 0, 2));
     KeyClip(1, {{0, 0}, {48, 2}});
