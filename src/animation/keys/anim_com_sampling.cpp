@@ -610,7 +610,15 @@ void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
         // A playing motion runs on its own clock, and the timeline steps a frame at a time beside it; when the
         // timeline jumps instead, as it does into and round its play range, the motion goes along.
         const bool timelineJumped = F != motionShownAt_ && F != motionShownAt_ + 1;
-        if (!mmd_vmd->IsPlaying() || timelineJumped) mmd_vmd->JumpToFrame(ToInt(std::floor(motionFrame + 1e-6)));
+        if (!mmd_vmd->IsPlaying() || timelineJumped) {
+            const int shown = ToInt(std::floor(motionFrame + 1e-6));
+            mmd_vmd->JumpToFrame(shown);
+            // A dance that ended before the play range holds its last pose; when playback comes round to a frame
+            // that the dance has, it plays on from there.
+            if (timelineJumped && TimeLineCom::isPlaying() && !mmd_vmd->IsPlaying() && shown < mmd_vmd->LastFrame()) {
+                mmd_vmd->Play();
+            }
+        }
         motionShownAt_ = F;
     }
 

@@ -1,5 +1,6 @@
 #include "animation/timeline/kuvo_animation_behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -498,7 +499,15 @@ NodeMap KuvoAnimationBehaviour::KeysOnTheTimeline() const {
 
 void KuvoAnimationBehaviour::CovertToFrame() {
     constexpr bool isPlayNow = true;
-    if (animCom) animCom->LoadAnim(KeysOnTheTimeline(), AnimType::FullAnim, isPlayNow);
+    if (!animCom) return;
+    NodeMap keys = KeysOnTheTimeline();
+    // The clip's keys take the place of the object's: a clip that has none (a built-in clip of the model, a particle
+    // effect, a motion whose file could not be read) would only take the object's keys away.
+    const bool keyed = std::ranges::any_of(keys, [](const auto& entry) {
+        return std::ranges::any_of(entry.second.curves, [](const auto& curve) { return !curve.second.IsEmpty(); });
+    });
+    if (!keyed) throw Error("The clip {} has no keys of its own to give the object", clipName);
+    animCom->LoadAnim(std::move(keys), AnimType::FullAnim, isPlayNow);
 }
 
 std::optional<pb::KuvoAnim> KuvoAnimationBehaviour::CovertToKuvoAnim() {

@@ -71,7 +71,8 @@ public:
     std::optional<ClipFrameSet> GetFrameData(float time, const ClipFrameSet* previousClip) const;
 
     /// Makes the clip's keys the object's own, in place of its keys, where the timeline showed them: moved to the
-    /// clip's start and to its pace, without the banned parts. Past the clip's end the last pose holds.
+    /// clip's start and to its pace, without the banned parts. Past the clip's end the last pose holds. Throws, and
+    /// changes nothing, for a clip without keys of its own.
     void CovertToFrame();
     std::optional<pb::KuvoAnim> CovertToKuvoAnim();
     void PlayEditFrame(float frame);

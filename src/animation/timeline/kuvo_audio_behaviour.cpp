@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
@@ -21,6 +22,12 @@ void KuvoAudioBehaviour::Init(const pb::AudioClipExt& ext, Ref<SceneObject> sour
     const float length = source && source->clip ? source->clip->Length() : 0;
     duration = originDuration = length;
     timeMark = static_cast<float>(platform::Clock::Time());
+    // A clip placed without an end before its sound was read lasts as long as the sound, as one placed with it does.
+    if (fitsSound_ && length > 0) {
+        fitsSound_ = false;
+        end = begin + length;
+        AnimCom::CoverFrame(ToInt(std::trunc(end * 24)));
+    }
 }
 
 std::optional<pb::KuvoTimeLineClip> KuvoAudioBehaviour::GetData() const {
@@ -55,7 +62,9 @@ void KuvoAudioBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std::st
     if (!key.empty()) return;
     clipName = data.clipname();
     begin = data.begin();
-    end = source && source->clip ? begin + source->clip->Length() : data.end();
+    const bool hasSound = source && source->clip;
+    fitsSound_ = !hasSound && data.end() == 0;
+    end = hasSound ? begin + source->clip->Length() : data.end();
     duration = std::abs(end - begin);
     // The path comes back with a saved scene, also while the file is missing.
     if (audioPath.empty()) audioPath = ext.clippath();
@@ -119,7 +128,7 @@ void KuvoAudioBehaviour::ProcessFrame(float t) {
         source->Play();
         source->SetTime(local);
         const Ref<AudioSource> playing = source;
-        GlobalTimeCom::RunOnce("DelayPlayMusic" + std::to_string(timeMark), 100, [playing] {
+        GlobalTimeCom::RunOnce(fmt::format("DelayPlayMusic{}#{}", timeMark, serial_), 100, [playing] {
             if (playing) playing->Stop();
         });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,14 +20,15 @@ namespace Kuvo3 {
 /// The audio source lives on an object of the clip's own, which goes with the clip.
 class KuvoAudioBehaviour final : public KuvoClip {
 public:
-    float timeMark = 0;  ///< When the clip got its audio; makes its timer's key its own.
+    float timeMark = 0;  ///< When the clip got its audio, in seconds of engine time.
     Ref<AudioSource> source;
     Ref<SceneObject> sourceObject;
     std::string audioPath;
     bool isPlaying = false;  ///< Whether the timeline played at the last evaluation.
     std::vector<int> bindActorsIndex;
 
-    /// Takes the audio that the source on `sourceGo` holds; the clip then lasts as long as it.
+    /// Takes the audio that the source on `sourceGo` holds; the clip then plays it at its own speed. A clip that was
+    /// placed without an end ends with it.
     void Init(const pb::AudioClipExt& ext, Ref<SceneObject> sourceGo);
 
     std::optional<pb::KuvoTimeLineClip> GetData() const override;
@@ -48,6 +50,11 @@ public:
 
 private:
     bool needsBinding_ = true;  ///< The bound actors changed since they were last given the sound.
+    bool fitsSound_ = false;    ///< Placed without an end while its sound was being read: the sound gives the end.
+    /// Makes the key of the timer that silences a scrubbed sound the clip's own: sounds read in the same frame, as
+    /// when a scene opens, got theirs at the same time, and one's timer would take the other's place.
+    const uint64_t serial_ = ++serials_;
+    static inline uint64_t serials_ = 0;
 };
 
 /// The mixer of a sound track; the clips play themselves.

@@ -163,8 +163,9 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     setting.copyType = CopyType::mmd;
     setting.beginFrame = 0;
     // A motion keyed only at frame 0 is a pose, which still has its one frame; one that keys no standard bone has
-    // no frame to copy, and so no bone transform.
-    setting.endFrame = frameCount < 0 ? 0 : std::max(frameCount, 1);
+    // no frame to copy, and so no bone transform. A dance whose face goes on after its last step is copied until its
+    // last face key, the body holding its last pose.
+    setting.endFrame = frameCount < 0 ? 0 : std::max(player->LastFrame(), 1);
     setting.saveName = name.empty() ? savePath.string() : name;
     setting.savePath = savePath.string();
 

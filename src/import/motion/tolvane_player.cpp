@@ -39,21 +39,21 @@ float& SharedFPS() { return EngineLocal<SharedRate>().fps; }
 
 bool IsZero(Vec3 v) { return LengthSquared(v) < 9.99999944e-11f; }
 
-/// A motion file is outside input, refused here before the figure takes it and loses the dance it had: one that keys
-/// neither a standard bone nor a face (a camera motion, say) would leave the figure standing still, and one whose last
-/// key lies far past any dance, as a damaged or forged frame number gives, would have the timeline cover every frame
-/// up to it.
-/// The motion frame at which playing ends. Lip movements and expressions often come in a file of their own, which keys
-/// no bone: it lasts as its faces do.
+/// The motion frame at which playing ends: the last key of a bone or of a face, whichever comes later. A dance may
+/// close on a blink or a smile after its last step, and lip movements and expressions often come in a file of their
+/// own, which keys no bone.
 int LastFrameOf(const Kuvo3::VMDReader& reader) {
-    if (reader.FrameCount >= 0) return reader.FrameCount;
-    int64_t last = -1;
+    int64_t last = reader.FrameCount;
     for (const auto& [name, group] : reader.FaceKeyFrameGroups) {
         if (!group.FaceKeyFrames.empty()) last = std::max<int64_t>(last, group.FaceKeyFrames.back()->FrameNumber);
     }
     return static_cast<int>(std::min<int64_t>(last, std::numeric_limits<int>::max()));
 }
 
+/// A motion file is outside input, refused here before the figure takes it and loses the dance it had: one that keys
+/// neither a standard bone nor a face (a camera motion, say) would leave the figure standing still, and one whose last
+/// key lies far past any dance, as a damaged or forged frame number gives, would have the timeline cover every frame
+/// up to it.
 std::shared_ptr<Kuvo3::VMDReader> CheckedMotion(std::shared_ptr<Kuvo3::VMDReader> reader,
                                                 const std::filesystem::path& file) {
     const std::string name = file.filename().string();

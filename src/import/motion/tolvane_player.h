@@ -75,8 +75,7 @@ public:
     bool IsEnd() const { return isEnd_; }
     /// The current whole motion frame.
     int FrameNumber() const { return frameNumber_; }
-    /// The motion frame at which playing ends: the last bone key's, or, for a motion of faces alone, the last face
-    /// key's; -1 without a motion.
+    /// The motion frame at which playing ends: that of its last key, of a bone or of a face; -1 without a motion.
     int LastFrame() const { return lastFrame_; }
     /// Motion frames a second, one value for every player.
     /// The bone of a humanoid that a motion's key of this bone moves, by the shared MMD table; the foot under each foot

@@ -97,5 +97,40 @@ TEST_F(ClipPaths, AClipTurnedIntoKeysLeavesOutTheBodyPartsThatItWasBannedFrom) {
     EXPECT_FALSE(keys.contains(bone(BonePath::LeftHand))) << "the clip never moved the left hand";
 }
 
+TEST_F(ClipPaths, AWalkAfterAWalkSetsOffWhereTheFirstLeftTheHips) {
+    const Ref<Transform> hips = animation->ikCom->fk->GetBone(BonePath::Hips)->GetTransform();
+    const auto walk = [&](const char* name, float begin) {
+        pb::TimelineClipOperation add;
+        add.set_opertype(pb::TimelineClipOperation::Add);
+        add.set_objindex(actor.index);
+        add.set_tracktype(pb::AnimationTrack);
+        pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
+        clip.set_clipname(name);
+        clip.set_begin(begin);
+        clip.set_end(begin + 1);
+        clip.mutable_clipdata()->PackFrom(pb::AnimationClipExt());
+        Send(add);
+        auto& added = dynamic_cast<KuvoAnimationBehaviour&>(
+            *TimeLineCom::Get()->GetTrack(actor.index, pb::AnimationTrack)->GetClip(static_cast<int>(begin) + 1));
+        // A step of one unit forward in a second, facing ahead.
+        std::optional<AnimationNode> node = animation->CreateNode(hips);
+        ASSERT_TRUE(node);
+        for (const auto& [frame, z] : {std::pair{0, 0.0f}, std::pair{24, 1.0f}}) {
+            node->Key(ANIM_CHANEL::localPositionZ, "localPosition.z", "Transform", z, frame, AnimTangentMode::LINEAR);
+            node->Key(ANIM_CHANEL::localEulerAnglesY, "localEulerAngles.y", "Transform", 0, frame,
+                      AnimTangentMode::LINEAR);
+        }
+        added.node_dict.insert({hips, std::move(*node)});
+        added.originDuration = 1;
+    };
+    walk("first", 0);
+    walk("second", 1);
+    EXPECT_EQ(TimeLineCom::Get()->GetTrack(actor.index, pb::AnimationTrack)->GetClip(2)->clipName, "second");
+    AnimCom::Seek(12);
+    EXPECT_NEAR(hips->LocalPosition().z, 0.5f, 1e-3f);
+    AnimCom::Seek(36);
+    EXPECT_NEAR(hips->LocalPosition().z, 1.5f, 1e-3f) << "half a step on from where the first walk ended";
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -772,6 +772,24 @@ TEST_F(Timeline, AStretchedClipPlaysSlowerAndAClipOfNoLengthShowsItsFirstFrame) 
     EXPECT_FLOAT_EQ(XAt(24), 0);
 }
 
+TEST_F(Timeline, AfterTheLastClipEndsItHoldsItsLastPoseOrGoesOnLooping) {
+    for (const auto& [mode, atOneAndAHalf] :
+         {std::pair{pb::AnimationClipExt::Stop, 4.0f}, std::pair{pb::AnimationClipExt::Loop, 2.0f}}) {
+        const Ref<ArchiveBase> object = AddProp();
+        pb::KuvoTimeLineClip clip = KeyedClip("walk", 0, 1, {{0, 0}, {24, 4}});
+        pb::AnimationClipExt ext;
+        clip.clipdata().UnpackTo(&ext);
+        ext.set_playmode(mode);
+        clip.mutable_clipdata()->PackFrom(ext);
+        Add(clip, pb::AnimationTrack, object->index);
+        AnimCom::Seek(12);
+        EXPECT_NEAR(object->GetTransform().LocalPosition().x, 2, 1e-3f) << pb::AnimationClipExt::PlayMode_Name(mode);
+        AnimCom::Seek(36);
+        EXPECT_NEAR(object->GetTransform().LocalPosition().x, atOneAndAHalf, 1e-3f)
+            << pb::AnimationClipExt::PlayMode_Name(mode) << ", half a second past the clip's end";
+    }
+}
+
 TEST_F(Timeline, SplitCutsOnlyAKeyframeClipStrictlyInsideIt) {
     Add(Animation("a", 0, 2));
     KeyClip(1, {{0, 0}, {48, 2}});
@@ -1099,6 +1117,44 @@ TEST_F(Timeline, ASoundPlaysInsideItsClipAndStopsWhenPlaybackLeavesOrDeletesIt) 
     EXPECT_FALSE(again.source->IsPlaying());
 }
 
+TEST_F(Timeline, ASoundPlacedWithoutAnEndLastsAsLongAsItsSoundOnceItIsRead) {
+    const std::string path = DataPath("voice.wav");
+    WriteSound(path);  // One second.
+    pb::AudioClipExt sound;
+    sound.set_clippath(path);
+    Add(Clip("voice", 20, 0, sound), pb::SoundTrack, -1);
+    auto& clip = dynamic_cast<KuvoAudioBehaviour&>(*timeline->GetTrack(-1, pb::SoundTrack)->GetClip(1));
+    RunUntil([&] { return clip.source && clip.source->clip; }, "the sound");
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 20.f, 21.f}));
+    EXPECT_EQ(KuvoLab::AnimModel::Instance().animEndFrame, 504) << "the timeline reaches the sound's end";
+    TimeLineCom::isPlaying() = true;
+    AnimCom::Seek(492);  // Half a second in.
+    EXPECT_TRUE(clip.source->IsPlaying());
+    EXPECT_NEAR(clip.source->Time(), 0.5, 1e-4);
+    TimeLineCom::isPlaying() = false;
+}
+
+TEST_F(Timeline, TwoSoundsScrubbedTogetherBothFallSilentOnceThePlayheadRests) {
+    // A song and a voice over it, whose sounds are read in the same frame, as when a scene opens.
+    const std::string path = DataPath("voice.wav");
+    WriteSound(path);
+    pb::AudioClipExt sound;
+    sound.set_clippath(path);
+    Add(Clip("song", 1, 2, sound), pb::SoundTrack, -1);
+    Add(Clip("voice", 1, 2, sound), pb::SoundTrack, -1);
+    TimeLineTrackNode& track = *timeline->GetTrack(-1, pb::SoundTrack);
+    auto& song = dynamic_cast<KuvoAudioBehaviour&>(*track.GetClip(1));
+    auto& voice = dynamic_cast<KuvoAudioBehaviour&>(*track.GetClip(2));
+    RunUntil([&] { return song.source && song.source->clip && voice.source && voice.source->clip; }, "the sounds");
+    TimeLineCom::isPlaying() = false;
+    AnimCom::Seek(36);
+    EXPECT_TRUE(song.source->IsPlaying());
+    EXPECT_TRUE(voice.source->IsPlaying());
+    RunSeconds(0.3);
+    EXPECT_FALSE(song.source->IsPlaying());
+    EXPECT_FALSE(voice.source->IsPlaying());
+}
+
 TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
     for (const bool isAutoClip : {false, true}) {
         SCOPED_TRACE(isAutoClip);
@@ -1224,6 +1280,35 @@ TEST_F(Timeline, AClipTurnedIntoKeysPlaysWhereAndAsFastAsItDid) {
     Operate(Op::AnimationClipToFrame, 1);
     EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "long", 0.f, 3000.f}));
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("more than the 54000 that can be keyed")));
+}
+
+TEST_F(Timeline, AClipWithoutKeysOfItsOwnStaysAClipAndTheObjectKeepsItsKeys) {
+    // A built-in clip of the prop's model, and its particle effect, which hold no keys.
+    ClipPlayer& player = *Prop().GetObject().AddComponent<ClipPlayer>();
+    const Shared<AnimationClip> wave = MakeShared<AnimationClip>();
+    wave->SetCurve("", "localPosition.y", Curve{{0, 0}, {1, 1}});
+    player.AddClip(wave, "wave");
+    ParticleEmitter& sparks = *SceneObject::Create("sparks", Prop())->AddComponent<ParticleEmitter>();
+    sparks.settings.duration = 1;
+    // The prop's own keys: x from 0 to 4 over two seconds.
+    Add(KeyedClip("keys", 0, 2, {{0, 0}, {48, 4}}));
+    Operate(Op::AnimationClipToFrame, 1);
+    ASSERT_TRUE(Clips().empty());
+    pb::AnimationClipExt builtIn, effect;
+    builtIn.set_cliptype(pb::AnimationClipExt::Vexa);
+    effect.set_cliptype(pb::AnimationClipExt::Particle);
+    Add(Clip("wave", 3, 4, builtIn));
+    Add(Clip("sparks", 5, 6, effect));
+
+    Operate(Op::AnimationClipToFrame, 2);
+    Operate(Op::AnimationClipToFrame, 3);
+    EXPECT_THAT(Clips(), ElementsAre(std::tuple{2, "wave", 3.f, 4.f}, std::tuple{3, "sparks", 5.f, 6.f}));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no keys of its own"), HasSubstr("no keys of its own")));
+    AnimationNode* own = AnimCom::CheckAnimation(Prop())->GetNode(0, Prop());
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetCurveData("localPosition.x"), nullptr);
+    EXPECT_EQ(own->GetCurveData("localPosition.x")->keyMap.size(), 2u);
+    EXPECT_NEAR(XAt(24), 2, 1e-4f);
 }
 
 TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {

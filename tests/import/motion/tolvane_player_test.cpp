@@ -177,6 +177,32 @@ TEST_F(MotionPlayer, AMotionOfFacesAlonePlaysThemToTheirLastKey) {
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(MotionPlayer, ADanceWhoseFaceGoesOnAfterItsLastStepPlaysTheFaceToItsEnd) {
+    const auto mesh = MakeShared<Mesh>();
+    mesh->positions = {kZero};
+    mesh->AddBlendShape({"あ", {{100, {kUp}, {}, {}}}});
+    const Ref<SkinnedMeshRenderer> face =
+        SceneObject::Create("Face", rig->GetTransform())->AddComponent<SkinnedMeshRenderer>();
+    face->mesh = mesh;
+    // The arm is up by motion frame 10; the mouth opens until frame 30.
+    Load({.bones = {{"左腕", 0, {}, {}}, {"左腕", 10, {}, Quat::Euler(0, 0, 40)}},
+          .faces = {{"あ", 0, 0}, {"あ", 30, 1}}});
+    EXPECT_EQ(player->LastFrame(), 30);
+    const Ref<Transform> arm = animator->GetBone(LeftUpperArm);
+    player->JumpToFrame(10);
+    const Quat raised = arm->LocalRotation();
+    player->JumpToFrame(0);
+    player->Play();
+    // 40 display frames of 1/60 s reach motion frame 20, two thirds of the way to the open mouth.
+    RunFrames(41);
+    EXPECT_FALSE(player->IsEnd());
+    EXPECT_NEAR(face->BlendShapeWeight(0), 200.0f / 3, 0.01) << "the face plays on after the last step";
+    EXPECT_LT(Angle(arm->LocalRotation(), raised), 0.01f) << "the body holds its last pose meanwhile";
+    RunFrames(30);
+    EXPECT_TRUE(player->IsEnd());
+    EXPECT_GT(face->BlendShapeWeight(0), 95);
+}
+
 TEST_F(MotionPlayer, DisplayFramesBetweenTwoMotionFramesBlendTheirPoses) {
     Load({.bones = {{"左腕", 0, {}, {}}, {"左腕", 20, {}, Quat::Euler(0, 0, 40)}}});
     const Ref<Transform> arm = animator->GetBone(LeftUpperArm);

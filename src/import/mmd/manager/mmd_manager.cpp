@@ -466,7 +466,9 @@ Routine MMDManager::PutMotionOn(Ref<SceneObject> model, std::filesystem::path fi
     // A dance plays at the rate it was made at, so that it keeps time with its song; the timeline maps its own
     // frames onto the motion's when it is paused or dragged.
     TolvanePlayer::SetFPS(static_cast<int>(TolvanePlayer::DefaultFPS));
-    player->IsLoop = true;
+    // The timeline goes round its play range and takes the dance along: a dance that ends before the range holds its
+    // last pose, as dragging the playhead there shows it, rather than starting again on its own.
+    player->IsLoop = false;
     co_await player->PlayAsync(std::move(file));
     player->Pause();
     player->Stop();

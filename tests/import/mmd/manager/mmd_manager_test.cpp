@@ -446,7 +446,7 @@ TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
     for (const Ref<SceneObject>& figure : figures) {
         const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
         EXPECT_FALSE(player->IsPlaying());
-        EXPECT_TRUE(player->IsLoop);
+        EXPECT_FALSE(player->IsLoop) << "the timeline goes round, and takes the dance along";
         EXPECT_EQ(player->GetVMDReader()->FrameCount, 30);
         // The hips face square to the line from the right thigh to the left one, and that is towards the view.
         const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
@@ -697,6 +697,79 @@ TEST_F(MMDLoads, ADancePlayedInAShortPlayRangeStartsAgainWithTheRange) {
         const double motionFrame = model.TimeLine_Frame * TolvanePlayer::FPS() / AnimCom::frameRate();
         ASSERT_NEAR(player->FrameNumber(), motionFrame, 4) << "at timeline frame " << model.TimeLine_Frame;
     }
+    KuvoPlayUtils::Pause();
+}
+
+TEST_F(MMDLoads, ADanceShorterThanThePlayRangeHoldsItsLastPoseUntilTheRangeStartsAgain) {
+    const Ref<SceneObject> figure = LoadFigure();
+    // One second at 30 frames a second: the arm rises by 60 degrees.
+    EventManager::Post(
+        MMDEvent::LOAD_VMD,
+        Cached(KuvoLab::MMDModel::VMD_PATH(), "short.vmd",
+               test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 30, {}, Quat::Euler(0, 0, 60)}}})));
+    AwaitMotion({figure});
+    const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+    const auto arm = [&] { return animator->GetBone(HumanBone::LeftUpperArm)->Rotation(); };
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    // A longer song, say, plays for three seconds.
+    model.animPlayFrame = 0;
+    model.animStopFrame = 72;
+    AnimCom::Seek(0);
+    RunFrames(1);
+    const Quat atRest = arm();
+    AnimCom::Seek(48);
+    RunFrames(1);
+    const Quat raised = arm();
+    ASSERT_GT(Angle(atRest, raised), 50);
+
+    AnimCom::Seek(0);
+    RunFrames(1);
+    KuvoPlayUtils::Play();
+    bool wrapped = false;
+    int last = model.TimeLine_Frame;
+    for (int frame = 0; frame < 240 && !wrapped; ++frame) {
+        RunFrames(1);
+        wrapped = model.TimeLine_Frame < last;
+        last = model.TimeLine_Frame;
+        if (!wrapped && model.TimeLine_Frame > 28) {
+            ASSERT_LT(Angle(arm(), raised), 1) << "at timeline frame " << model.TimeLine_Frame;
+        }
+    }
+    EXPECT_TRUE(wrapped);
+    // Round again, the dance plays from its start, at its own rate between the timeline's frames.
+    RunFrames(12);
+    EXPECT_GT(Angle(arm(), raised), 20) << "at timeline frame " << model.TimeLine_Frame;
+    EXPECT_TRUE(figure->GetComponent<TolvanePlayer>()->IsPlaying());
+    KuvoPlayUtils::Pause();
+}
+
+TEST_F(MMDLoads, ADancesFaceShowsOnTheFigureWhereverThePlayheadIs) {
+    test::PmxModel singer = test::HumanoidPmx();
+    singer.morphs = {{.name = "あ", .vertexOffsets = {{0, {0, 1, 0}}}}};
+    const Ref<SceneObject> figure = LoadFigure(singer);
+    // The mouth opens over the first second at 30 frames a second; the arm is keyed to hold a pose.
+    EventManager::Post(MMDEvent::LOAD_VMD,
+                       Cached(KuvoLab::MMDModel::VMD_PATH(), "sing.vmd",
+                              test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 60, {}, {}}},
+                                                 .faces = {{"あ", 0, 0}, {"あ", 30, 1}}})));
+    AwaitMotion({figure});
+    Ref<SkinnedMeshRenderer> mouth;
+    for (const Ref<SkinnedMeshRenderer>& mesh : figure->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        if (mesh->mesh && !mesh->mesh->blendShapes.empty()) mouth = mesh;
+    }
+    ASSERT_TRUE(mouth);
+    ASSERT_EQ(mouth->mesh->blendShapes[0].name, "あ");
+    AnimCom::Seek(12);  // Half a second: motion frame 15.
+    RunFrames(2);
+    EXPECT_NEAR(mouth->BlendShapeWeight(0), 50, 0.5f);
+    AnimCom::Seek(36);
+    RunFrames(2);
+    EXPECT_NEAR(mouth->BlendShapeWeight(0), 100, 0.5f);
+    AnimCom::Seek(0);
+    RunFrames(1);
+    KuvoPlayUtils::Play();
+    RunFrames(30);  // Half a second of playing.
+    EXPECT_NEAR(mouth->BlendShapeWeight(0), 50, 10);
     KuvoPlayUtils::Pause();
 }
 
