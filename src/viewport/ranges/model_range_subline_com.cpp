@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "animation/curves/channel_table.h"
 #include "common/utils/value_mapping.h"
 #include "platform/graphics/immediate_batch.h"
 #include "platform/rendering/camera.h"
@@ -137,14 +138,25 @@ void ModelRangeSublineCom::DrawPointLight(ArchiveLight& light, ImmediateBatch& b
              batch);
 }
 
-void ModelRangeSublineCom::DrawSpotLight(ArchiveLight& light, ImmediateBatch& batch) {
-    const pb::LightNode& node = light.curNode();
+ModelRangeSublineCom::SpotCone ModelRangeSublineCom::GetSpotCone(ArchiveLight& light) {
     const Transform& tran = light.GetTransform();
     const Vec3 p = tran.Position(), f = tran.Forward();
     const float length = tran.LocalScale().y * 5;
-    const Vec3 c = p + f * length;
-    const std::vector<Vec3> outer = GLUtils::GenerateCircle(c, f, length * std::sin(ToRadians(node.spotangle())));
-    const std::vector<Vec3> inner = GLUtils::GenerateCircle(c, f, length * std::sin(ToRadians(node.innerspotangle())));
+    // The record holds slider positions; the light holds the full widths of its cones in degrees. Each rim lies where
+    // the edges of its cone have run the axis's length, so that a wide cone still fits in the view.
+    const float outerAngle =
+        light.thisLight ? light.thisLight->spotAngle : kOuterAngleSlider.ValueAt(light.curNode().spotangle());
+    const float innerAngle = light.thisLight ? light.thisLight->innerSpotAngle : 0;
+    const auto rim = [&](float fullDegrees) {
+        const float half = ToRadians(Clamp(fullDegrees, 0, 179.9f) / 2);
+        return GLUtils::GenerateCircle(p + f * (length * std::cos(half)), f, length * std::sin(half));
+    };
+    return {p, p + f * length, rim(outerAngle), rim(innerAngle)};
+}
+
+void ModelRangeSublineCom::DrawSpotLight(ArchiveLight& light, ImmediateBatch& batch) {
+    const pb::LightNode& node = light.curNode();
+    const auto [p, c, outer, inner] = GetSpotCone(light);
     const Drawing drawing(batch, GetTransform());
     if (node.isshowrangesublinefillcolor()) {
         batch.Begin(Primitive::Triangles);

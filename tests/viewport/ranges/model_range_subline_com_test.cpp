@@ -51,6 +51,37 @@ TEST_F(RangeLines, ShowOnlyForSelectedObjectsThatAskForThem) {
     }
 }
 
+TEST_F(RangeLines, ASpotsConeOpensAsWideAsItsLightShines) {
+    Transform& tran = light.GetTransform();
+    tran.SetWorldPose({{1, 2, 3}, Quat{}});  // Shining along +z, 5 m of axis at scale 1.
+    tran.SetLocalScale(kOne);
+    pb::EditLightNode edit;
+    // The sliders from 0 to 100: the outer cone from 0 to 178 degrees, the inner one from 1 to 179.
+    const struct {
+        float outerSlider, innerSlider, outerDegrees, innerDegrees;
+    } cases[] = {{100.0f / 178 * 60, 100.0f / 178 * 29, 60, 30}, {50, 0, 89, 1}, {100, 100.0f / 178 * 119, 178, 120}};
+    for (const auto& [outerSlider, innerSlider, outerDegrees, innerDegrees] : cases) {
+        *edit.mutable_node() = light.curNode();
+        edit.mutable_node()->set_ltype(pb::Spot);
+        edit.mutable_node()->set_spotangle(outerSlider);
+        edit.mutable_node()->set_innerspotangle(innerSlider);
+        Send(edit);
+        const ModelRangeSublineCom::SpotCone cone = ModelRangeSublineCom::GetSpotCone(light);
+        EXPECT_THAT(cone.apex, IsNear(Vec3{1, 2, 3}));
+        EXPECT_THAT(cone.axisEnd, IsNear(Vec3{1, 2, 8}));
+        for (const auto& [rim, degrees] :
+             {std::pair{&cone.outer, outerDegrees}, std::pair{&cone.inner, innerDegrees}}) {
+            ASSERT_EQ(rim->size(), 37u);
+            for (const Vec3 point : *rim) {
+                const Vec3 edge = point - cone.apex;
+                // The edge leaves the apex at half the cone's width and runs as far as the axis.
+                EXPECT_NEAR(ToDegrees(std::acos(Clamp(Normalize(edge).z, -1, 1))), degrees / 2, 0.05f) << outerSlider;
+                EXPECT_NEAR(Length(edge), 5, 1e-3f) << outerSlider;
+            }
+        }
+    }
+}
+
 TEST_F(RangeLines, TheCameraInUseShowsNoPyramid) {
     ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
     freeView.cameraNode().set_isshowrangesubline(true);
