@@ -95,10 +95,10 @@ std::vector<Vec3> ModelRangeSublineCom::GetCameraCorners(ArchiveCamera& camera) 
     const Vec3 p = cameraTran.Position(), f = cameraTran.Forward(), u = cameraTran.Up(), r = cameraTran.Right();
     const float a = KuvoUtils::ToLerp(camera.CameraArea(), 10, 135);
     const float aspect = camera.cameraNode().aspectratio();
-    // The horizontal half-angle is the aspect ratio times the vertical one.
-    const auto corner = [&](float vertical, float horizontal) {
-        return Quat::AngleAxis(vertical * a / 2, r) * (Quat::AngleAxis(horizontal * aspect * a / 2, u) * f);
-    };
+    // The edges of the picture the camera takes: the angle of view is vertical, and the picture is `aspect` times as
+    // wide as it is high, so the far rectangle keeps the picture's shape at every angle.
+    const float up = std::tan(ToRadians(a / 2)), across = aspect * up;
+    const auto corner = [&](float down, float right) { return Normalize(f + r * (right * across) - u * (down * up)); };
     const Vec3 d[] = {corner(1, 1), corner(1, -1), corner(-1, -1), corner(-1, 1)};
     const float depth = camera.isTargetCamera() && camera.targetTran
                             ? 1.15f * Distance(p, camera.targetTran->Position())
