@@ -1,5 +1,6 @@
 #include "viewport/bounds/bound_box.h"
 
+#include "platform/base/hasher.h"
 #include "platform/rendering/renderer.h"
 #include "viewport/gizmo/model_subline_com.h"
 
@@ -35,6 +36,17 @@ Bounds WorldBoundsOf(const std::vector<Shape>& shapes) {
     return all;
 }
 
+/// What the shapes are as the target sees them: a change of pose or of a mesh changes it, moving or turning the target
+/// does not.
+uint64_t FingerprintOf(const std::vector<Shape>& shapes, const Transform& target) {
+    Hasher hasher;
+    const Mat4 worldToTarget = target.WorldToLocal();
+    for (const Shape& shape : shapes) {
+        hasher.Add(shape.local.min, shape.local.max, worldToTarget * shape.place->LocalToWorld());
+    }
+    return hasher.Value();
+}
+
 }  // namespace
 
 void BoundBox::SetShow(Ref<Transform> newTarget) {
@@ -56,6 +68,7 @@ void BoundBox::Measure() {
     Transform& box = GetTransform();
     // The shapes are taken before the turn, so that the skin is not deformed again for an unrotated figure.
     const std::vector<Shape> shapes = ShapesBelow(*target);
+    shapesMeasured_ = FingerprintOf(shapes, *target);
     const Quat rotation = target->Rotation();
     target->SetRotation(Quat{});
     const Bounds bounds = WorldBoundsOf(shapes);
@@ -77,8 +90,11 @@ void BoundBox::UpdateShow() {
 
 void BoundBox::KeepInStep() {
     if (!target) return;
-    // Measuring walks the meshes, so it waits for a change of size; a move or a turn only carries the box.
-    if (LengthSquared(target->WorldScale() - measuredScale_) > 1e-10f) Measure();
+    // A move or a turn only carries the box; a new size, a new pose or a new mesh fits it again.
+    if (LengthSquared(target->WorldScale() - measuredScale_) > 1e-10f ||
+        FingerprintOf(ShapesBelow(*target), *target) != shapesMeasured_) {
+        Measure();
+    }
     GetTransform().SetRotation(target->Rotation());
     FollowCentre();
 }

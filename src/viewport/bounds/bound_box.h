@@ -21,7 +21,8 @@ public:
     void UpdateShow();
     /// Follows the target during a drag, in the gizmo's current mode.
     void DrawTargetBounds();
-    /// Follows the target wherever something else has moved, turned or scaled it: undo, the channel box, keys.
+    /// Follows the target wherever something else has moved, turned, scaled or posed it: undo, the channel box, keys,
+    /// an IK drag.
     void KeepInStep();
 
 private:
@@ -31,7 +32,8 @@ private:
     void FollowCentre();
 
     Vec3 centreInTarget_;
-    Vec3 measuredScale_;  ///< The target's world scale when it was measured.
+    Vec3 measuredScale_;           ///< The target's world scale when it was measured.
+    uint64_t shapesMeasured_ = 0;  ///< The fingerprint of its shapes then, in its own frame.
 };
 
 }  // namespace Kuvo3

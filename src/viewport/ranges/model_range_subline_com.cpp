@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "animation/curves/channel_table.h"
 #include "common/utils/value_mapping.h"
 #include "platform/graphics/immediate_batch.h"
 #include "platform/rendering/camera.h"
@@ -94,10 +95,10 @@ std::vector<Vec3> ModelRangeSublineCom::GetCameraCorners(ArchiveCamera& camera) 
     const Vec3 p = cameraTran.Position(), f = cameraTran.Forward(), u = cameraTran.Up(), r = cameraTran.Right();
     const float a = KuvoUtils::ToLerp(camera.CameraArea(), 10, 135);
     const float aspect = camera.cameraNode().aspectratio();
-    // The horizontal half-angle is the aspect ratio times the vertical one.
-    const auto corner = [&](float vertical, float horizontal) {
-        return Quat::AngleAxis(vertical * a / 2, r) * (Quat::AngleAxis(horizontal * aspect * a / 2, u) * f);
-    };
+    // The edges of the picture the camera takes: the angle of view is vertical, and the picture is `aspect` times as
+    // wide as it is high, so the far rectangle keeps the picture's shape at every angle.
+    const float up = std::tan(ToRadians(a / 2)), across = aspect * up;
+    const auto corner = [&](float down, float right) { return Normalize(f + r * (right * across) - u * (down * up)); };
     const Vec3 d[] = {corner(1, 1), corner(1, -1), corner(-1, -1), corner(-1, 1)};
     const float depth = camera.isTargetCamera() && camera.targetTran
                             ? 1.15f * Distance(p, camera.targetTran->Position())
@@ -137,14 +138,25 @@ void ModelRangeSublineCom::DrawPointLight(ArchiveLight& light, ImmediateBatch& b
              batch);
 }
 
-void ModelRangeSublineCom::DrawSpotLight(ArchiveLight& light, ImmediateBatch& batch) {
-    const pb::LightNode& node = light.curNode();
+ModelRangeSublineCom::SpotCone ModelRangeSublineCom::GetSpotCone(ArchiveLight& light) {
     const Transform& tran = light.GetTransform();
     const Vec3 p = tran.Position(), f = tran.Forward();
     const float length = tran.LocalScale().y * 5;
-    const Vec3 c = p + f * length;
-    const std::vector<Vec3> outer = GLUtils::GenerateCircle(c, f, length * std::sin(ToRadians(node.spotangle())));
-    const std::vector<Vec3> inner = GLUtils::GenerateCircle(c, f, length * std::sin(ToRadians(node.innerspotangle())));
+    // The record holds slider positions; the light holds the full widths of its cones in degrees. Each rim lies where
+    // the edges of its cone have run the axis's length, so that a wide cone still fits in the view.
+    const float outerAngle =
+        light.thisLight ? light.thisLight->spotAngle : kOuterAngleSlider.ValueAt(light.curNode().spotangle());
+    const float innerAngle = light.thisLight ? light.thisLight->innerSpotAngle : 0;
+    const auto rim = [&](float fullDegrees) {
+        const float half = ToRadians(Clamp(fullDegrees, 0, 179.9f) / 2);
+        return GLUtils::GenerateCircle(p + f * (length * std::cos(half)), f, length * std::sin(half));
+    };
+    return {p, p + f * length, rim(outerAngle), rim(innerAngle)};
+}
+
+void ModelRangeSublineCom::DrawSpotLight(ArchiveLight& light, ImmediateBatch& batch) {
+    const pb::LightNode& node = light.curNode();
+    const auto [p, c, outer, inner] = GetSpotCone(light);
     const Drawing drawing(batch, GetTransform());
     if (node.isshowrangesublinefillcolor()) {
         batch.Begin(Primitive::Triangles);

@@ -39,6 +39,15 @@ public:
     static std::vector<Vec3> GetCameraCorners(ArchiveCamera& camera);
     void DrawPrespectiveCamera(ArchiveCamera& camera, ImmediateBatch& batch);
     void DrawPointLight(ArchiveLight& light, ImmediateBatch& batch);
+
+    /// A spot's cone as it is outlined: its apex, the end of its axis 5 times the light's y scale away, and the rims of
+    /// its outer and inner cones, each of 37 points where the edges of that cone reach as far as the axis. The rims
+    /// follow the angles that the light shines with, however wide.
+    struct SpotCone {
+        Vec3 apex, axisEnd;
+        std::vector<Vec3> outer, inner;
+    };
+    static SpotCone GetSpotCone(ArchiveLight& light);
     void DrawSpotLight(ArchiveLight& light, ImmediateBatch& batch);
     /// A ring behind the light with rays along its beam, which keeps its size on the screen of `renderCamera`.
     void DrawDirectionalLight(ArchiveLight& light, const Camera& renderCamera, ImmediateBatch& batch);

@@ -139,6 +139,25 @@ TEST_F(OrientedBoxes, HoldASkinnedFigureInItsCurrentPose) {
     EXPECT_THAT(box.Rotation() * kRight, IsNear(Vec3{0, 0, -1}));
 }
 
+TEST_F(OrientedBoxes, RefitAFigureWhosePoseChangesWhileItIsSelected) {
+    Transform& figure = Figure({0, 2, 0});
+    Select({{&figure, ObjType::Actor}});
+    RunFrames();
+    const Transform& box = BoxOf(figure)->GetTransform();
+    // The arm held straight out: from the cube's far side at -0.5 to the hand at 2.
+    ASSERT_THAT(box.LocalScale(), IsNear(Vec3{2.5f, 1, 1}));
+
+    figure.Find("skin/shoulder/elbow")->SetLocalRotation(Quat::AngleAxis(90, kForward));
+    RunFrames();
+    EXPECT_THAT(box.LocalScale(), IsNear(Vec3{1.6f, 1.5f, 1})) << "the forearm raised to the hand 1 above the elbow";
+    EXPECT_THAT(box.Position(), IsNear(Vec3{0.3f, 2.25f, 0}));
+
+    figure.SetPosition({0, 0, 3});
+    RunFrames();
+    EXPECT_THAT(box.LocalScale(), IsNear(Vec3{1.6f, 1.5f, 1}));
+    EXPECT_THAT(box.Position(), IsNear(Vec3{0.3f, 0.25f, 3}));
+}
+
 TEST_F(OrientedBoxes, AnObjectWithoutMeshesGetsAnEmptyBoxAtTheOrigin) {
     Transform& empty = SceneObject::Create("empty")->GetTransform();
     empty.SetPosition({3, 3, 3});

@@ -51,6 +51,37 @@ TEST_F(RangeLines, ShowOnlyForSelectedObjectsThatAskForThem) {
     }
 }
 
+TEST_F(RangeLines, ASpotsConeOpensAsWideAsItsLightShines) {
+    Transform& tran = light.GetTransform();
+    tran.SetWorldPose({{1, 2, 3}, Quat{}});  // Shining along +z, 5 m of axis at scale 1.
+    tran.SetLocalScale(kOne);
+    pb::EditLightNode edit;
+    // The sliders from 0 to 100: the outer cone from 0 to 178 degrees, the inner one from 1 to 179.
+    const struct {
+        float outerSlider, innerSlider, outerDegrees, innerDegrees;
+    } cases[] = {{100.0f / 178 * 60, 100.0f / 178 * 29, 60, 30}, {50, 0, 89, 1}, {100, 100.0f / 178 * 119, 178, 120}};
+    for (const auto& [outerSlider, innerSlider, outerDegrees, innerDegrees] : cases) {
+        *edit.mutable_node() = light.curNode();
+        edit.mutable_node()->set_ltype(pb::Spot);
+        edit.mutable_node()->set_spotangle(outerSlider);
+        edit.mutable_node()->set_innerspotangle(innerSlider);
+        Send(edit);
+        const ModelRangeSublineCom::SpotCone cone = ModelRangeSublineCom::GetSpotCone(light);
+        EXPECT_THAT(cone.apex, IsNear(Vec3{1, 2, 3}));
+        EXPECT_THAT(cone.axisEnd, IsNear(Vec3{1, 2, 8}));
+        for (const auto& [rim, degrees] :
+             {std::pair{&cone.outer, outerDegrees}, std::pair{&cone.inner, innerDegrees}}) {
+            ASSERT_EQ(rim->size(), 37u);
+            for (const Vec3 point : *rim) {
+                const Vec3 edge = point - cone.apex;
+                // The edge leaves the apex at half the cone's width and runs as far as the axis.
+                EXPECT_NEAR(ToDegrees(std::acos(Clamp(Normalize(edge).z, -1, 1))), degrees / 2, 0.05f) << outerSlider;
+                EXPECT_NEAR(Length(edge), 5, 1e-3f) << outerSlider;
+            }
+        }
+    }
+}
+
 TEST_F(RangeLines, TheCameraInUseShowsNoPyramid) {
     ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
     freeView.cameraNode().set_isshowrangesubline(true);
@@ -67,24 +98,32 @@ TEST_F(RangeLines, APyramidOpensByTheCameraAreaAndReachesItsDepth) {
     Transform& tran = secondCamera.GetTransform();
     tran.SetPosition({1, 2, 3});
     tran.SetRotation({});
-    secondCamera.cameraNode().set_aspectratio(1);
-    const struct { float area, verticalDegrees; } cases[] = {{0, 10}, {100, 135}, {-20, 10}, {150, 135}};
-    for (const auto& [area, degrees] : cases) {
+    // The far rectangle has the picture's shape: its corners lie half the vertical angle above or below the axis, and
+    // the aspect ratio times as far across, however wide the angle.
+    const struct {
+        float area, aspect, verticalDegrees;
+    } cases[] = {{0, 1, 10}, {100, 1, 135}, {-20, 1, 10}, {150, 1, 135}, {40, 16.0f / 9, 60}, {100, 16.0f / 9, 135}};
+    for (const auto& [area, aspect, degrees] : cases) {
+        secondCamera.cameraNode().set_aspectratio(aspect);
         secondCamera.SetCameraArea(area);
         secondCamera.cameraNode().set_area(area);  // Unclamped, as a host may send it.
         const std::vector<Vec3> corners = ModelRangeSublineCom::GetCameraCorners(secondCamera);
         ASSERT_EQ(corners.size(), 8u);
         for (int i = 0; i < 4; ++i) EXPECT_THAT(corners[i], IsNear(Vec3{1, 2, 3}));
-        // Turned by half the angle about the up axis and then about the right one, which tips it down.
+        const float slope = std::tan(ToRadians(degrees / 2));
+        // Right and down, left and down, left and up, right and up.
+        const Vec2 sides[] = {{1, -1}, {-1, -1}, {-1, 1}, {1, 1}};
         const Vec3 d1 = Normalize(corners[4] - corners[0]);
-        const float half = ToRadians(degrees / 2);
-        EXPECT_NEAR(d1.x, std::sin(half), 1e-4f) << area;
-        EXPECT_NEAR(d1.y, -std::sin(half) * std::cos(half), 1e-4f) << area;
-        EXPECT_GT(d1.z, 0) << area;
-        // At depth 5 with k = |forward · d1|.
-        EXPECT_NEAR(Length(corners[4] - corners[0]), 5 * d1.z, 1e-4f) << area;
-        for (int i = 5; i < 8; ++i) EXPECT_NEAR(Length(corners[i] - corners[0]), 5 * d1.z, 1e-4f) << area;
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 d = Normalize(corners[4 + i] - corners[0]);
+            ASSERT_GT(d.z, 0) << area << " " << i;
+            EXPECT_NEAR(d.x / d.z, sides[i].x * aspect * slope, 1e-3f * aspect * slope) << area << " " << i;
+            EXPECT_NEAR(d.y / d.z, sides[i].y * slope, 1e-3f * slope) << area << " " << i;
+            // At depth 5 with k = |forward · d1|.
+            EXPECT_NEAR(Length(corners[4 + i] - corners[0]), 5 * d1.z, 1e-4f) << area << " " << i;
+        }
     }
+    secondCamera.cameraNode().set_aspectratio(1);
     tran.SetLocalScale({1, 1, 2});
     const std::vector<Vec3> deeper = ModelRangeSublineCom::GetCameraCorners(secondCamera);
     EXPECT_NEAR(Length(deeper[4] - deeper[0]), 10 * Normalize(deeper[4] - deeper[0]).z, 1e-4f);
