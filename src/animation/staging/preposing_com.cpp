@@ -457,9 +457,11 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
         }
     }
 
+    // The markers of the frame before give way to the notes of the camera that this frame leaves current.
     World::Com<Note3DCom>()->ClearAllNote();
     // The view glides to the current camera's stored pose, and orbiting goes on from there.
     if (const Ref<ArchiveCamera> current = World::Com<CameraCom>()->curArchive) {
+        World::Com<Note3DCom>()->SetNote3DVisable(current->cameraNode());
         current->UpdateVirtualPosToCamera(true, [] { World::Com<InputCom>()->UpdateCameraAngleData(); });
     }
     LoadFrameContents(curFrame);
