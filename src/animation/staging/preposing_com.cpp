@@ -388,6 +388,12 @@ void PreposingCom::LoadPreposing(Shared<pb::DIYPreposing> pre, const std::string
 
 // ---- Staging
 
+void PreposingCom::LoadFrameContents(const pb::DIYFrame& frame) {
+    std::vector<pb::KuvoContent> contents;
+    for (const auto& entry : frame.contents()) contents.push_back(entry.value());
+    World::Com<Point3DCom>()->LoadContents(contents);
+}
+
 void PreposingCom::ApplyAnimatedRange(const pb::DIYFrame& frame) {
     if (frame.ftype() != pb::DIYFrame::Animated) return;
     AnimModel& model = AnimModel::Instance();
@@ -408,6 +414,8 @@ void PreposingCom::PlayDefaultPose(const pb::DIYFrame& frame) {
         if (const Ref<GoEntity> entity = World::Com<ArchiveCom>()->CreateArchiveNode(*node)) Mark(entity->GetObject());
     }
     KeepViewCamera();
+    // The frame's points go to the contents it was taken with, not to those of the document it replaces.
+    LoadFrameContents(curFrame);
     World::Com<Point3DCom>()->ReBindPoints();
     if (curFrame.has_ambinfo()) World::Com<LightCom>()->SetAmbNode(curFrame.ambinfo());
     ApplyAnimatedRange(curFrame);
@@ -449,14 +457,14 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
         }
     }
 
+    // The markers of the frame before give way to the notes of the camera that this frame leaves current.
     World::Com<Note3DCom>()->ClearAllNote();
     // The view glides to the current camera's stored pose, and orbiting goes on from there.
     if (const Ref<ArchiveCamera> current = World::Com<CameraCom>()->curArchive) {
+        World::Com<Note3DCom>()->SetNote3DVisable(current->cameraNode());
         current->UpdateVirtualPosToCamera(true, [] { World::Com<InputCom>()->UpdateCameraAngleData(); });
     }
-    std::vector<pb::KuvoContent> contents;
-    for (const auto& entry : curFrame.contents()) contents.push_back(entry.value());
-    World::Com<Point3DCom>()->LoadContents(contents);
+    LoadFrameContents(curFrame);
     World::Com<Point3DCom>()->ReBindPoints();
     if (curFrame.has_ambinfo()) World::Com<LightCom>()->SetAmbNode(curFrame.ambinfo());
     KuvoPlayUtils::Pause();

@@ -98,6 +98,8 @@ private:
     pb::DIYFrame* FindFrame(const std::string& fName) const;
     /// Sets the play range from an animated frame.
     static void ApplyAnimatedRange(const pb::DIYFrame& frame);
+    /// The frame's storyboard contents become the content points' contents.
+    static void LoadFrameContents(const pb::DIYFrame& frame);
     /// The id changes: the cached entry of the old id would hand out the renamed preset.
     void ForgetCached(const std::string& pId);
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "animation/commands/kuvo_play_utils.h"
+#include "animation/points/point3d_com.h"
 #include "animation/staging/text_sheet.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
@@ -21,6 +22,7 @@
 #include "scene/groups/archive_group.h"
 #include "scene/library/lab_assets_tools.h"
 #include "scene/lights/light_com.h"
+#include "scene/points/archive_point.h"
 #include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
@@ -764,6 +766,39 @@ TEST_F(Presets, TwoLightNodesTakeTheTwoLightMembersInRingOrder) {
     // The nodes come in kind order; whichever light each is, it lands on one member each.
     std::set<float> xs = {lights[0]->GetTransform().Position().x, lights[1]->GetTransform().Position().x};
     EXPECT_THAT(xs, ElementsAre(1, 2));
+}
+
+TEST_F(Presets, AContentPointOfALoadedPresetShowsTheContentItIsBoundTo) {
+    // A point bound to a content that moves it to x = 3, saved in the preset's frame with the content.
+    Point3DCom& points = *World::Com<Point3DCom>();
+    pb::Point3DExt start, next;
+    start.mutable_position()->set_x(1);
+    next.mutable_position()->set_x(3);
+    start.set_bindcontentid("next");
+    pb::KuvoContent content;
+    content.set_only_id("next");
+    content.set_name("next");
+    *content.add_points() = next;
+    points.LoadContents({content});
+    points.AddPoint(start);
+    Operate(Operation::Save);
+
+    // Another document, with no contents, then the preset opened from its file.
+    points.LoadContents({});
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+
+    const std::vector<Ref<ArchivePoint>> shown = points.GetCurrentPoints();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FLOAT_EQ(shown[0]->GetTransform().Position().x, 1);
+    points.PlayPoint(*shown[0]);
+    RunUntil([&] { return !points.IsPlaying(*shown[0]); });
+    const std::vector<Ref<ArchivePoint>> after = points.GetCurrentPoints();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FLOAT_EQ(after[0]->GetTransform().Position().x, 3);
 }
 
 }  // namespace

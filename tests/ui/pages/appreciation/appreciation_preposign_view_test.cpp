@@ -16,6 +16,7 @@
 #include "platform/assets/resources.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/notes/archive_note3d.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/editor_keys.h"
@@ -216,6 +217,13 @@ TEST_P(Appreciation, NotedAndAnimatedShotsHaveTheirOwnControls) {
     EXPECT_THAT(first, testing::AnyOf("门", "窗"));
     Tap("3D注解");
     EXPECT_NE(LastQueued<pb::OperNote3D>().title(), first);
+    // The shot staged again over itself still shows its camera's notes, for the button to go to.
+    Send(Msg<pb::PreposingOperation>(R"({"operType": "PlayPose", "pId": "prepose_noted", "fName": "默认"})"));
+    std::vector<std::string> shown;
+    for (const Ref<ArchiveNote3D>& marker : Ring::Get().Collect<ArchiveNote3D>()) {
+        if (marker->GetObject().IsActiveInHierarchy()) shown.push_back(marker->title);
+    }
+    EXPECT_THAT(shown, testing::UnorderedElementsAre("门", "窗"));
 
     Tap("退出");
     RunSeconds(0.2);
