@@ -53,10 +53,12 @@ TEST(MotionFiles, ReadEverySectionAndFindTheSwitchesAfterTheCamera) {
 
 TEST(MotionFiles, CutNamesAtTheirFirstNulAndKeepWhatADamagedFileHeld) {
     FileBuilder f = BoneAndFaceSections({{"センター", 0, {}}, {"頭", 1, {}}});
-    // Filler after the NUL of the first name.
+    // Filler after the NUL of the first name, undecodable and then readable, as some makers leave it.
     const size_t nameAt = 54;
     f.bytes[nameAt + 9] = 0x83;
     f.bytes[nameAt + 10] = 0xFF;
+    f.bytes[nameAt + 11] = 'o';
+    f.bytes[nameAt + 12] = 'n';
     f.bytes.resize(f.bytes.size() - 4 - 20);  // Cut inside the second bone key.
 
     std::optional<VMD> motion;
