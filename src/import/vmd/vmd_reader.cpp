@@ -8,8 +8,6 @@ namespace {
 using Group = VMDReader::BoneKeyFrameGroup;
 using Curve = VMD::BoneKeyFrame::BezierCurveNames;
 
-bool HasPosition(const VMD::BoneKeyFrame& key) { return LengthSquared(key.Position) >= 9.99999944e-11f; }
-
 template <class Key>
 void SortByFrame(std::vector<const Key*>& keys) {
     std::stable_sort(keys.begin(), keys.end(),
@@ -89,11 +87,9 @@ void Group::GetKeyFrameWithoutCash(int frameNumber) {
 void Group::GetKeyFrameUsingCash(int frameNumber) {
     CurrentKeyFrame = FirstAt(BoneKeyFrames, frameNumber);
     if (!CurrentKeyFrame && (NextPositionKeyFrame || NextRotationKeyFrame)) return;
-    if (CurrentKeyFrame && HasPosition(*CurrentKeyFrame)) {
+    if (CurrentKeyFrame) {
         LastPositionKeyFrame = CurrentKeyFrame;
         NextPositionKeyFrame = FirstAfter(BonePositionKeyFrames, frameNumber);
-    }
-    if (CurrentKeyFrame) {
         LastRotationKeyFrame = CurrentKeyFrame;
         NextRotationKeyFrame = FirstAfter(BoneRotationKeyFrames, frameNumber);
     }
@@ -155,7 +151,9 @@ void VMDReader::ReadVMD() {
         if (name == names.end()) continue;
         BoneKeyFrameGroup& group = BoneKeyFrameGroups[name - names.begin()];
         group.BoneKeyFrames.push_back(&key);
-        if (HasPosition(key)) group.BonePositionKeyFrames.push_back(&key);
+        // Every key places its bone, also at the origin: a centre that comes back to stand at a key stands there,
+        // rather than passing it on the way between the keys that moved it.
+        group.BonePositionKeyFrames.push_back(&key);
         group.BoneRotationKeyFrames.push_back(&key);
     }
     bool hasKeys = false;

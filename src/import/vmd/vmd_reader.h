@@ -93,7 +93,7 @@ public:
 
         BoneNames Name = BoneNames::None;
         std::vector<const BoneKeyFrame*> BoneKeyFrames;          ///< Every key, by frame.
-        std::vector<const BoneKeyFrame*> BonePositionKeyFrames;  ///< The keys that move the bone from the origin.
+        std::vector<const BoneKeyFrame*> BonePositionKeyFrames;  ///< Every key, by frame, the origin included.
         std::vector<const BoneKeyFrame*> BoneRotationKeyFrames;  ///< Every key, by frame.
 
         // The cursor.

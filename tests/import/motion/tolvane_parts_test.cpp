@@ -217,8 +217,8 @@ TEST_F(MotionParts, TheCentreCarriesGrooveAndLowerBodyWhileTheUpperBodyStaysPut)
     EXPECT_LT(Angle(tiltedShift.upper.rotation, plain.upper.rotation), 0.01f);
 }
 
-// The ordinary bones take the interpolated pose: a single key eases in from the rest pose and is held after, a key
-// without a place leaves the place to the keys around it, a bone without keys rests, and the legs play as the arms do.
+// The ordinary bones take the interpolated pose: a single key eases in from the rest pose and is held after, a key at
+// the origin brings the bone back there, a bone without keys rests, and the legs play as the arms do.
 TEST_F(MotionParts, BodyBonesEaseTowardsTheirKeysAndHoldThem) {
     const Ref<SceneObject> rig = Resources::Instantiate(kMMDMapperTemplate);
     const Ref<TolvanePlayer> player = rig->GetComponent<TolvanePlayer>();
@@ -241,8 +241,10 @@ TEST_F(MotionParts, BodyBonesEaseTowardsTheirKeysAndHoldThem) {
         EXPECT_LT(Length(offset(Names::右腕)), 1e-6f) << frame;
         EXPECT_LT(Angle(ghost(Names::右腕).LocalRotation(), Quat{}), 0.01f) << frame;
     }
+    player->JumpToFrame(15);
+    EXPECT_NEAR(offset(Names::首).y, 0.08f * 5, 1e-4f) << "halfway back from the place at 10 to the origin at 20";
     player->JumpToFrame(20);
-    EXPECT_NEAR(offset(Names::首).y, 0.08f * 20, 1e-4f) << "halfway between the places at 10 and 30";
+    EXPECT_LT(Length(offset(Names::首)), 1e-4f) << "the key at the origin places the bone there";
     EXPECT_NEAR(Angle(ghost(Names::首).LocalRotation(), Quat{}), 20, 0.01f);
 }
 

@@ -53,10 +53,12 @@ TEST(MotionFiles, ReadEverySectionAndFindTheSwitchesAfterTheCamera) {
 
 TEST(MotionFiles, CutNamesAtTheirFirstNulAndKeepWhatADamagedFileHeld) {
     FileBuilder f = BoneAndFaceSections({{"センター", 0, {}}, {"頭", 1, {}}});
-    // Filler after the NUL of the first name.
+    // Filler after the NUL of the first name, undecodable and then readable, as some makers leave it.
     const size_t nameAt = 54;
     f.bytes[nameAt + 9] = 0x83;
     f.bytes[nameAt + 10] = 0xFF;
+    f.bytes[nameAt + 11] = 'o';
+    f.bytes[nameAt + 12] = 'n';
     f.bytes.resize(f.bytes.size() - 4 - 20);  // Cut inside the second bone key.
 
     std::optional<VMD> motion;
@@ -166,6 +168,25 @@ TEST(MotionReaders, LookKeysUpAndInterpolateBetweenThem) {
     mouth.GetKeyFrame(8);
     mouth.GetKeyFrame(9);
     EXPECT_EQ(mouth.GetKeyFrame(10), mouth.LastMorphKeyFrame) << "arriving at a key makes it the last one too";
+
+    // A key at the origin places the bone there too: a centre that crouches, stands up at frame 10 and crouches a
+    // little again comes up to stand at 10, whether the frames are stepped through or jumped to.
+    const auto crouching = [] {
+        return Load(
+            BoneAndFaceSections({{"センター", 0, {0, -1.4f, 0}}, {"センター", 10, {}}, {"センター", 20, {0, -0.2f, 0}}})
+                .bytes);
+    };
+    VMDReader steppedUp(crouching()), jumpedUp(crouching());
+    for (int frame = 0; frame <= 20; ++frame) {
+        steppedUp.GetBoneKeyFrame(Names::センター, frame);
+        jumpedUp.GetBoneKeyFrame(Names::センター, 100);
+        jumpedUp.GetBoneKeyFrame(Names::センター, frame);
+        const float expected = frame <= 10 ? -1.4f * (10 - frame) / 10 : -0.2f * (frame - 10) / 10;
+        for (VMDReader* reader : {&steppedUp, &jumpedUp}) {
+            EXPECT_NEAR(VMDReader::InterporatePosition(*reader, Names::センター, frame).y, expected, 0.02f)
+                << "frame " << frame;
+        }
+    }
 
     // A file of face keys alone moves no bone, and keeps its faces.
     VMDReader facesOnly(Load(BoneAndFaceSections({}, {{"あ", 0, 1}}).bytes));

@@ -76,7 +76,8 @@ void RaiseLevelsToAncestors(std::vector<Bone>& bones, int32_t fileBones) {
 
 RawMMDModel PMDReader::Read(BinaryReader& reader, const ModelReadConfig& config) {
     const PmdMeta meta = ReadMeta(reader);
-    if (meta.Magic != "Pmd" || std::abs(meta.Version - 1.0f) > 0.0001f) {
+    // Written so that a version that is no number is refused too.
+    if (meta.Magic != "Pmd" || !(std::abs(meta.Version - 1.0f) <= 0.0001f)) {
         throw MMDFileParseException("File is not a PMD 1.0 file");
     }
     RawMMDModel model;

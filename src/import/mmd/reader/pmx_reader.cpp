@@ -40,7 +40,8 @@ void CheckTriangleCount(int64_t count, const std::string& what) {
 
 RawMMDModel PMXReader::Read(BinaryReader& reader, const ModelReadConfig& config) {
     const PmxMeta meta = ReadMeta(reader);
-    if (meta.Magic != "PMX " || std::abs(meta.Version - 2.0f) > 0.0001f || meta.FileFlagSize != 8) {
+    // Written so that a version that is no number is refused too.
+    if (meta.Magic != "PMX " || !(std::abs(meta.Version - 2.0f) <= 0.0001f) || meta.FileFlagSize != 8) {
         throw MMDFileParseException("File is not a PMX 2.0 file");
     }
     RawMMDModel model;

@@ -1,5 +1,6 @@
 #include "import/mmd/reader/pmd_reader.h"
 
+#include <limits>
 #include <numbers>
 
 #include <gmock/gmock.h>
@@ -111,10 +112,13 @@ TEST(PmdFiles, AMaterialThatClaimsMoreIndexesThanThereAreKeepsThoseThatAreThere)
 }
 
 TEST(PmdFiles, RefuseOtherVersionsAndEndInAnErrorWhenCut) {
-    FileBuilder other;
-    other.Ascii("Pmd").F32(2.0f).Fixed("", 300);
-    EXPECT_THAT([&] { ReadPmd(other.bytes); },
-                testing::ThrowsMessage<MMDFileParseException>("File is not a PMD 1.0 file"));
+    for (const float version : {2.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        FileBuilder other;
+        other.Ascii("Pmd").F32(version).Fixed("", 300);
+        EXPECT_THAT([&] { ReadPmd(other.bytes); },
+                    testing::ThrowsMessage<MMDFileParseException>("File is not a PMD 1.0 file"))
+            << "version " << version;
+    }
 
     FileBuilder circle = PmdBody();
     const size_t centreParent = 3 + 4 + 20 + 256 + 4 + 3 * 38 + 4 + 6 + 4 + 3 * 70 + 2 + 20;

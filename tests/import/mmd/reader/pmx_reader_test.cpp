@@ -1,5 +1,6 @@
 #include "import/mmd/reader/pmx_reader.h"
 
+#include <limits>
 #include <numbers>
 
 #include <gmock/gmock.h>
@@ -100,6 +101,8 @@ TEST(PmxFiles, RefuseOtherFormatsAndWhatTheFormatForbids) {
     EXPECT_EQ(FailureOf(PmxHeader(1, 2.0f, 9).bytes), "File is not a PMX 2.0 file");
     EXPECT_EQ(FailureOf({'P', 'M', 'X', ' ', 0}), "Could not read pmx meta data.");
     EXPECT_THAT(FailureOf(PmxHeader(1, 2.00005f).bytes), HasSubstr("The file ends")) << "accepted, then cut";
+    EXPECT_EQ(FailureOf(PmxHeader(1, std::numeric_limits<float>::quiet_NaN()).bytes), "File is not a PMX 2.0 file")
+        << "a version that is no number is not 2.0";
 
     const auto withSections = [](std::initializer_list<int> zeroCounts) {
         FileBuilder f = PmxHeader();
