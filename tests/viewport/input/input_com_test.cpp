@@ -593,6 +593,37 @@ TEST_F(Gestures, TwoFingersReportWhatTheyBeganWith) {
     }
 }
 
+TEST_F(Gestures, APinchOnTheTargetItselfZoomsOutAndASpreadFliesOnThroughIt) {
+    struct Case {
+        const char* what;
+        Vec2 a0, b0, a1, b1;
+        bool ahead;
+    };
+    const Case cases[] = {
+        {"pinch", {170, 480}, {370, 480}, {220, 480}, {320, 480}, false},
+        {"spread", {220, 480}, {320, 480}, {170, 480}, {370, 480}, true},
+    };
+    for (const Case& c : cases) {
+        TouchTheScene();
+        CameraCom& cameras = *World::Com<CameraCom>();
+        // The view stands on the point that it turns about, as after flying through it.
+        cameras.SetTargetPos(View().Position());
+        const Vec3 start = View().Position(), forward = View().Forward();
+        Input::FeedTouch(0, Began, c.a0);
+        Step(1, Began, c.b0);
+        for (int i = 1; i <= 5; ++i) {
+            Input::FeedTouch(0, Moved, Lerp(c.a0, c.a1, i / 5.0f));
+            Step(1, Moved, Lerp(c.b0, c.b1, i / 5.0f));
+        }
+        Input::FeedTouch(0, Ended, c.a1);
+        Step(1, Ended, c.b1);
+        const float along = Dot(View().Position() - start, forward);
+        EXPECT_EQ(along > 0, c.ahead) << c.what << ": moved " << along << " along the view";
+        EXPECT_NE(along, 0) << c.what;
+        RunSeconds(0.5);
+    }
+}
+
 TEST_F(Gestures, OneOfTwoFingersLiftedWhileTheOtherMovesEndsTheGesture) {
     TouchTheScene();
     Input::FeedTouch(0, Began, {220, 480});
