@@ -260,6 +260,29 @@ TEST_F(Gestures, ARightOrMiddleDragPansByThePointersDistanceKeepingWhatItShowsUn
     EXPECT_THAT(TouchReports(), IsEmpty());
 }
 
+TEST_F(Gestures, TheHostCountsTheLeftButtonsDragAsOneFinger) {
+    const auto counts = [this] {
+        std::vector<std::pair<Info::TouchType, int>> told;
+        for (const Info& report : TouchReports()) told.emplace_back(report.touchtype(), report.touchcount());
+        return told;
+    };
+    Drag({170, 480}, {370, 480});
+    EXPECT_THAT(counts(), ElementsAre(std::pair(Info::Begin, 1), std::pair(Info::End, 1))) << "a finger";
+    RunSeconds(2);
+
+    received.clear();
+    Input::FeedMouseMove({370, 480});
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    for (int i = 1; i <= 10; ++i) {
+        Input::FeedMouseMove(Lerp(Vec2{370, 480}, Vec2{170, 480}, i / 10.0f));
+        RunFrames();
+    }
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames(2);
+    EXPECT_THAT(counts(), ElementsAre(std::pair(Info::Begin, 1), std::pair(Info::End, 1))) << "the left button";
+}
+
 TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) {
     ASSERT_NEAR(Distance(View().Position(), kTarget), 4, 1e-3);
     const float yawBefore = View().EulerAngles().y;
