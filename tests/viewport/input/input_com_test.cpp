@@ -647,6 +647,29 @@ TEST_F(Gestures, APinchOnTheTargetItselfZoomsOutAndASpreadFliesOnThroughIt) {
     }
 }
 
+TEST_F(Gestures, TwoFingersRollTheViewOnlyPastTheDeadZoneAndNeverByWhatTheyTurnedInsideIt) {
+    LookThrough(kLooks[1]);
+    TouchTheScene();
+    // Two fingers 100 px apart about a midpoint; they slide first, so that the gesture begins as a pan.
+    const auto fingersAt = [](float degrees, Vec2 middle) {
+        const float radians = degrees * 3.14159265f / 180;
+        const Vec2 half{50 * std::cos(radians), 50 * std::sin(radians)};
+        return std::pair{middle - half, middle + half};
+    };
+    const auto place = [this](TouchPhase phase, std::pair<Vec2, Vec2> fingers) {
+        Input::FeedTouch(0, phase, fingers.first);
+        Step(1, phase, fingers.second);
+    };
+    place(Began, fingersAt(0, {270, 480}));
+    place(Moved, fingersAt(0, {270, 520}));
+    const float rollBefore = View().EulerAngles().z;
+    place(Moved, fingersAt(8, {270, 520}));
+    EXPECT_NEAR(DeltaAngle(rollBefore, View().EulerAngles().z), 0, 1e-3) << "8 degrees lie inside the dead zone";
+    place(Moved, fingersAt(12, {270, 520}));
+    EXPECT_NEAR(std::abs(DeltaAngle(rollBefore, View().EulerAngles().z)), 4, 0.05f) << "only the last 4 degrees roll";
+    place(Ended, fingersAt(12, {270, 520}));
+}
+
 TEST_F(Gestures, OneOfTwoFingersLiftedWhileTheOtherMovesEndsTheGesture) {
     TouchTheScene();
     Input::FeedTouch(0, Began, {220, 480});
