@@ -153,7 +153,8 @@ void InputCom::SendTwoTouchEndInfo() {
 
 void InputCom::SendTouchInfo(pb::TouchInfoBy3D::TouchType type, Report about) {
     pb::TouchInfoBy3D info;
-    info.set_touchcount(Input::TouchCount());
+    // The left button drags as the first finger does, and is counted as one.
+    info.set_touchcount(static_cast<int>(Input::Pointers().size()));
     info.set_touchtype(type);
     if (about == Report::Selection) {
         const ObjSelectCom& selection = *World::Com<ObjSelectCom>();

@@ -290,7 +290,8 @@ void InputCom::_doZoom(float x) {
     Vec3 dir = DirectionOrZero(transform.Position(), cameras.targetPos());
     const float distance = cameras.targetDis();
     const float e = distance == 0 ? 0.1f : distance;
-    if (LengthSquared(dir) < 1e-10f) dir = x > 0 ? transform.Forward() : -transform.Forward();
+    // On the target itself the view zooms along its own axis; the sign of `x` alone says whether in or out.
+    if (LengthSquared(dir) < 1e-10f) dir = transform.Forward();
     const Vec3 step = dir * x * (fps ? zoomScaleFps : zoomScale) * e;
 
     const Vec3 next = transform.Position() + step;

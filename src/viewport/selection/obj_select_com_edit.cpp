@@ -95,7 +95,12 @@ void ObjSelectCom::OnDelObject(const pb::DelObject& request) {
             }
         }
         if (const Ref<ArchiveBase> own = g->GetComponent<ArchiveBase>(); own && IsProtectedCamera(*own)) {
-            LogWarning("不能删除当前使用的相机");
+            // The free view and the first camera stay as well, since staging and new scenes fall back on them.
+            if (own->GetName() == World::Com<CameraCom>()->curVCameraId) {
+                LogWarning("不能删除当前使用的相机");
+            } else {
+                LogWarning("不能删除该相机");
+            }
             continue;
         }
         if (const Ref<ArchiveCamera> camera = g->GetComponent<ArchiveCamera>();

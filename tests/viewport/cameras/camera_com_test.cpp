@@ -193,10 +193,15 @@ TEST_F(CameraCommands, ACopyIsSelectedAndDeletingItFreesItsNumberButTheFirstTwoS
     Send<pb::CopyCamera>(R"({"cameraIndex": 1})");
     EXPECT_EQ(List(), "c_0* c_1 c_2! ");
 
-    for (const int number : {0, 1}) {
+    // The warning tells the camera in use from the first camera, which is kept though not in use.
+    const std::string inUse = "不能删除当前使用的相机", kept = "不能删除该相机";
+    for (const auto& [number, warning, other] : {std::tuple{0, inUse, kept}, {1, kept, inUse}}) {
         received.clear();
+        log.TakeLines();
         Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", CameraNumber(number)->index)));
         EXPECT_THAT(ReceivedMethods(), IsEmpty()) << number;
+        EXPECT_THAT(log.TakeLines(), testing::AllOf(testing::Contains(warning), testing::Not(testing::Contains(other))))
+            << number;
     }
     Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", CameraNumber(2)->index)));
     RunFrames();

@@ -260,6 +260,29 @@ TEST_F(Gestures, ARightOrMiddleDragPansByThePointersDistanceKeepingWhatItShowsUn
     EXPECT_THAT(TouchReports(), IsEmpty());
 }
 
+TEST_F(Gestures, TheHostCountsTheLeftButtonsDragAsOneFinger) {
+    const auto counts = [this] {
+        std::vector<std::pair<Info::TouchType, int>> told;
+        for (const Info& report : TouchReports()) told.emplace_back(report.touchtype(), report.touchcount());
+        return told;
+    };
+    Drag({170, 480}, {370, 480});
+    EXPECT_THAT(counts(), ElementsAre(std::pair(Info::Begin, 1), std::pair(Info::End, 1))) << "a finger";
+    RunSeconds(2);
+
+    received.clear();
+    Input::FeedMouseMove({370, 480});
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    for (int i = 1; i <= 10; ++i) {
+        Input::FeedMouseMove(Lerp(Vec2{370, 480}, Vec2{170, 480}, i / 10.0f));
+        RunFrames();
+    }
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames(2);
+    EXPECT_THAT(counts(), ElementsAre(std::pair(Info::Begin, 1), std::pair(Info::End, 1))) << "the left button";
+}
+
 TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) {
     ASSERT_NEAR(Distance(View().Position(), kTarget), 4, 1e-3);
     const float yawBefore = View().EulerAngles().y;
@@ -591,6 +614,60 @@ TEST_F(Gestures, TwoFingersReportWhatTheyBeganWith) {
         }
         RunSeconds(0.5);
     }
+}
+
+TEST_F(Gestures, APinchOnTheTargetItselfZoomsOutAndASpreadFliesOnThroughIt) {
+    struct Case {
+        const char* what;
+        Vec2 a0, b0, a1, b1;
+        bool ahead;
+    };
+    const Case cases[] = {
+        {"pinch", {170, 480}, {370, 480}, {220, 480}, {320, 480}, false},
+        {"spread", {220, 480}, {320, 480}, {170, 480}, {370, 480}, true},
+    };
+    for (const Case& c : cases) {
+        TouchTheScene();
+        CameraCom& cameras = *World::Com<CameraCom>();
+        // The view stands on the point that it turns about, as after flying through it.
+        cameras.SetTargetPos(View().Position());
+        const Vec3 start = View().Position(), forward = View().Forward();
+        Input::FeedTouch(0, Began, c.a0);
+        Step(1, Began, c.b0);
+        for (int i = 1; i <= 5; ++i) {
+            Input::FeedTouch(0, Moved, Lerp(c.a0, c.a1, i / 5.0f));
+            Step(1, Moved, Lerp(c.b0, c.b1, i / 5.0f));
+        }
+        Input::FeedTouch(0, Ended, c.a1);
+        Step(1, Ended, c.b1);
+        const float along = Dot(View().Position() - start, forward);
+        EXPECT_EQ(along > 0, c.ahead) << c.what << ": moved " << along << " along the view";
+        EXPECT_NE(along, 0) << c.what;
+        RunSeconds(0.5);
+    }
+}
+
+TEST_F(Gestures, TwoFingersRollTheViewOnlyPastTheDeadZoneAndNeverByWhatTheyTurnedInsideIt) {
+    LookThrough(kLooks[1]);
+    TouchTheScene();
+    // Two fingers 100 px apart about a midpoint; they slide first, so that the gesture begins as a pan.
+    const auto fingersAt = [](float degrees, Vec2 middle) {
+        const float radians = degrees * 3.14159265f / 180;
+        const Vec2 half{50 * std::cos(radians), 50 * std::sin(radians)};
+        return std::pair{middle - half, middle + half};
+    };
+    const auto place = [this](TouchPhase phase, std::pair<Vec2, Vec2> fingers) {
+        Input::FeedTouch(0, phase, fingers.first);
+        Step(1, phase, fingers.second);
+    };
+    place(Began, fingersAt(0, {270, 480}));
+    place(Moved, fingersAt(0, {270, 520}));
+    const float rollBefore = View().EulerAngles().z;
+    place(Moved, fingersAt(8, {270, 520}));
+    EXPECT_NEAR(DeltaAngle(rollBefore, View().EulerAngles().z), 0, 1e-3) << "8 degrees lie inside the dead zone";
+    place(Moved, fingersAt(12, {270, 520}));
+    EXPECT_NEAR(std::abs(DeltaAngle(rollBefore, View().EulerAngles().z)), 4, 0.05f) << "only the last 4 degrees roll";
+    place(Ended, fingersAt(12, {270, 520}));
 }
 
 TEST_F(Gestures, OneOfTwoFingersLiftedWhileTheOtherMovesEndsTheGesture) {

@@ -1,3 +1,4 @@
+#include "animation/keys/anim_com.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "platform/humanoid/animator.h"
@@ -407,6 +408,28 @@ TEST_F(Editing, APastedTransformIsTheCopiedOne) {
     selection.AddSelect(other->GetTransform(), ObjType::Prop);
     Send<pb::CopyObject>(R"({"operType": "Paste"})");
     EXPECT_THAT(WorldPlacement(*other), IsPlacedAt(WorldPlacement(*box)));
+}
+
+TEST_F(Editing, APastedAnimationReplacesTheKeysOfAnotherObject) {
+    const auto keyAt = [this](const ArchiveBase& object, Vec3 position) {
+        object.GetTransform().SetLocalPosition(position);
+        Send<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}}})", object.index).c_str());
+    };
+    keyAt(*box, {1, 2, 3});
+    keyAt(*other, {-4, 0, 0});
+    const auto keysOf = [](const ArchiveBase& object) {
+        return object.GetComponent<AnimCom>()->SaveAnim().value_or(pb::KuvoAnim{}).SerializeAsString();
+    };
+    const std::string source = keysOf(*box);
+    ASSERT_NE(keysOf(*other), source);
+    SelectAlone(*box);
+    Send<pb::CopyObject>(R"({"operType": "CopyFullAnim"})");
+    SelectAlone(*other);
+    Send<pb::CopyObject>(R"({"operType": "Paste"})");
+    RunFrames(2);
+
+    EXPECT_EQ(keysOf(*other), source) << "the other box's own key is gone";
+    EXPECT_EQ(keysOf(*box), source);
 }
 
 TEST_F(Editing, WithNothingSelectedCopyingDoesNothing) {
