@@ -162,9 +162,9 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     setting.target = mmdMapper;
     setting.copyType = CopyType::mmd;
     setting.beginFrame = 0;
-    // A motion keyed only at frame 0 is a pose, which still has its one frame; one that keys no standard bone has
-    // no frame to copy, and so no bone transform.
-    setting.endFrame = frameCount < 0 ? 0 : std::max(frameCount, 1);
+    // The frame of the last key is converted too, so that a dance ends on its last pose and a motion keyed only at
+    // frame 0 is a pose of one frame; one that keys no standard bone has no frame to copy, and so no bone transform.
+    setting.endFrame = frameCount < 0 ? 0 : frameCount + 1;
     setting.saveName = name.empty() ? savePath.string() : name;
     setting.savePath = savePath.string();
 
