@@ -267,7 +267,8 @@ bool HumanAnimCopier::CopyFrames(std::chrono::steady_clock::time_point until, co
                 m_destPoseHandler->SetPose(BlendPoses(before, copy.PoseAt(whole + 1), part));
             }
         } else {
-            copy.sampler.Sample(*s.clip, s.target->GetTransform(), time);
+            // A frame past the clip's end holds its last pose, which a looping clip would otherwise wrap from.
+            copy.sampler.Sample(*s.clip, s.target->GetTransform(), std::min(time, s.clip->Length()));
             m_destPoseHandler->SetPose(copy.source->GetPose());
         }
 

@@ -117,8 +117,9 @@ void ConvertImportedMotion(const std::filesystem::path& path, const std::filesys
     setting.target = model;
     setting.copyType = CopyType::fbx;
     setting.beginFrame = 0;
-    // A clip keyed at one instant only is a pose, which still has its one frame.
-    setting.endFrame = std::max(RoundToInt(frames), 1);
+    // Every timeline frame from the clip's start to the first at or after its end, which holds its last pose; a clip
+    // keyed at one instant only is a pose of one frame.
+    setting.endFrame = static_cast<int32_t>(std::ceil(frames - 1e-3f)) + 1;
     setting.saveName = model->name;
     setting.savePath = savePath.string();
     setting.clip = clip;
