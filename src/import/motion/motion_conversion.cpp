@@ -20,7 +20,6 @@
 #include "platform/base/scoped.h"
 #include "platform/humanoid/animator.h"
 #include "platform/io/files.h"
-#include "platform/math/scalar.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
