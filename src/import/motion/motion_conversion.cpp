@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "animation/keys/anim_com.h"
@@ -163,8 +164,15 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     setting.copyType = CopyType::mmd;
     setting.beginFrame = 0;
     // The frame of the last key is converted too, so that a dance ends on its last pose and a motion keyed only at
-    // frame 0 is a pose of one frame; one that keys no standard bone has no frame to copy, and so no bone transform.
-    setting.endFrame = frameCount < 0 ? 0 : frameCount + 1;
+    // frame 0 is a pose of one frame; faces keyed past the last bone key, as a song's lip sync often is, keep the
+    // figure in that pose until they end. One that keys no standard bone has no frame to copy, and so no bone
+    // transform.
+    int64_t last = frameCount;
+    if (const auto& faces = motion.RawVMD().FaceKeyFrames; !faces.empty()) {
+        last = std::max<int64_t>(last, faces.back().FrameNumber);
+    }
+    setting.endFrame =
+        frameCount < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(last + 1, std::numeric_limits<int32_t>::max()));
     setting.saveName = name.empty() ? savePath.string() : name;
     setting.savePath = savePath.string();
 

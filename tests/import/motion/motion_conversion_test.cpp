@@ -154,6 +154,19 @@ TEST_F(MotionImport, AMotionEndsOnItsLastKeyedPose) {
     }
 }
 
+TEST_F(MotionImport, FacesKeyedPastTheLastBoneKeyStayWithinTheMotionsLength) {
+    // A lip sync: the figure stands from frame 0, and the mouth moves until frame 300 of the file's 30 a second,
+    // which is timeline frame 240.
+    MotionConversion::ReadMMDAnimation(
+        Write("lips.vmd", {.bones = {{"左腕", 0}}, .faces = {{"あ", 0, 0}, {"あ", 150, 1}, {"あ", 300, 0}}}), save);
+    const pb::KuvoAnim anim = Read(save);
+    EXPECT_FLOAT_EQ(anim.totaltime(), 241.0f / 24);
+    EXPECT_THAT(FaceKeys(anim, "あ"),
+                ElementsAre(std::pair(0.0f, 0.0f), std::pair(120.0f, 100.0f), std::pair(240.0f, 0.0f)));
+    ASSERT_GT(anim.node_data_size(), 1);
+    EXPECT_EQ(CurveOf(anim.node_data(1), "localEulerAngles.x").framelist_size(), 241) << "the figure stands on";
+}
+
 TEST_F(MotionImport, AMotionOfFaceKeysAloneGivesTheRootWithTheFacesAndTheRestSkeletonByEitherRoute) {
     // No standard bone has a key, so there is no frame to copy; the faces are kept on the root.
     const auto faces = Write("faces.vmd", {.bones = {{"no such bone", 3}}, .faces = {{"あ", 0, 1}, {"い", 12, 0.5f}}});
