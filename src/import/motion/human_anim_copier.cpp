@@ -1,5 +1,6 @@
 #include "import/motion/human_anim_copier.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -174,11 +175,12 @@ void HumanAnimCopier::Prepare() {
     copy->player = player;
     copy->frameRate = static_cast<float>(AnimCom::frameRate());
     copy->sourceFrameRate = s.copyType == CopyType::mmd ? static_cast<float>(kMMDFrameRate) : copy->frameRate;
-    // Every timeline frame whose time lies within the source's range, from its first frame to its last.
+    // Every timeline frame from the source's first frame to its last; where the last falls between two timeline
+    // frames, the later one holds it, so that the motion ends on its last pose.
     const double scale = static_cast<double>(copy->frameRate) / copy->sourceFrameRate;
     copy->next = static_cast<int32_t>(std::ceil(s.beginFrame * scale - 1e-6));
     copy->end =
-        s.endFrame > s.beginFrame ? static_cast<int32_t>(std::floor((s.endFrame - 1) * scale + 1e-6)) + 1 : copy->next;
+        s.endFrame > s.beginFrame ? static_cast<int32_t>(std::ceil((s.endFrame - 1) * scale - 1e-6)) + 1 : copy->next;
 
     pb::KuvoAnim& anim = copy->anim;
     anim.set_ishuman(true);
@@ -259,13 +261,14 @@ bool HumanAnimCopier::CopyFrames(std::chrono::steady_clock::time_point until, co
             const auto whole = static_cast<int32_t>(std::floor(at + 1e-6));
             const float part = static_cast<float>(at - whole);
             if (part < 1e-4f || whole + 1 >= s.endFrame) {
-                m_destPoseHandler->SetPose(copy.PoseAt(whole));
+                m_destPoseHandler->SetPose(copy.PoseAt(std::min(whole, s.endFrame - 1)));
             } else {
                 const HumanPose before = copy.PoseAt(whole);
                 m_destPoseHandler->SetPose(BlendPoses(before, copy.PoseAt(whole + 1), part));
             }
         } else {
-            copy.sampler.Sample(*s.clip, s.target->GetTransform(), time);
+            // A frame past the clip's end holds its last pose, which a looping clip would otherwise wrap from.
+            copy.sampler.Sample(*s.clip, s.target->GetTransform(), std::min(time, s.clip->Length()));
             m_destPoseHandler->SetPose(copy.source->GetPose());
         }
 

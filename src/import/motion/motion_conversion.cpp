@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "animation/keys/anim_com.h"
@@ -20,7 +21,6 @@
 #include "platform/base/scoped.h"
 #include "platform/humanoid/animator.h"
 #include "platform/io/files.h"
-#include "platform/math/scalar.h"
 #include "platform/model_import/model_importer.h"
 #include "platform/rendering/camera.h"
 #include "platform/runtime/clock.h"
@@ -117,8 +117,9 @@ void ConvertImportedMotion(const std::filesystem::path& path, const std::filesys
     setting.target = model;
     setting.copyType = CopyType::fbx;
     setting.beginFrame = 0;
-    // A clip keyed at one instant only is a pose, which still has its one frame.
-    setting.endFrame = std::max(RoundToInt(frames), 1);
+    // Every timeline frame from the clip's start to the first at or after its end, which holds its last pose; a clip
+    // keyed at one instant only is a pose of one frame.
+    setting.endFrame = static_cast<int32_t>(std::ceil(frames - 1e-3f)) + 1;
     setting.saveName = model->name;
     setting.savePath = savePath.string();
     setting.clip = clip;
@@ -162,10 +163,13 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     setting.target = mmdMapper;
     setting.copyType = CopyType::mmd;
     setting.beginFrame = 0;
-    // A motion keyed only at frame 0 is a pose, which still has its one frame; one that keys no standard bone has
-    // no frame to copy, and so no bone transform. A dance whose face goes on after its last step is copied until its
-    // last face key, the body holding its last pose.
-    setting.endFrame = frameCount < 0 ? 0 : std::max(player->LastFrame(), 1);
+    // The frame of the last key is converted too, so that a dance ends on its last pose and a motion keyed only at
+    // frame 0 is a pose of one frame; faces keyed past the last bone key, as a song's lip sync often is, keep the
+    // figure in that pose until they end. One that keys no standard bone has no frame to copy, and so no bone
+    // transform.
+    const int64_t last = player->LastFrame();
+    setting.endFrame =
+        frameCount < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(last + 1, std::numeric_limits<int32_t>::max()));
     setting.saveName = name.empty() ? savePath.string() : name;
     setting.savePath = savePath.string();
 

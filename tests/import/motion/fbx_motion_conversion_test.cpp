@@ -126,7 +126,7 @@ TEST_F(FbxMotionImport, AnFbxWalkBecomesAHumanMotionOnEveryMappedBone) {
     const pb::KuvoAnim anim = Read(save);
     EXPECT_TRUE(anim.ishuman());
     EXPECT_EQ(anim.animname(), "walk");
-    EXPECT_FLOAT_EQ(anim.totaltime(), 2);
+    EXPECT_FLOAT_EQ(anim.totaltime(), 49.0f / 24) << "frames 0 to 48, the last at the clip's end";
 
     int bones = 0;
     for (const auto& transform : anim.node_data()) {
@@ -134,14 +134,14 @@ TEST_F(FbxMotionImport, AnFbxWalkBecomesAHumanMotionOnEveryMappedBone) {
         SCOPED_TRACE(transform.humanpath());
         ++bones;
         for (const char* axis : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
-            EXPECT_EQ(Values(transform, axis).size(), 48u) << axis;
+            EXPECT_EQ(Values(transform, axis).size(), 49u) << axis;
         }
         EXPECT_EQ(!Values(transform, "localPosition.x").empty(), transform.humanpath() == "Hips");
     }
     EXPECT_GT(bones, 15);
 
     // The left arm rises and the left leg swings, while the right arm stays where it was.
-    EXPECT_NEAR(Swing(BoneOf(anim, "LeftArm")), 60 * 47.0f / 48, 3);
+    EXPECT_NEAR(Swing(BoneOf(anim, "LeftArm")), 60, 3);
     EXPECT_NEAR(Swing(BoneOf(anim, "LeftUpLeg")), 30, 3);
     EXPECT_LT(Swing(BoneOf(anim, "RightArm")), 0.01f);
     const auto [leftRise, rightRise] = HandsRiseAtTheEnd(anim);
@@ -160,7 +160,7 @@ TEST_F(FbxMotionImport, AnICloneMotionFindsItsBonesByItsOwnTable) {
     const pb::KuvoAnim anim = Read(save);
     EXPECT_TRUE(anim.ishuman());
     EXPECT_EQ(anim.animname(), "cc");
-    EXPECT_NEAR(Swing(BoneOf(anim, "LeftArm")), 60 * 47.0f / 48, 3);
+    EXPECT_NEAR(Swing(BoneOf(anim, "LeftArm")), 60, 3);
     ExpectNothingLeft("cc");
 
     // The other table knows none of its bones.
@@ -171,7 +171,7 @@ TEST_F(FbxMotionImport, AnICloneMotionFindsItsBonesByItsOwnTable) {
 }
 
 TEST_F(FbxMotionImport, ARecordedMotionOfAnotherFormatConvertsThroughTheSameImporter) {
-    // 2752 frames at 120 a second: its last key is at 22.925 s, which is 550.2 frames at 24.
+    // 2752 frames at 120 a second: its last key is at 22.925 s, which is 550.2 frames at 24, so frame 551 holds it.
     const fs::path file = dataFolder.Path() / "picked" / "capture.bvh";
     fs::create_directories(file.parent_path());
     fs::copy_file("/usr/share/assimp/models/BVH/01_01.bvh", file);
@@ -179,20 +179,34 @@ TEST_F(FbxMotionImport, ARecordedMotionOfAnotherFormatConvertsThroughTheSameImpo
     const pb::KuvoAnim anim = Read(save);
     EXPECT_TRUE(anim.ishuman());
     EXPECT_EQ(anim.animname(), "capture");
-    EXPECT_FLOAT_EQ(anim.totaltime(), 550 / 24.0f);
-    EXPECT_EQ(Values(BoneOf(anim, "LeftArm"), "localEulerAngles.x").size(), 550u);
+    EXPECT_FLOAT_EQ(anim.totaltime(), 552 / 24.0f);
+    EXPECT_EQ(Values(BoneOf(anim, "LeftArm"), "localEulerAngles.x").size(), 552u);
     EXPECT_GT(Swing(BoneOf(anim, "LeftUpLeg")), 10);
     ExpectNothingLeft("capture");
 }
 
-TEST_F(FbxMotionImport, FramesAreTheClipLengthAtTwentyFourASecondRoundedToEven) {
-    // 49.5 frames go to 50, and 52.5 to 52.
-    for (const auto& [seconds, frames] : {std::pair{2.0625, 50}, std::pair{2.1875, 52}}) {
+TEST_F(FbxMotionImport, AClipRunsToTheFirstTimelineFrameAtOrAfterItsEndAndEndsOnItsLastPose) {
+    // The walk's end pose, keyed at one instant.
+    MotionConversion::ReadFBXAnimation(WriteWalk("end.fbx", kServiceTable,
+                                                 {{Hips, 'T', 1, {{0, 1}}},
+                                                  {Hips, 'T', 2, {{0, 1}}},
+                                                  {LeftUpperArm, 'R', 2, {{0, 60}}},
+                                                  {LeftUpperLeg, 'R', 0, {{0, 0}}}}),
+                                       save);
+    const pb::KuvoAnim end = Read(save);
+    const float arm = Values(BoneOf(end, "LeftArm"), "localEulerAngles.z").back();
+    const float hips = Values(BoneOf(end, "Hips"), "localPosition.z").back();
+
+    // 48 frames end on frame 48; 49.5 and 52.5 end between two frames, so the later one holds the last pose.
+    for (const auto& [seconds, frames] : {std::pair{2.0, 49}, std::pair{2.0625, 51}, std::pair{2.1875, 54}}) {
         SCOPED_TRACE(seconds);
         MotionConversion::ReadFBXAnimation(WriteWalk("walk.fbx", kServiceTable, Walk(seconds)), save);
         const pb::KuvoAnim anim = Read(save);
         EXPECT_FLOAT_EQ(anim.totaltime(), frames / 24.0f);
         EXPECT_EQ(Values(BoneOf(anim, "Head"), "localEulerAngles.x").size(), static_cast<size_t>(frames));
+        EXPECT_NEAR(std::remainder(Values(BoneOf(anim, "LeftArm"), "localEulerAngles.z").back() - arm, 360.0f), 0,
+                    1e-2f);
+        EXPECT_NEAR(Values(BoneOf(anim, "Hips"), "localPosition.z").back(), hips, 1e-4f);
     }
 }
 
@@ -267,7 +281,7 @@ TEST_F(FbxMotionImport, ImportingAMotionFileStoresItsConvertedMotion) {
         ASSERT_TRUE(fs::is_regular_file(stored));
         const pb::KuvoAnim anim = Read(stored);
         EXPECT_TRUE(anim.ishuman());
-        EXPECT_FLOAT_EQ(anim.totaltime(), 2);
+        EXPECT_FLOAT_EQ(anim.totaltime(), 49.0f / 24);
         ExpectNothingLeft("walk");
     }
 }

@@ -76,8 +76,8 @@ TEST_F(MotionImport, KeysEveryBoneOnEveryFrameOfAnMMDMotion) {
     const pb::KuvoAnim anim = Read(save);
 
     EXPECT_TRUE(anim.ishuman());
-    // 48 frames at 30 a second, which the timeline shows in 38 of its own.
-    EXPECT_FLOAT_EQ(anim.totaltime(), 38.0f / 24);
+    // Frames 0 to 48 at 30 a second: the timeline's frames 0 to 38 fall within them, and its frame 39 holds the last.
+    EXPECT_FLOAT_EQ(anim.totaltime(), 40.0f / 24);
     EXPECT_EQ(anim.animname(), save.string());
     ASSERT_GT(anim.node_data_size(), 50);
 
@@ -94,8 +94,8 @@ TEST_F(MotionImport, KeysEveryBoneOnEveryFrameOfAnMMDMotion) {
         const pb::KuvoTransform& bone = anim.node_data(i);
         for (const char* axis : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
             const pb::KuvoCurve& curve = CurveOf(bone, axis);
-            ASSERT_EQ(curve.framelist_size(), 38) << bone.humanpath();
-            EXPECT_FLOAT_EQ(curve.framelist(37).time(), 37.0f / 24);
+            ASSERT_EQ(curve.framelist_size(), 40) << bone.humanpath();
+            EXPECT_FLOAT_EQ(curve.framelist(39).time(), 39.0f / 24);
         }
         const bool moves =
             std::ranges::any_of(bone.curve(), [](const auto& c) { return c.keypath().starts_with("localPosition"); });
@@ -148,6 +148,43 @@ TEST_F(MotionImport, APoseKeyedOnlyAtFrameZeroKeepsItsOneFrame) {
     EXPECT_FLOAT_EQ(anim.totaltime(), 1.0f / 24);
     ASSERT_GT(anim.node_data_size(), 1);
     EXPECT_EQ(CurveOf(anim.node_data(1), "localEulerAngles.x").framelist_size(), 1);
+}
+
+TEST_F(MotionImport, AMotionEndsOnItsLastKeyedPose) {
+    // The arm turns by 40 degrees on the last key alone; the pose keyed at frame 0 is what it must end on.
+    const auto lastZ = [&](const pb::KuvoAnim& anim) {
+        const auto bone = std::ranges::find(anim.node_data(), "LeftArm", &pb::KuvoTransform::humanpath);
+        EXPECT_NE(bone, anim.node_data().end());
+        return bone == anim.node_data().end() ? 0.0f : Values(CurveOf(*bone, "localEulerAngles.z")).back();
+    };
+    const Quat turned = Quat::Euler(0, 0, 40);
+    MotionConversion::ReadMMDAnimation(Write("pose.vmd", {.bones = {{"左腕", 0, {}, turned}}}), save);
+    const float posed = lastZ(Read(save));
+
+    // The last key at 50 of the file's 30 frames a second is timeline frame 40; one at 48 falls at 38.4, so frame 39
+    // holds it.
+    for (const auto& [last, frames] : {std::pair(50, 41), std::pair(48, 40)}) {
+        SCOPED_TRACE(last);
+        MotionConversion::ReadMMDAnimation(
+            Write("turn.vmd", {.bones = {{"左腕", 0, {}, {}}, {"左腕", last - 1, {}, {}}, {"左腕", last, {}, turned}}}),
+            save);
+        const pb::KuvoAnim anim = Read(save);
+        EXPECT_FLOAT_EQ(anim.totaltime(), frames / 24.0f);
+        EXPECT_NEAR(std::remainder(lastZ(anim) - posed, 360.0f), 0, 1e-3f) << "the last pose is kept";
+    }
+}
+
+TEST_F(MotionImport, FacesKeyedPastTheLastBoneKeyStayWithinTheMotionsLength) {
+    // A lip sync: the figure stands from frame 0, and the mouth moves until frame 300 of the file's 30 a second,
+    // which is timeline frame 240.
+    MotionConversion::ReadMMDAnimation(
+        Write("lips.vmd", {.bones = {{"左腕", 0}}, .faces = {{"あ", 0, 0}, {"あ", 150, 1}, {"あ", 300, 0}}}), save);
+    const pb::KuvoAnim anim = Read(save);
+    EXPECT_FLOAT_EQ(anim.totaltime(), 241.0f / 24);
+    EXPECT_THAT(FaceKeys(anim, "あ"),
+                ElementsAre(std::pair(0.0f, 0.0f), std::pair(120.0f, 100.0f), std::pair(240.0f, 0.0f)));
+    ASSERT_GT(anim.node_data_size(), 1);
+    EXPECT_EQ(CurveOf(anim.node_data(1), "localEulerAngles.x").framelist_size(), 241) << "the figure stands on";
 }
 
 TEST_F(MotionImport, AMotionOfFaceKeysAloneGivesTheRootWithTheFacesAndTheRestSkeletonByEitherRoute) {
@@ -213,9 +250,10 @@ TEST_F(MotionImport, ACopierServesOneConversion) {
     EXPECT_THROW(copier.BeginCopyAnim(setting), Error) << "too long";
     EXPECT_FALSE(std::filesystem::exists(save));
 
+    // Frames 0 to 9 at 30 a second end at timeline frame 7.2, which frame 8 holds.
     setting.endFrame = 10;
     copier.BeginCopyAnim(setting);
-    EXPECT_FLOAT_EQ(Read(save).totaltime(), 8.0f / 24);
+    EXPECT_FLOAT_EQ(Read(save).totaltime(), 9.0f / 24);
     std::filesystem::remove(save);
     copier.BeginCopyAnim(setting);
     EXPECT_FALSE(std::filesystem::exists(save)) << "a second request is ignored";
@@ -233,10 +271,10 @@ TEST_F(MotionImport, AMotionCopiedAFrameAtATimeOrOverFramesGivesTheFileOfOneCopy
     player->Play(file);
     player->Stop();
     HumanAnimCopier& copier = *kuvo->GetComponent<HumanAnimCopier>();
-    copier.StartCopy({.target = mmd, .endFrame = 48, .saveName = save.string(), .savePath = save.string()});
+    copier.StartCopy({.target = mmd, .endFrame = 49, .saveName = save.string(), .savePath = save.string()});
     int calls = 1;
     while (!copier.CopyFrames(std::chrono::steady_clock::time_point::min())) ++calls;
-    EXPECT_EQ(calls, 38) << "one call for each timeline frame of the 48 at 30 a second";
+    EXPECT_EQ(calls, 40) << "one call for each timeline frame up to the one that holds frame 48 at 30 a second";
     const pb::KuvoAnim stepped = copier.FinishCopy();
     EXPECT_THROW(copier.StartCopy({.target = mmd, .endFrame = 48}), Error) << "a copier serves one conversion";
     kuvo->DestroyNow();
@@ -402,7 +440,7 @@ TEST_F(MotionImport, AnMMDMotionKeepsItsOwnTimeOnTheTimeline) {
                .faces = {{"あ", 30, 1}, {"あ", 32, 0}, {"あ", 33, 0.5f}}}),
         save);
     const pb::KuvoAnim anim = Read(save);
-    EXPECT_FLOAT_EQ(anim.totaltime(), 3);
+    EXPECT_FLOAT_EQ(anim.totaltime(), 73.0f / 24) << "timeline frames 0 to 72, the last at the last key";
     const auto hips = std::ranges::find(anim.node_data(), "Hips", &pb::KuvoTransform::humanpath);
     ASSERT_NE(hips, anim.node_data().end());
     const pb::KuvoCurve& z = CurveOf(*hips, "localPosition.z");

@@ -115,6 +115,31 @@ TEST_F(MotionPlayer, SwitchedOffFootIKLeavesTheLegToItsKeys) {
     ExpectNear(At(RightFoot), rightFoot, 0.01f, "right foot");
 }
 
+// A foot IK key moves the foot as a centre key of the same place moves the hips, and turns it as an ankle key of the
+// same rotation does with the IK off.
+TEST_F(MotionPlayer, FootIKKeysPlaceAndTurnTheFootInTheMotionsOwnAxes) {
+    const Vec3 place{1, 2, -1};
+    const Quat pitch = Quat::Euler(40, 0, 0);
+    Load({.bones = {{"センター", 0, {0, 0, 0}}}});
+    const Vec3 hips = At(Hips), leftFoot = At(LeftFoot), rightFoot = At(RightFoot);
+    const Vec3 toe = At(LeftToes) - At(LeftFoot);
+
+    Load({.bones = {{"センター", 0, place}}, .iks = {{0, {{"左足ＩＫ", false}, {"右足ＩＫ", false}}}}});
+    player->JumpToFrame(0);
+    const Vec3 shift = At(Hips) - hips;
+    EXPECT_NEAR(Length(shift), 0.08f * Length(place), 1e-4f);
+    Load({.bones = {{"左足首", 0, {}, pitch}}, .iks = {{0, {{"左足ＩＫ", false}, {"左つま先ＩＫ", false}}}}});
+    player->JumpToFrame(0);
+    const Vec3 ankleTurned = At(LeftToes) - At(LeftFoot);
+    EXPECT_NEAR(Angle(toe, ankleTurned), 40, 0.5f);
+
+    Load({.bones = {{"センター", 0, {0, 0, 0}}, {"左足ＩＫ", 0, place, pitch}}});
+    player->JumpToFrame(0);
+    ExpectNear(At(LeftFoot), leftFoot + shift, 0.005f, "the left foot reaches its target");
+    ExpectNear(At(RightFoot), rightFoot, 0.005f, "the right foot stays");
+    ExpectNear(At(LeftToes) - At(LeftFoot), ankleTurned, 0.005f, "the toe points as the key turns it");
+}
+
 TEST_F(MotionPlayer, ParentOfAllCarriesTheWholeBodyUnlessSwitchedOff) {
     Load({.bones = {{"全ての親", 0, {0, 0, 0}}, {"全ての親", 10, {0, 0, 10}}}});
     const Vec3 head = At(Head);

@@ -279,8 +279,8 @@ TEST_F(ImportCommands, AnMmdMotionIsConvertedIntoTheStoreWithoutAnAnswer) {
     EXPECT_TRUE(anim->ishuman());
     // Named after where it lies, not after the folder that it was converted in.
     EXPECT_EQ(anim->animname(), stored.string());
-    // 48 frames at 30 a second are 38 of the timeline's.
-    EXPECT_FLOAT_EQ(anim->totaltime(), 38.0f / 24);
+    // Frames 0 to 48 at 30 a second are the timeline's 0 to 39, the last holding the last key.
+    EXPECT_FLOAT_EQ(anim->totaltime(), 40.0f / 24);
     ASSERT_GT(anim->node_data_size(), 50);
 
     const pb::KuvoCurve& mouth = CurveOf(anim->node_data(0), "あ");
@@ -291,7 +291,7 @@ TEST_F(ImportCommands, AnMmdMotionIsConvertedIntoTheStoreWithoutAnAnswer) {
     for (int i = 1; i < anim->node_data_size(); ++i) {
         const pb::KuvoTransform& bone = anim->node_data(i);
         for (const char* axis : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
-            EXPECT_THAT(CurveOf(bone, axis).framelist(), SizeIs(38)) << bone.humanpath() << " " << axis;
+            EXPECT_THAT(CurveOf(bone, axis).framelist(), SizeIs(40)) << bone.humanpath() << " " << axis;
         }
         const bool moves =
             std::ranges::any_of(bone.curve(), [](const auto& c) { return c.keypath().starts_with("localPosition"); });
@@ -311,7 +311,7 @@ TEST_F(ImportCommands, AMotionCutShortKeepsWhatWasReadAndSaysWhatWasLost) {
     AwaitOperations();
     const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(dataFolder / "import/MmdAnim/walk/walk.bytes");
     ASSERT_TRUE(anim) << "what was read is kept";
-    EXPECT_FLOAT_EQ(anim->totaltime(), 38.0f / 24);
+    EXPECT_FLOAT_EQ(anim->totaltime(), 40.0f / 24) << "the left arm's keys reach frame 48";
     ASSERT_THAT(ReceivedMethods(), testing::ElementsAre("CatchedError"));
     const auto fault = Await<pb::CatchedError>();
     EXPECT_EQ(fault.errcode(), 4);
