@@ -113,10 +113,15 @@ int PaintingCom::GetDefaultBlendDisplayMask() {
 
 namespace {
 
-/// Sides from 1 to 32 come from the menus as a proportion: the largest rectangle of it that fits, sides truncated.
-Vec2Int HollowSize(int width, int height, int w, int h) {
+/// Sides from 1 to 32 come from the menus as a proportion; larger ones are pixels.
+bool IsProportion(int w, int h) {
     constexpr int kLargestRatioTerm = 32;
-    if (w < 1 || h < 1 || w > kLargestRatioTerm || h > kLargestRatioTerm) return {w, h};
+    return w >= 1 && h >= 1 && w <= kLargestRatioTerm && h <= kLargestRatioTerm;
+}
+
+/// A proportion becomes the largest rectangle of it that fits, sides truncated.
+Vec2Int HollowSize(int width, int height, int w, int h) {
+    if (!IsProportion(w, h)) return {w, h};
     const double scale = std::min(static_cast<double>(width) / w, static_cast<double>(height) / h);
     return {ToInt(w * scale), ToInt(h * scale)};
 }
@@ -157,7 +162,17 @@ Shared<Texture> PaintingCom::CreateHollowOutImage(int w, int h, bool, float opac
     Log("CreateHollowOutImage");
     const int width = CeilToInt(view.x / 8) * 8, height = CeilToInt(view.y / 8) * 8;
     Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
-    const Vec2Int hollow = HollowSize(width, height, w, h);
+    Vec2Int hollow = HollowSize(width, height, w, h);
+    // A frame in pixels is measured on the page, which is what a masked capture cuts, and the camera view shows the
+    // page at the view's size: the frame on the screen is scaled with it, so that it shows what the capture keeps.
+    const LayerCom& layers = *World::Com<LayerCom>();
+    if (layers.IsViewModeCamera() && GetOpenPainting() && !IsProportion(w, h)) {
+        const pb::Size& page = GetOpenPainting()->pagesize();
+        if (page.width() >= 1 && page.height() >= 1) {
+            hollow = {RoundToInt(std::min(w, ToInt(page.width())) * view.x / page.width()),
+                      RoundToInt(std::min(h, ToInt(page.height())) * view.y / page.height())};
+        }
+    }
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetHollowMaskNode(node, width, height, hollow.x, hollow.y);
     const Shared<Texture2D> image = DrawHollowOut(width, height, node);
