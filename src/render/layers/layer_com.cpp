@@ -400,7 +400,10 @@ void LayerCom::CheckCameraHollowMask() {
         if (shownMask_.shown) CloseHollowOutMask();
         return;
     }
-    const ShownMask wanted{true, node->maskwidth(), node->maskheight(), node->maskopacity(), GetCurViewSize()};
+    ShownMask wanted{true, node->maskwidth(), node->maskheight(), node->maskopacity(), GetCurViewSize()};
+    if (const auto& page = World::Com<PaintingCom>()->GetOpenPainting(); page && IsViewModeCamera()) {
+        wanted.page = {page->pagesize().width(), page->pagesize().height()};
+    }
     if (wanted == shownMask_) return;
     SetHollowOutMask(wanted.w, wanted.h, wanted.opacity);
     shownMask_ = wanted;

@@ -226,6 +226,7 @@ private:
         int w = 0, h = 0;
         float opacity = 0;
         Vec2 view;
+        Vec2 page;  // The page that a frame in pixels is measured on; zero where it is measured on the screen.
         bool operator==(const ShownMask&) const = default;
     };
     ShownMask shownMask_;

@@ -160,8 +160,11 @@ void LayerCom::CheckMiniViewHollowMask() {
         if (shownMiniMask_.shown) CloseMiniHollowMaks();
         return;
     }
-    const ShownMask wanted{true, node.maskwidth(), node.maskheight(), node.maskopacity(),
-                           layers->miniView->GetRect().Size()};
+    ShownMask wanted{true, node.maskwidth(), node.maskheight(), node.maskopacity(), layers->miniView->GetRect().Size()};
+    const auto& page = World::Com<PaintingCom>()->GetOpenPainting();
+    if (page && miniVCameraID != ArchiveCamera::kFreeViewName) {
+        wanted.page = {page->pagesize().width(), page->pagesize().height()};
+    }
     if (wanted == shownMiniMask_) return;
     SetMiniHollowOutMask(wanted.w, wanted.h, wanted.opacity, miniVCameraID == ArchiveCamera::kFreeViewName);
     shownMiniMask_ = wanted;

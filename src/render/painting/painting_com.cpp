@@ -113,12 +113,28 @@ int PaintingCom::GetDefaultBlendDisplayMask() {
 
 namespace {
 
-/// Sides from 1 to 32 come from the menus as a proportion: the largest rectangle of it that fits, sides truncated.
-Vec2Int HollowSize(int width, int height, int w, int h) {
+/// Sides from 1 to 32 come from the menus as a proportion; larger ones are pixels.
+bool IsProportion(int w, int h) {
     constexpr int kLargestRatioTerm = 32;
-    if (w < 1 || h < 1 || w > kLargestRatioTerm || h > kLargestRatioTerm) return {w, h};
+    return w >= 1 && h >= 1 && w <= kLargestRatioTerm && h <= kLargestRatioTerm;
+}
+
+/// A proportion becomes the largest rectangle of it that fits, sides truncated.
+Vec2Int HollowSize(int width, int height, int w, int h) {
+    if (!IsProportion(w, h)) return {w, h};
     const double scale = std::min(static_cast<double>(width) / w, static_cast<double>(height) / h);
     return {ToInt(w * scale), ToInt(h * scale)};
+}
+
+/// A camera's frame as a view that shows the open page whole sees it, in an `image` laid over the view: a frame in
+/// pixels is measured on the page, which is what a masked capture cuts, and is scaled with the page.
+Vec2Int FrameOnView(const std::optional<pb::OpenPainting>& open, Vec2 view, Vec2Int image, int w, int h) {
+    const Vec2Int fitted = HollowSize(image.x, image.y, w, h);
+    if (!open || IsProportion(w, h)) return fitted;
+    const pb::Size& page = open->pagesize();
+    if (page.width() < 1 || page.height() < 1) return fitted;
+    return {RoundToInt(std::min(w, ToInt(page.width())) * view.x / page.width()),
+            RoundToInt(std::min(h, ToInt(page.height())) * view.y / page.height())};
 }
 
 /// The picture that the hollow-out pass makes on a context of its own.
@@ -157,7 +173,11 @@ Shared<Texture> PaintingCom::CreateHollowOutImage(int w, int h, bool, float opac
     Log("CreateHollowOutImage");
     const int width = CeilToInt(view.x / 8) * 8, height = CeilToInt(view.y / 8) * 8;
     Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
-    const Vec2Int hollow = HollowSize(width, height, w, h);
+    // A frame in pixels is measured on the page, which is what a masked capture cuts, and the camera view shows the
+    // page at the view's size: the frame on the screen is scaled with it, so that it shows what the capture keeps.
+    const Vec2Int hollow = World::Com<LayerCom>()->IsViewModeCamera()
+                               ? FrameOnView(GetOpenPainting(), view, {width, height}, w, h)
+                               : HollowSize(width, height, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetHollowMaskNode(node, width, height, hollow.x, hollow.y);
     const Shared<Texture2D> image = DrawHollowOut(width, height, node);
@@ -172,7 +192,9 @@ Shared<Texture> PaintingCom::CreateMiniHollowOutImage(int w, int h, float opacit
     Log("CreateMiniHollowOutImage");
     const int width = (FloorToInt(view.x / 8) + 1) * 8, height = (FloorToInt(view.y / 8) + 1) * 8;
     Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
-    const Vec2Int hollow = HollowSize(width, height, w, h);
+    // The mini view shows a virtual camera's whole picture, so its frame is scaled from the page as the main view's.
+    const Vec2Int hollow =
+        isDefault ? HollowSize(width, height, w, h) : FrameOnView(GetOpenPainting(), view, {width, height}, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetMiniHollowMaskNode(node, width, height, hollow.x, hollow.y, isDefault);
     return DrawHollowOut(width, height, node);

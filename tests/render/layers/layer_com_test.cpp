@@ -171,6 +171,41 @@ TEST_F(DrawnLayers, TheViewCamerasHollowOutMaskDarkensAllButItsFrame) {
     EXPECT_THAT(sides(), ElementsAre(IsColor(kFree), IsColor(kFree), IsColor(kFree)));
 }
 
+// A frame in pixels is measured on the page, as a masked capture cuts it; a view half the page's size shows it halved.
+TEST_F(DrawnLayers, TheCameraViewsHollowOutFrameIsScaledFromThePageToTheView) {
+    OpenPage(R"({"type": "Normal", "pageSize": {"width": 1080, "height": 1920}})");
+    Send<pb::SetViewMode>(
+        R"({"mode": "Camera", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 480}})");
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 540, "h": 480, "opacity": 100, "isOn": true})"));
+    // The hole is 135 by 120 in the middle of the view: x from 68 to 203, y from 180 to 300.
+    const Image shown = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(shown.At(135, 240), IsColor(kFirst));
+    EXPECT_THAT(shown.At(190, 290), IsColor(kFirst));
+    EXPECT_THAT(shown.At(230, 240), IsColor(black)) << "beside the frame";
+    EXPECT_THAT(shown.At(135, 330), IsColor(black)) << "above the frame";
+
+    OpenPage(R"({"type": "Normal", "pageSize": {"width": 2160, "height": 3840}})");
+    EXPECT_THAT(Shown().At(190, 290), IsColor(black)) << "a larger page in the same view halves the frame again";
+    EXPECT_THAT(Shown().At(135, 240), IsColor(kFirst));
+}
+
+TEST_F(DrawnLayers, TheMiniViewsHollowOutFrameIsScaledFromThePageToTheMiniView) {
+    OpenPage(R"({"type": "Normal", "pageSize": {"width": 1080, "height": 1920}})");
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 540, "h": 480, "opacity": 100, "isOn": true})"));
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    ASSERT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    // The hole is 45 by 40 in the middle of the mini view: x from 187 to 233, y from 80 to 120.
+    const Image shown = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(shown.At(210, 100), Not(IsColor(black)));
+    EXPECT_THAT(shown.At(228, 115), Not(IsColor(black)));
+    EXPECT_THAT(shown.At(242, 100), IsColor(black)) << "beside the frame";
+    EXPECT_THAT(shown.At(210, 130), IsColor(black)) << "above the frame";
+}
+
 TEST_F(DrawnLayers, TheWhiteFrameReachesTheLastPixel) {
     view.CreateWhiteFrame(203, 101, 0.125f);
     const Image frame = view.rtWF->Read();
