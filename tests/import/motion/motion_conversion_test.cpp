@@ -113,15 +113,16 @@ TEST_F(MotionImport, ADanceWhoseFaceGoesOnAfterItsLastStepLastsUntilItsLastFaceK
                             .faces = {{"あ", 0, 0}, {"あ", 48, 1}}}),
         save);
     const pb::KuvoAnim anim = Read(save);
-    EXPECT_FLOAT_EQ(anim.totaltime(), 38.0f / 24) << "as long as a dance whose last step is at frame 48";
+    // Motion frame 48 is 1.6 s in: the timeline's frames 0 to 39, the last the first at or after it.
+    EXPECT_FLOAT_EQ(anim.totaltime(), 40.0f / 24) << "as long as a dance whose last step is at frame 48";
     const auto arm = std::ranges::find(anim.node_data(), "LeftArm", &pb::KuvoTransform::humanpath);
     ASSERT_NE(arm, anim.node_data().end());
     float turned = 0;
     for (const char* axis : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
         const std::vector<float> angles = Values(CurveOf(*arm, axis));
-        ASSERT_EQ(angles.size(), 38u) << axis;
+        ASSERT_EQ(angles.size(), 40u) << axis;
         turned += std::abs(std::remainder(angles[20] - angles[0], 360.0f));
-        EXPECT_NEAR(angles[37], angles[20], 1e-3f) << axis << ": the arm holds after its last key";
+        EXPECT_NEAR(angles[39], angles[20], 1e-3f) << axis << ": the arm holds after its last key";
     }
     EXPECT_GT(turned, 30) << "the arm rose by its key";
 }

@@ -35,6 +35,17 @@ protected:
 
     Vec3 At(HumanBone bone) const { return animator->GetBone(bone)->Position(); }
 
+    /// A face under the rig with the one morph "あ", as an MMD figure carries its morphs.
+    Ref<SkinnedMeshRenderer> AddFace() {
+        const auto mesh = MakeShared<Mesh>();
+        mesh->positions = {kZero};
+        mesh->AddBlendShape({"あ", {{100, {kUp}, {}, {}}}});
+        const Ref<SkinnedMeshRenderer> face =
+            SceneObject::Create("Face", rig->GetTransform())->AddComponent<SkinnedMeshRenderer>();
+        face->mesh = mesh;
+        return face;
+    }
+
     /// Every bone's world pose, to compare two ways of reaching one frame.
     std::vector<Pose> Bones() const {
         std::vector<Pose> poses;
@@ -181,13 +192,7 @@ TEST_F(MotionPlayer, PlaysToItsEndOnceOrLoops) {
 }
 
 TEST_F(MotionPlayer, AMotionOfFacesAlonePlaysThemToTheirLastKey) {
-    // A face under the rig, as an MMD figure carries its morphs.
-    const auto mesh = MakeShared<Mesh>();
-    mesh->positions = {kZero};
-    mesh->AddBlendShape({"あ", {{100, {kUp}, {}, {}}}});
-    const Ref<SkinnedMeshRenderer> face =
-        SceneObject::Create("Face", rig->GetTransform())->AddComponent<SkinnedMeshRenderer>();
-    face->mesh = mesh;
+    const Ref<SkinnedMeshRenderer> face = AddFace();
     // Lip movements often come in a file of their own, which keys no bone.
     Load({.faces = {{"あ", 0, 0}, {"あ", 30, 1}}});
     int ends = 0;
@@ -203,12 +208,7 @@ TEST_F(MotionPlayer, AMotionOfFacesAlonePlaysThemToTheirLastKey) {
 }
 
 TEST_F(MotionPlayer, ADanceWhoseFaceGoesOnAfterItsLastStepPlaysTheFaceToItsEnd) {
-    const auto mesh = MakeShared<Mesh>();
-    mesh->positions = {kZero};
-    mesh->AddBlendShape({"あ", {{100, {kUp}, {}, {}}}});
-    const Ref<SkinnedMeshRenderer> face =
-        SceneObject::Create("Face", rig->GetTransform())->AddComponent<SkinnedMeshRenderer>();
-    face->mesh = mesh;
+    const Ref<SkinnedMeshRenderer> face = AddFace();
     // The arm is up by motion frame 10; the mouth opens until frame 30.
     Load({.bones = {{"左腕", 0, {}, {}}, {"左腕", 10, {}, Quat::Euler(0, 0, 40)}},
           .faces = {{"あ", 0, 0}, {"あ", 30, 1}}});

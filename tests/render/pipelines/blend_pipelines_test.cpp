@@ -46,6 +46,20 @@ protected:
 
     Image Composite() const { return ctx.rtDstBlend->Read(); }
 
+    /// Lays the live view as the page's view does: the layers below and above the render once, and the camera's
+    /// picture between them.
+    void LayLive(pb::KuvoLayer2D& root) {
+        BlendBomPipeline().Blend(ctx, root);
+        BlendGamaReversePipeline().Blend(ctx, root);
+        const Shared<Texture2D> bottom = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+        BlendTopPipeline().Blend(ctx, root);
+        const Shared<Texture2D> top = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
+        Gpu::Blit(bottom, ctx.rtDstBlend);
+        Gpu::Blit(bottom, ctx.rtTempBlend);
+        Gpu::Blit(top, ctx.rtSrcBlend);
+        BlendDynamicPipeline().Blend(ctx, root);
+    }
+
     PipelineContext ctx;
 };
 
@@ -317,15 +331,7 @@ TEST_F(BlendPipelines, AHiddenRenderLeavesItsPanelAsPaintedLiveAndOnTheFinishedP
         *panel.add_nodes() = quarter(R"("r": 255, "g": 255, "b": 255)", 8, 0);
         ctx.activeIndex = 1;
 
-        BlendBomPipeline().Blend(ctx, root);
-        BlendGamaReversePipeline().Blend(ctx, root);
-        const Shared<Texture2D> bottom = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
-        BlendTopPipeline().Blend(ctx, root);
-        const Shared<Texture2D> top = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
-        Gpu::Blit(bottom, ctx.rtDstBlend);
-        Gpu::Blit(bottom, ctx.rtTempBlend);
-        Gpu::Blit(top, ctx.rtSrcBlend);
-        BlendDynamicPipeline().Blend(ctx, root);
+        LayLive(root);
         const Image live = Composite();
         BlendFinPagePipeline().Blend(ctx, root);
         const Image finished = Composite();
@@ -355,15 +361,7 @@ TEST_F(BlendPipelines, TheLiveViewLaysTheRenderInItsLayersModeAndOpacityAsTheFin
         render.set_blendmode(c.mode);
         render.set_opacity(c.opacity);
         ctx.activeIndex = 1;
-        BlendBomPipeline().Blend(ctx, root);
-        BlendGamaReversePipeline().Blend(ctx, root);
-        const Shared<Texture2D> bottom = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
-        BlendTopPipeline().Blend(ctx, root);
-        const Shared<Texture2D> top = MakeShared<Texture2D>(ctx.rtDstBlend->ReadFloats());
-        Gpu::Blit(bottom, ctx.rtDstBlend);
-        Gpu::Blit(bottom, ctx.rtTempBlend);
-        Gpu::Blit(top, ctx.rtSrcBlend);
-        BlendDynamicPipeline().Blend(ctx, root);
+        LayLive(root);
         PipelineBase().GamaRT(ctx);  // The live view is linear; as painted, it is the page's.
         const Image live = ctx.rtTempBlend->Read();
         BlendFinPagePipeline().Blend(ctx, root);

@@ -61,6 +61,18 @@ protected:
         Step(0, last, to);
     }
 
+    /// Two fingers from `a0` and `b0` to `a1` and `b1` in five even steps of a frame each, lifted where they end.
+    void TwoFingers(Vec2 a0, Vec2 b0, Vec2 a1, Vec2 b1) {
+        Input::FeedTouch(0, Began, a0);
+        Step(1, Began, b0);
+        for (int i = 1; i <= 5; ++i) {
+            Input::FeedTouch(0, Moved, Lerp(a0, a1, i / 5.0f));
+            Step(1, Moved, Lerp(b0, b1, i / 5.0f));
+        }
+        Input::FeedTouch(0, Ended, a1);
+        Step(1, Ended, b1);
+    }
+
     /// Two fingers 100 px apart pan 60 px up the screen in six frames, and lift.
     void TwoFingerPan() {
         Input::FeedTouch(0, Began, {220, 480});
@@ -599,14 +611,7 @@ TEST_F(Gestures, TwoFingersReportWhatTheyBeganWith) {
     for (const Case& c : cases) {
         received.clear();
         const float before = Distance(View().Position(), kTarget);
-        Input::FeedTouch(0, Began, c.a0);
-        Step(1, Began, c.b0);
-        for (int i = 1; i <= 5; ++i) {
-            Input::FeedTouch(0, Moved, Lerp(c.a0, c.a1, i / 5.0f));
-            Step(1, Moved, Lerp(c.b0, c.b1, i / 5.0f));
-        }
-        Input::FeedTouch(0, Ended, c.a1);
-        Step(1, Ended, c.b1);
+        TwoFingers(c.a0, c.b0, c.a1, c.b1);
         EXPECT_THAT(Kinds(TouchReports()), ElementsAre(std::pair(Info::Begin, c.kind), std::pair(Info::End, c.kind)))
             << c.what;
         if (c.kind == Info::Scale) {
@@ -632,14 +637,7 @@ TEST_F(Gestures, APinchOnTheTargetItselfZoomsOutAndASpreadFliesOnThroughIt) {
         // The view stands on the point that it turns about, as after flying through it.
         cameras.SetTargetPos(View().Position());
         const Vec3 start = View().Position(), forward = View().Forward();
-        Input::FeedTouch(0, Began, c.a0);
-        Step(1, Began, c.b0);
-        for (int i = 1; i <= 5; ++i) {
-            Input::FeedTouch(0, Moved, Lerp(c.a0, c.a1, i / 5.0f));
-            Step(1, Moved, Lerp(c.b0, c.b1, i / 5.0f));
-        }
-        Input::FeedTouch(0, Ended, c.a1);
-        Step(1, Ended, c.b1);
+        TwoFingers(c.a0, c.b0, c.a1, c.b1);
         const float along = Dot(View().Position() - start, forward);
         EXPECT_EQ(along > 0, c.ahead) << c.what << ": moved " << along << " along the view";
         EXPECT_NE(along, 0) << c.what;
