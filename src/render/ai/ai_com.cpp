@@ -508,8 +508,9 @@ void AICom::AddPoseSticks(ArchiveActor& actor) {
 }
 
 void AICom::RemovePoseSticks() {
+    // Gone at once: the props' guide that follows in the same frame must not draw them.
     for (const Ref<SceneObject>& object : std::exchange(poseSticks_, {})) {
-        if (object) object->Destroy();
+        if (object) object->DestroyNow();
     }
 }
 

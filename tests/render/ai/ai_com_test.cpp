@@ -190,6 +190,7 @@ TEST_F(GuidePictures, AnImportedFigureShowsInThePoseGuideByItsBonesAlone) {
     RunFrames(3);
     pb::CreateAIPic request;
     request.set_posepath(DataPath("pose.png"));
+    request.set_proppath(DataPath("prop.png"));
     Run(request);
     RunFrames(3);
 
@@ -208,6 +209,9 @@ TEST_F(GuidePictures, AnImportedFigureShowsInThePoseGuideByItsBonesAlone) {
     EXPECT_TRUE(std::ranges::none_of(SceneObject::FindAll<MeshRenderer>(Inactive::Include),
                                      [](const Ref<MeshRenderer>& r) { return r->GetName().ends_with("pose sticks"); }))
         << "the sticks go with the picture";
+    // The props' guide comes next, of a scene without props: nothing shows, not her sticks either.
+    const Image props = ReadPng(DataPath("prop.png"));
+    EXPECT_EQ(std::ranges::count_if(props.pixels, [](Color32 c) { return std::max({c.r, c.g, c.b}) > 40; }), 0);
 }
 
 // An object attached to another is its own model in every guide: a box held by the figure stays out of her bone
