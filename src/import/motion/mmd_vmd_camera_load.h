@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <vector>
 
 #include "core/prelude.h"
@@ -47,6 +48,8 @@ public:
     Ref<Camera> MainCamera;
     Ref<Transform> MMD_model;
     Ref<TolvanePlayer> player;
+    /// The file that `mmd_data` was read from, which a saved scene names.
+    std::filesystem::path file;
 
     bool success = false;
     std::vector<CameraData> Cam_m;  ///< Entry k is the state of frame k.

@@ -14,9 +14,11 @@
 #include "common/timers/global_time_com.h"
 #include "common/utils/rig_maintenance.h"
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
 #include "core/world/ring.h"
 #include "import/mmd/manager/mmd_manager.h"
 #include "import/mmd/manager/mmd_node.h"
+#include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/lip_sync.h"
@@ -157,8 +159,12 @@ pb::ArchiveNode ArchiveActor::Archive() {
     ext.set_materialid(materialId);
     if (matprofile) *ext.mutable_materialprofile() = *matprofile;
     if (diyData) *ext.mutable_diydatas() = *diyData;
-    if (const Ref<TolvanePlayer> player = MotionPlayer(); player && player->GetVMDReader())
+    if (const Ref<TolvanePlayer> player = MotionPlayer(); player && player->GetVMDReader()) {
         ext.set_mmdmotion(player->MotionFile().string());
+        for (const Ref<MMD_VmdCameraLoad>& camera : SceneObject::FindAll<MMD_VmdCameraLoad>()) {
+            if (camera->IsEnabled() && camera->player == player) ext.set_mmdcameramotion(camera->file.string());
+        }
+    }
     SaveDriveValue(ext);
     *node.mutable_ext() = ProtocalTools::Pack(ext);
     return node;
@@ -192,7 +198,7 @@ void ArchiveActor::Unpack(const pb::ArchiveNode& node) {
     InitOriginAnim();
     const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();
     const bool reopening = archive && archive->IsLoading();
-    if (ext) UnpackMotion(ext->mmdmotion(), reopening);
+    if (ext) UnpackMotion(ext->mmdmotion(), ext->mmdcameramotion(), reopening);
     // The frame has the last word on the expression: its values are not rounded, and in a template instance newer.
     if (ext) LoadDriveValue(*ext, isSetDiyData);
     if (node.has_frame()) UnpackPose(node.frame(), reopening);
@@ -226,7 +232,7 @@ Ref<TolvanePlayer> ArchiveActor::MotionPlayer() const {
 }
 
 // The motion is read on a worker, as when it was first put on the figure; the figure shows its saved pose meanwhile.
-void ArchiveActor::UnpackMotion(const std::string& file, bool reopening) {
+void ArchiveActor::UnpackMotion(const std::string& file, const std::string& cameraFile, bool reopening) {
     const Ref<TolvanePlayer> player = MotionPlayer();
     if (file.empty() || (player && player->GetVMDReader() && player->MotionFile() == file)) return;
     const Ref<MMDComponent> figure = GetComponentInChildren<MMDComponent>(Inactive::Include);
@@ -234,12 +240,19 @@ void ArchiveActor::UnpackMotion(const std::string& file, bool reopening) {
     if (!std::filesystem::is_regular_file(file)) {
         return LogError("The motion {} of {} is not there any more; the figure keeps its pose", file, GetName());
     }
-    StartRoutine(PutMotionOn(figure->GetObject(), file, reopening));
+    StartRoutine(PutMotionOn(figure->GetObject(), file, cameraFile, reopening));
 }
 
-Routine ArchiveActor::PutMotionOn(Ref<SceneObject> figure, std::string file, bool reopening) {
+Routine ArchiveActor::PutMotionOn(Ref<SceneObject> figure, std::string file, std::string cameraFile, bool reopening) {
     co_await KuvoLab::MMDManager::PutMotionOn(std::move(figure), std::move(file));
     if (reopening) ShowCurrentFrame();
+    // The camera motion follows the dance's clock, so it can ride only once the dance is back on her.
+    if (cameraFile.empty()) co_return;
+    if (!std::filesystem::is_regular_file(cameraFile)) {
+        co_return LogError("The camera motion {} of {} is not there any more; the view stays", cameraFile, GetName());
+    }
+    EventManager::Post(KuvoLab::MMDEvent::LOAD_CAM_VMD,
+                       KuvoLab::MMDNode{std::filesystem::path(cameraFile).filename().string(), cameraFile, {}});
 }
 
 void ArchiveActor::ShowCurrentFrame() {

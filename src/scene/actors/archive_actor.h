@@ -163,8 +163,8 @@ private:
     /// `reopening`: the pose comes from a work being opened, which stands at the timeline's current frame.
     void UnpackPose(const pb::Frame& frame, bool reopening);
     /// An MMD figure's motion, which plays with the timeline; the one it holds already is not read again.
-    void UnpackMotion(const std::string& file, bool reopening);
-    Routine PutMotionOn(Ref<SceneObject> figure, std::string file, bool reopening);
+    void UnpackMotion(const std::string& file, const std::string& cameraFile, bool reopening);
+    Routine PutMotionOn(Ref<SceneObject> figure, std::string file, std::string cameraFile, bool reopening);
     /// A file keeps no frame of the timeline: the stored pose is that of the frame the work was saved at. Once that
     /// pose and the motion are on, an animated figure of a work being opened is posed at the current frame, which
     /// the timeline's counter shows.

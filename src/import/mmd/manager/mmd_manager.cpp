@@ -543,6 +543,7 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
     loader->CameraCenter = &centre->GetTransform();
     loader->player = player;
     loader->mmd_data = std::move(data);
+    loader->file = node.modelPath;
     loader->SetEnabled(true);
     // The camera is baked from the motion's start; the figure, and the camera that follows its clock, then show the
     // frame that the playhead is on again.

@@ -1043,6 +1043,39 @@ TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     EXPECT_FALSE(fs::exists(dolly.modelPath));
 }
 
+// The view rides the camera motion again in the saved scene, once her dance is back on her: the saved work is the
+// film as it was made.
+TEST_F(MMDLoads, ASavedSceneKeepsTheCameraMotionThatFollowsHerDance) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    // Timeline frame 4 is the dolly's frame 5: halfway along, the lens halfway between 35 and 60 degrees.
+    const auto seen = [&](float frame) {
+        AnimCom::Seek(frame);
+        RunFrames(2);
+        return std::pair{World::Com<LayerCom>()->cameraMain()->fieldOfView, View().Position()};
+    };
+    const auto [lens, place] = seen(4);
+    ASSERT_GT(lens, 40);
+    ASSERT_LT(lens, 55);
+
+    ASSERT_NO_FATAL_FAILURE(SaveEmptyAndReopen());
+    RunUntil(
+        [] {
+            const Ref<TolvanePlayer> player =
+                SceneObject::FindAll<MMDComponent>().front()->GetComponent<TolvanePlayer>();
+            const auto riding = SceneObject::FindAll<MMD_VmdCameraLoad>();
+            return player && player->GetVMDReader() && riding.size() == 1 && riding[0]->player == player;
+        },
+        "the camera motion of the saved scene");
+    EXPECT_EQ(View().Parent(), &SceneObject::FindAll<MMD_VmdCameraLoad>().front()->GetTransform());
+    const auto [lensAgain, placeAgain] = seen(4);
+    EXPECT_NEAR(lensAgain, lens, 0.01f);
+    EXPECT_THAT(placeAgain, IsNear(place));
+    EXPECT_NEAR(seen(0).first, 35, 0.01f) << "and it plays from its start";
+}
+
 TEST_F(MMDLoads, AFrameReachedBySeekingShowsTheCameraOfThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
