@@ -280,10 +280,11 @@ void ReadMMDCameraAnimation(const std::filesystem::path& path, const std::filesy
     for (const std::string_view keyPath : kPaths) root.add_curve()->set_keypath(std::string(keyPath));
     root.mutable_curve(6)->set_channelname("set_cameraNode_value");
 
-    // The file counts its frames at its own rate; each timeline frame shows the camera at that frame's time.
+    // The file counts its frames at its own rate; each timeline frame shows the camera at that frame's time, up to the
+    // first timeline frame at or after the last key, which holds it: a last shot, cut to on the final frame, is kept.
     const float frameRate = static_cast<float>(AnimCom::frameRate());
     const double perFrame = static_cast<double>(HumanAnimCopier::kMMDFrameRate) / frameRate;
-    const int frames = static_cast<int>(std::floor((player->frameCount() - 1) / perFrame + 1e-6)) + 1;
+    const int frames = static_cast<int>(std::ceil((player->frameCount() - 1) / perFrame - 1e-6)) + 1;
     for (int f = 0; f < frames; ++f) {
         player->ShowFrame(f * perFrame);
         const float time = static_cast<float>(f) / frameRate;
