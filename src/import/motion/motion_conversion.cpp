@@ -154,6 +154,8 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     TellIfCut(motion.RawVMD(), path);
     const int32_t frameCount = motion.FrameCount;
     if (frameCount < 0) {
+        if (motion.RawVMD().FaceKeyFrames.empty() && !motion.RawVMD().CameraFrames.empty())
+            throw Error("{} is a camera motion, with no keys of a figure", path.string());
         if (motion.RawVMD().FaceKeyFrames.empty())
             throw Error("{} has no keys of the standard bones nor of faces", path.string());
         Log("{} has no keys of the standard bones: it is kept as its face keys alone", path.string());
@@ -176,6 +178,16 @@ MMDConversion SetUpMMDConversion(Scratch& scratch, std::shared_ptr<VMDReader> re
     conversion.copier = kuvoMapper->GetComponent<HumanAnimCopier>();
     if (!conversion.copier) throw Error("{} has no motion copier", kuvoMapper->name);
     return conversion;
+}
+
+/// Whether the motion file holds keys of a figure's bones or faces; false for one that cannot be read.
+bool KeysAFigure(const std::filesystem::path& path) {
+    try {
+        const VMD motion(path);
+        return !motion.BoneKeyFrames.empty() || !motion.FaceKeyFrames.empty();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -265,7 +277,13 @@ void ReadMMDCameraAnimation(const std::filesystem::path& path, const std::filesy
     player->CameraCenter = center;
     player->MMD_model = mmdMapper->GetTransform();
     player->mmd_data = std::move(data);
-    player->init();
+    try {
+        player->init();
+    } catch (const std::exception&) {
+        // A dance and its camera come as files of one extension; one picked for the other is told as such.
+        if (KeysAFigure(path)) throw Error("{} is a figure's motion, with no camera keys", path.string());
+        throw;
+    }
     player->Stop();
 
     pb::KuvoAnim anim;
@@ -280,10 +298,11 @@ void ReadMMDCameraAnimation(const std::filesystem::path& path, const std::filesy
     for (const std::string_view keyPath : kPaths) root.add_curve()->set_keypath(std::string(keyPath));
     root.mutable_curve(6)->set_channelname("set_cameraNode_value");
 
-    // The file counts its frames at its own rate; each timeline frame shows the camera at that frame's time.
+    // The file counts its frames at its own rate; each timeline frame shows the camera at that frame's time, up to the
+    // first timeline frame at or after the last key, which holds it: a last shot, cut to on the final frame, is kept.
     const float frameRate = static_cast<float>(AnimCom::frameRate());
     const double perFrame = static_cast<double>(HumanAnimCopier::kMMDFrameRate) / frameRate;
-    const int frames = static_cast<int>(std::floor((player->frameCount() - 1) / perFrame + 1e-6)) + 1;
+    const int frames = static_cast<int>(std::ceil((player->frameCount() - 1) / perFrame - 1e-6)) + 1;
     for (int f = 0; f < frames; ++f) {
         player->ShowFrame(f * perFrame);
         const float time = static_cast<float>(f) / frameRate;

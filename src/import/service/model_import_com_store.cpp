@@ -237,7 +237,8 @@ std::optional<std::string> ModelImportCom::ImportIntoStaging(pb::ImportAssetType
         case pb::iClone_Anim: ReadICloneAnimation(path, converted); return convertedOrRefused();
         case pb::FBX_CamAnim:
             ReadFBXCameraAnimation(path, converted);
-            return fs::is_regular_file(converted) ? std::optional(std::string()) : std::nullopt;
+            if (fs::is_regular_file(converted)) return std::string();
+            return refuse(fmt::format("导入失败: {}: FBX camera motions are not converted", fileName));
         case pb::GLTF_Prop: return refuse("导入失败，不支持模型文件以单文件形式导入，请压缩为zip再导入");
         default: {
             if (IsGeneralModel(type)) return ImportModelFile(type, file, staging, name);

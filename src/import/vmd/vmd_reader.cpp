@@ -31,9 +31,15 @@ const Key* LastAtOrBefore(const std::vector<const Key*>& keys, int frame) {
     return last;
 }
 
-const VMD::BoneKeyFrame* FirstAt(const std::vector<const VMD::BoneKeyFrame*>& keys, int frame) {
-    const auto found = std::ranges::find_if(keys, [frame](const auto* key) { return key->FrameNumber == frame; });
-    return found == keys.end() ? nullptr : *found;
+/// The key at the frame. Of two keys on one frame the later in the file stands, as it does where an eased pose starts,
+/// so that a frame shows one pose whether it is stepped to or jumped to.
+const VMD::BoneKeyFrame* KeyAt(const std::vector<const VMD::BoneKeyFrame*>& keys, int frame) {
+    const VMD::BoneKeyFrame* found = nullptr;
+    for (const VMD::BoneKeyFrame* key : keys) {
+        if (static_cast<int64_t>(key->FrameNumber) > frame) break;
+        if (key->FrameNumber == frame) found = key;
+    }
+    return found;
 }
 
 /// The eased progress from `begin` to `end`, clamped.
@@ -76,7 +82,7 @@ const VMD::BoneKeyFrame* Group::GetKeyFrame(int frameNumber) {
 }
 
 void Group::GetKeyFrameWithoutCash(int frameNumber) {
-    CurrentKeyFrame = FirstAt(BoneKeyFrames, frameNumber);
+    CurrentKeyFrame = KeyAt(BoneKeyFrames, frameNumber);
     LastPositionKeyFrame = LastAtOrBefore(BonePositionKeyFrames, frameNumber);
     LastRotationKeyFrame = LastAtOrBefore(BoneRotationKeyFrames, frameNumber);
     NextPositionKeyFrame = FirstAfter(BonePositionKeyFrames, frameNumber);
@@ -85,7 +91,7 @@ void Group::GetKeyFrameWithoutCash(int frameNumber) {
 }
 
 void Group::GetKeyFrameUsingCash(int frameNumber) {
-    CurrentKeyFrame = FirstAt(BoneKeyFrames, frameNumber);
+    CurrentKeyFrame = KeyAt(BoneKeyFrames, frameNumber);
     if (!CurrentKeyFrame && (NextPositionKeyFrame || NextRotationKeyFrame)) return;
     if (CurrentKeyFrame) {
         LastPositionKeyFrame = CurrentKeyFrame;

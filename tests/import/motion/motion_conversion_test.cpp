@@ -500,6 +500,20 @@ TEST_F(MotionImport, ACameraCutComesAtTheTimelineFrameOfItsOwnTime) {
     EXPECT_NEAR(x[316], -20, 1e-4) << "frame 395 at 30 a second is frame 316 at 24";
 }
 
+TEST_F(MotionImport, ACameraMotionEndsOnItsLastKeyAlsoWhereThatFallsBetweenTwoTimelineFrames) {
+    // A last shot of one frame, cut to on the file's frame 11: 8.8 timeline frames in, so frame 9 holds it.
+    MotionConversion::ReadMMDCameraAnimation(Write("end.vmd", {.cameras = {{.frame = 0, .position = {0, 10, 0}},
+                                                                           {.frame = 10, .position = {0, 10, 0}},
+                                                                           {.frame = 11, .position = {250, 10, 0}}}}),
+                                             save);
+    const pb::KuvoAnim anim = Read(save);
+    const pb::KuvoCurve& x = CurveOf(anim.node_data(0), "localPosition.x");
+    ASSERT_EQ(x.framelist_size(), 10) << "timeline frames 0 to 9";
+    EXPECT_NEAR(x.framelist(8).value(), 0, 1e-4) << "frame 8 is the file's frame 10, before the cut";
+    EXPECT_NEAR(x.framelist(9).value(), -20, 1e-4) << "the last shot is kept";
+    EXPECT_FLOAT_EQ(x.framelist(9).time(), 9.0f / 24);
+}
+
 TEST_F(MotionImport, RefusesCameraMotionsItCannotBake) {
     const std::vector<std::pair<std::string, Motion>> cases = {
         {"no camera keys", {.bones = {{"センター", 0}}}},

@@ -118,6 +118,30 @@ TEST_F(MotionPlayer, ShowsAFrameTheSameWayFromBeforeAndFromAfter) {
     }
 }
 
+// A file may key one bone twice on one frame; the later key stands, as it does for faces, however the frame is reached.
+TEST_F(MotionPlayer, OfTwoKeysOnOneFrameTheLaterStandsWhetherTheFrameIsSteppedToOrJumpedTo) {
+    const Quat up = Quat::Euler(0, 0, 40), down = Quat::Euler(0, 0, -40);
+    const Ref<Transform> arm = animator->GetBone(LeftUpperArm);
+    Load({.bones = {{"左腕", 0, {}, {}}, {"左腕", 10, {}, down}, {"左腕", 20, {}, {}}}});
+    std::vector<Quat> once;
+    for (const int f : {10, 15}) {
+        player->JumpToFrame(f);
+        once.push_back(arm->LocalRotation());
+    }
+    Load({.bones = {{"左腕", 0, {}, {}}, {"左腕", 10, {}, up}, {"左腕", 10, {}, down}, {"左腕", 20, {}, {}}}});
+
+    for (const int f : {10, 15}) {
+        player->JumpToFrame(f);
+        EXPECT_LT(Angle(arm->LocalRotation(), once[f == 15]), 0.01f) << "frame " << f << " jumped to";
+    }
+    for (int f = 0; f <= 15; ++f) {
+        player->JumpToFrame(f);
+        if (f == 10 || f == 15) {
+            EXPECT_LT(Angle(arm->LocalRotation(), once[f == 15]), 0.01f) << "frame " << f << " stepped to";
+        }
+    }
+}
+
 TEST_F(MotionPlayer, SwitchedOffFootIKLeavesTheLegToItsKeys) {
     Load({.bones = {{"センター", 10, {0, -2, 0}}}, .iks = {{0, {{"左足ＩＫ", false}}}}});
     const Vec3 leftFoot = At(LeftFoot), rightFoot = At(RightFoot);

@@ -18,6 +18,7 @@
 #include "import/service/model_import_com.h"
 #include "import_test.h"
 #include "messages/equality.h"
+#include "messages/import_asset_names.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/model_import/fbx_files.h"
@@ -874,6 +875,35 @@ TEST_F(ImportCommands, AMotionThatCannotBeConvertedOrReadIsLoggedAndTheNextOpera
     const std::optional<pb::ArchiveNode> node = Node(pb::Actor, mannequin.index);
     ASSERT_TRUE(node);
     EXPECT_GT(node->anim().node_data_size(), 50) << "the walk after the failures is loaded";
+}
+
+// A dance and its camera are both motion files of one extension, easily picked under each other's kind.
+TEST_F(ImportCommands, AMotionPickedUnderTheWrongKindIsRefusedWithWhereItBelongs) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    const struct {
+        pb::ImportAssetType kind;
+        std::string file;
+        Bytes content;
+        std::string tip;
+    } cases[] = {
+        {pb::MMD_Anim, "camera.vmd", WriteMotion({.cameras = {{.frame = 0}, {.frame = 30}}}),
+         "“camera.vmd”无法读取：这是镜头动画，没有角色骨骼或表情的关键帧。镜头动画请在 镜头 里导入"},
+        {pb::MMD_CamAnim, "dance.vmd", WriteMotion(Walk()),
+         "“dance.vmd”无法读取：这是角色动画，没有镜头的关键帧。角色动画请在 动画 里导入"},
+        {pb::FBX_CamAnim, "shot.fbx", Bytes{0x61, 0x6e, 0x79},
+         "“shot.fbx”无法读取：FBX文件里的镜头动画在这里不能转换。请导出为MMD镜头动画（.vmd），在 镜头 的 MMD 里导入"},
+    };
+    for (const auto& each : cases) {
+        tips.clear();
+        Import(each.kind, Picked(each.file, each.content));
+        AwaitOperations();
+        EXPECT_THAT(tips, testing::ElementsAre(each.tip)) << each.file;
+        EXPECT_EQ(std::ranges::count(ReceivedMethods(), "LoadAssetError"), 1) << "the host hears of " << each.file;
+        const std::string item = each.file.substr(0, each.file.find('.'));
+        EXPECT_FALSE(fs::exists(dataFolder / "import" / std::string(ImportAssetName(each.kind)) / item)) << each.file;
+    }
+    TakeErrors();
 }
 
 TEST_F(ImportCommands, AnotherSceneOpenedDuringAMotionLoadKeepsTheImportAndDropsTheLoad) {
