@@ -181,7 +181,23 @@ void MMD_VmdCameraLoad::Apply(const CameraData& data) {
     Vec3 own = GetTransform().LocalPosition();
     own.z = data.distans / kUnitsPerMetre;
     GetTransform().SetLocalPosition(own);
-    if (MainCamera) MainCamera->fieldOfView = data.viewAngle;
+    if (!MainCamera) return;
+    MainCamera->fieldOfView = data.viewAngle;
+    // The camera rides at the rig's zero. Whatever placed it meanwhile, such as the page's camera taking the view as
+    // a work opens, gives way to the motion, as a keyed camera does to its keys.
+    if (Carries()) {
+        Transform& view = MainCamera->GetTransform();
+        view.SetLocalPosition({});
+        view.SetLocalRotation(Quat{});
+    }
+}
+
+bool MMD_VmdCameraLoad::Carries() const { return MainCamera && MainCamera->GetTransform().Parent() == &GetTransform(); }
+
+bool MMD_VmdCameraLoad::CameraStrayed() const {
+    if (!Carries()) return false;
+    const Transform& view = MainCamera->GetTransform();
+    return Length(view.LocalPosition()) > 1e-5f || Angle(view.LocalRotation(), Quat{}) > 1e-3f;
 }
 
 void MMD_VmdCameraLoad::JumpToFrame(int frame) {
@@ -215,7 +231,7 @@ void MMD_VmdCameraLoad::LateUpdate() {
     nowframe = static_cast<float>(getAnimationFrame());
     if (success && !Cam_m.empty()) {
         const int f = std::max(ToInt(nowframe), 0);
-        if (f != t || !applied_) {
+        if (f != t || !applied_ || CameraStrayed()) {
             JumpToFrame(f);
         } else if (t + 1 < frameCount() && !Cam_m[t + 1].originalframe) {
             // A computed entry may have been overridden meanwhile; showing it again keeps the path.

@@ -82,6 +82,10 @@ private:
 
     void Apply(int entry);
     void Apply(const CameraData& data);
+    /// Whether the camera rides this rig, where a motion delete has not taken it out.
+    bool Carries() const;
+    /// Whether something else has moved the camera within the rig since the last state.
+    bool CameraStrayed() const;
     Routine startCountPlaying();
     int32_t getAnimationFrame() const;
 

@@ -1070,6 +1070,10 @@ TEST_F(MMDLoads, ASavedSceneKeepsTheCameraMotionThatFollowsHerDance) {
         },
         "the camera motion of the saved scene");
     EXPECT_EQ(View().Parent(), &SceneObject::FindAll<MMD_VmdCameraLoad>().front()->GetTransform());
+    // The work's page then gives the view its camera's place, as it opens; the motion keeps the view all the same.
+    View().SetWorldPose({{3, 2, 5}, Quat::Euler(0, 200, 0)});
+    RunFrames(2);
+    EXPECT_THAT(View().LocalPosition(), IsNear(Vec3{}));
     const auto [lensAgain, placeAgain] = seen(4);
     EXPECT_NEAR(lensAgain, lens, 0.01f);
     EXPECT_THAT(placeAgain, IsNear(place));
