@@ -139,6 +139,8 @@ void CameraCom::SetCurCamera(const Camera& camera) {
     view.nearPlane = camera.nearPlane;
     view.farPlane = camera.farPlane;
     SetTargetPos(source.Position() + source.Forward() * Distance(source.Position(), source.Root().Position()));
+    // The current camera takes the frame too, or looking through another camera and back, or saving, would lose it.
+    UpdateArchiveCameraPos();
     World::Com<InputCom>()->UpdateCameraAngleData();
 }
 

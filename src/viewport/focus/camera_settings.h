@@ -101,11 +101,17 @@ class CameraZoomSettings {
 public:
     CameraZoomMode ZoomMode() const { return _zoomMode; }
     void SetZoomMode(CameraZoomMode value) { _zoomMode = value; }
+    float OrthoStandardZoomSensitivity() const { return _orthoStandardZoomSensitivity; }
     void SetOrthoStandardZoomSensitivity(float value) { _orthoStandardZoomSensitivity = std::max(value, 0.001f); }
+    float PerspStandardZoomSensitivity() const { return _perspStandardZoomSensitivity; }
     void SetPerspStandardZoomSensitivity(float value) { _perspStandardZoomSensitivity = std::max(value, 0.001f); }
+    float OrthoSmoothZoomSensitivity() const { return _orthoSmoothZoomSensitivity; }
     void SetOrthoSmoothZoomSensitivity(float value) { _orthoSmoothZoomSensitivity = std::max(value, 0.001f); }
+    float PerspSmoothZoomSensitivity() const { return _perspSmoothZoomSensitivity; }
     void SetPerspSmoothZoomSensitivity(float value) { _perspSmoothZoomSensitivity = std::max(value, 0.001f); }
+    float OrthoZoomSmoothValue() const { return _orthoZoomSmoothValue; }
     void SetOrthoZoomSmoothValue(float value) { _orthoZoomSmoothValue = std::max(value, 0.001f); }
+    float PerspZoomSmoothValue() const { return _perspZoomSmoothValue; }
     void SetPerspZoomSmoothValue(float value) { _perspZoomSmoothValue = std::max(value, 0.001f); }
     bool InvertZoomAxis() const { return _invertZoomAxis; }
     void SetInvertZoomAxis(bool value) { _invertZoomAxis = value; }

@@ -3,12 +3,14 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/environment.h"
 #include "platform/rendering/light.h"
+#include "render/layers/layer_com.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "scene/scene_models/archive_scene.h"
 #include "scene/scene_models/scene_child.h"
 #include "support/assets_test.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -208,6 +210,33 @@ TEST_F(SceneModels, TheModelsOwnCameraStaysOffInACopy) {
     CopyIndexMap indexMap;
     const auto copy = Assets().CopyAsset(Add(), indexMap).As<ArchiveScene>();
     EXPECT_THAT(States(*copy), testing::EndsWith("view-"));
+}
+
+// The model's camera frames the view, and the camera looked through keeps that frame: looking through another camera
+// and back, or opening the saved scene, shows it again.
+TEST_F(SceneModels, TheModelsOwnCameraFramesTheViewForGood) {
+    OpenScene();
+    const Ref<SceneObject> model = Room();
+    const Ref<Camera> own = SceneObject::Create("view", model->GetTransform())->AddComponent<Camera>();
+    const Pose framed{{4, 3, -6}, Quat::Look(Vec3{-4, -2, 6})};
+    own->GetTransform().SetWorldPose(framed);
+    Load(model, [](PackageWriter& package) { package.Add("SceneProfile.asset", MakeShared<KuvoSceneProfile>()); });
+    Add();
+    CameraCom& cameras = *World::Com<CameraCom>();
+    const Transform& view = World::Com<LayerCom>()->mainCamera()->GetTransform();
+    ASSERT_EQ(cameras.curVCameraId, "c_0");
+    EXPECT_THAT(view.Position(), IsNear(framed.position));
+    // 7.48 units ahead: as far as the model's root lies from its camera.
+    EXPECT_THAT(cameras.targetPos(), IsNear(framed.position + framed.rotation * kForward * Length(Vec3{4, 3, -6})));
+
+    cameras.SetVirtualCamera("c_1");
+    cameras.SetVirtualCamera("c_0");
+    RunSeconds(0.5);
+    EXPECT_THAT(view.Position(), IsNear(framed.position));
+    EXPECT_THAT(view.Rotation(), IsNear(framed.rotation));
+
+    SaveAndReopenScene();
+    EXPECT_THAT(World::Com<LayerCom>()->mainCamera()->GetTransform().Position(), IsNear(framed.position));
 }
 
 TEST_F(SceneModels, TheVolumesTakeThePackagesEffectsOrNone) {

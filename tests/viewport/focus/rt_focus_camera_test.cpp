@@ -1,6 +1,8 @@
 #include "viewport/focus/rt_focus_camera.h"
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 #include "platform/assets/resources.h"
 #include "platform/canvas/text_input.h"
@@ -81,6 +83,54 @@ TEST(CameraSettingsRecords, SettersKeepValuesInRange) {
     EXPECT_FLOAT_EQ(transition.DurationInSeconds(), 0.01f);
     transition.SetCamFieldOfView(-40);
     EXPECT_FLOAT_EQ(transition.CamFieldOfView(), 40);
+}
+
+TEST(CameraSettingsRecords, EverySensitivityAndEaseRateStaysAtLeastAThousandth) {
+    CameraPanSettings pan;
+    CameraLookAroundSettings look;
+    CameraOrbitSettings orbit;
+    CameraZoomSettings zoom;
+    CameraRotationSwitchSettings rotation;
+    struct Field {
+        const char* name;
+        std::function<void(float)> set;
+        std::function<float()> get;
+    };
+    const auto drag = [](const char* name, CameraDragSettings& record) {
+        return std::vector<Field>{
+            {name, [&record](float v) { record.SetStandardSensitivity(v); },
+             [&record] { return record.StandardSensitivity(); }},
+            {name, [&record](float v) { record.SetSmoothSensitivity(v); },
+             [&record] { return record.SmoothSensitivity(); }},
+            {name, [&record](float v) { record.SetSmoothValue(v); }, [&record] { return record.SmoothValue(); }},
+        };
+    };
+    std::vector<Field> fields = {
+        {"zoom", [&](float v) { zoom.SetOrthoStandardZoomSensitivity(v); },
+         [&] { return zoom.OrthoStandardZoomSensitivity(); }},
+        {"zoom", [&](float v) { zoom.SetPerspStandardZoomSensitivity(v); },
+         [&] { return zoom.PerspStandardZoomSensitivity(); }},
+        {"zoom", [&](float v) { zoom.SetOrthoSmoothZoomSensitivity(v); },
+         [&] { return zoom.OrthoSmoothZoomSensitivity(); }},
+        {"zoom", [&](float v) { zoom.SetPerspSmoothZoomSensitivity(v); },
+         [&] { return zoom.PerspSmoothZoomSensitivity(); }},
+        {"zoom", [&](float v) { zoom.SetOrthoZoomSmoothValue(v); }, [&] { return zoom.OrthoZoomSmoothValue(); }},
+        {"zoom", [&](float v) { zoom.SetPerspZoomSmoothValue(v); }, [&] { return zoom.PerspZoomSmoothValue(); }},
+        {"rotation switch", [&](float v) { rotation.SetSmoothValue(v); }, [&] { return rotation.SmoothValue(); }},
+    };
+    for (auto [name, record] :
+         {std::pair<const char*, CameraDragSettings*>{"pan", &pan}, {"look", &look}, {"orbit", &orbit}}) {
+        std::ranges::move(drag(name, *record), std::back_inserter(fields));
+    }
+    for (int i = 0; i < static_cast<int>(fields.size()); ++i) {
+        const Field& field = fields[i];
+        for (const float below : {0.0f, -3.0f}) {
+            field.set(below);
+            EXPECT_FLOAT_EQ(field.get(), 0.001f) << field.name << " field " << i << " set to " << below;
+        }
+        field.set(2.5f);
+        EXPECT_FLOAT_EQ(field.get(), 2.5f) << field.name << " field " << i;
+    }
 }
 
 TEST(CameraSettingsRecords, AnAnswerHoldsOnlyWithAYesAndNoNo) {

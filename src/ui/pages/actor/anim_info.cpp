@@ -19,7 +19,6 @@
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
-#include "scene/cameras/archive_camera.h"
 #include "scene/library/lab_assets_tools.h"
 #include "ui/editor_keys.h"
 #include "ui/pages/actor/actor_page_tools.h"
@@ -47,12 +46,7 @@ constexpr std::string_view kAllGroup = "全部类型";
 bool IsActor(const Ref<ArchiveBase>& object) { return object && object->GetNodeType() == pb::Actor; }
 
 /// The entity index of a new free camera.
-int NewCamera() {
-    const Ref<CameraCom> cameras = World::Com<CameraCom>();
-    const int number = cameras->CreateCamera(/*isTargetCam=*/false, /*isSelect=*/false);
-    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(number);
-    return camera ? camera->index : -1;
-}
+int NewCamera() { return World::Com<CameraCom>()->CreateCamera(/*isTargetCam=*/false, /*isSelect=*/false); }
 
 /// The library's animations of an actor or of a prop, on the own shelf or the purchased one.
 void OpenAnimShelf(bool purchased, bool forActor) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "actor/asset/package_records.h"
+#include "animation/keys/anim_com.h"
 #include "animation/recording/record_com.h"
 #include "common/models/anim_model.h"
 #include "devtools/host/ui_probe.h"
@@ -257,6 +258,47 @@ TEST_F(FigurePages, ALibraryAnimationOfTheStarterSetBecomesAClip) {
     ASSERT_TRUE(clip.clipdata().clipdata().UnpackTo(&ext));
     EXPECT_EQ(ext.clipanim().animname(), "wave");
     EXPECT_GT(ext.clipanim().node_data_size(), 0);
+}
+
+// A package's camera animation goes on a camera made for it, as a clip or as keys.
+TEST_F(FigurePages, ALibraryCameraAnimationGoesOnANewCamera) {
+    Select(AddFigure());
+    TapCategory("动画");
+    Tap("已购");
+    RunUntil([] { return !Labels(2).empty(); }, "the animation packages");
+    Tap("基础动作");
+    RunUntil([] { return !Labels(3).empty(); }, "the package's clips");
+    Tap("挥手");
+    // The starter set has no camera animation: the package's clip gets one.
+    KuvoLab::BMActorAnimInfo& page = Manager()->pages->bMActorAnmiInfo;
+    pb::KuvoAnim sweep;
+    sweep.set_animname("sweep");
+    sweep.set_totaltime(1);
+    pb::KuvoCurve& slide = *sweep.add_node_data()->mutable_curve()->Add();
+    slide.set_channelname("localPosition.x");
+    for (const float time : {0.0f, 1.0f}) {
+        pb::KuvoKeyframe& key = *slide.add_framelist();
+        key.set_time(time);
+        key.set_value(time * 2);
+    }
+    sweep.mutable_node_data(0)->set_relatepath("root");
+    for (auto& clip : *page.curAnimCollection.mutable_collection()) {
+        auto& cam = *clip.mutable_value()->add_anims();
+        cam.set_key("cam");
+        *cam.mutable_value() = sweep;
+    }
+
+    queued.clear();
+    Tap("添加片段");
+    const Ref<ArchiveCamera> made = CameraCom::FindCamera(2);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(LastQueued<pb::TimelineClipOperation>().objindex(), made->index) << "the clip is the new camera's";
+
+    Tap("添加曲线");
+    const Ref<ArchiveCamera> next = CameraCom::FindCamera(3);
+    ASSERT_TRUE(next);
+    const Ref<AnimCom> keys = next->GetComponent<AnimCom>();
+    EXPECT_TRUE(keys) << "the keys are the new camera's";
 }
 
 TEST_F(FigurePages, AnOwnAnimationBecomesAClipAtThePlayhead) {
