@@ -13,7 +13,6 @@
 #include "support/posing_test.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/drawing/gl_utils.h"
-#include "viewport/gizmo/ext_transform.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -376,7 +375,7 @@ TEST_F(Gizmo, SnappingLooksPastWhatHangsOnTheTarget) {
     wall->GetTransform().SetLocalScale({3, 3, 1});
     const Ref<ArchiveBase> held = AddProp("pro_box", {0, 0, 0.7f});
     held->GetTransform().SetLocalScale({0.3f, 0.3f, 0.3f});
-    held->GetTransform().SetParent(ExtTransform::GetKuvoChildContainer(prop->GetTransform()), Keep::World);
+    held->GetTransform().SetParent(prop->childContainer(), Keep::World);
     Select({prop});
     gizmo.SetTarget(prop->GetTransform());
     EditNodes(Nodes::SetIsMagnetism, 1);
