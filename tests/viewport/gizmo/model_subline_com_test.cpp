@@ -9,6 +9,7 @@
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/paths/archive_path.h"
 #include "support/graphics_test.h"
 #include "support/posing_test.h"
 #include "viewport/cameras/camera_com.h"
@@ -318,6 +319,28 @@ TEST_F(Gizmo, SnapsToTheNearestLocatorAndSkipsPathsWithoutPoints) {
     gizmo.isGlobalUniformMove = true;
     gizmo.TranslatePositionByMagnetism({-0.44f, 0.26f, 0.5f}, kZero, ray);
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{-0.3f, 0.3f, 0.6f}, 1e-6f));
+}
+
+TEST_F(Gizmo, SnapsToThePathWhosePointNearestTheRayLiesNearestThePointer) {
+    prop->tranInfo->set_ismagnetism(true);
+    prop->tranInfo->set_magnetismtype(pb::TranInfo::Line);
+    // Two straight paths along x on the ground, at z = 0.5 and z = -2, and a ray straight down at x = 0.3.
+    for (const float z : {0.5f, -2.0f}) {
+        ArchivePath& path = *World::Com<AssetsCom>()->AddPath()->GetComponent<ArchivePath>();
+        path.AddPoint({-1, 0, z});
+        path.AddPoint({1, 0, z});
+        path.AddFinish();
+    }
+    Select({prop});  // A new path takes the selection.
+    gizmo.SetTarget(prop->GetTransform());
+    const Ray down{{0.3f, 5, 0}, -kUp};
+    gizmo.nearAxis = Axis::Any;
+    // The first path passes nearer the ray, but the second one's point lies nearer the pointer.
+    gizmo.TranslatePositionByMagnetism({0.3f, 0, -1.5f}, kZero, down);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, -2}, 1e-3f));
+    EXPECT_EQ(gizmo.pivotPoint, prop->GetTransform().Position());
+    gizmo.TranslatePositionByMagnetism({0.3f, 0, 0.2f}, kZero, down);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, 0.5f}, 1e-3f));
 }
 
 TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
