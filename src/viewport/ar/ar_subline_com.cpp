@@ -178,9 +178,13 @@ bool ARSublineCom::CanShowCtrl() const {
 }
 
 std::optional<Vec3> ARSublineCom::PointerOnRootPlane(const Camera& camera, Vec3 normal) const {
+    return OnRootPlane(camera, normal, World::Com<InputCom>()->MousePosition().XY());
+}
+
+std::optional<Vec3> ARSublineCom::OnRootPlane(const Camera& camera, Vec3 normal, Vec2 viewPoint) const {
     if (!targetObj) return std::nullopt;
     const Vec3 origin = targetObj->GetTransform().Position();
-    const Ray ray = ArPointerRay(camera);
+    const Ray ray = camera.ScreenPointToRay(viewPoint);
     const std::optional<float> distance = Plane::Through(origin, normal).Raycast(ray);
     if (!distance) return std::nullopt;
     return ray.PointAt(*distance);
@@ -287,7 +291,13 @@ float ARSublineCom::GetDistanceMultiplier() const {
 Routine ARSublineCom::Drag() {
     isTransforming = true;
     const Vec3 normal = targetObj ? targetObj->GetTransform().Up() : kUp;
+    // A drag begins once the pointer has gone some way from its press. It is measured from the press, so that the root
+    // keeps to the finger from where it was taken rather than trailing it by that way.
+    const Ref<InputCom> input = World::Com<InputCom>();
     Vec3 previous{};
+    if (Input::IsHeld(MouseButton::Left) && myCamera) {
+        previous = OnRootPlane(*myCamera, normal, input->PressPosition().XY()).value_or(Vec3{});
+    }
     while (true) {
         if (Input::WasReleased(MouseButton::Left) || !targetObj || !myCamera) {
             isTransforming = false;

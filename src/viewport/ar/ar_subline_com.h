@@ -88,6 +88,8 @@ private:
     void LeaveAr(bool restoreView);
     /// The pointer on the root's plane, through the view or the drag's camera.
     std::optional<Vec3> PointerOnRootPlane(const Camera& camera, Vec3 normal) const;
+    /// The same for a point of the view rather than the pointer.
+    std::optional<Vec3> OnRootPlane(const Camera& camera, Vec3 normal, Vec2 viewPoint) const;
     /// From the root to where the pointer meets its plane through the view.
     std::optional<float> PointerDistance() const;
     void ChooseZone();

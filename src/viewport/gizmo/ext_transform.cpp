@@ -8,6 +8,9 @@
 namespace Kuvo3::ExtTransform {
 namespace {
 
+/// Angles that turn an object less than this from its rotation still describe it.
+constexpr float kSameRotationDegrees = 0.05f;
+
 Ref<Transform> FindContainer(const Transform& tran) {
     for (int i = 0; i < tran.ChildCount(); ++i) {
         Transform& child = tran.Child(i);
@@ -88,6 +91,17 @@ Transform& GetKuvoChildContainer(Transform& tran) {
     return created;
 }
 
-Vec3 GetInspectorRotationValue(Transform& tran) { return KuvoUtils::GetInpectorEulers(tran); }
+Vec3 GetInspectorRotationValue(Transform& tran) {
+    const Vec3 typed = KuvoUtils::GetInpectorEulers(tran);
+    // A key, an undo step or a host may have turned the object since the angles were typed: they are kept only while
+    // they still give its rotation, and otherwise the reading of the rotation nearest to them takes their place.
+    const auto describesIt = [&tran](Vec3 angles) {
+        return Angle(Quat::Euler(angles), tran.LocalRotation()) <= kSameRotationDegrees;
+    };
+    if (describesIt(typed)) return typed;
+    KuvoUtils::SetInpectorEulersByCtrl(tran, KuvoUtils::CalculateEuler(typed, tran.LocalRotation()));
+    if (!describesIt(KuvoUtils::GetInpectorEulers(tran))) KuvoUtils::ResetInpectorEulers(tran);
+    return KuvoUtils::GetInpectorEulers(tran);
+}
 
 }  // namespace Kuvo3::ExtTransform

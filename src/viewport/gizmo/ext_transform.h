@@ -40,7 +40,8 @@ bool HasKuvoChildContainer(const Transform& tran);
 /// where they stand.
 Transform& GetKuvoChildContainer(Transform& tran);
 
-/// The local rotation as the angles that the user typed, which may run past 360.
+/// The local rotation as the angles that the user typed, which may run past 360. Where something else has turned the
+/// object since, the reading of its rotation nearest to those angles, which is kept in their place.
 Vec3 GetInspectorRotationValue(Transform& tran);
 
 }  // namespace Kuvo3::ExtTransform

@@ -188,11 +188,11 @@ public:
     void TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, const Ray& mRay);
     /// The vertex of the mesh, placed by the position, rotation and scale, that is nearest to `mPos`.
     static Vec3 GetNearPos(const std::vector<Vec3>& posArr, Vec3 oPos, Vec3 mPos, Quat qua, Vec3 scale);
-    /// Takes the hit nearest to `mPos` that is not on the target itself.
+    /// Takes the hit nearest to `mPos` that is not on the target itself or on what hangs on it.
     void GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const;
 
 private:
-    /// Whether the hit is on a collider of the target, which a snap must look past.
+    /// Whether the hit is on a collider of the target or of an object attached below it, which a snap must look past.
     bool IsTargetHit(const RayHit& hit) const;
     struct Drag;
 

@@ -45,7 +45,8 @@ Vec3 ModelSublineCom::GetNearPos(const std::vector<Vec3>& posArr, Vec3 oPos, Vec
 bool ModelSublineCom::IsTargetHit(const RayHit& hit) const {
     if (!hit.collider || !targetObj) return false;
     const Ref<GoEntity> owner = KuvoUtils::GetComponentIgnoreActiveInParent<GoEntity>(hit.collider->GetTransform());
-    return owner && &owner->GetTransform() == targetObj.Get();
+    // What hangs on the target moves with it as much as the target's own shape does.
+    return owner && owner->GetTransform().IsChildOf(targetObj);
 }
 
 void ModelSublineCom::GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const {
@@ -90,8 +91,9 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
             return;
         }
         case pb::TranInfo::Vertex: {
-            // An object snaps to the first mesh behind it: its own corners, which move with it, would have it hop
-            // between them from frame to frame. A pivot moves alone, and may snap to its object's own corners.
+            // An object snaps to the first mesh behind itself and what hangs on it: those corners move with it and
+            // would have it hop between them from frame to frame. A pivot moves alone, and may snap to its object's own
+            // corners.
             ohterHit.reset();
             for (const RayHit& hit : RaycastAll(mRay)) {
                 if (!isChangeAxis && IsTargetHit(hit)) continue;

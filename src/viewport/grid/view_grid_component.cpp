@@ -69,9 +69,14 @@ void ViewGridComponent::InitTextureSize() {
     } else {
         width = static_cast<int>(std::max<int64_t>(rectWidth * kLongerSide / rectHeight, 1));
     }
+    const Rect onScreen = raw->GetRect().WorldRect();
+    const float screenSide = std::max(onScreen.width, onScreen.height);
+    texelsPerPixel_ = screenSide > 0 ? std::max(kLongerSide / screenSide, 1.0f) : 1.0f;
     gridWidth = static_cast<float>(width) / static_cast<float>(gridSize);
     gridHeight = static_cast<float>(height) / static_cast<float>(gridSize);
-    ShowTexture(*raw, MakeShared<Texture2D>(Image(width, height), PixelFormat::Srgb8));
+    // Smaller versions let a small view blend the lines into its pixels rather than pick some texture pixels and miss
+    // the others.
+    ShowTexture(*raw, MakeShared<Texture2D>(Image(width, height), PixelFormat::Srgb8, MipMaps::Generate));
     maxBoxRect = CellBox(gridWidth, gridHeight, gridSize, 1);
     minBoxRect = CellBox(gridWidth, gridHeight, gridSize, 2);
     slope = static_cast<float>(width) / static_cast<float>(height);
@@ -79,8 +84,8 @@ void ViewGridComponent::InitTextureSize() {
 }
 
 void ViewGridComponent::GetGridList(int width, int height) {
-    AppendBorders(wArr, gridSize, width, lineSize);
-    AppendBorders(hArr, gridSize, height, lineSize);
+    AppendBorders(wArr, gridSize, width, LineWidth());
+    AppendBorders(hArr, gridSize, height, LineWidth());
 }
 
 void ViewGridComponent::UpdateGridLayerTexure() {
@@ -112,26 +117,30 @@ bool ViewGridComponent::DrawGrid(int w, int h) const {
 bool ViewGridComponent::AddDiagonalLines(int w, float tarW1, float tarW2, Color& c) const {
     c = {0, 0, 0, 1};
     if (!isDrawGrid) return false;
+    // The fade reaches over one pixel of the screen, which is one texture pixel or more.
+    const float reach = texelsPerPixel_;
     const float d1 = std::abs(static_cast<float>(w) - tarW1), d2 = std::abs(static_cast<float>(w) - tarW2);
     float t = 0;
-    if (d1 <= 1) {
+    if (d1 <= reach) {
         t = d1;
-    } else if (d2 <= 1) {
+    } else if (d2 <= reach) {
         t = d2;
     } else {
         return false;
     }
-    c = Lerp(gridColor, gridColor2, t);
+    c = Lerp(gridColor, gridColor2, t / reach);
     return true;
 }
 
 bool ViewGridComponent::IsOnFrame(const Rect& box, int x, int y) const {
     const int xMin = Trunc(box.x), yMin = Trunc(box.y);
-    const int xMax = Trunc(box.x + box.width), yMax = Trunc(box.y + box.height), l = lineSize;
+    const int xMax = Trunc(box.x + box.width), yMax = Trunc(box.y + box.height), l = LineWidth();
     const bool inBand = x >= xMin && x < xMax + l && y >= yMin && y < yMax + l;
     const bool inside = x >= xMin + l && x < xMax && y >= yMin + l && y < yMax;
     return inBand && !inside;
 }
+
+int ViewGridComponent::LineWidth() const { return std::max(lineSize, CeilToInt(texelsPerPixel_)); }
 
 bool ViewGridComponent::DrawMinBox(int curW, int curH) const {
     return isDrawMinBox && IsOnFrame(minBoxRect, curW, curH);

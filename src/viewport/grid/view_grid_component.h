@@ -21,8 +21,10 @@ public:
     Ref<RawImage> raw;                       ///< The image on the same object, which shows the texture.
     Color gridColor = kWhite;                ///< Grid lines, box lines and the middle of a diagonal.
     Color gridColor2 = kWhite.WithAlpha(0);  ///< One pixel away from a diagonal.
-    int lineSize = 1;                        ///< Thickness of grid and box lines in texture pixels.
-    int gridSize = 10;                       ///< Cells along each side.
+    /// Thickness of grid and box lines in texture pixels. A view that shows the texture smaller than it is paints
+    /// them thick enough to cover at least one of its own pixels, or they would fall between the pixels it samples.
+    int lineSize = 1;
+    int gridSize = 10;  ///< Cells along each side.
 
     int gridDrawType = -1;  ///< The last state applied; -1 before the first.
     bool isDrawMinBox = false, isDrawMaxBox = false, isDrawGrid = false;
@@ -56,6 +58,10 @@ public:
 private:
     void OnCreate() override;
     bool IsOnFrame(const Rect& box, int x, int y) const;
+    /// The thickness that grid and box lines are painted with.
+    int LineWidth() const;
+
+    float texelsPerPixel_ = 1;  ///< Texture pixels to one pixel of the screen, where there are more than one.
 };
 
 }  // namespace Kuvo3

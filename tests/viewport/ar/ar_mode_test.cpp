@@ -164,7 +164,8 @@ TEST_F(ArMode, TheRootPreviewsUnderTheScreenAndATouchFixesIt) {
     EXPECT_TRUE(device->Anchors()[0].keepWithoutTrackable);
     EXPECT_EQ(device->Anchors()[0].trackableId, 7);
 
-    Touch(TouchPhase::Moved, PixelAbove({-1, 0, 0}));
+    Touch(TouchPhase::Ended, PixelAbove({1, 0, 1}));
+    Touch(TouchPhase::Began, PixelAbove({-1, 0, 0}));
     Touch(TouchPhase::Ended, PixelAbove({-1, 0, 0}));
     EXPECT_THAT(Root().Position(), IsNear(Vec3{1, 0, 1}, 1e-3f)) << "Fixed until it is placed anew";
 
@@ -248,7 +249,7 @@ TEST_F(ArMode, InAFramedViewATouchPlacesTheRootUnderTheFinger) {
     RunFrames(2);
     Input::FeedMouseMove(pixelOver(start - Vec3{0.5f, 0, 0}));
     RunFrames();
-    EXPECT_THAT(Root().Position(), IsNear(Vec3{0.5f, 0, 1}, 0.01f));
+    EXPECT_THAT(Root().Position(), IsNear(Vec3{0.7f, 0, 1}, 0.01f)) << "0.05 beside the pointer, as when it was taken";
     Input::FeedMouseButton(MouseButton::Left, false);
     RunFrames(2);
 }
@@ -300,8 +301,8 @@ TEST_F(ArMode, TheControlMovesAndTurnsTheRootWhileNothingIsSelected) {
     gizmo.SetTarget(box->GetTransform(), {gizmo.transformType});
     gizmo.SetTarget(nullptr);
 
-    // The drag begins once the pointer has moved past the drag threshold, and its first frame only finds the point
-    // under it; then the root follows the pointer on its plane.
+    // The drag begins once the pointer has moved past the drag threshold, and is measured from the press: the root
+    // keeps to the pointer on its plane from where it was taken.
     Input::FeedMouseMove(PixelAbove({0.05f, 0, 0}));
     Input::FeedMouseButton(MouseButton::Left, true);
     RunFrames();
@@ -313,7 +314,7 @@ TEST_F(ArMode, TheControlMovesAndTurnsTheRootWhileNothingIsSelected) {
     Input::FeedMouseMove(PixelAbove(start + Vec3{0.5f, 0, 0.3f}));
     RunFrames();
     EXPECT_TRUE(ar.isTransforming);
-    EXPECT_THAT(Root().Position(), IsNear(Vec3{0.5f, 0, 0.3f}, 1e-3f));
+    EXPECT_THAT(Root().Position(), IsNear(start + Vec3{0.5f, 0, 0.3f} - Vec3{0.05f, 0, 0}, 1e-3f));
     EXPECT_THAT(ReceivedMethods(), testing::Contains("OnTransformChangeBy3D"));
     Input::FeedMouseButton(MouseButton::Left, false);
     RunFrames(2);
@@ -348,11 +349,11 @@ TEST_F(ArMode, DraggingAlongTheRingTurnsTheRootTheWayThePointerGoes) {
     Input::FeedMouseButton(MouseButton::Left, false);
     RunFrames(2);
 
-    // 500 degrees for each metre of travel along the ring where the pointer ends, shared out over how large the
-    // control looks from 2 metres: 2.3 tan(fov / 2) of that depth.
-    const Vec3 along = Normalize(Cross(-end, kUp));
+    // 500 degrees for each metre of travel along the ring, from the press, where each step ends, shared out over how
+    // large the control looks from 2 metres: 2.3 tan(fov / 2) of that depth.
+    const auto along = [](Vec3 at) { return Normalize(Cross(-at, kUp)); };
     const float distance = 2 * 2.3f * std::tan(ToRadians(View().fieldOfView) / 2);
-    const float degrees = Dot(end - start, along) * 500 / distance;
+    const float degrees = (Dot(start - grab, along(start)) + Dot(end - start, along(end))) * 500 / distance;
     ASSERT_GT(degrees, 1.0f);
     const Vec3 right = Root().Rotation() * kRight;
     EXPECT_LT(right.z, 0) << "turned against the pointer";

@@ -9,6 +9,7 @@
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/paths/archive_path.h"
 #include "support/graphics_test.h"
 #include "support/posing_test.h"
 #include "viewport/cameras/camera_com.h"
@@ -320,6 +321,28 @@ TEST_F(Gizmo, SnapsToTheNearestLocatorAndSkipsPathsWithoutPoints) {
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{-0.3f, 0.3f, 0.6f}, 1e-6f));
 }
 
+TEST_F(Gizmo, SnapsToThePathWhosePointNearestTheRayLiesNearestThePointer) {
+    prop->tranInfo->set_ismagnetism(true);
+    prop->tranInfo->set_magnetismtype(pb::TranInfo::Line);
+    // Two straight paths along x on the ground, at z = 0.5 and z = -2, and a ray straight down at x = 0.3.
+    for (const float z : {0.5f, -2.0f}) {
+        ArchivePath& path = *World::Com<AssetsCom>()->AddPath()->GetComponent<ArchivePath>();
+        path.AddPoint({-1, 0, z});
+        path.AddPoint({1, 0, z});
+        path.AddFinish();
+    }
+    Select({prop});  // A new path takes the selection.
+    gizmo.SetTarget(prop->GetTransform());
+    const Ray down{{0.3f, 5, 0}, -kUp};
+    gizmo.nearAxis = Axis::Any;
+    // The first path passes nearer the ray, but the second one's point lies nearer the pointer.
+    gizmo.TranslatePositionByMagnetism({0.3f, 0, -1.5f}, kZero, down);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, -2}, 1e-3f));
+    EXPECT_EQ(gizmo.pivotPoint, prop->GetTransform().Position());
+    gizmo.TranslatePositionByMagnetism({0.3f, 0, 0.2f}, kZero, down);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, 0.5f}, 1e-3f));
+}
+
 TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
     pb::TranInfo& snapping = *prop->tranInfo;
     snapping.set_ismagnetism(true);
@@ -365,6 +388,44 @@ TEST_F(Gizmo, VertexSnappingLooksPastTheTargetToTheMeshBehind) {
     const Vec3 corner = gizmo.pivotPoint;
     EXPECT_EQ(std::abs(corner.x), 0.5f);
     EXPECT_EQ(std::abs(corner.z), 0.5f);
+}
+
+TEST_F(Gizmo, SnappingLooksPastWhatHangsOnTheTarget) {
+    // A wall behind the prop, spanning x from 0 to 3 with its front at z = -2.5, and a small box attached to the
+    // prop in front of it, between it and the view. The box moves with the prop: snapped onto it, the prop would
+    // hop from one of its corners to the next, or climb towards the view frame by frame.
+    const Ref<ArchiveBase> wall = AddProp("pro_box", {1.5f, 0, -3});
+    wall->GetTransform().SetLocalScale({3, 3, 1});
+    const Ref<ArchiveBase> held = AddProp("pro_box", {0, 0, 0.7f});
+    held->GetTransform().SetLocalScale({0.3f, 0.3f, 0.3f});
+    held->GetTransform().SetParent(prop->childContainer(), Keep::World);
+    Select({prop});
+    gizmo.SetTarget(prop->GetTransform());
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Vertex);
+    RunFrames(2);
+    std::vector<Vec3> steps;
+    gizmo.onInOpt.Add(this, [&](Ref<Transform>, Vec3) { steps.push_back(prop->GetTransform().Position()); });
+
+    const Vec2 pivot = ScreenOf(kZero);
+    Drag(pivot, pivot + Vec2{-240, 60}, 20);
+    ASSERT_FALSE(steps.empty());
+    for (const Vec3 step : steps) {
+        const bool onAWallCorner = (step.x == 0 || step.x == 3) && (step.z == -2.5f || step.z == -3.5f);
+        EXPECT_TRUE(onAWallCorner) << step.x << ", " << step.y << ", " << step.z;
+    }
+
+    // Over nothing but the prop and what it holds, a surface drag leaves the prop where it is.
+    wall->GetObject().SetActive(false);
+    prop->GetTransform().SetPosition(kZero);
+    gizmo.UpdatePivotPoint();
+    gizmo.ohterHit.reset();
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Surface);
+    RunFrames(2);
+    steps.clear();
+    Drag(pivot, pivot + Vec2{-4, 2}, 8);
+    ASSERT_FALSE(steps.empty());
+    for (const Vec3 step : steps) EXPECT_EQ(step, kZero);
 }
 
 TEST_F(Gizmo, VertexSnappingOnAPosedFigureTakesTheVerticesAsDrawn) {

@@ -126,7 +126,8 @@ using Composition = ViewTest;
 
 TEST_F(Composition, AidsFollowTheCameraAndTheViewsShape) {
     Send<pb::EditCameraNode>(R"({"cType": "CurUse", "operType": "SetSafeBoxStatu", "optValue": 8})");
-    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 400, "height": 200}})");
+    // One texture pixel to one of the screen, so that the lines are one pixel thin.
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 1000, "height": 500}})");
     const RawImage& overlay = *World::Com<LayerCom>()->layers->curView->gridLayer->GetComponent<RawImage>();
     const auto isPainted = [&](int x, int y) { return overlay.texture.As<Texture2D>()->Pixels().At(x, y).a == 255; };
     EXPECT_EQ(overlay.texture->Size(), (Vec2Int{1000, 500}));

@@ -15,7 +15,7 @@ constexpr int kGrid = 1 << pb::CameraNode::Grid;
 /// The composition layer of the current view, shown in a camera view of 400 by 200 points.
 class CompositionGrid : public ViewTest {
 protected:
-    CompositionGrid() { ShowView(400, 200); }
+    explicit CompositionGrid(Drawing drawing = Drawing::Off) : ViewTest(drawing) { ShowView(400, 200); }
 
     void ShowView(int width, int height) {
         Send<pb::SetViewMode>(
@@ -37,6 +37,7 @@ protected:
 };
 
 TEST_F(CompositionGrid, PaintsCellsDiagonalsAndBothSafeBoxes) {
+    ShowView(1000, 500);  // One texture pixel to one of the screen.
     grid.SetShowState(kGrid | kOuter | kInner);
     ASSERT_EQ(grid.raw->texture->Size(), (Vec2Int{1000, 500}));
     EXPECT_EQ(grid.wArr, (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 900}));
@@ -123,6 +124,30 @@ TEST_F(CompositionGrid, AViewWithoutAreaWaitsForOneWithArea) {
     // A sliver keeps a side of one pixel.
     ShowView(4000, 1);
     EXPECT_EQ(grid.raw->texture->Size(), (Vec2Int{1000, 1}));
+}
+
+class CompositionGridOnScreen : public CompositionGrid {
+protected:
+    CompositionGridOnScreen() : CompositionGrid(Drawing::WhenRead) {}
+};
+
+TEST_F(CompositionGridOnScreen, EveryLineShowsInAViewSmallerThanTheTexture) {
+    // 300 by 180 pixels show a texture of 1000 by 600: a line one texture pixel thin falls between the screen's pixels.
+    ShowView(300, 180);
+    const Image before = ReadScreen();
+    grid.SetShowState(kGrid);
+    const Image after = ReadScreen();
+    const auto brightened = [&](int x, int y) {
+        return Brightness(after.At(x, y)) - Brightness(before.At(x, y)) > 100;
+    };
+    // Row 175 lies in the top row of cells, column 45 in the second column, away from both diagonals and from the
+    // orientation cube in the corner.
+    for (int line = 1; line < 10; ++line) {
+        const int x = 30 * line, y = 18 * line;
+        EXPECT_TRUE(brightened(x - 1, 175) || brightened(x, 175) || brightened(x + 1, 175)) << "column " << x;
+        EXPECT_TRUE(brightened(45, y - 1) || brightened(45, y) || brightened(45, y + 1)) << "row " << y;
+    }
+    EXPECT_FALSE(brightened(45, 175) || brightened(45, 45)) << "the middle of a cell";
 }
 
 }  // namespace

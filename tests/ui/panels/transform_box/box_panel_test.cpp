@@ -155,6 +155,26 @@ TEST_F(TransformBox, AnglesTypedOneAfterAnotherAllStay) {
     EXPECT_EQ(ExtTransform::GetInspectorRotationValue(*target), (Vec3{100, 45, 400}));
 }
 
+TEST_F(TransformBox, AnAngleTypedAfterATurnElsewhereKeepsThatTurn) {
+    AnimModel::Instance().animTarget = target;
+    RunFrames(2);
+    const auto type = [this](int row, const char* text) {
+        TapAt(CentreOf(*Row(row).filed));
+        Input::FeedText(text);
+        RunFrames();
+        Input::FeedKey(Key::Return, true);
+        Input::FeedKey(Key::Return, false);
+        RunFrames(2);
+    };
+    type(3, "30");
+    // Turned back by something other than the box, as an undo step or a key of an animation puts it.
+    target->SetLocalRotation(Quat::Euler({0, 20, 0}));
+    RunFrames(2);
+    EXPECT_THAT(ExtTransform::GetInspectorRotationValue(*target), IsNear(Vec3{0, 20, 0}, 1e-3f));
+    type(5, "10");
+    EXPECT_LT(Angle(target->LocalRotation(), Quat::Euler({0, 20, 10})), 0.01f) << "not the 30 typed before";
+}
+
 TEST_F(TransformBox, ValuesShowAsPlainDecimals) {
     AnimModel::Instance().animTarget = target;
     const std::pair<float, const char*> cases[] = {
