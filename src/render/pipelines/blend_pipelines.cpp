@@ -337,15 +337,8 @@ void BlendFinPagePipeline::BlendKuvoLayerEx(PipelineContext& ctx, const pb::Kuvo
         rect = ProtocalTools::MaskToRect(nd.mask_size() >= 2 ? nd : activeNode);
         return BlendCameraRT(ctx, nd.blendmode(), nd.opacity(), rect);
     }
-    if (!ctx.isInit) {
-        // The first picture of a group is its base, taken as it is; a placed one stays where it is placed.
-        CreateDefaultMask(ctx);
-        if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
-            if (const auto at = PlacedAt(nd)) BlendTexOnTexByPos(ctx, 0, 1, image, *at, 1);
-            return;
-        }
-        return BlendTexture(ctx, image, 0, 1, 0);
-    }
+    // The first picture of a group made apart is laid like the others: on its clear start it keeps its own opacity
+    // and outline, as the artist sees it in the group, and its mode has nothing beneath it to act on.
     DoBlendKuvoLayer(ctx, nd, image);
 }
 

@@ -62,7 +62,7 @@ public:
 /// The whole page with the render from `rtCamera` in its panel, groups honoured. Into `rtDstBlend`, display-encoded.
 ///
 /// A group in mode 26 passes its layers straight through to the page. Any other group is made apart, from a clear
-/// start whose first picture is taken as it is, and laid on the page once with the group's mode, opacity and mask.
+/// start, and laid on the page once with the group's mode, opacity and mask.
 class BlendFinPagePipeline : public PipelineBase, public IPipeline {
 public:
     pb::KuvoLayer2D activeNode;  ///< The render's panel.

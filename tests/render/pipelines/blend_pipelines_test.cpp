@@ -195,7 +195,10 @@ TEST_F(BlendPipelines, APassThroughGroupBlendsItsLayersIntoThePageAndAnIsolatedO
     // A grey multiply layer in a group on a background of (200, 100, 50).
     constexpr GroupCase kCases[] = {
         {"pass-through", 26, 1, {100, 50, 25, 255}},
-        {"isolated: its first picture is taken as it is", 0, 1, {128, 128, 128, 255}},
+        {"isolated: its first picture lies on a clear start, with no page under it to multiply",
+         0,
+         1,
+         {128, 128, 128, 255}},
         {"isolated, at half opacity", 0, 0.5, {164, 114, 89, 255}},
         {"isolated, in the group's own mode", 2, 1, {100, 50, 25, 255}},
     };
@@ -207,6 +210,40 @@ TEST_F(BlendPipelines, APassThroughGroupBlendsItsLayersIntoThePageAndAnIsolatedO
         root.mutable_nodes(1)->set_opacity(c.opacity);
         BlendFinPagePipeline().Blend(ctx, root);
         EXPECT_THAT(Composite().pixels, Each(IsColor(c.expected))) << c.what;
+    }
+}
+
+// The group's first picture is laid as the artist painted it, not as the group's base: half seen, and only inside its
+// own outline. Live under the render as on the finished page.
+TEST_F(BlendPipelines, TheFirstPictureOfAnIsolatedGroupKeepsItsOpacityAndOutline) {
+    struct FirstCase {
+        std::string_view what;
+        std::string_view leaf;
+    };
+    constexpr FirstCase kCases[] = {
+        {"a picture of the page's size",
+         R"({"visible": true, "path": "grey", "opacity": 0.5, "shape": "Quad", "mask": [0, 0, 4, 0, 4, 8, 0, 8]})"},
+        {"a placed picture", R"({"visible": true, "path": "patch", "layerType": "QuadStable", "opacity": 0.5,
+                                 "shape": "Quad", "mask": [0, 0, 4, 0, 4, 8, 0, 8]})"},
+    };
+    SetUpPage({16, 8},
+              {{"grey", Solid({16, 8}, {128, 128, 128, 255})}, {"patch", Solid({8, 8}, {128, 128, 128, 255})}});
+    ctx.rtCamera = Render({2, 2}, {255, 0, 0, 255});
+    for (const FirstCase& c : kCases) {
+        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+            {"visible": true, "opacity": 1, "nodes": []},
+            {"visible": true, "shape": "Quad", "mask": [14, 6, 16, 6, 16, 8, 14, 8],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
+        *root.mutable_nodes(1)->add_nodes() = Node(c.leaf);
+        ctx.activeIndex = 2;
+        BlendBomPipeline().Blend(ctx, root);
+        const Image live = Composite();
+        BlendFinPagePipeline().Blend(ctx, root);
+        const Image finished = Composite();
+        for (const Image& page : {live, finished}) {
+            EXPECT_THAT(page.At(2, 4), IsColor({164, 114, 89, 255})) << c.what << ": half seen";
+            EXPECT_THAT(page.At(6, 4), IsColor({200, 100, 50, 255})) << c.what << ": outside its outline";
+        }
     }
 }
 
