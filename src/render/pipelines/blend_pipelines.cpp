@@ -68,7 +68,8 @@ std::optional<std::pair<const pb::KuvoLayer2D*, bool>> RenderBelow(const pb::Kuv
 }
 
 /// The visible leaves of the render's panel on either side of the render, which parts them where it lies in the tree,
-/// shown or not: a hidden render leaves the page as it is painted, and nothing of it goes from below to above.
+/// shown or not: a hidden render leaves the page as it is painted, and nothing of it goes from below to above. A group
+/// made apart that does not hold the render lies whole on one side, and is listed in place of its leaves.
 struct PanelLeaves {
     std::vector<pb::KuvoLayer2D*> below, above;
     bool isRenderMet = false;
@@ -80,7 +81,8 @@ void PartAtRender(pb::KuvoLayer2D& node, bool shown, PanelLeaves& leaves) {
         leaves.isRenderMet = true;
         return;
     }
-    if (node.nodes_size() > 0) {
+    const bool isApart = node.blendmode() != PipelineBase::kPassThrough && !RenderFrom(node, true);
+    if (node.nodes_size() > 0 && !isApart) {
         for (pb::KuvoLayer2D& child : *node.mutable_nodes()) PartAtRender(child, shown, leaves);
         return;
     }
@@ -144,6 +146,12 @@ float RenderOpacity(const pb::KuvoLayer2D& root) {
 
 // ---- The layers below the render
 
+void BlendBomPipeline::BlendPart(PipelineContext& ctx, pb::KuvoLayer2D& part, const pb::KuvoLayer2D& panel) {
+    if (part.nodes_size() > 0) return BlendFinPagePipeline().BlendKuvoLayers(ctx, part);
+    LeafOutline(*this, ctx, part, panel);
+    BlendLayer(ctx, part);
+}
+
 void BlendBomPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
     // Each picture in its own mode, a placed one too, as the finished page lays it.
     BlendLeaf(*this, ctx, nd, nd.blendmode());
@@ -172,10 +180,7 @@ void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
         }
         if (index > 0 && index == ctx.activeIndex) {
             // The render's own panel gives the layers that lie under the render, as they lie on the finished page.
-            for (const pb::KuvoLayer2D* leaf : PartAtRender(node).below) {
-                LeafOutline(*this, ctx, *leaf, node);
-                BlendLayer(ctx, *leaf);
-            }
+            for (pb::KuvoLayer2D* part : PartAtRender(node).below) BlendPart(ctx, *part, node);
             break;
         }
         if (index == 0) {
@@ -224,18 +229,28 @@ void BlendTopPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& n
     BlendLeaf(*this, ctx, nd, 0);
 }
 
+void BlendTopPipeline::BlendAbove(PipelineContext& ctx, pb::KuvoLayer2D& node, const pb::KuvoLayer2D& panel) {
+    if (!node.visible()) return;
+    if (node.nodes_size() == 0) {
+        LeafOutline(*this, ctx, node, panel);
+        return BlendLayer(ctx, node);
+    }
+    // A group made apart is one picture at the group's opacity, as on the finished page; laid normally, like the rest.
+    if (node.blendmode() != kPassThrough) return BlendFinPagePipeline().BlendApart(ctx, node, 0);
+    for (pb::KuvoLayer2D& child : *node.mutable_nodes()) BlendAbove(ctx, child, panel);
+}
+
 void BlendTopPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     FillTexture(ctx, kClear);
     CreateDefaultMask(ctx);
     for (int index = std::max(ctx.activeIndex, 0); index < root.nodes_size(); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) continue;
-        const std::vector<pb::KuvoLayer2D*> leaves =
-            index == ctx.activeIndex ? PartAtRender(node).above : ListKuvoLayer2D(node);
-        for (const pb::KuvoLayer2D* leaf : leaves) {
-            LeafOutline(*this, ctx, *leaf, node);
-            BlendLayer(ctx, *leaf);
+        if (index != ctx.activeIndex) {
+            BlendAbove(ctx, node, node);
+            continue;
         }
+        for (pb::KuvoLayer2D* part : PartAtRender(node).above) BlendAbove(ctx, *part, node);
     }
     if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) {
         CreateMask(ctx, root.nodes(ctx.activeIndex));
@@ -311,13 +326,17 @@ void BlendFinPagePipeline::BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D
         return;
     }
     Utils::EasyLogV1(fmt::format("*************漫画格组: 正常 : {}", node.nodes_size()));
+    BlendApart(ctx, node, node.blendmode());
+}
+
+void BlendFinPagePipeline::BlendApart(PipelineContext& ctx, pb::KuvoLayer2D& group, int blendMode) {
     // The group is made on a page of its own, which starts clear and sees the render as the page does.
     const std::unique_ptr<PipelineContext> sub = ctx.Copy();
     sub->rtCamera = ctx.rtCamera;
     FillTexture(*sub, kClear);
-    for (pb::KuvoLayer2D& child : *node.mutable_nodes()) BlendKuvoLayers(*sub, child);
-    OwnMask(ctx, node);
-    BlendTexture(ctx, sub->rtDstBlend, node.blendmode(), node.opacity(), 1);
+    for (pb::KuvoLayer2D& child : *group.mutable_nodes()) BlendKuvoLayers(*sub, child);
+    OwnMask(ctx, group);
+    BlendTexture(ctx, sub->rtDstBlend, blendMode, group.opacity(), 1);
     sub->Release();
 }
 

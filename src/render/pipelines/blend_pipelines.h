@@ -26,6 +26,8 @@ public:
 
 private:
     void BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
+    /// A leaf of the render's panel, or a group in it made apart, under the render.
+    void BlendPart(PipelineContext& ctx, pb::KuvoLayer2D& part, const pb::KuvoLayer2D& panel);
     void BlendGroup(PipelineContext& ctx, pb::KuvoLayer2D& node);
     void BlendLaterPanels(PipelineContext& ctx, pb::KuvoLayer2D& root);
 };
@@ -37,13 +39,16 @@ public:
 };
 
 /// The layers above the render in its panel and those of later panels, each in the normal mode, cut to the render's
-/// panel. Into `rtDstBlend`, display-encoded.
+/// panel; a group that is not passed through is made apart and laid at its opacity. Into `rtDstBlend`,
+/// display-encoded.
 class BlendTopPipeline final : public PipelineBase, public IPipeline {
 public:
     void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
 
 private:
     void BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
+    /// A node above the render, whose layers without an outline keep the panel's.
+    void BlendAbove(PipelineContext& ctx, pb::KuvoLayer2D& node, const pb::KuvoLayer2D& panel);
 };
 
 /// The live view of the render's panel: the linear bottom composite, which the caller puts into `rtDstBlend` and
@@ -73,6 +78,8 @@ public:
     virtual void DoBlendKuvoLayer(PipelineContext& ctx, const pb::KuvoLayer2D& root, const Shared<Texture>& src);
     /// A node and what it holds, as the page lays it: a group passed through or made apart, or one layer.
     void BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D& node);
+    /// A group made apart from a clear start and laid once, in `blendMode`, at its opacity and within its outline.
+    void BlendApart(PipelineContext& ctx, pb::KuvoLayer2D& group, int blendMode);
 
 private:
     void BlendKuvoLayerEx(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
