@@ -147,7 +147,14 @@ float RenderOpacity(const pb::KuvoLayer2D& root) {
 // ---- The layers below the render
 
 void BlendBomPipeline::BlendPart(PipelineContext& ctx, pb::KuvoLayer2D& part, const pb::KuvoLayer2D& panel) {
-    if (part.nodes_size() > 0) return BlendFinPagePipeline().BlendKuvoLayers(ctx, part);
+    if (part.nodes_size() > 0) {
+        if (part.mask_size() > 0 || panel.mask_size() == 0) return BlendFinPagePipeline().BlendKuvoLayers(ctx, part);
+        // Like a layer without an outline, a group without one keeps to its panel.
+        pb::KuvoLayer2D within = part;
+        within.set_shape(panel.shape());
+        *within.mutable_mask() = panel.mask();
+        return BlendFinPagePipeline().BlendKuvoLayers(ctx, within);
+    }
     LeafOutline(*this, ctx, part, panel);
     BlendLayer(ctx, part);
 }

@@ -420,6 +420,18 @@ TEST_F(BlendPipelines, AGroupMadeApartAroundTheLiveRenderIsSeenAtItsOpacityAsOnT
     }
 }
 
+TEST_F(BlendPipelines, AGroupWithoutAnOutlineUnderTheRenderKeepsToTheRendersPanel) {
+    SetUpPage({16, 16}, {});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+        {"visible": true, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 16, 0, 16], "nodes": [
+            {"visible": true, "opacity": 1, "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}}]},
+            {"visible": true, "layerType": "Render", "opacity": 1}]}]})");
+    ctx.activeIndex = 1;
+    BlendBomPipeline().Blend(ctx, root);
+    EXPECT_THAT(Composite().At(4, 4), IsColor({255, 0, 0, 255}));
+    EXPECT_THAT(Composite().At(12, 4), IsColor({0, 0, 255, 255})) << "outside the panel";
+}
+
 TEST_F(BlendPipelines, TheLiveViewLaysTheRenderInItsLayersModeAndOpacityAsTheFinishedPageDoes) {
     SetUpPage({8, 8}, {});
     ctx.rtCamera = Render({8, 8}, {255, 255, 0, 255});
