@@ -253,6 +253,12 @@ void BlendTopPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     for (int index = std::max(ctx.activeIndex, 0); index < root.nodes_size(); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) continue;
+        if (index != ctx.activeIndex && node.nodes_size() == 0) {
+            // A layer of its own at the top of the tree covers the page whatever its outline, as on the finished page.
+            CreateDefaultMask(ctx);
+            BlendLayer(ctx, node);
+            continue;
+        }
         if (index != ctx.activeIndex) {
             BlendAbove(ctx, node, node);
             continue;

@@ -273,6 +273,16 @@ TEST_F(BlendPipelines, ATopLevelLayerIgnoresItsOwnOutline) {
         {"visible": true, "path": "red", "opacity": 1, "shape": "Quad", "mask": [0, 0, 2, 0, 2, 2, 0, 2]}]})");
     BlendFinPagePipeline().Blend(ctx, root);
     EXPECT_THAT(Composite().pixels, Each(IsColor({255, 0, 0, 255})));
+
+    // So does the live view of a comic page, where the layer follows the render's panel.
+    *root.mutable_nodes()->Add() = *root.mutable_nodes(1);
+    *root.mutable_nodes(1) = Node(R"({"visible": true, "blendMode": 26, "shape": "Quad",
+        "mask": [0, 0, 8, 0, 8, 8, 0, 8], "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]})");
+    ctx.rtCamera = Render({8, 8}, {0, 0, 0, 0});
+    ctx.activeIndex = 1;
+    LayLive(root);
+    PipelineBase().GamaRT(ctx);
+    EXPECT_THAT(ctx.rtTempBlend->Read().pixels, Each(IsColor({255, 0, 0, 255})));
 }
 
 constexpr char kComicPage[] = R"({"nodes": [
