@@ -318,7 +318,12 @@ void BlendFinPagePipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
         Utils::EasyLogV1(fmt::format("*************漫画格子{} : {} | {}", index,
                                      pb::KuvoLayer2D::LayerType_Name(node.layertype()), node.path()));
         OwnMask(ctx, node);
-        if (node.nodes_size() > 0) BlendKuvoLayers(ctx, node);
+        if (node.nodes_size() > 0) {
+            // What the panel holds stays inside it, as in the live view, passed through or made apart.
+            panel_ = &node;
+            BlendKuvoLayers(ctx, node);
+            panel_ = nullptr;
+        }
         CreateDefaultMask(ctx);
         BlendKuvoLayerEx(ctx, node);
     }
@@ -328,7 +333,7 @@ void BlendFinPagePipeline::BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D
     if (!node.visible()) return;
     if (node.nodes_size() == 0) {
         Log("******漫画格图层: {} ==> ", node.path());
-        OwnMask(ctx, node);
+        OwnMask(ctx, node.mask_size() == 0 && panel_ ? *panel_ : node);
         BlendKuvoLayerEx(ctx, node);
         ctx.isInit = true;
         return;

@@ -67,7 +67,8 @@ public:
 /// The whole page with the render from `rtCamera` in its panel, groups honoured. Into `rtDstBlend`, display-encoded.
 ///
 /// A group in mode 26 passes its layers straight through to the page. Any other group is made apart, from a clear
-/// start, and laid on the page once with the group's mode, opacity and mask.
+/// start, and laid on the page once with the group's mode, opacity and mask. A layer inside a panel that has no outline
+/// of its own keeps the panel's.
 class BlendFinPagePipeline : public PipelineBase, public IPipeline {
 public:
     pb::KuvoLayer2D activeNode;  ///< The render's panel.
@@ -84,6 +85,8 @@ public:
 private:
     void BlendKuvoLayerEx(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
     void OwnMask(PipelineContext& ctx, const pb::KuvoLayer2D& node);
+
+    const pb::KuvoLayer2D* panel_ = nullptr;  // The top-level node being laid, whose outline keeps a layer without one.
 };
 
 /// Only the render's panel of a comic page in focus mode: the render over the composite, then the top composite that

@@ -497,23 +497,22 @@ TEST_F(BlendPipelines, TheFinishedPagePlacesTheRenderInItsPanel) {
                          {"over", LeftHalf({16, 16}, {0, 255, 0, 255})},
                          {"later", Solid({16, 16}, {255, 255, 255, 0})}});
     ctx.rtCamera = Render({8, 8}, {255, 255, 0, 255});
-    struct PanelCase {
-        int mode;
-        Color32 outside;  // The panel's layers have no outline of their own.
-    };
-    // Passed through, the red layer covers the page and the green one multiplies it to black. Made apart, the panel is
-    // cut to its outline and laid on the blue background.
-    for (const PanelCase c : {PanelCase{26, {0, 0, 0, 255}}, PanelCase{0, {0, 0, 255, 255}}}) {
+    // The panel's layers have no outline of their own and keep the panel's, passed through or made apart, so the blue
+    // background stays outside it, on the finished page as in the live view.
+    for (const int mode : {26, 0}) {
         pb::KuvoLayer2D root = Node(kComicPage);
-        root.mutable_nodes(1)->set_blendmode(c.mode);
+        root.mutable_nodes(1)->set_blendmode(mode);
         root.mutable_nodes(1)->set_opacity(1);
         ctx.activeIndex = 1;
         BlendFinPagePipeline().Blend(ctx, root);
         const Image page = Composite();
-        SavePicture(fmt::format("finished-page-{}", c.mode), page);
-        EXPECT_THAT(page.At(0, 0), IsColor(c.outside)) << c.mode;
-        EXPECT_THAT(page.At(11, 11), IsColor({255, 255, 0, 255})) << "the render in mode " << c.mode;
-        EXPECT_THAT(page.At(4, 4), IsColor({0, 255, 0, 255})) << "the render multiplied in mode " << c.mode;
+        SavePicture(fmt::format("finished-page-{}", mode), page);
+        EXPECT_THAT(page.At(0, 0), IsColor({0, 0, 255, 255})) << mode;
+        EXPECT_THAT(page.At(11, 11), IsColor({255, 255, 0, 255})) << "the render in mode " << mode;
+        EXPECT_THAT(page.At(4, 4), IsColor({0, 255, 0, 255})) << "the render multiplied in mode " << mode;
+        LayLive(root);
+        PipelineBase().GamaRT(ctx);
+        EXPECT_THAT(ctx.rtTempBlend->Read().At(0, 0), IsColor({0, 0, 255, 255})) << "live, in mode " << mode;
     }
 }
 
