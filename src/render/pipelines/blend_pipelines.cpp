@@ -171,9 +171,14 @@ void BlendBomPipeline::BlendGroup(PipelineContext& ctx, pb::KuvoLayer2D& node) {
         BlendFinPagePipeline().BlendKuvoLayers(ctx, node);
         return;
     }
-    for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
-        LeafOutline(*this, ctx, *leaf, node);
-        BlendLayer(ctx, *leaf);
+    BlendThrough(ctx, node, node);
+}
+
+void BlendBomPipeline::BlendThrough(PipelineContext& ctx, pb::KuvoLayer2D& group, const pb::KuvoLayer2D& panel) {
+    for (pb::KuvoLayer2D& child : *group.mutable_nodes()) {
+        if (!child.visible()) continue;
+        const bool isThrough = child.blendmode() == kPassThrough || RenderFrom(child, true);
+        child.nodes_size() > 0 && isThrough ? BlendThrough(ctx, child, panel) : BlendPart(ctx, child, panel);
     }
 }
 

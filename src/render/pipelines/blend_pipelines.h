@@ -29,6 +29,8 @@ private:
     /// A leaf of the render's panel, or a group in it made apart, under the render.
     void BlendPart(PipelineContext& ctx, pb::KuvoLayer2D& part, const pb::KuvoLayer2D& panel);
     void BlendGroup(PipelineContext& ctx, pb::KuvoLayer2D& node);
+    /// The children of a group passed through, a group among them made apart unless it holds the render.
+    void BlendThrough(PipelineContext& ctx, pb::KuvoLayer2D& group, const pb::KuvoLayer2D& panel);
     void BlendLaterPanels(PipelineContext& ctx, pb::KuvoLayer2D& root);
 };
 

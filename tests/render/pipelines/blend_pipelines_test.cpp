@@ -393,24 +393,27 @@ TEST_F(BlendPipelines, AHiddenRenderLeavesItsPanelAsPaintedLiveAndOnTheFinishedP
 }
 
 // Quarters of a blue page, each a colour in a group made apart at half opacity: red below the render in its panel,
-// white above it, green in a later panel that lies inside the render's. The live view shows each group half seen,
-// as the finished page does, rather than its layers at their own full opacity.
+// white above it, green in a later panel that lies inside the render's; and over the page, beside the render's panel,
+// yellow in an earlier panel passed through. The live view shows each group half seen, as the finished page does,
+// rather than its layers at their own full opacity.
 TEST_F(BlendPipelines, AGroupMadeApartAroundTheLiveRenderIsSeenAtItsOpacityAsOnTheFinishedPage) {
     const auto halfGroup = [](std::string_view colour, int x, int y) {
         return Node(fmt::format(R"({{"visible": true, "opacity": 0.5, "nodes": [{{"visible": true, "opacity": 1,
             "bgColor": {{{}, "a": 255}}, "shape": "Quad", "mask": [{}, {}, {}, {}, {}, {}, {}, {}]}}]}})",
                                 colour, x, y, x + 8, y, x + 8, y + 8, x, y + 8));
     };
-    SetUpPage({16, 16}, {});
+    SetUpPage({16, 24}, {});
     ctx.rtCamera = Render({16, 16}, {0, 0, 0, 0});
     pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+        {"visible": true, "blendMode": 26, "shape": "Quad", "mask": [0, 16, 16, 16, 16, 24, 0, 24]},
         {"visible": true, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 16, 0, 16, 16, 0, 16]}]})");
-    pb::KuvoLayer2D& panel = *root.mutable_nodes(1);
+    *root.mutable_nodes(1)->add_nodes() = halfGroup(R"("r": 255, "g": 255)", 0, 16);
+    pb::KuvoLayer2D& panel = *root.mutable_nodes(2);
     *panel.add_nodes() = halfGroup(R"("r": 255)", 0, 0);
     *panel.add_nodes() = Node(R"({"visible": true, "layerType": "Render", "opacity": 1})");
     *panel.add_nodes() = halfGroup(R"("r": 255, "g": 255, "b": 255)", 8, 0);
     *root.add_nodes() = halfGroup(R"("g": 255)", 0, 8);
-    ctx.activeIndex = 1;
+    ctx.activeIndex = 2;
     LayLive(root);
     PipelineBase().GamaRT(ctx);  // The live view is linear; as painted, it is the page's.
     const Image live = ctx.rtTempBlend->Read();
@@ -423,6 +426,7 @@ TEST_F(BlendPipelines, AGroupMadeApartAroundTheLiveRenderIsSeenAtItsOpacityAsOnT
     } kQuarters[] = {{{2, 2}, "red below the render", {128, 0, 128, 255}},
                      {{12, 2}, "white above it", {128, 128, 255, 255}},
                      {{2, 12}, "green in a later panel", {0, 128, 128, 255}},
+                     {{2, 20}, "yellow in an earlier panel", {128, 128, 128, 255}},
                      {{12, 12}, "the background", {0, 0, 255, 255}}};
     for (const auto& q : kQuarters) {
         EXPECT_THAT(finished.At(q.at.x, q.at.y), IsColor(q.expected, 2)) << q.what << ", on the finished page";
