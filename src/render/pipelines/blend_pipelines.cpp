@@ -120,6 +120,18 @@ void LeafOutline(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLay
     outline.mask_size() > 0 ? pipeline.CreateMask(ctx, outline) : pipeline.CreateDefaultMask(ctx);
 }
 
+/// A group made apart and laid in `blendMode`; one without an outline keeps to its panel's, as a layer without one
+/// does.
+void LayApart(PipelineContext& ctx, pb::KuvoLayer2D& group, const pb::KuvoLayer2D& panel, int blendMode) {
+    if (group.mask_size() > 0 || panel.mask_size() == 0) {
+        return BlendFinPagePipeline().BlendApart(ctx, group, blendMode);
+    }
+    pb::KuvoLayer2D within = group;
+    within.set_shape(panel.shape());
+    *within.mutable_mask() = panel.mask();
+    BlendFinPagePipeline().BlendApart(ctx, within, blendMode);
+}
+
 /// Display-encoded values read back as a picture, which shaders then see linear, like any layer's.
 Shared<Texture2D> ReadBack(const RenderTarget& target, Vec2Int size) {
     const Image whole = target.Read();
@@ -147,14 +159,7 @@ float RenderOpacity(const pb::KuvoLayer2D& root) {
 // ---- The layers below the render
 
 void BlendBomPipeline::BlendPart(PipelineContext& ctx, pb::KuvoLayer2D& part, const pb::KuvoLayer2D& panel) {
-    if (part.nodes_size() > 0) {
-        if (part.mask_size() > 0 || panel.mask_size() == 0) return BlendFinPagePipeline().BlendKuvoLayers(ctx, part);
-        // Like a layer without an outline, a group without one keeps to its panel.
-        pb::KuvoLayer2D within = part;
-        within.set_shape(panel.shape());
-        *within.mutable_mask() = panel.mask();
-        return BlendFinPagePipeline().BlendKuvoLayers(ctx, within);
-    }
+    if (part.nodes_size() > 0) return LayApart(ctx, part, panel, part.blendmode());
     LeafOutline(*this, ctx, part, panel);
     BlendLayer(ctx, part);
 }
@@ -248,7 +253,7 @@ void BlendTopPipeline::BlendAbove(PipelineContext& ctx, pb::KuvoLayer2D& node, c
         return BlendLayer(ctx, node);
     }
     // A group made apart is one picture at the group's opacity, as on the finished page; laid normally, like the rest.
-    if (node.blendmode() != kPassThrough) return BlendFinPagePipeline().BlendApart(ctx, node, 0);
+    if (node.blendmode() != kPassThrough) return LayApart(ctx, node, panel, 0);
     for (pb::KuvoLayer2D& child : *node.mutable_nodes()) BlendAbove(ctx, child, panel);
 }
 

@@ -26,7 +26,7 @@ public:
 
 private:
     void BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
-    /// A leaf of the render's panel, or a group in it made apart, under the render.
+    /// A leaf of a panel, or a group in it made apart, under the render.
     void BlendPart(PipelineContext& ctx, pb::KuvoLayer2D& part, const pb::KuvoLayer2D& panel);
     void BlendGroup(PipelineContext& ctx, pb::KuvoLayer2D& node);
     /// The children of a group passed through, a group among them made apart unless it holds the render.

@@ -434,16 +434,43 @@ TEST_F(BlendPipelines, AGroupMadeApartAroundTheLiveRenderIsSeenAtItsOpacityAsOnT
     }
 }
 
-TEST_F(BlendPipelines, AGroupWithoutAnOutlineUnderTheRenderKeepsToTheRendersPanel) {
+// A red group made apart, without an outline, in a panel that covers the left half of the page: under the render in
+// the render's panel, or in a later panel passed through over a render that covers the page. Live as on the finished
+// page, it stays inside its panel.
+TEST_F(BlendPipelines, AGroupWithoutAnOutlineKeepsToItsPanelLive) {
+    constexpr char kLeftPanel[] =
+        R"({"visible": true, "opacity": 1, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 16, 0, 16]})";
+    constexpr char kRedGroup[] = R"({"visible": true, "opacity": 1,
+        "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}}]})";
+    constexpr char kRender[] = R"({"visible": true, "layerType": "Render", "opacity": 1})";
     SetUpPage({16, 16}, {});
-    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
-        {"visible": true, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 16, 0, 16], "nodes": [
-            {"visible": true, "opacity": 1, "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}}]},
-            {"visible": true, "layerType": "Render", "opacity": 1}]}]})");
-    ctx.activeIndex = 1;
-    BlendBomPipeline().Blend(ctx, root);
-    EXPECT_THAT(Composite().At(4, 4), IsColor({255, 0, 0, 255}));
-    EXPECT_THAT(Composite().At(12, 4), IsColor({0, 0, 255, 255})) << "outside the panel";
+    ctx.rtCamera = Render({16, 16}, {0, 0, 0, 0});
+    for (const bool isLater : {false, true}) {
+        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}}]})");
+        pb::KuvoLayer2D& panel = *root.add_nodes() = Node(kLeftPanel);
+        *panel.add_nodes() = Node(kRedGroup);
+        if (isLater) {
+            panel.set_blendmode(26);
+            pb::KuvoLayer2D& renderPanel = *root.mutable_nodes()->Add() = Node(kLeftPanel);
+            renderPanel.mutable_mask()->Set(2, 16);
+            renderPanel.mutable_mask()->Set(4, 16);
+            *renderPanel.add_nodes() = Node(kRender);
+            root.mutable_nodes()->SwapElements(1, 2);
+        } else {
+            *panel.add_nodes() = Node(kRender);
+        }
+        ctx.activeIndex = 1;
+        LayLive(root);
+        PipelineBase().GamaRT(ctx);
+        const Image live = ctx.rtTempBlend->Read();
+        BlendFinPagePipeline().Blend(ctx, root);
+        const Image finished = Composite();
+        for (const auto& [page, name] : {std::pair{&live, "live"}, std::pair{&finished, "finished"}}) {
+            const std::string what = fmt::format("{}, {}", isLater ? "in a later panel" : "under the render", name);
+            EXPECT_THAT(page->At(4, 4), IsColor({255, 0, 0, 255})) << what;
+            EXPECT_THAT(page->At(12, 4), IsColor({0, 0, 255, 255})) << what << ", outside its panel";
+        }
+    }
 }
 
 TEST_F(BlendPipelines, TheLiveViewLaysTheRenderInItsLayersModeAndOpacityAsTheFinishedPageDoes) {
