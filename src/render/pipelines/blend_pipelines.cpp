@@ -20,6 +20,10 @@ std::string ColorText(const pb::Color256& c) { return fmt::format("({}, {}, {}, 
 
 bool IsColorLayer(const pb::KuvoLayer2D& node) { return node.path().empty() && node.has_bgcolor(); }
 
+/// Whether a node is cut to an outline of its own. Without a shape its points are no outline: a placed picture may give
+/// its position alone.
+bool HasOutline(const pb::KuvoLayer2D& node) { return node.mask_size() > 0 && node.shape() != pb::KuvoLayer2D::None; }
+
 /// The top-level child that holds the render; empty, with an error in the log, when the page has no such child.
 pb::KuvoLayer2D* ActivePanel(const PipelineContext& ctx, pb::KuvoLayer2D& root) {
     if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) return root.mutable_nodes(ctx.activeIndex);
@@ -116,14 +120,14 @@ bool HoldsRender(PipelineBase& pipeline, pb::KuvoLayer2D& node) {
 /// live render is the page that it becomes; a layer without an outline keeps its group's.
 void LeafOutline(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer2D& leaf,
                  const pb::KuvoLayer2D& group) {
-    const pb::KuvoLayer2D& outline = leaf.mask_size() > 0 ? leaf : group;
-    outline.mask_size() > 0 ? pipeline.CreateMask(ctx, outline) : pipeline.CreateDefaultMask(ctx);
+    const pb::KuvoLayer2D& outline = HasOutline(leaf) ? leaf : group;
+    HasOutline(outline) ? pipeline.CreateMask(ctx, outline) : pipeline.CreateDefaultMask(ctx);
 }
 
 /// A group made apart and laid in `blendMode`; one without an outline keeps to its panel's, as a layer without one
 /// does.
 void LayApart(PipelineContext& ctx, pb::KuvoLayer2D& group, const pb::KuvoLayer2D& panel, int blendMode) {
-    if (group.mask_size() > 0 || panel.mask_size() == 0) {
+    if (HasOutline(group) || !HasOutline(panel)) {
         return BlendFinPagePipeline().BlendApart(ctx, group, blendMode);
     }
     pb::KuvoLayer2D within = group;
@@ -301,7 +305,7 @@ void BlendFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
 // ---- The finished page
 
 void BlendFinPagePipeline::OwnMask(PipelineContext& ctx, const pb::KuvoLayer2D& node) {
-    node.mask_size() > 0 ? CreateMask(ctx, node) : CreateDefaultMask(ctx);
+    HasOutline(node) ? CreateMask(ctx, node) : CreateDefaultMask(ctx);
 }
 
 void BlendFinPagePipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
@@ -343,7 +347,7 @@ void BlendFinPagePipeline::BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D
     if (!node.visible()) return;
     if (node.nodes_size() == 0) {
         Log("******漫画格图层: {} ==> ", node.path());
-        OwnMask(ctx, node.mask_size() == 0 && panel_ ? *panel_ : node);
+        OwnMask(ctx, !HasOutline(node) && panel_ ? *panel_ : node);
         BlendKuvoLayerEx(ctx, node);
         ctx.isInit = true;
         return;

@@ -635,6 +635,25 @@ TEST_F(BlendPipelines, AQuadWithTooFewPointsCoversNothing) {
     EXPECT_THAT(ctx.rtMask->Read().pixels, Each(IsColor({0, 0, 0, 0})));
 }
 
+TEST_F(BlendPipelines, APlacedPictureGivenByItsPositionAloneIsLaidLiveAndOnTheFinishedPage) {
+    SetUpPage({16, 16}, {{"patch", Solid({4, 4}, {255, 0, 0, 255})}});
+    ctx.rtCamera = Render({4, 4}, {0, 0, 0, 0});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+        {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8], "nodes": [
+            {"visible": true, "path": "patch", "layerType": "QuadStable", "opacity": 1, "mask": [2, 2]}]},
+        {"visible": true, "shape": "Quad", "mask": [12, 12, 16, 12, 16, 16, 12, 16],
+         "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
+    ctx.activeIndex = 2;
+    BlendBomPipeline().Blend(ctx, root);
+    const Image live = Composite();
+    BlendFinPagePipeline().Blend(ctx, root);
+    const Image finished = Composite();
+    for (const Image* page : {&live, &finished}) {
+        EXPECT_THAT(page->At(3, 3), IsColor({255, 0, 0, 255})) << (page == &live ? "live" : "finished");
+        EXPECT_THAT(page->At(7, 7), IsColor({0, 0, 255, 255})) << (page == &live ? "live" : "finished");
+    }
+}
+
 TEST_F(BlendPipelines, APlacedPictureLandsAtItsFirstCornerInEveryPass) {
     // A green 4 by 4 picture placed at (4, 4) on a white page, on its own, in a panel passed through or as the only
     // picture of an isolated group; the render's panel comes last, so that the bottom pass reaches the picture.
