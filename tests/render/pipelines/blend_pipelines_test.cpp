@@ -195,10 +195,7 @@ TEST_F(BlendPipelines, APassThroughGroupBlendsItsLayersIntoThePageAndAnIsolatedO
     // A grey multiply layer in a group on a background of (200, 100, 50).
     constexpr GroupCase kCases[] = {
         {"pass-through", 26, 1, {100, 50, 25, 255}},
-        {"isolated: its first picture lies on a clear start, with no page under it to multiply",
-         0,
-         1,
-         {128, 128, 128, 255}},
+        {"isolated: its first picture lies on a clear start, so it multiplies nothing", 0, 1, {128, 128, 128, 255}},
         {"isolated, at half opacity", 0, 0.5, {164, 114, 89, 255}},
         {"isolated, in the group's own mode", 2, 1, {100, 50, 25, 255}},
     };
