@@ -20,6 +20,10 @@ std::string ColorText(const pb::Color256& c) { return fmt::format("({}, {}, {}, 
 
 bool IsColorLayer(const pb::KuvoLayer2D& node) { return node.path().empty() && node.has_bgcolor(); }
 
+/// Whether a node is cut to an outline of its own. Without a shape its points are no outline: a placed picture may give
+/// its position alone.
+bool HasOutline(const pb::KuvoLayer2D& node) { return node.mask_size() > 0 && node.shape() != pb::KuvoLayer2D::None; }
+
 /// The top-level child that holds the render; empty, with an error in the log, when the page has no such child.
 pb::KuvoLayer2D* ActivePanel(const PipelineContext& ctx, pb::KuvoLayer2D& root) {
     if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) return root.mutable_nodes(ctx.activeIndex);
@@ -68,7 +72,8 @@ std::optional<std::pair<const pb::KuvoLayer2D*, bool>> RenderBelow(const pb::Kuv
 }
 
 /// The visible leaves of the render's panel on either side of the render, which parts them where it lies in the tree,
-/// shown or not: a hidden render leaves the page as it is painted, and nothing of it goes from below to above.
+/// shown or not: a hidden render leaves the page as it is painted, and nothing of it goes from below to above. A group
+/// made apart that does not hold the render lies whole on one side, and is listed in place of its leaves.
 struct PanelLeaves {
     std::vector<pb::KuvoLayer2D*> below, above;
     bool isRenderMet = false;
@@ -80,7 +85,8 @@ void PartAtRender(pb::KuvoLayer2D& node, bool shown, PanelLeaves& leaves) {
         leaves.isRenderMet = true;
         return;
     }
-    if (node.nodes_size() > 0) {
+    const bool isApart = node.blendmode() != PipelineBase::kPassThrough && !RenderFrom(node, true);
+    if (node.nodes_size() > 0 && !isApart) {
         for (pb::KuvoLayer2D& child : *node.mutable_nodes()) PartAtRender(child, shown, leaves);
         return;
     }
@@ -114,8 +120,20 @@ bool HoldsRender(PipelineBase& pipeline, pb::KuvoLayer2D& node) {
 /// live render is the page that it becomes; a layer without an outline keeps its group's.
 void LeafOutline(PipelineBase& pipeline, PipelineContext& ctx, const pb::KuvoLayer2D& leaf,
                  const pb::KuvoLayer2D& group) {
-    const pb::KuvoLayer2D& outline = leaf.mask_size() > 0 ? leaf : group;
-    outline.mask_size() > 0 ? pipeline.CreateMask(ctx, outline) : pipeline.CreateDefaultMask(ctx);
+    const pb::KuvoLayer2D& outline = HasOutline(leaf) ? leaf : group;
+    HasOutline(outline) ? pipeline.CreateMask(ctx, outline) : pipeline.CreateDefaultMask(ctx);
+}
+
+/// A group made apart and laid in `blendMode`; one without an outline keeps to its panel's, as a layer without one
+/// does.
+void LayApart(PipelineContext& ctx, pb::KuvoLayer2D& group, const pb::KuvoLayer2D& panel, int blendMode) {
+    if (HasOutline(group) || !HasOutline(panel)) {
+        return BlendFinPagePipeline().BlendApart(ctx, group, blendMode);
+    }
+    pb::KuvoLayer2D within = group;
+    within.set_shape(panel.shape());
+    *within.mutable_mask() = panel.mask();
+    BlendFinPagePipeline().BlendApart(ctx, within, blendMode);
 }
 
 /// Display-encoded values read back as a picture, which shaders then see linear, like any layer's.
@@ -144,6 +162,12 @@ float RenderOpacity(const pb::KuvoLayer2D& root) {
 
 // ---- The layers below the render
 
+void BlendBomPipeline::BlendPart(PipelineContext& ctx, pb::KuvoLayer2D& part, const pb::KuvoLayer2D& panel) {
+    if (part.nodes_size() > 0) return LayApart(ctx, part, panel, part.blendmode());
+    LeafOutline(*this, ctx, part, panel);
+    BlendLayer(ctx, part);
+}
+
 void BlendBomPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd) {
     // Each picture in its own mode, a placed one too, as the finished page lays it.
     BlendLeaf(*this, ctx, nd, nd.blendmode());
@@ -156,9 +180,14 @@ void BlendBomPipeline::BlendGroup(PipelineContext& ctx, pb::KuvoLayer2D& node) {
         BlendFinPagePipeline().BlendKuvoLayers(ctx, node);
         return;
     }
-    for (const pb::KuvoLayer2D* leaf : ListKuvoLayer2D(node)) {
-        LeafOutline(*this, ctx, *leaf, node);
-        BlendLayer(ctx, *leaf);
+    BlendThrough(ctx, node, node);
+}
+
+void BlendBomPipeline::BlendThrough(PipelineContext& ctx, pb::KuvoLayer2D& group, const pb::KuvoLayer2D& panel) {
+    for (pb::KuvoLayer2D& child : *group.mutable_nodes()) {
+        if (!child.visible()) continue;
+        const bool isThrough = child.blendmode() == kPassThrough || RenderFrom(child, true);
+        child.nodes_size() > 0 && isThrough ? BlendThrough(ctx, child, panel) : BlendPart(ctx, child, panel);
     }
 }
 
@@ -172,10 +201,7 @@ void BlendBomPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
         }
         if (index > 0 && index == ctx.activeIndex) {
             // The render's own panel gives the layers that lie under the render, as they lie on the finished page.
-            for (const pb::KuvoLayer2D* leaf : PartAtRender(node).below) {
-                LeafOutline(*this, ctx, *leaf, node);
-                BlendLayer(ctx, *leaf);
-            }
+            for (pb::KuvoLayer2D* part : PartAtRender(node).below) BlendPart(ctx, *part, node);
             break;
         }
         if (index == 0) {
@@ -224,18 +250,34 @@ void BlendTopPipeline::BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& n
     BlendLeaf(*this, ctx, nd, 0);
 }
 
+void BlendTopPipeline::BlendAbove(PipelineContext& ctx, pb::KuvoLayer2D& node, const pb::KuvoLayer2D& panel) {
+    if (!node.visible()) return;
+    if (node.nodes_size() == 0) {
+        LeafOutline(*this, ctx, node, panel);
+        return BlendLayer(ctx, node);
+    }
+    // A group made apart is one picture at the group's opacity, as on the finished page; laid normally, like the rest.
+    if (node.blendmode() != kPassThrough) return LayApart(ctx, node, panel, 0);
+    for (pb::KuvoLayer2D& child : *node.mutable_nodes()) BlendAbove(ctx, child, panel);
+}
+
 void BlendTopPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     FillTexture(ctx, kClear);
     CreateDefaultMask(ctx);
     for (int index = std::max(ctx.activeIndex, 0); index < root.nodes_size(); ++index) {
         pb::KuvoLayer2D& node = *root.mutable_nodes(index);
         if (!node.visible()) continue;
-        const std::vector<pb::KuvoLayer2D*> leaves =
-            index == ctx.activeIndex ? PartAtRender(node).above : ListKuvoLayer2D(node);
-        for (const pb::KuvoLayer2D* leaf : leaves) {
-            LeafOutline(*this, ctx, *leaf, node);
-            BlendLayer(ctx, *leaf);
+        if (index != ctx.activeIndex && node.nodes_size() == 0) {
+            // A layer of its own at the top of the tree covers the page whatever its outline, as on the finished page.
+            CreateDefaultMask(ctx);
+            BlendLayer(ctx, node);
+            continue;
         }
+        if (index != ctx.activeIndex) {
+            BlendAbove(ctx, node, node);
+            continue;
+        }
+        for (pb::KuvoLayer2D* part : PartAtRender(node).above) BlendAbove(ctx, *part, node);
     }
     if (ctx.activeIndex >= 0 && ctx.activeIndex < root.nodes_size()) {
         CreateMask(ctx, root.nodes(ctx.activeIndex));
@@ -263,7 +305,7 @@ void BlendFocusPipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
 // ---- The finished page
 
 void BlendFinPagePipeline::OwnMask(PipelineContext& ctx, const pb::KuvoLayer2D& node) {
-    node.mask_size() > 0 ? CreateMask(ctx, node) : CreateDefaultMask(ctx);
+    HasOutline(node) ? CreateMask(ctx, node) : CreateDefaultMask(ctx);
 }
 
 void BlendFinPagePipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
@@ -290,7 +332,12 @@ void BlendFinPagePipeline::Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) {
         Utils::EasyLogV1(fmt::format("*************漫画格子{} : {} | {}", index,
                                      pb::KuvoLayer2D::LayerType_Name(node.layertype()), node.path()));
         OwnMask(ctx, node);
-        if (node.nodes_size() > 0) BlendKuvoLayers(ctx, node);
+        if (node.nodes_size() > 0) {
+            // What the panel holds stays inside it, as in the live view, passed through or made apart.
+            panel_ = &node;
+            BlendKuvoLayers(ctx, node);
+            panel_ = nullptr;
+        }
         CreateDefaultMask(ctx);
         BlendKuvoLayerEx(ctx, node);
     }
@@ -300,7 +347,7 @@ void BlendFinPagePipeline::BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D
     if (!node.visible()) return;
     if (node.nodes_size() == 0) {
         Log("******漫画格图层: {} ==> ", node.path());
-        OwnMask(ctx, node);
+        OwnMask(ctx, !HasOutline(node) && panel_ ? *panel_ : node);
         BlendKuvoLayerEx(ctx, node);
         ctx.isInit = true;
         return;
@@ -311,13 +358,17 @@ void BlendFinPagePipeline::BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D
         return;
     }
     Utils::EasyLogV1(fmt::format("*************漫画格组: 正常 : {}", node.nodes_size()));
+    BlendApart(ctx, node, node.blendmode());
+}
+
+void BlendFinPagePipeline::BlendApart(PipelineContext& ctx, pb::KuvoLayer2D& group, int blendMode) {
     // The group is made on a page of its own, which starts clear and sees the render as the page does.
     const std::unique_ptr<PipelineContext> sub = ctx.Copy();
     sub->rtCamera = ctx.rtCamera;
     FillTexture(*sub, kClear);
-    for (pb::KuvoLayer2D& child : *node.mutable_nodes()) BlendKuvoLayers(*sub, child);
-    OwnMask(ctx, node);
-    BlendTexture(ctx, sub->rtDstBlend, node.blendmode(), node.opacity(), 1);
+    for (pb::KuvoLayer2D& child : *group.mutable_nodes()) BlendKuvoLayers(*sub, child);
+    OwnMask(ctx, group);
+    BlendTexture(ctx, sub->rtDstBlend, blendMode, group.opacity(), 1);
     sub->Release();
 }
 
@@ -337,15 +388,8 @@ void BlendFinPagePipeline::BlendKuvoLayerEx(PipelineContext& ctx, const pb::Kuvo
         rect = ProtocalTools::MaskToRect(nd.mask_size() >= 2 ? nd : activeNode);
         return BlendCameraRT(ctx, nd.blendmode(), nd.opacity(), rect);
     }
-    if (!ctx.isInit) {
-        // The first picture of a group is its base, taken as it is; a placed one stays where it is placed.
-        CreateDefaultMask(ctx);
-        if (nd.layertype() == pb::KuvoLayer2D::QuadStable) {
-            if (const auto at = PlacedAt(nd)) BlendTexOnTexByPos(ctx, 0, 1, image, *at, 1);
-            return;
-        }
-        return BlendTexture(ctx, image, 0, 1, 0);
-    }
+    // The first picture of a group made apart is laid like the others: on its clear start it keeps its own opacity
+    // and outline, as the artist sees it in the group, and its mode has nothing beneath it to act on.
     DoBlendKuvoLayer(ctx, nd, image);
 }
 

@@ -26,7 +26,11 @@ public:
 
 private:
     void BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
+    /// A leaf of a panel, or a group in it made apart, under the render.
+    void BlendPart(PipelineContext& ctx, pb::KuvoLayer2D& part, const pb::KuvoLayer2D& panel);
     void BlendGroup(PipelineContext& ctx, pb::KuvoLayer2D& node);
+    /// The children of a group passed through, a group among them made apart unless it holds the render.
+    void BlendThrough(PipelineContext& ctx, pb::KuvoLayer2D& group, const pb::KuvoLayer2D& panel);
     void BlendLaterPanels(PipelineContext& ctx, pb::KuvoLayer2D& root);
 };
 
@@ -37,13 +41,16 @@ public:
 };
 
 /// The layers above the render in its panel and those of later panels, each in the normal mode, cut to the render's
-/// panel. Into `rtDstBlend`, display-encoded.
+/// panel; a group that is not passed through is made apart and laid at its opacity. Into `rtDstBlend`,
+/// display-encoded.
 class BlendTopPipeline final : public PipelineBase, public IPipeline {
 public:
     void Blend(PipelineContext& ctx, pb::KuvoLayer2D& root) override;
 
 private:
     void BlendLayer(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
+    /// A node above the render, whose layers without an outline keep the panel's.
+    void BlendAbove(PipelineContext& ctx, pb::KuvoLayer2D& node, const pb::KuvoLayer2D& panel);
 };
 
 /// The live view of the render's panel: the linear bottom composite, which the caller puts into `rtDstBlend` and
@@ -62,7 +69,8 @@ public:
 /// The whole page with the render from `rtCamera` in its panel, groups honoured. Into `rtDstBlend`, display-encoded.
 ///
 /// A group in mode 26 passes its layers straight through to the page. Any other group is made apart, from a clear
-/// start whose first picture is taken as it is, and laid on the page once with the group's mode, opacity and mask.
+/// start, and laid on the page once with the group's mode, opacity and mask. A layer inside a panel that has no outline
+/// of its own keeps the panel's.
 class BlendFinPagePipeline : public PipelineBase, public IPipeline {
 public:
     pb::KuvoLayer2D activeNode;  ///< The render's panel.
@@ -73,10 +81,14 @@ public:
     virtual void DoBlendKuvoLayer(PipelineContext& ctx, const pb::KuvoLayer2D& root, const Shared<Texture>& src);
     /// A node and what it holds, as the page lays it: a group passed through or made apart, or one layer.
     void BlendKuvoLayers(PipelineContext& ctx, pb::KuvoLayer2D& node);
+    /// A group made apart from a clear start and laid once, in `blendMode`, at its opacity and within its outline.
+    void BlendApart(PipelineContext& ctx, pb::KuvoLayer2D& group, int blendMode);
 
 private:
     void BlendKuvoLayerEx(PipelineContext& ctx, const pb::KuvoLayer2D& nd);
     void OwnMask(PipelineContext& ctx, const pb::KuvoLayer2D& node);
+
+    const pb::KuvoLayer2D* panel_ = nullptr;  // The top-level node being laid, whose outline keeps a layer without one.
 };
 
 /// Only the render's panel of a comic page in focus mode: the render over the composite, then the top composite that

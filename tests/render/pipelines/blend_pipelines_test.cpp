@@ -195,7 +195,7 @@ TEST_F(BlendPipelines, APassThroughGroupBlendsItsLayersIntoThePageAndAnIsolatedO
     // A grey multiply layer in a group on a background of (200, 100, 50).
     constexpr GroupCase kCases[] = {
         {"pass-through", 26, 1, {100, 50, 25, 255}},
-        {"isolated: its first picture is taken as it is", 0, 1, {128, 128, 128, 255}},
+        {"isolated: its first picture lies on a clear start, so it multiplies nothing", 0, 1, {128, 128, 128, 255}},
         {"isolated, at half opacity", 0, 0.5, {164, 114, 89, 255}},
         {"isolated, in the group's own mode", 2, 1, {100, 50, 25, 255}},
     };
@@ -207,6 +207,40 @@ TEST_F(BlendPipelines, APassThroughGroupBlendsItsLayersIntoThePageAndAnIsolatedO
         root.mutable_nodes(1)->set_opacity(c.opacity);
         BlendFinPagePipeline().Blend(ctx, root);
         EXPECT_THAT(Composite().pixels, Each(IsColor(c.expected))) << c.what;
+    }
+}
+
+// The group's first picture is laid as the artist painted it, not as the group's base: half seen, and only inside its
+// own outline. Live under the render as on the finished page.
+TEST_F(BlendPipelines, TheFirstPictureOfAnIsolatedGroupKeepsItsOpacityAndOutline) {
+    struct FirstCase {
+        std::string_view what;
+        std::string_view leaf;
+    };
+    constexpr FirstCase kCases[] = {
+        {"a picture of the page's size",
+         R"({"visible": true, "path": "grey", "opacity": 0.5, "shape": "Quad", "mask": [0, 0, 4, 0, 4, 8, 0, 8]})"},
+        {"a placed picture", R"({"visible": true, "path": "patch", "layerType": "QuadStable", "opacity": 0.5,
+                                 "shape": "Quad", "mask": [0, 0, 4, 0, 4, 8, 0, 8]})"},
+    };
+    SetUpPage({16, 8},
+              {{"grey", Solid({16, 8}, {128, 128, 128, 255})}, {"patch", Solid({8, 8}, {128, 128, 128, 255})}});
+    ctx.rtCamera = Render({2, 2}, {255, 0, 0, 255});
+    for (const FirstCase& c : kCases) {
+        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+            {"visible": true, "opacity": 1, "nodes": []},
+            {"visible": true, "shape": "Quad", "mask": [14, 6, 16, 6, 16, 8, 14, 8],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
+        *root.mutable_nodes(1)->add_nodes() = Node(c.leaf);
+        ctx.activeIndex = 2;
+        BlendBomPipeline().Blend(ctx, root);
+        const Image live = Composite();
+        BlendFinPagePipeline().Blend(ctx, root);
+        const Image finished = Composite();
+        for (const Image& page : {live, finished}) {
+            EXPECT_THAT(page.At(2, 4), IsColor({164, 114, 89, 255})) << c.what << ": half seen";
+            EXPECT_THAT(page.At(6, 4), IsColor({200, 100, 50, 255})) << c.what << ": outside its outline";
+        }
     }
 }
 
@@ -236,6 +270,16 @@ TEST_F(BlendPipelines, ATopLevelLayerIgnoresItsOwnOutline) {
         {"visible": true, "path": "red", "opacity": 1, "shape": "Quad", "mask": [0, 0, 2, 0, 2, 2, 0, 2]}]})");
     BlendFinPagePipeline().Blend(ctx, root);
     EXPECT_THAT(Composite().pixels, Each(IsColor({255, 0, 0, 255})));
+
+    // So does the live view of a comic page, where the layer follows the render's panel.
+    *root.mutable_nodes()->Add() = *root.mutable_nodes(1);
+    *root.mutable_nodes(1) = Node(R"({"visible": true, "blendMode": 26, "shape": "Quad",
+        "mask": [0, 0, 8, 0, 8, 8, 0, 8], "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]})");
+    ctx.rtCamera = Render({8, 8}, {0, 0, 0, 0});
+    ctx.activeIndex = 1;
+    LayLive(root);
+    PipelineBase().GamaRT(ctx);
+    EXPECT_THAT(ctx.rtTempBlend->Read().pixels, Each(IsColor({255, 0, 0, 255})));
 }
 
 constexpr char kComicPage[] = R"({"nodes": [
@@ -345,6 +389,87 @@ TEST_F(BlendPipelines, AHiddenRenderLeavesItsPanelAsPaintedLiveAndOnTheFinishedP
     }
 }
 
+// Quarters of a blue page, each a colour in a group made apart at half opacity: red below the render in its panel,
+// white above it, green in a later panel that lies inside the render's; and over the page, beside the render's panel,
+// yellow in an earlier panel passed through. The live view shows each group half seen, as the finished page does,
+// rather than its layers at their own full opacity.
+TEST_F(BlendPipelines, AGroupMadeApartAroundTheLiveRenderIsSeenAtItsOpacityAsOnTheFinishedPage) {
+    const auto halfGroup = [](std::string_view colour, int x, int y) {
+        return Node(fmt::format(R"({{"visible": true, "opacity": 0.5, "nodes": [{{"visible": true, "opacity": 1,
+            "bgColor": {{{}, "a": 255}}, "shape": "Quad", "mask": [{}, {}, {}, {}, {}, {}, {}, {}]}}]}})",
+                                colour, x, y, x + 8, y, x + 8, y + 8, x, y + 8));
+    };
+    SetUpPage({16, 24}, {});
+    ctx.rtCamera = Render({16, 16}, {0, 0, 0, 0});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+        {"visible": true, "blendMode": 26, "shape": "Quad", "mask": [0, 16, 16, 16, 16, 24, 0, 24]},
+        {"visible": true, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 16, 0, 16, 16, 0, 16]}]})");
+    *root.mutable_nodes(1)->add_nodes() = halfGroup(R"("r": 255, "g": 255)", 0, 16);
+    pb::KuvoLayer2D& panel = *root.mutable_nodes(2);
+    *panel.add_nodes() = halfGroup(R"("r": 255)", 0, 0);
+    *panel.add_nodes() = Node(R"({"visible": true, "layerType": "Render", "opacity": 1})");
+    *panel.add_nodes() = halfGroup(R"("r": 255, "g": 255, "b": 255)", 8, 0);
+    *root.add_nodes() = halfGroup(R"("g": 255)", 0, 8);
+    ctx.activeIndex = 2;
+    LayLive(root);
+    PipelineBase().GamaRT(ctx);  // The live view is linear; as painted, it is the page's.
+    const Image live = ctx.rtTempBlend->Read();
+    BlendFinPagePipeline().Blend(ctx, root);
+    const Image finished = Composite();
+    const struct {
+        Vec2Int at;
+        std::string_view what;
+        Color32 expected;
+    } kQuarters[] = {{{2, 2}, "red below the render", {128, 0, 128, 255}},
+                     {{12, 2}, "white above it", {128, 128, 255, 255}},
+                     {{2, 12}, "green in a later panel", {0, 128, 128, 255}},
+                     {{2, 20}, "yellow in an earlier panel", {128, 128, 128, 255}},
+                     {{12, 12}, "the background", {0, 0, 255, 255}}};
+    for (const auto& q : kQuarters) {
+        EXPECT_THAT(finished.At(q.at.x, q.at.y), IsColor(q.expected, 2)) << q.what << ", on the finished page";
+        EXPECT_THAT(live.At(q.at.x, q.at.y), IsColor(q.expected, 2)) << q.what << ", live";
+    }
+}
+
+// A red group made apart, without an outline, in a panel that covers the left half of the page: under the render in
+// the render's panel, or in a later panel passed through over a render that covers the page. Live as on the finished
+// page, it stays inside its panel.
+TEST_F(BlendPipelines, AGroupWithoutAnOutlineKeepsToItsPanelLive) {
+    constexpr char kLeftPanel[] =
+        R"({"visible": true, "opacity": 1, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 16, 0, 16]})";
+    constexpr char kRedGroup[] = R"({"visible": true, "opacity": 1,
+        "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}}]})";
+    constexpr char kRender[] = R"({"visible": true, "layerType": "Render", "opacity": 1})";
+    SetUpPage({16, 16}, {});
+    ctx.rtCamera = Render({16, 16}, {0, 0, 0, 0});
+    for (const bool isLater : {false, true}) {
+        pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}}]})");
+        pb::KuvoLayer2D& panel = *root.add_nodes() = Node(kLeftPanel);
+        *panel.add_nodes() = Node(kRedGroup);
+        if (isLater) {
+            panel.set_blendmode(26);
+            pb::KuvoLayer2D& renderPanel = *root.mutable_nodes()->Add() = Node(kLeftPanel);
+            renderPanel.mutable_mask()->Set(2, 16);
+            renderPanel.mutable_mask()->Set(4, 16);
+            *renderPanel.add_nodes() = Node(kRender);
+            root.mutable_nodes()->SwapElements(1, 2);
+        } else {
+            *panel.add_nodes() = Node(kRender);
+        }
+        ctx.activeIndex = 1;
+        LayLive(root);
+        PipelineBase().GamaRT(ctx);
+        const Image live = ctx.rtTempBlend->Read();
+        BlendFinPagePipeline().Blend(ctx, root);
+        const Image finished = Composite();
+        for (const auto& [page, name] : {std::pair{&live, "live"}, std::pair{&finished, "finished"}}) {
+            const std::string what = fmt::format("{}, {}", isLater ? "in a later panel" : "under the render", name);
+            EXPECT_THAT(page->At(4, 4), IsColor({255, 0, 0, 255})) << what;
+            EXPECT_THAT(page->At(12, 4), IsColor({0, 0, 255, 255})) << what << ", outside its panel";
+        }
+    }
+}
+
 TEST_F(BlendPipelines, TheLiveViewLaysTheRenderInItsLayersModeAndOpacityAsTheFinishedPageDoes) {
     SetUpPage({8, 8}, {});
     ctx.rtCamera = Render({8, 8}, {255, 255, 0, 255});
@@ -400,23 +525,22 @@ TEST_F(BlendPipelines, TheFinishedPagePlacesTheRenderInItsPanel) {
                          {"over", LeftHalf({16, 16}, {0, 255, 0, 255})},
                          {"later", Solid({16, 16}, {255, 255, 255, 0})}});
     ctx.rtCamera = Render({8, 8}, {255, 255, 0, 255});
-    struct PanelCase {
-        int mode;
-        Color32 outside;  // The panel's layers have no outline of their own.
-    };
-    // Passed through, the red layer covers the page and the green one multiplies it to black. Made apart, the panel is
-    // cut to its outline and laid on the blue background.
-    for (const PanelCase c : {PanelCase{26, {0, 0, 0, 255}}, PanelCase{0, {0, 0, 255, 255}}}) {
+    // The panel's layers have no outline of their own and keep the panel's, passed through or made apart, so the blue
+    // background stays outside it, on the finished page as in the live view.
+    for (const int mode : {26, 0}) {
         pb::KuvoLayer2D root = Node(kComicPage);
-        root.mutable_nodes(1)->set_blendmode(c.mode);
+        root.mutable_nodes(1)->set_blendmode(mode);
         root.mutable_nodes(1)->set_opacity(1);
         ctx.activeIndex = 1;
         BlendFinPagePipeline().Blend(ctx, root);
         const Image page = Composite();
-        SavePicture(fmt::format("finished-page-{}", c.mode), page);
-        EXPECT_THAT(page.At(0, 0), IsColor(c.outside)) << c.mode;
-        EXPECT_THAT(page.At(11, 11), IsColor({255, 255, 0, 255})) << "the render in mode " << c.mode;
-        EXPECT_THAT(page.At(4, 4), IsColor({0, 255, 0, 255})) << "the render multiplied in mode " << c.mode;
+        SavePicture(fmt::format("finished-page-{}", mode), page);
+        EXPECT_THAT(page.At(0, 0), IsColor({0, 0, 255, 255})) << mode;
+        EXPECT_THAT(page.At(11, 11), IsColor({255, 255, 0, 255})) << "the render in mode " << mode;
+        EXPECT_THAT(page.At(4, 4), IsColor({0, 255, 0, 255})) << "the render multiplied in mode " << mode;
+        LayLive(root);
+        PipelineBase().GamaRT(ctx);
+        EXPECT_THAT(ctx.rtTempBlend->Read().At(0, 0), IsColor({0, 0, 255, 255})) << "live, in mode " << mode;
     }
 }
 
@@ -506,6 +630,25 @@ TEST_F(BlendPipelines, AQuadWithTooFewPointsCoversNothing) {
     PipelineBase().CreateMask(ctx, node);
     EXPECT_THAT(log.TakeErrors(), testing::ElementsAre(testing::HasSubstr("has 6 values")));
     EXPECT_THAT(ctx.rtMask->Read().pixels, Each(IsColor({0, 0, 0, 0})));
+}
+
+TEST_F(BlendPipelines, APlacedPictureGivenByItsPositionAloneIsLaidLiveAndOnTheFinishedPage) {
+    SetUpPage({16, 16}, {{"patch", Solid({4, 4}, {255, 0, 0, 255})}});
+    ctx.rtCamera = Render({4, 4}, {0, 0, 0, 0});
+    pb::KuvoLayer2D root = Node(R"({"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+        {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [0, 0, 8, 0, 8, 8, 0, 8], "nodes": [
+            {"visible": true, "path": "patch", "layerType": "QuadStable", "opacity": 1, "mask": [2, 2]}]},
+        {"visible": true, "shape": "Quad", "mask": [12, 12, 16, 12, 16, 16, 12, 16],
+         "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]})");
+    ctx.activeIndex = 2;
+    BlendBomPipeline().Blend(ctx, root);
+    const Image live = Composite();
+    BlendFinPagePipeline().Blend(ctx, root);
+    const Image finished = Composite();
+    for (const Image* page : {&live, &finished}) {
+        EXPECT_THAT(page->At(3, 3), IsColor({255, 0, 0, 255})) << (page == &live ? "live" : "finished");
+        EXPECT_THAT(page->At(7, 7), IsColor({0, 0, 255, 255})) << (page == &live ? "live" : "finished");
+    }
 }
 
 TEST_F(BlendPipelines, APlacedPictureLandsAtItsFirstCornerInEveryPass) {
