@@ -105,6 +105,11 @@ bool ApproximatelyEqual(float a, float b) {
     return std::abs(a - b) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)), 8 * 1.401298e-45f);
 }
 
+/// 1 while the object's own switch shows it, else 0.
+float EnabledNow(Transform& transform) {
+    return AnimTools::GetChannelValueNow(transform, m_Enabled, ChannelKey(m_Enabled)).value_or(0);
+}
+
 /// The transform whose typed angles stand for the rotation of `transform`.
 Transform& EulerSource(Transform& transform) {
     const Ref<AnimIkCtrl> control = transform.GetComponent<AnimIkCtrl>();
@@ -285,7 +290,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     AddForbidden(*transform, masked);
     const auto allowed = [&](ANIM_CHANEL c) { return !IsIn(masked, c); };
     const std::string type = "Transform";
-    const float enabled = transform->GetObject().IsActive() ? 1.0f : 0.0f;
+    const float enabled = EnabledNow(*transform);
 
     if (chanel == ALL) {
         for (int axis = 0; axis < 3; ++axis) {
@@ -430,7 +435,7 @@ bool AnimCom::CheckKeyObjChannel(int, Ref<Transform> transform, ANIM_CHANEL chan
     if (IsIn(kScaleChannels, chanel)) {
         return ApproximatelyEqual(transform->LocalScale()[AxisOf(kScaleChannels, chanel)], value);
     }
-    if (chanel == m_Enabled) return value == (transform->GetObject().IsActive() ? 1.0f : 0.0f);
+    if (chanel == m_Enabled) return value == EnabledNow(*transform);
     return false;
 }
 
