@@ -621,6 +621,45 @@ TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
     }
 }
 
+TEST_F(Timeline, CombinedLayersOfOtherWeightsPlayAsTheyDidTogether) {
+    Add(TurningClip("slide", {{0, 0}, {48, 4}}, {{'x', 0, 0}, {'y', 0, 90}, {'z', 0, 0}}));
+    SetMode(1, pb::AnimationClipExt::None);
+
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
+    const auto key = [&](int layer, int frame, float x, Vec3 angles) {
+        AnimationNode& node = *keys.GetNode(layer, Prop());
+        node.Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
+        const ANIM_CHANEL turns[] = {ANIM_CHANEL::localEulerAnglesX, ANIM_CHANEL::localEulerAnglesY,
+                                     ANIM_CHANEL::localEulerAnglesZ};
+        for (int axis = 0; axis < 3; ++axis) {
+            node.Key(turns[axis], ChannelKey(turns[axis]), "Transform", angles[axis], frame, AnimTangentMode::AUTO);
+        }
+    };
+    key(target, 12, 3, {30, 20, 0});
+    key(target, 36, 1, {0, 80, 10});
+    key(source, 24, 5, {-20, 70, 25});
+    // The first fades to half its weight by frame 36; the second plays at half throughout.
+    keys.SetLayerWeight(target, 36, 50);
+    keys.SetLayerWeight(source, 0, 50);
+
+    const int frames[] = {12, 24, 36};
+    std::vector<std::pair<float, Quat>> played;
+    for (const int frame : frames) {
+        AnimCom::Seek(static_cast<float>(frame));
+        played.emplace_back(Prop().LocalPosition().x, Prop().LocalRotation());
+    }
+    const int both[] = {target, source};
+    keys.CombineLayers(both);
+    ASSERT_FALSE(keys.animationLayers.contains(source));
+    EXPECT_EQ(keys.GetLayerWeight(target, 36), 100);
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        AnimCom::Seek(static_cast<float>(frames[i]));
+        EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
+        EXPECT_LT(Angle(Prop().LocalRotation(), played[i].second), 0.01f) << "at frame " << frames[i];
+    }
+}
+
 // A key set between two keys of a turning layer leaves the prop as it was set, also where the layer's turn eases out
 // towards a key that turns nothing.
 TEST_F(Timeline, AKeyUnderAnEasingTurnLeavesThePropAsItWasSet) {
