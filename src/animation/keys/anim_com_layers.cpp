@@ -65,13 +65,13 @@ void WeighIntoKeys(const AnimCom& animation, AnimationLayer& layer, const Combin
             return static_cast<float>(animation.GetLayerWeight(layer.layerIndex, frame)) / 100;
         };
         // Writes the value at the frame: into the key there, or a new key that eases as the one before it.
-        const auto write = [&](const AnimationCurveData& curve, int frame, float value) {
-            AnimationCurveData& into = *node.GetCurveData(curve.keyName);
+        const auto write = [&](const std::string& key, const AnimationCurveData& curve, int frame, float value) {
+            AnimationCurveData& into = *node.GetCurveData(key);
             if (const auto at = into.keyMap.find(frame); at != into.keyMap.end()) return at->second.set_value(value);
             const auto next = into.keyMap.upper_bound(frame);
             const auto mode =
                 next == into.keyMap.begin() ? next->second.tangentmode() : std::prev(next)->second.tangentmode();
-            node.Key(curve.chanel, curve.keyName, curve.type, value, frame, static_cast<AnimTangentMode>(mode));
+            node.Key(curve.chanel, key, curve.type, value, frame, static_cast<AnimTangentMode>(mode));
         };
         const auto framesOf = [&](const std::string& key) -> const std::set<int>& {
             return frames.at({transform.Get(), FramesKey(key)});
@@ -83,7 +83,7 @@ void WeighIntoKeys(const AnimCom& animation, AnimationLayer& layer, const Combin
             for (const int frame : framesOf(key)) {
                 const float at = static_cast<float>(frame);
                 const float mixed = clips(frame, key, curve.Evaluate(at / 24));
-                write(curve, frame, mixed + weight(frame) * LayerOffset(curve, at, plain).value_or(0));
+                write(key, curve, frame, mixed + weight(frame) * LayerOffset(curve, at, plain).value_or(0));
             }
         }
 
@@ -109,7 +109,7 @@ void WeighIntoKeys(const AnimCom& animation, AnimationLayer& layer, const Combin
             const Vec3 weighed =
                 KuvoUtils::CalculateEuler(own, from * Slerp(Quat{}, turn, std::clamp(weight(frame), 0.0f, 1.0f)));
             for (int a = 0; a < 3; ++a) {
-                if (turns[a]) write(*turns[a], frame, weighed[a]);
+                if (turns[a]) write(kEulerKeys[a], *turns[a], frame, weighed[a]);
             }
         }
         for (AnimationCurveData* curve : node.GetAllCurveData()) curve->ResetCurve();
