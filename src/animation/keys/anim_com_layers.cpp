@@ -287,7 +287,15 @@ void AnimCom::CombineLayers(std::span<const int> layerIndices) {
                 }
                 const Quat turned = Quat::Euler(mixed) * LayerTurn(was, frame, mixed, clips).value_or(Quat{}) *
                                     LayerTurn(source, frame, mixed, clips).value_or(Quat{});
-                const Vec3 angles = KuvoUtils::MakePositive(turned.EulerAngles());
+                // The reading nearest the target's own angles, which a curve it lacks leaves as they are.
+                Vec3 own = mixed;
+                for (int a = 0; a < 3; ++a) {
+                    const auto curve = was.curves.find(kEulerKeys[a]);
+                    if (curve != was.curves.end() && !curve->second.IsEmpty()) {
+                        own[a] = curve->second.Evaluate(static_cast<float>(frame) / 24);
+                    }
+                }
+                const Vec3 angles = KuvoUtils::CalculateEuler(own, turned);
                 for (int a = 0; a < 3; ++a) {
                     const auto S = source.curves.find(kEulerKeys[a]);
                     AnimationCurveData* C = T.GetCurveData(kEulerKeys[a]);

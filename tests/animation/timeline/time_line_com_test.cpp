@@ -498,6 +498,53 @@ TEST_F(TurningLayer, MergesIntoTheTurnThatPlayed) {
     ExpectNear(Play(), played);
 }
 
+// A track that tips the prop from 60 to 150 degrees, past a quarter turn, where the angles read back differ from
+// those typed on all three axes; a layer turns it aside about y alone.
+class TippingPastAQuarterTurn : public Timeline {
+protected:
+    TippingPastAQuarterTurn() {
+        Add(TurningClip("tip", {{0, 0}, {48, 0}}, {{'x', 60, 150}, {'y', 0, 0}, {'z', 0, 0}}));
+        SetMode(1, pb::AnimationClipExt::None);
+    }
+    void TurnAside(int layer, int frame, float y) {
+        keys.GetNode(layer, Prop())
+            ->Key(ANIM_CHANEL::localEulerAnglesY, "localEulerAngles.y", "Transform", y, frame, AnimTangentMode::AUTO);
+    }
+    std::vector<Quat> Play(std::span<const int> frames) {
+        std::vector<Quat> shown;
+        for (const int frame : frames) {
+            AnimCom::Seek(static_cast<float>(frame));
+            shown.push_back(Prop().LocalRotation());
+        }
+        return shown;
+    }
+    void ExpectPlays(std::span<const int> frames, const std::vector<Quat>& played) {
+        const std::vector<Quat> shown = Play(frames);
+        for (size_t i = 0; i < frames.size(); ++i) EXPECT_LT(Angle(shown[i], played[i]), 0.05f) << frames[i];
+    }
+
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+};
+
+TEST_F(TippingPastAQuarterTurn, MergedThePropTurnsAsItPlayed) {
+    TurnAside(keys.AddLayer().layerIndex, 6, 30);
+    const int frames[] = {6, 12, 18, 24, 30, 36, 42, 48};
+    const std::vector<Quat> played = Play(frames);
+    keys.CombineAllToBaseLayer();
+    ExpectPlays(frames, played);
+}
+
+TEST_F(TippingPastAQuarterTurn, CombinedLayersTurnThePropAsTheyPlayed) {
+    const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
+    TurnAside(target, 6, 30);
+    TurnAside(source, 36, 50);
+    const int frames[] = {6, 36};
+    const std::vector<Quat> played = Play(frames);
+    const int both[] = {target, source};
+    keys.CombineLayers(both);
+    ExpectPlays(frames, played);
+}
+
 // A clip that ends on a jump: merged into keys, the prop still jumps on the clip's last frame and stays there.
 TEST_F(Timeline, MergedClipsKeepTheirLastFrame) {
     Add(KeyedClip("jump", 0, 0.5, {{0, 0}, {11, 0}, {12, 6}}));
