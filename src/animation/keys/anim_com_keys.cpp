@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_ctrl.h"
@@ -103,6 +105,11 @@ std::vector<int> EditingLayers() {
 
 bool ApproximatelyEqual(float a, float b) {
     return std::abs(a - b) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)), 8 * 1.401298e-45f);
+}
+
+/// 1 while the object's own switch shows it, else 0.
+float EnabledNow(Transform& transform) {
+    return AnimTools::GetChannelValueNow(transform, m_Enabled, ChannelKey(m_Enabled)).value_or(0);
 }
 
 /// The transform whose typed angles stand for the rotation of `transform`.
@@ -214,6 +221,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     // those mixed above it are taken out on their own sides.
     Quat below{}, above{};
     bool turned = false;
+    float ownShare = 1;  // How much further than it shows the keyed layer's own turn goes.
     // Elsewhere, and with the clip layer off, the object plays its base layer alone, and nothing is added to take out.
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
     const auto clipLayer = animationLayers.find(-1);
@@ -254,6 +262,26 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
             side = side * (w == 1 ? *offset : Slerp(Quat{}, *offset, w));
             turned = true;
         }
+        // The keyed layer shows its own offset scaled by its weight too: the key holds the offset that, so scaled,
+        // leaves the object where it stands. A layer at no weight shows nothing of it, and keys the value as it is.
+        const AnimationLayer* keyed = FindLayer(layer);
+        const float own = keyed && keyed->isActive ? static_cast<float>(GetLayerWeight(layer, frame)) / 100 : 1;
+        if (own > 0 && own != 1) {
+            for (int axis = 0; axis < 3; ++axis) {
+                const float p = clips(frame, ChannelKey(kPositionChannels[axis]), position[axis]);
+                position[axis] = p + (position[axis] - p) / own;
+                const float s = clips(frame, ChannelKey(kScaleChannels[axis]), scale[axis]);
+                scale[axis] = s + (scale[axis] - s) / own;
+            }
+            // Angles that the clips leave alone play as the layer keys them, whatever its weight.
+            constexpr float kUndriven = std::numeric_limits<float>::quiet_NaN();
+            if (std::ranges::none_of(kEulerChannels, [&](ANIM_CHANEL c) {
+                    return std::isnan(clips(frame, ChannelKey(c), kUndriven));
+                })) {
+                ownShare = 1 / own;
+                turned = true;
+            }
+        }
     }
 
     // A key of one channel takes the same offsets out of the value that it reads below.
@@ -277,7 +305,8 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
                                                          ChannelKey(kEulerChannels[axis]), euler[axis]);
         }
         const Quat clip = Quat::Euler(clipEuler);
-        const Quat key = clip * Inverse(below) * Inverse(clip) * Quat::Euler(euler) * Inverse(above);
+        const Quat shown = Inverse(below) * Inverse(clip) * Quat::Euler(euler) * Inverse(above);
+        const Quat key = clip * (ownShare == 1 ? shown : SlerpUnclamped(Quat{}, shown, ownShare));
         euler = KuvoUtils::MakePositive(key.EulerAngles());
     }
 
@@ -285,7 +314,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     AddForbidden(*transform, masked);
     const auto allowed = [&](ANIM_CHANEL c) { return !IsIn(masked, c); };
     const std::string type = "Transform";
-    const float enabled = transform->GetObject().IsActive() ? 1.0f : 0.0f;
+    const float enabled = EnabledNow(*transform);
 
     if (chanel == ALL) {
         for (int axis = 0; axis < 3; ++axis) {
@@ -430,7 +459,7 @@ bool AnimCom::CheckKeyObjChannel(int, Ref<Transform> transform, ANIM_CHANEL chan
     if (IsIn(kScaleChannels, chanel)) {
         return ApproximatelyEqual(transform->LocalScale()[AxisOf(kScaleChannels, chanel)], value);
     }
-    if (chanel == m_Enabled) return value == (transform->GetObject().IsActive() ? 1.0f : 0.0f);
+    if (chanel == m_Enabled) return value == EnabledNow(*transform);
     return false;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "animation/keys/anim_com.h"
@@ -29,6 +30,92 @@ int EulerAxisOf(const std::string& key) {
 }
 
 constexpr const char* kEulerKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
+
+/// The frames at which layers are combined, by transform and curve, the three angles together under "localEulerAngles".
+using CombineFrames = std::map<std::pair<const Transform*, std::string>, std::set<int>>;
+
+std::string FramesKey(const std::string& key) { return EulerAxisOf(key) >= 0 ? "localEulerAngles" : key; }
+
+/// Every key frame of each curve of the layers, and of that curve in the other layers.
+CombineFrames FramesToCombine(std::span<const AnimationLayer> layers) {
+    CombineFrames frames;
+    for (const AnimationLayer& layer : layers) {
+        for (const auto& [transform, node] : layer.node_dict) {
+            for (const auto& [key, curve] : node.curves) {
+                std::set<int>& at = frames[{transform.Get(), FramesKey(key)}];
+                for (const auto& [frame, k] : curve.keyMap) at.insert(frame);
+            }
+        }
+    }
+    return frames;
+}
+
+/// Keys the layer, at the frames given, with its offsets from the timeline's clips scaled by its weight there, as
+/// sampling scales them: so that at full weight it plays, at those frames, what it played at its own weights.
+void WeighIntoKeys(const AnimCom& animation, AnimationLayer& layer, const CombineFrames& frames, TimeLineCom& timeline,
+                   int objectIndex) {
+    for (auto entry = layer.node_dict.begin(); entry != layer.node_dict.end(); ++entry) {
+        const Ref<Transform> transform = entry->first;
+        AnimationNode& node = entry.value();
+        const AnimationNode was = node.Clone();
+        const auto clips = [&](int x, const std::string& key, float value) {
+            return timeline.GetMixFrameValue(objectIndex, x, transform, key, value);
+        };
+        const auto weight = [&](int frame) {
+            return static_cast<float>(animation.GetLayerWeight(layer.layerIndex, frame)) / 100;
+        };
+        // Writes the value at the frame: into the key there, or a new key that eases as the one before it.
+        const auto write = [&](const std::string& key, const AnimationCurveData& curve, int frame, float value) {
+            AnimationCurveData& into = *node.GetCurveData(key);
+            if (const auto at = into.keyMap.find(frame); at != into.keyMap.end()) return at->second.set_value(value);
+            const auto next = into.keyMap.upper_bound(frame);
+            const auto mode =
+                next == into.keyMap.begin() ? next->second.tangentmode() : std::prev(next)->second.tangentmode();
+            node.Key(curve.chanel, key, curve.type, value, frame, static_cast<AnimTangentMode>(mode));
+        };
+        const auto framesOf = [&](const std::string& key) -> const std::set<int>& {
+            return frames.at({transform.Get(), FramesKey(key)});
+        };
+
+        for (const auto& [key, curve] : was.curves) {
+            if (EulerAxisOf(key) >= 0 || curve.IsEmpty()) continue;
+            const auto plain = [&](int x, float value) { return clips(x, key, value); };
+            for (const int frame : framesOf(key)) {
+                const float at = static_cast<float>(frame);
+                const float mixed = clips(frame, key, curve.Evaluate(at / 24));
+                write(key, curve, frame, mixed + weight(frame) * LayerOffset(curve, at, plain).value_or(0));
+            }
+        }
+
+        // A turn from the clips' rotation, taken that share of the way.
+        const AnimationCurveData* turns[3];
+        bool turnsAny = false;
+        for (int a = 0; a < 3; ++a) {
+            const auto found = was.curves.find(kEulerKeys[a]);
+            turns[a] = found != was.curves.end() && !found->second.IsEmpty() ? &found->second : nullptr;
+            turnsAny = turnsAny || turns[a];
+        }
+        if (!turnsAny) continue;
+        const Vec3 present = transform ? transform->LocalEulerAngles() : Vec3{};
+        for (const int frame : framesOf(kEulerKeys[0])) {
+            const float t = static_cast<float>(frame) / 24;
+            Vec3 own = present, mixed = present;
+            for (int a = 0; a < 3; ++a) {
+                if (turns[a]) own[a] = turns[a]->Evaluate(t);
+                mixed[a] = clips(frame, kEulerKeys[a], own[a]);
+            }
+            const Quat turn = LayerTurn(was, frame, mixed, clips).value_or(Quat{});
+            const Quat from = Quat::Euler(mixed);
+            const Vec3 weighed =
+                KuvoUtils::CalculateEuler(own, from * Slerp(Quat{}, turn, std::clamp(weight(frame), 0.0f, 1.0f)));
+            for (int a = 0; a < 3; ++a) {
+                if (turns[a]) write(kEulerKeys[a], *turns[a], frame, weighed[a]);
+            }
+        }
+        for (AnimationCurveData* curve : node.GetAllCurveData()) curve->ResetCurve();
+        node.ResetNodeFrameList();
+    }
+}
 
 }  // namespace
 
@@ -130,6 +217,16 @@ void AnimCom::CombineLayers(std::span<const int> layerIndices) {
             selected.push_back(layer);
     }
     if (selected.empty()) return;
+    // One layer's weights cannot play what layers of different weights played together: each is weighed into its
+    // own keys first, and the combined layer plays at full weight.
+    const bool weighed = selected.size() > 1 && std::ranges::any_of(selected, [](const AnimationLayer& layer) {
+                             return layer.weights != std::map<int, int>{{0, 100}};
+                         });
+    if (weighed) {
+        const CombineFrames frames = FramesToCombine(selected);
+        for (AnimationLayer& layer : selected) WeighIntoKeys(*this, layer, frames, *timeline, objectIndex);
+        for (AnimationLayer& layer : selected) layer.weights = {{0, 100}};
+    }
     for (const AnimationLayer& layer : selected) animationLayers.erase(layer.layerIndex);
 
     // Each source layer's offsets from the clips go on top of the target's, as sampling adds them, at every key of
@@ -190,7 +287,15 @@ void AnimCom::CombineLayers(std::span<const int> layerIndices) {
                 }
                 const Quat turned = Quat::Euler(mixed) * LayerTurn(was, frame, mixed, clips).value_or(Quat{}) *
                                     LayerTurn(source, frame, mixed, clips).value_or(Quat{});
-                const Vec3 angles = KuvoUtils::MakePositive(turned.EulerAngles());
+                // The reading nearest the target's own angles, which a curve it lacks leaves as they are.
+                Vec3 own = mixed;
+                for (int a = 0; a < 3; ++a) {
+                    const auto curve = was.curves.find(kEulerKeys[a]);
+                    if (curve != was.curves.end() && !curve->second.IsEmpty()) {
+                        own[a] = curve->second.Evaluate(static_cast<float>(frame) / 24);
+                    }
+                }
+                const Vec3 angles = KuvoUtils::CalculateEuler(own, turned);
                 for (int a = 0; a < 3; ++a) {
                     const auto S = source.curves.find(kEulerKeys[a]);
                     AnimationCurveData* C = T.GetCurveData(kEulerKeys[a]);

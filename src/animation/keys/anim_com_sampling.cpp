@@ -299,7 +299,9 @@ void ApplyEnabled(NodeApply& apply, const Sample& sample) {
     // Every part of a fully keyed body has this curve: an unchanged part needs no look-up of its owner.
     if (apply.active != apply.object.IsActive() || &apply.object == &apply.animation.GetObject()) {
         if (const Ref<ArchiveBase> archive = apply.target.GetComponent<ArchiveBase>()) {
-            archive->SetArchiveActive(apply.active, false);
+            // A hidden display layer keeps the object out of sight; the key sets only its own switch.
+            archive->SetActiveByItself(apply.active);
+            apply.active = apply.object.IsActive();
         } else {
             apply.object.SetActive(apply.active);
         }

@@ -359,7 +359,9 @@ NodeMap AnimCom::CombineAllAnimations() {
                     if (!turn) continue;
                     const Quat at = Quat::Euler(angles);
                     const Quat q = Slerp(at, at * *turn, std::clamp(w, 0.0f, 1.0f));
-                    k.set_value(KuvoUtils::MakePositive(q.EulerAngles())[axis]);
+                    // The reading nearest the base's own angles: the other axes keep theirs, which this curve's angle
+                    // must fit.
+                    k.set_value(KuvoUtils::CalculateEuler(angles, q)[axis]);
                 }
             }
         }

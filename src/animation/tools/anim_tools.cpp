@@ -285,7 +285,10 @@ std::optional<float> TransformNow(Transform& target, ANIM_CHANEL chanel, const s
 }
 
 std::optional<float> EnabledNow(Transform& target, ANIM_CHANEL, const std::string&) {
-    return target.GetObject().IsActive() ? 1.0f : 0.0f;
+    // A scene object hidden only by its display layer is still shown as far as its keys go.
+    const Ref<ArchiveBase> archive = target.GetComponent<ArchiveBase>();
+    const bool active = archive ? archive->IsActiveByItself() : target.GetObject().IsActive();
+    return active ? 1.0f : 0.0f;
 }
 
 std::optional<float> LightNow(Transform& target, ANIM_CHANEL chanel, const std::string&) {

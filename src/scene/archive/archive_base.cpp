@@ -112,6 +112,8 @@ void ArchiveBase::Unpack(const pb::ArchiveNode& node) {
 
 bool ArchiveBase::IsHiddenByOthers() const { return World::Com<DisplayLayerCom>()->Hides(*this); }
 
+bool ArchiveBase::IsActiveByItself() const { return IsHiddenByOthers() ? tranInfo->active() : GetObject().IsActive(); }
+
 pb::ArchiveNode ArchiveBase::Snapshot() {
     pb::ArchiveNode node;
     node.set_name(GetName());

@@ -141,6 +141,10 @@ public:
     void SetIsUniformScale(bool isUniform);
     /// Shows or hides the object. With `isHideInDisplayLayer`, only the record changes.
     virtual void SetArchiveActive(bool active, bool isHideInDisplayLayer = false);
+    /// Whether its own switch shows it, whatever else keeps it out of sight now, such as a hidden display layer.
+    bool IsActiveByItself() const;
+    /// Sets its own switch; while something else hides it, it stays out of sight until that shows it again.
+    void SetActiveByItself(bool active) { SetArchiveActive(active, IsHiddenByOthers()); }
 
     virtual void ResetPos();
     virtual void ResetAngle();

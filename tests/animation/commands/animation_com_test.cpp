@@ -470,6 +470,27 @@ TEST_F(AnimationCommands, AKeyBetweenTheKeysOfALayerBelowLeavesThePropWhereItSta
     EXPECT_FLOAT_EQ(XAt(18), -1.6875f + 1 + 4.3125f);
 }
 
+TEST_F(AnimationCommands, AKeyInALayerAtHalfWeightLeavesThePropWhereItStands) {
+    const auto keyAll = [&](int frame, float x, float turn, int layer) {
+        Seek(frame);
+        MoveX(x);
+        Send(Msg<pb::EditChannelBoxNode>(
+            fmt::format(R"({{"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateY", "optValue": {}}})", turn)));
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", layer);
+    };
+    keyAll(0, 0, 0, 0);
+    keyAll(24, 2, 0, 0);
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Seek(0);
+    Send<pb::AnimationLayerOperation>(R"({"operType": "SetWeight", "objIndex": 5, "layerIndex": 1, "operInt": 50})");
+    // The clip has x at 1 and no turn at frame 12; the layer, at half weight, shows half of what it keys.
+    keyAll(12, 3, 40, 1);
+    EXPECT_FLOAT_EQ(XAt(12), 3);
+    Seek(12);
+    EXPECT_NEAR(Find(prop)->GetTransform().LocalEulerAngles().y, 40, 1e-3f);
+}
+
 TEST_F(AnimationCommands, AKeyOverALayerAtHalfWeightLeavesThePropWhereItStands) {
     const auto place = [&](float x, float turn) {
         MoveX(x);

@@ -11,6 +11,8 @@
 #include "scene/lights/archive_light.h"
 #include "scene/notes/archive_note3d.h"
 #include "support/scene_test.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -120,6 +122,33 @@ TEST_F(Keyframes, TheActiveFlagIsKeyedAndPlayed) {
     EXPECT_TRUE(prop->GetObject().IsActive());
     AnimCom::Seek(10);
     EXPECT_FALSE(prop->GetObject().IsActive());
+}
+
+TEST_F(Keyframes, AHiddenDisplayLayerKeepsItsPropOutOfSightButNotOutOfItsKeys) {
+    const auto showLayer = [&](bool isOn) {
+        Send<pb::DisplayLayerOperation>(isOn ? R"({"operType": "Show", "layerID": 1, "isOn": true})"
+                                             : R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    };
+    World::Com<ObjSelectCom>()->selectTranList = {MakeShared<ObjTranInfo>(Prop(), ObjType::Prop)};
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    animation->KeyObj(0, Prop(), 0, ALL);
+    prop->SetArchiveActive(false);
+    animation->KeyObj(0, Prop(), 20, m_Enabled);
+    prop->SetArchiveActive(true);
+
+    showLayer(false);
+    ASSERT_FALSE(prop->GetObject().IsActive());
+    AnimCom::Seek(5);
+    EXPECT_FALSE(prop->GetObject().IsActive()) << "the timeline showed what the layer hides";
+    // Keyed while only its layer hides it, the prop is keyed as shown.
+    animation->KeyObj(0, Prop(), 10, ALL);
+    EXPECT_EQ(Curve(0, "m_Enabled").keyMap.at(10).value(), 1);
+    AnimCom::Seek(20);
+
+    showLayer(true);
+    EXPECT_FALSE(prop->GetObject().IsActive()) << "hidden by its own key at frame 20";
+    AnimCom::Seek(10);
+    EXPECT_TRUE(prop->GetObject().IsActive());
 }
 
 TEST_F(Keyframes, OnlyTheOwnObjectKeysWhatAnEventNames) {

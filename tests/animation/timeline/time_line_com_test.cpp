@@ -498,6 +498,53 @@ TEST_F(TurningLayer, MergesIntoTheTurnThatPlayed) {
     ExpectNear(Play(), played);
 }
 
+// A track that tips the prop from 60 to 150 degrees, past a quarter turn, where the angles read back differ from
+// those typed on all three axes; a layer turns it aside about y alone.
+class TippingPastAQuarterTurn : public Timeline {
+protected:
+    TippingPastAQuarterTurn() {
+        Add(TurningClip("tip", {{0, 0}, {48, 0}}, {{'x', 60, 150}, {'y', 0, 0}, {'z', 0, 0}}));
+        SetMode(1, pb::AnimationClipExt::None);
+    }
+    void TurnAside(int layer, int frame, float y) {
+        keys.GetNode(layer, Prop())
+            ->Key(ANIM_CHANEL::localEulerAnglesY, "localEulerAngles.y", "Transform", y, frame, AnimTangentMode::AUTO);
+    }
+    std::vector<Quat> Play(std::span<const int> frames) {
+        std::vector<Quat> shown;
+        for (const int frame : frames) {
+            AnimCom::Seek(static_cast<float>(frame));
+            shown.push_back(Prop().LocalRotation());
+        }
+        return shown;
+    }
+    void ExpectPlays(std::span<const int> frames, const std::vector<Quat>& played) {
+        const std::vector<Quat> shown = Play(frames);
+        for (size_t i = 0; i < frames.size(); ++i) EXPECT_LT(Angle(shown[i], played[i]), 0.05f) << frames[i];
+    }
+
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+};
+
+TEST_F(TippingPastAQuarterTurn, MergedThePropTurnsAsItPlayed) {
+    TurnAside(keys.AddLayer().layerIndex, 6, 30);
+    const int frames[] = {6, 12, 18, 24, 30, 36, 42, 48};
+    const std::vector<Quat> played = Play(frames);
+    keys.CombineAllToBaseLayer();
+    ExpectPlays(frames, played);
+}
+
+TEST_F(TippingPastAQuarterTurn, CombinedLayersTurnThePropAsTheyPlayed) {
+    const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
+    TurnAside(target, 6, 30);
+    TurnAside(source, 36, 50);
+    const int frames[] = {6, 36};
+    const std::vector<Quat> played = Play(frames);
+    const int both[] = {target, source};
+    keys.CombineLayers(both);
+    ExpectPlays(frames, played);
+}
+
 // A clip that ends on a jump: merged into keys, the prop still jumps on the clip's last frame and stays there.
 TEST_F(Timeline, MergedClipsKeepTheirLastFrame) {
     Add(KeyedClip("jump", 0, 0.5, {{0, 0}, {11, 0}, {12, 6}}));
@@ -614,6 +661,45 @@ TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
     ASSERT_FALSE(keys.animationLayers.contains(source));
     // The ruler marks the combined layer's keys at the frames of either.
     EXPECT_THAT(keys.GetInfo(target, Prop()).frameList, ElementsAre(12, 24, 36));
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        AnimCom::Seek(static_cast<float>(frames[i]));
+        EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
+        EXPECT_LT(Angle(Prop().LocalRotation(), played[i].second), 0.01f) << "at frame " << frames[i];
+    }
+}
+
+TEST_F(Timeline, CombinedLayersOfOtherWeightsPlayAsTheyDidTogether) {
+    Add(TurningClip("slide", {{0, 0}, {48, 4}}, {{'x', 0, 0}, {'y', 0, 90}, {'z', 0, 0}}));
+    SetMode(1, pb::AnimationClipExt::None);
+
+    AnimCom& keys = *AnimCom::CheckAnimation(Prop());
+    const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
+    const auto key = [&](int layer, int frame, float x, Vec3 angles) {
+        AnimationNode& node = *keys.GetNode(layer, Prop());
+        node.Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
+        const ANIM_CHANEL turns[] = {ANIM_CHANEL::localEulerAnglesX, ANIM_CHANEL::localEulerAnglesY,
+                                     ANIM_CHANEL::localEulerAnglesZ};
+        for (int axis = 0; axis < 3; ++axis) {
+            node.Key(turns[axis], ChannelKey(turns[axis]), "Transform", angles[axis], frame, AnimTangentMode::AUTO);
+        }
+    };
+    key(target, 12, 3, {30, 20, 0});
+    key(target, 36, 1, {0, 80, 10});
+    key(source, 24, 5, {-20, 70, 25});
+    // The first fades to half its weight by frame 36; the second plays at half throughout.
+    keys.SetLayerWeight(target, 36, 50);
+    keys.SetLayerWeight(source, 0, 50);
+
+    const int frames[] = {12, 24, 36};
+    std::vector<std::pair<float, Quat>> played;
+    for (const int frame : frames) {
+        AnimCom::Seek(static_cast<float>(frame));
+        played.emplace_back(Prop().LocalPosition().x, Prop().LocalRotation());
+    }
+    const int both[] = {target, source};
+    keys.CombineLayers(both);
+    ASSERT_FALSE(keys.animationLayers.contains(source));
+    EXPECT_EQ(keys.GetLayerWeight(target, 36), 100);
     for (size_t i = 0; i < std::size(frames); ++i) {
         AnimCom::Seek(static_cast<float>(frames[i]));
         EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
