@@ -191,6 +191,31 @@ Ref<ClothCollider> AddClothObstacle(SceneObject& object, const MMDRigidBody& bod
     return obstacle;
 }
 
+// Bones nest no deeper than the objects of other models may: what walks a figure's hierarchy, saving and cloning among
+// it, goes down it one call a level.
+constexpr int kMaxBoneDepth = 1000;
+
+void RefuseDeepBones(const std::vector<Bone>& bones) {
+    const auto count = std::ssize(bones);
+    std::vector<int> depths(bones.size(), 0);
+    std::vector<int32_t> chain;
+    for (int32_t start = 0; start < count; ++start) {
+        // Up to the first bone whose depth is known, or past the root; a circle of parents ends where it comes round.
+        chain.clear();
+        int32_t bone = start;
+        while (bone >= 0 && bone < count && depths[bone] == 0 && std::ssize(chain) < count) {
+            chain.push_back(bone);
+            depths[bone] = -1;
+            bone = bones[bone].ParentIndex;
+        }
+        int depth = bone >= 0 && bone < count ? std::max(depths[bone], 0) : 0;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) depths[*it] = ++depth;
+        if (depth > kMaxBoneDepth) {
+            throw Error("The bone \"{}\" lies more than {} levels deep", bones[start].Name, kMaxBoneDepth);
+        }
+    }
+}
+
 }  // namespace
 
 // ---- Tables ----
@@ -304,6 +329,7 @@ void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
     if (raw->Bones.size() > std::numeric_limits<uint16_t>::max() + size_t{1}) {
         throw Error("The model has {} bones, more than a mesh can weight", raw->Bones.size());
     }
+    RefuseDeepBones(raw->Bones);
     for (const int32_t index : raw->TriangleIndexes) {
         if (index < 0 || index >= n) throw Error("Triangle index {} is no vertex of {}", index, n);
     }

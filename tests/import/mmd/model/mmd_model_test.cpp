@@ -191,8 +191,12 @@ TEST_F(MmdModelBuild, AVariantOfARepeatedBoneNameStandsForTheFiguresOwnBone) {
 TEST_F(MmdModelBuild, AFailedImportLeavesNothingBehind) {
     PmxModel badIndex = ThreeParts();
     badIndex.indexes[4] = 5;
+    // Bones each under the one before, deeper than any model's objects may nest: walks down a figure would run out.
+    PmxModel deep = ThreeParts();
+    for (int i = 3; i <= 1000; ++i) deep.bones.push_back({"b" + std::to_string(i), {0, 2, 0}, i - 1});
     const std::vector<std::pair<std::string, Bytes>> files = {
         {"index.pmx", WritePmx(badIndex)},
+        {"deep.pmx", WritePmx(deep)},
         {"cut.pmx",
          [] {
              Bytes bytes = WritePmx(ThreeParts());
