@@ -1,6 +1,7 @@
 #include "import/mmd/model/mmd_model.h"
 
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/preferences/preference_setting_com.h"
@@ -421,12 +422,19 @@ Routine MMDModel::AttachVertexMorph(Shared<Mesh> mesh) {
 void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes) { AddMorphShapes(std::move(shapes), *mesh_); }
 
 void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes, Mesh& mesh) {
+    // For each name that came again, the number to try next: shapes are only added, so the numbers below it are
+    // taken, and a file that repeats one name thousands of times is not searched from 2 for each.
+    std::unordered_map<std::string, int> nextNumber;
     for (MorphShape& shape : shapes) {
         try {
             // Files repeat a name now and then. Each morph is still a face of its own, so a later one is numbered,
             // and a motion that names the face drives the first.
             std::string name = shape.name;
-            for (int n = 2; mesh.FindBlendShape(name); ++n) name = fmt::format("{}_{}", shape.name, n);
+            if (mesh.FindBlendShape(name)) {
+                int& n = nextNumber.try_emplace(shape.name, 2).first->second;
+                do name = fmt::format("{}_{}", shape.name, n++);
+                while (mesh.FindBlendShape(name));
+            }
             if (name != shape.name)
                 LogWarning("The morph \"{}\" is there twice; the later one is \"{}\"", shape.name, name);
             mesh.AddBlendShape({std::move(name), {{100, std::move(shape.positions), std::move(shape.normals), {}}}});
