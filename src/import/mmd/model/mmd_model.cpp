@@ -1,6 +1,8 @@
 #include "import/mmd/model/mmd_model.h"
 
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/preferences/preference_setting_com.h"
@@ -191,6 +193,31 @@ Ref<ClothCollider> AddClothObstacle(SceneObject& object, const MMDRigidBody& bod
     return obstacle;
 }
 
+// Bones nest no deeper than the objects of other models may: what walks a figure's hierarchy, saving and cloning among
+// it, goes down it one call a level.
+constexpr int kMaxBoneDepth = 1000;
+
+void RefuseDeepBones(const std::vector<Bone>& bones) {
+    const auto count = std::ssize(bones);
+    std::vector<int> depths(bones.size(), 0);
+    std::vector<int32_t> chain;
+    for (int32_t start = 0; start < count; ++start) {
+        // Up to the first bone whose depth is known, or past the root; a circle of parents ends where it comes round.
+        chain.clear();
+        int32_t bone = start;
+        while (bone >= 0 && bone < count && depths[bone] == 0 && std::ssize(chain) < count) {
+            chain.push_back(bone);
+            depths[bone] = -1;
+            bone = bones[bone].ParentIndex;
+        }
+        int depth = bone >= 0 && bone < count ? std::max(depths[bone], 0) : 0;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) depths[*it] = ++depth;
+        if (depth > kMaxBoneDepth) {
+            throw Error("The bone \"{}\" lies more than {} levels deep", bones[start].Name, kMaxBoneDepth);
+        }
+    }
+}
+
 }  // namespace
 
 // ---- Tables ----
@@ -304,6 +331,7 @@ void MMDModel::ReadAndBuildMesh(const std::filesystem::path& path) {
     if (raw->Bones.size() > std::numeric_limits<uint16_t>::max() + size_t{1}) {
         throw Error("The model has {} bones, more than a mesh can weight", raw->Bones.size());
     }
+    RefuseDeepBones(raw->Bones);
     for (const int32_t index : raw->TriangleIndexes) {
         if (index < 0 || index >= n) throw Error("Triangle index {} is no vertex of {}", index, n);
     }
@@ -395,12 +423,19 @@ Routine MMDModel::AttachVertexMorph(Shared<Mesh> mesh) {
 void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes) { AddMorphShapes(std::move(shapes), *mesh_); }
 
 void MMDModel::AddMorphShapes(std::vector<MorphShape> shapes, Mesh& mesh) {
+    // For each name that came again, the number to try next: shapes are only added, so the numbers below it are
+    // taken, and a file that repeats one name thousands of times is not searched from 2 for each.
+    std::unordered_map<std::string, int> nextNumber;
     for (MorphShape& shape : shapes) {
         try {
             // Files repeat a name now and then. Each morph is still a face of its own, so a later one is numbered,
             // and a motion that names the face drives the first.
             std::string name = shape.name;
-            for (int n = 2; mesh.FindBlendShape(name); ++n) name = fmt::format("{}_{}", shape.name, n);
+            if (mesh.FindBlendShape(name)) {
+                int& n = nextNumber.try_emplace(shape.name, 2).first->second;
+                do name = fmt::format("{}_{}", shape.name, n++);
+                while (mesh.FindBlendShape(name));
+            }
             if (name != shape.name)
                 LogWarning("The morph \"{}\" is there twice; the later one is \"{}\"", shape.name, name);
             mesh.AddBlendShape({std::move(name), {{100, std::move(shape.positions), std::move(shape.normals), {}}}});
@@ -569,6 +604,22 @@ void MMDModel::AttachPhysicComponents() {
         if (body.Type == Type::RigidTypeKinematic) obstacles.emplace(b, AddClothObstacle(*object, body));
     }
 
+    // Looked up once for all the joints, since a model may have thousands: the first object of each name in this
+    // model, each bone's child bones, and the pairs of bodies that some joint joins.
+    std::unordered_map<std::string, Ref<Transform>> objectNamed;
+    for (const Ref<Transform>& candidate : GetComponentsInChildren<Transform>(Inactive::Skip)) {
+        objectNamed.try_emplace(candidate->GetName(), candidate);
+    }
+    std::unordered_map<Ref<Transform>, std::vector<Ref<Transform>>> childBonesOf;
+    for (const Ref<Transform>& bone : boneTransforms_) {
+        if (bone && bone->Parent()) childBonesOf[bone->Parent()].push_back(bone);
+    }
+    std::set<std::pair<int32_t, int32_t>> joinedBodies;
+    for (const Joint& link : joints) {
+        const auto [a, b] = link.AssociatedRigidBodyIndex;
+        joinedBodies.emplace(std::min(a, b), std::max(a, b));
+    }
+
     for (const Joint& joint : joints) {
         // A joint that names a body the model lacks is skipped: it cannot spoil a model that is otherwise whole.
         const auto boneOfBody = [&](int32_t bodyIndex) -> int {
@@ -581,12 +632,7 @@ void MMDModel::AttachPhysicComponents() {
         if (b0 < 0 || b1 < 0) continue;
         // Only this model is searched, so that a joint never reaches into another model of the same bone names.
         Ref<Transform> found;
-        for (const Ref<Transform>& candidate : GetComponentsInChildren<Transform>(Inactive::Skip)) {
-            if (candidate->GetName() == joint.Name) {
-                found = candidate;
-                break;
-            }
-        }
+        if (const auto named = objectNamed.find(joint.Name); named != objectNamed.end()) found = named->second;
         if (!found) {
             // Joints are mostly named apart from the bones they join, in other digits or kana widths ("右髪1" holds
             // "右髪１"), so the body that hangs from the joint names the bone that swings, unless a motion drives it.
@@ -601,11 +647,10 @@ void MMDModel::AttachPhysicComponents() {
         SpringBone& spring = *found->GetObject().AddComponent<SpringBone>();
         // The bone points at its one child bone. What else hangs below it (the objects of its bodies' colliders, and
         // whatever the rig adds to pose it by) is no part of the strand.
-        std::vector<Ref<Transform>> childBones;
-        for (const Ref<Transform>& bone : boneTransforms_) {
-            if (bone && bone->Parent() == found) childBones.push_back(bone);
+        if (const auto children = childBonesOf.find(found);
+            children != childBonesOf.end() && children->second.size() == 1) {
+            spring.tail = children->second.front();
         }
-        if (childBones.size() == 1) spring.tail = childBones.front();
         Log("{}:{}:{}", boneTransforms_[b0]->GetName(), joint.Name, boneTransforms_[b1]->GetName());
         // Hair hangs by its weight alone, with no pull back to the shape it was modelled in. It keeps 70 % of its
         // place as the head moves under it, so that it trails a turn and comes round after it, and it loses 6 % of its
@@ -622,11 +667,8 @@ void MMDModel::AttachPhysicComponents() {
         // it is joined to, in which it starts.
         const size_t hangingBody = joint.AssociatedRigidBodyIndex[1];
         const auto joined = [&](size_t other) {
-            return std::ranges::any_of(joints, [&](const Joint& link) {
-                const auto& pair = link.AssociatedRigidBodyIndex;
-                return (pair[0] == static_cast<int32_t>(other) && pair[1] == static_cast<int32_t>(hangingBody)) ||
-                       (pair[1] == static_cast<int32_t>(other) && pair[0] == static_cast<int32_t>(hangingBody));
-            });
+            const auto a = static_cast<int32_t>(other), b = static_cast<int32_t>(hangingBody);
+            return joinedBodies.contains({std::min(a, b), std::max(a, b)});
         };
         for (const auto& [other, obstacle] : obstacles) {
             if (MeetEachOther(bodies[hangingBody], bodies[other]) && !joined(other))

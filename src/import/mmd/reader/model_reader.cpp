@@ -8,7 +8,10 @@
 namespace Kuvo3 {
 
 RawMMDModel ModelReader::LoadMmdModel(const std::filesystem::path& path, const ModelReadConfig& config) {
-    const std::string extension = ToLower(path.extension().string());
+    // From the file name's last dot on, so that a file named only ".pmx" is a model too.
+    const std::string name = path.filename().string();
+    const size_t dot = name.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : ToLower(name.substr(dot));
     if (extension == ".pmd") return PMDReader().Read(path, config);
     if (extension == ".pmx") return PMXReader().Read(path, config);
     throw MMDFileParseException(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/base/text.h"
 
@@ -204,13 +205,18 @@ void PMDReader::ReadBonesAndIks(BinaryReader& reader, RawMMDModel& model, PmdRea
         ik.Chain.resize(ik.Preamble.IkChainLength);
         for (int32_t& link : ik.Chain) link = reader.ReadUInt16();
     }
-    std::vector<bool> isGoal(boneCount, false);
-    for (const PmdRawIk& ik : iks) {
-        if (ik.Preamble.IkBoneIndex >= 0 && ik.Preamble.IkBoneIndex < boneCount) isGoal[ik.Preamble.IkBoneIndex] = true;
-    }
     std::stable_sort(iks.begin(), iks.end(), [](const PmdRawIk& a, const PmdRawIk& b) {
         return (a.Chain.empty() ? 0 : a.Chain[0]) < (b.Chain.empty() ? 0 : b.Chain[0]);
     });
+    // The chains of each goal bone, in the order above, found in one pass: a file of many goals and many chains
+    // would otherwise be searched once for every goal.
+    std::vector<std::vector<const PmdRawIk*>> chainsOf(boneCount);
+    for (const PmdRawIk& ik : iks) {
+        if (ik.Preamble.IkBoneIndex >= 0 && ik.Preamble.IkBoneIndex < boneCount) {
+            chainsOf[ik.Preamble.IkBoneIndex].push_back(&ik);
+        }
+    }
+    const auto isGoal = [&](int32_t bone) { return !chainsOf[bone].empty(); };
 
     std::vector<Bone>& bones = model.Bones;
     bones.resize(boneCount);
@@ -224,7 +230,7 @@ void PMDReader::ReadBonesAndIks(BinaryReader& reader, RawMMDModel& model, PmdRea
         bone.ChildBoneVal.ChildUseId = true;
         bone.ChildBoneVal.Index = record.ChildId;
         bone.Rotatable = bone.Controllable = true;
-        bone.HasIk = record.Type == T::PmdBoneIk || isGoal[j];
+        bone.HasIk = record.Type == T::PmdBoneIk || isGoal(j);
         bone.Movable = record.Type == T::PmdBoneRotateAndTranslate || bone.HasIk;
         bone.Visible =
             record.Type != T::PmdBoneIkTo && record.Type != T::PmdBoneInvisible && record.Type != T::PmdBoneRotateRatio;
@@ -263,18 +269,12 @@ void PMDReader::ReadBonesAndIks(BinaryReader& reader, RawMMDModel& model, PmdRea
         }
     };
     for (int32_t j = 0; j < boneCount; ++j) {
-        if (!isGoal[j]) {
+        if (!isGoal(j)) {
             bones[j].IkInfoVal.emplace(Bone::IkInfo{});
             continue;
         }
-        bool isFirst = true;
-        for (const PmdRawIk& ik : iks) {
-            if (ik.Preamble.IkBoneIndex != j) continue;
-            if (isFirst) {
-                fill(bones[j], ik);
-                isFirst = false;
-                continue;
-            }
+        fill(bones[j], *chainsOf[j].front());
+        for (const PmdRawIk* ik : std::span(chainsOf[j]).subspan(1)) {
             Bone copy = Bone::CopyOf(bones[j]);
             copy.Name = "[IK]" + bones[j].Name;
             copy.NameEn = "[IK]" + bones[j].NameEn;
@@ -282,7 +282,7 @@ void PMDReader::ReadBonesAndIks(BinaryReader& reader, RawMMDModel& model, PmdRea
             copy.ChildBoneVal = {};
             copy.Visible = false;
             copy.HasIk = true;
-            fill(copy, ik);
+            fill(copy, *ik);
             bones.push_back(std::move(copy));
         }
     }

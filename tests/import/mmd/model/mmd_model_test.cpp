@@ -171,6 +171,18 @@ TEST_F(MmdModelBuild, AModelThatItsFileLeavesUnnamedIsNamedAfterTheFile) {
     }
 }
 
+TEST_F(MmdModelBuild, ARepeatedMorphNameIsNumberedPastTheNamesTheFileGivesItself) {
+    PmxModel model = ThreeParts();
+    model.morphs.clear();
+    for (const char* name : {"smile", "smile_2", "smile", "smile", "wink", "wink"})
+        model.morphs.push_back({.name = name, .vertexOffsets = {{0, {1, 0, 0}}}});
+    const Ref<MMDModel> imported = Import(Save(model));
+    ASSERT_TRUE(imported);
+    std::vector<std::string> names;
+    for (const BlendShape& shape : imported->GetMesh()->blendShapes) names.push_back(shape.name);
+    EXPECT_THAT(names, ElementsAre("smile", "smile_2", "smile_3", "smile_4", "wink", "wink_2"));
+}
+
 TEST_F(MmdModelBuild, AVariantOfARepeatedBoneNameStandsForTheFiguresOwnBone) {
     // An accessory on the head repeats the leg's name; the leg's "D" bone carries the skin of the thigh.
     PmxModel figure = HumanoidPmx();
@@ -191,8 +203,12 @@ TEST_F(MmdModelBuild, AVariantOfARepeatedBoneNameStandsForTheFiguresOwnBone) {
 TEST_F(MmdModelBuild, AFailedImportLeavesNothingBehind) {
     PmxModel badIndex = ThreeParts();
     badIndex.indexes[4] = 5;
+    // Bones each under the one before, deeper than any model's objects may nest: walks down a figure would run out.
+    PmxModel deep = ThreeParts();
+    for (int i = 3; i <= 1000; ++i) deep.bones.push_back({"b" + std::to_string(i), {0, 2, 0}, i - 1});
     const std::vector<std::pair<std::string, Bytes>> files = {
         {"index.pmx", WritePmx(badIndex)},
+        {"deep.pmx", WritePmx(deep)},
         {"cut.pmx",
          [] {
              Bytes bytes = WritePmx(ThreeParts());

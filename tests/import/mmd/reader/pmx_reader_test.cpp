@@ -8,6 +8,7 @@
 
 #include "import/mmd/reader/model_reader.h"
 #include "model_files.h"
+#include "platform/io/files.h"
 #include "support/runtime_test.h"
 
 namespace Kuvo3 {
@@ -181,8 +182,25 @@ TEST(PmxFiles, TheBoneThatClosesACircleOfParentsHasNone) {
 }
 
 TEST(ModelFiles, AreReadByTheirExtensionInAnyCase) {
-    EXPECT_THAT([] { ModelReader::LoadMmdModel("model.pmx.bak"); },
-                testing::ThrowsMessage<MMDFileParseException>(HasSubstr("is not a MMD model file")));
+    const TemporaryFolder folder;
+    // Each name holds a file of the newer format: the extension alone picks the reader, and only the last one counts.
+    struct Case {
+        const char* name;
+        const char* outcome;  // The model's name, or what the failure says.
+    };
+    for (const Case& c :
+         {Case{"model.PMX", "Box"}, Case{"Model.Pmx", "Box"}, Case{".pmx", "Box"},
+          Case{"model.pmd", "File is not a PMD 1.0 file"}, Case{"model.pmx.bak", "is not a MMD model file"},
+          Case{"model", "is not a MMD model file"}, Case{"model.", "is not a MMD model file"}}) {
+        WriteFile(folder / c.name, SmallPmx());
+        std::string outcome;
+        try {
+            outcome = ModelReader::LoadMmdModel(folder / c.name).Name;
+        } catch (const MMDFileParseException& error) {
+            outcome = error.what();
+        }
+        EXPECT_THAT(outcome, HasSubstr(c.outcome)) << c.name;
+    }
     EXPECT_THAT([] { ModelReader::LoadMmdModel("/no/such/model.PMX"); },
                 testing::ThrowsMessage<Error>(HasSubstr("/no/such/model.PMX")));
 }
