@@ -211,8 +211,8 @@ private:
     bool IsTargetCamera() const;
     bool CanTilt() const;
     /// Whether a one-finger drag that begins now on the camera's layer can move the camera: by the orbit, or by the
-    /// roll, pan or zoom of a held key. A grab, a figure under the finger, a locked camera or a view without
-    /// perspective leave it where it is.
+    /// roll, pan or zoom of a held key. A rectangle selection, a grab, a figure under the finger, a locked camera or a
+    /// view without perspective leave it where it is.
     bool OneFingerMovesCamera() const;
     void OnCameraOneTouchBegin(Vec3 position);
     void OnCameraOneTouchMove(Vec3 position, Vec2 delta);

@@ -155,6 +155,9 @@ void InputCom::StopViewTweens() {
 // The same choices as the gestures' own, below.
 bool InputCom::OneFingerMovesCamera() const {
     if (!canOptCamera || IsCameraLocked()) return false;
+    // A rectangle selection takes the drag from the camera: one that runs, or one that the drag begins in its mode.
+    const ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    if (selection.startLasso || selection.selectMode == pb::SetSelectionMode::Lasso) return false;
     if (CommandKeys::IsHeld(Key::LeftShift)) return CanTilt();
     if (CommandKeys::IsHeld(Key::LeftAlt)) return !IsTargetCamera();
     if (CommandKeys::IsHeld(Key::Space)) return true;

@@ -552,8 +552,9 @@ TEST_F(Gestures, AFingerHeldStillForMoreThanASecondStartsARectangle) {
     Step(0, Moved, {100, 100}, 10);
     EXPECT_TRUE(Logged("单指长按 圈选"));
     Step(0, Ended, {100, 100});
-    // A long press ends with an end report and no begin.
-    EXPECT_THAT(Kinds(TouchReports()), ElementsAre(std::pair(Info::End, Info::Rotate)));
+    // A long press ends with an end report and no begin, and the rectangle that it drew names no camera.
+    EXPECT_THAT(Kinds(TouchReports()), ElementsAre(std::pair(Info::End, Info::Move)));
+    EXPECT_FALSE(TouchReports().front().has_changenode());
 }
 
 TEST_F(Gestures, TheGizmoLayerTakesTheTouchAndDragsAtOnceAfterAPause) {

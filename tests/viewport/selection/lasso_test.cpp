@@ -79,6 +79,43 @@ TEST_F(Lasso, ARectangleSelectsThePivotsInsideItAndInFrontOfTheCamera) {
     EXPECT_THAT(Selected(), ElementsAre(ahead->index)) << "Undo brings back one object in this mode too";
 }
 
+// A rectangle moves no camera: the host hears only that the view was touched, and of the rectangle on its own.
+TEST_F(Lasso, TheHostHearsARectangleAsATouchAndNotAsATurnOfTheCamera) {
+    const auto touches = [this] {
+        std::vector<std::pair<pb::TouchInfoBy3D::TouchType, pb::TouchInfoBy3D::OperType>> told;
+        for (const pb::Command& command : received) {
+            if (command.main() != pb::Command::TouchInfoBy3D) continue;
+            const auto info = Unpack<pb::TouchInfoBy3D>(command.details());
+            EXPECT_EQ(info.operindex(), 0);
+            EXPECT_FALSE(info.has_changenode());
+            told.emplace_back(info.touchtype(), info.opertype());
+        }
+        return told;
+    };
+    const Pose before = View().GetTransform().WorldPose();
+
+    Drag(centre + Vec2{60, -50}, centre + Vec2{-60, 50});
+    Release();
+    EXPECT_THAT(touches(), ElementsAre(std::pair(pb::TouchInfoBy3D::Begin, pb::TouchInfoBy3D::Move),
+                                       std::pair(pb::TouchInfoBy3D::End, pb::TouchInfoBy3D::Move)))
+        << "in the rectangle's mode";
+
+    // A finger held still starts the rectangle with no begin of a drag, and it ends as one.
+    SetMode("Single");
+    received.clear();
+    Input::FeedTouch(0, TouchPhase::Began, centre + Vec2{60, -50});
+    RunSeconds(1.1);
+    Input::FeedTouch(0, TouchPhase::Moved, centre + Vec2{-60, 50});
+    RunFrames();
+    Release();
+    EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
+    EXPECT_THAT(touches(), ElementsAre(std::pair(pb::TouchInfoBy3D::End, pb::TouchInfoBy3D::Move)))
+        << "after a finger held still";
+    RunSeconds(1);
+    EXPECT_EQ(View().GetTransform().WorldPose().position, before.position);
+    EXPECT_EQ(View().GetTransform().WorldPose().rotation, before.rotation);
+}
+
 TEST_F(Lasso, TheRectangleStartsWhereTheFingerWentDownNotWhereTheDragWasKnown) {
     // Pressed just left of the pivot and dragged right: the drag is only known past the pivot.
     Drag(centre + Vec2{-kDragStart / 2, -50}, centre + Vec2{60, 50});
