@@ -344,6 +344,28 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     EXPECT_LT(Distance(View().Position(), atRest), 1e-3);
 }
 
+// The host may keep the node of a drag as its camera's, so the node's marks must be those of the moment.
+TEST_F(Gestures, TheNodeOfACameraDragMarksItAsTheCurrentCamera) {
+    for (const Look& look : kLooks) {
+        // A list, asked while the other camera was current and this one selected, marked them so.
+        Send<pb::SetCamera>(look.camera == std::string("c_0") ? R"({"id": "c_1"})" : R"({"id": "c_0"})");
+        Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", CameraCom::FindCamera(look.camera)->index).c_str());
+        Ask<pb::GetCameraNodeList>();
+        Send<pb::UnSelectObject>(R"({"object": -1})");
+        LookThrough(look);
+        Drag({170, 480}, {370, 480});
+        RunSeconds(1);
+        const std::vector<Info> reports = TouchReports();
+        ASSERT_EQ(reports.size(), 2u) << look.what;
+        for (const Info& report : reports) {
+            const pb::CameraNode node = Unpack<pb::VirtualCameraExt>(report.changenode().ext()).node();
+            EXPECT_EQ(node.name(), look.camera) << look.what;
+            EXPECT_TRUE(node.iscuruse()) << look.what;
+            EXPECT_FALSE(node.is3dfocus()) << look.what << ": it is no longer selected";
+        }
+    }
+}
+
 TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
     const ScopedValue autoKeys(AnimModel::Instance().isAuto, true);
     const ScopedValue damped(PreferenceSettingCom::Values().isFingerDamp, true);
