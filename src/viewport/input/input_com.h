@@ -128,7 +128,8 @@ public:
 
     /// Reads the view camera's angles again, after something else has turned it.
     void UpdateCameraAngleData();
-    /// Takes a rotation for the angles from which orbiting goes on.
+    /// Takes a rotation for the angles from which orbiting goes on, in [0, 360): of its two readings the one whose roll
+    /// is nearer to the roll so far, so that a view turned over the top goes on turning as it did.
     void SetCameraAngleData(Quat rotation);
     /// Turns the view to the point and, unless `dis` is 0, moves it to that distance. `tback` runs when the turn
     /// completes; not at all when the camera may not be moved.

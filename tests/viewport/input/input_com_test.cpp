@@ -366,6 +366,64 @@ TEST_F(Gestures, TheNodeOfACameraDragMarksItAsTheCurrentCamera) {
     }
 }
 
+// Past a quarter turn of pitch the view is upside down, and its plain Euler reading is rolled by a half turn.
+TEST_F(Gestures, AViewOrbitedOverTheTopTurnsTheSameWayWhateverReadsItsAnglesAgain) {
+    const auto undo = [this] {
+        Input::FeedKey(Key::LeftBracket, true);
+        RunFrames();
+        Input::FeedKey(Key::LeftBracket, false);
+        RunSeconds(1);
+    };
+    for (const Look& look : kLooks) {
+        LookThrough(look);
+        Drag({270, 900}, {270, 100}, 20);  // Down the screen: over the target, past a quarter turn.
+        RunSeconds(2);
+        ASSERT_LT(View().Up().y, 0) << look.what << " upside down";
+        const Pose over = View().WorldPose();
+        const auto up = [this] {
+            Drag({270, 480}, {270, 640});
+            RunSeconds(2);
+            return View().WorldPose();
+        };
+        const Pose once = up();
+
+        const struct {
+            const char* what;
+            std::function<void()> back;
+        } kBack[] = {
+            {"a camera undo", undo},
+            {"another camera and back",
+             [&] {
+                 undo();
+                 Send<pb::SetCamera>(look.camera == std::string("c_0") ? R"({"id": "c_1"})" : R"({"id": "c_0"})");
+                 Send<pb::SetCamera>(fmt::format(R"({{"id": "{}"}})", look.camera).c_str());
+                 RunFrames();
+             }},
+        };
+        for (const auto& [what, back] : kBack) {
+            back();
+            ASSERT_LT(Distance(View().Position(), over.position), 1e-3) << look.what << ", " << what;
+            const Pose again = up();
+            EXPECT_LT(Distance(again.position, once.position), 1e-3) << look.what << ", " << what;
+            EXPECT_THAT(again.rotation, IsNear(once.rotation, 1e-3f)) << look.what << ", " << what;
+        }
+    }
+
+    // A roll of the upside-down view, just orbited there, goes on from its own roll: the next orbit does not turn it
+    // over.
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_1");
+    ASSERT_LT(View().Up().y, 0);
+    Input::FeedKey(Key::LeftShift, true);
+    Drag({270, 480}, {270, 530});
+    Input::FeedKey(Key::LeftShift, false);
+    RunFrames();
+    const Vec3 rolledUp = View().Up();
+    ASSERT_LT(rolledUp.y, 0);
+    Drag({270, 480}, {300, 480}, 2);
+    RunSeconds(2);
+    EXPECT_GT(Dot(View().Up(), rolledUp), 0.9f);
+}
+
 TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
     const ScopedValue autoKeys(AnimModel::Instance().isAuto, true);
     const ScopedValue damped(PreferenceSettingCom::Values().isFingerDamp, true);
