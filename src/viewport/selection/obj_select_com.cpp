@@ -315,7 +315,7 @@ void ObjSelectCom::SelectAll() {
     for (const auto& [key, info] : selectTypeMap()) {
         if (!Contains(selectTypes, key)) continue;
         for (const Ref<ArchiveBase>& archive : Ring::Get().Collect<ArchiveBase>()) {
-            if (!archive || archive->nodeType != info.nType || !archive->tranInfo->active()) continue;
+            if (!archive || archive->nodeType != info.nType || !IsShown(*archive)) continue;
             Ref<Transform> target = archive->GetTransform();
             if (info.oType == ObjType::Camera) {
                 if (archive->GetName() == inUse || archive->GetName() == "c_0") continue;
@@ -397,6 +397,11 @@ void ObjSelectCom::ResetRootPos() {
     for (const Shared<ObjTranInfo>& entry : selectTranList) entry->InitOffset(isLocal);
     // Without a target the gizmo has no pivot to keep.
     if (Gizmo().targetObj) Gizmo().UpdatePivotPoint();
+}
+
+bool ObjSelectCom::IsShown(const ArchiveBase& object) {
+    // A display layer hides an object without marking it hidden, and a hidden group hides its members with it.
+    return object.tranInfo->active() && object.GetObject().IsActiveInHierarchy();
 }
 
 void ObjSelectCom::TargetGizmo(Ref<Transform> target, std::vector<pb::SublineOptMode> mask, bool updatePos) {

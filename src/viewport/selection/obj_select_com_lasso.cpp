@@ -85,7 +85,7 @@ void ObjSelectCom::OnLassoEnd() {
     for (const auto& [key, info] : selectTypeMap()) {
         if (std::ranges::find(selectTypes, key) == selectTypes.end()) continue;
         for (const Ref<ArchiveBase>& archive : Ring::Get().Collect<ArchiveBase>()) {
-            if (!archive || archive->nodeType != info.nType || !archive->tranInfo->active()) continue;
+            if (!archive || archive->nodeType != info.nType || !IsShown(*archive)) continue;
             if (!HasLayer(mask, archive->GetObject().Layer())) continue;
             if (info.oType == ObjType::Camera && archive->GetName() == inUse && inUse != "c_0") continue;
             const Vec3 screen = GetPosByScreen(archive->GetTransform().Position());

@@ -216,6 +216,39 @@ TEST_F(Lasso, ACancelledTouchOrASecondFingerEndsTheRectangle) {
     EXPECT_THAT(LassoNotices(), IsEmpty());
 }
 
+// What the view does not show is not selected, however it was hidden: by a display layer, or with its group.
+TEST_F(Lasso, ARectangleAndSelectAllLeaveOutWhatIsHidden) {
+    Send<pb::SetSelectionType>(R"({"selTypes": ["Prop", "Group"]})");
+    SetMode("Lasso");
+    selection.AddSelect(ahead->GetTransform(), ObjType::Prop);
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    ASSERT_FALSE(ahead->GetObject().IsActiveInHierarchy());
+
+    selection.ClearSelectEntitys();
+    selection.AddSelect(aside->GetTransform(), ObjType::Prop);
+    Send<pb::EditGroup>(R"({"operType": "CreateBySelect"})");
+    const Ref<ArchiveBase> group = aside->GetTransform().Parent()->GetComponentInParent<ArchiveBase>();
+    ASSERT_TRUE(group && group->nodeType == pb::Group);
+    selection.ClearSelectEntitys();
+    selection.AddSelect(group->GetTransform(), ObjType::Group);
+    Send<pb::EditCurSelectNodes>(R"({"operType": "SetActive", "optBool": false})");
+    ASSERT_FALSE(aside->GetObject().IsActiveInHierarchy());
+    selection.ClearSelectEntitys();
+
+    const Vec2 right = ScreenOf(aside->GetTransform().Position());
+    Drag(right + Vec2{60, -50}, centre + Vec2{-60, 50});
+    Release();
+    EXPECT_THAT(Selected(), IsEmpty()) << "a rectangle";
+    Send(pb::Command::SelectAllObj);
+    EXPECT_THAT(Selected(), ElementsAre(behind->index)) << "select all";
+
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
+    Drag(right + Vec2{60, -50}, centre + Vec2{-60, 50});
+    Release();
+    EXPECT_THAT(Selected(), ElementsAre(ahead->index)) << "shown again";
+}
+
 TEST_F(Lasso, AFingerHeldStillWhileTouchesPlaceTheBackgroundStartsNoRectangle) {
     SetMode("Single");
     input.SelectTargetObject(Ring::GetGoEntity(aside->GetObject()), true, false, true);
