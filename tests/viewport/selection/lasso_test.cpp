@@ -331,6 +331,33 @@ TEST_F(Lasso, ACameraIsLeftOutWhileItIsTheOneInUse) {
     EXPECT_THAT(Selected(), IsEmpty());
 }
 
+// A camera that aims at a target carries its pose on its model, which is what the view shows and select-all takes.
+TEST_F(Lasso, ARectangleTakesACameraWithATargetByItsModel) {
+    Send<pb::SetSelectionType>(R"({"selTypes": ["Camera"]})");
+    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(1);
+    ASSERT_TRUE(camera);
+    camera->SwitchCameraMode(true);
+    ASSERT_TRUE(camera->isTargetCamera() && camera->cameraTran);
+    const Transform& eye = View().GetTransform();
+    camera->GetTransform().SetPosition(eye.Position() + eye.Forward() * 4 - eye.Right() * 1.5f);
+    camera->cameraTran->SetPosition(eye.Position() + eye.Forward() * 4 + eye.Right() * 1.5f);
+    const Vec2 root = ScreenOf(camera->GetTransform().Position());
+    const Vec2 model = ScreenOf(camera->cameraTran->Position());
+
+    Drag(root + Vec2{40, -30}, root + Vec2{-40, 30});
+    Release();
+    EXPECT_THAT(Selected(), IsEmpty()) << "where nothing of it is drawn";
+
+    Drag(model + Vec2{40, -30}, model + Vec2{-40, 30});
+    Release();
+    ASSERT_THAT(Selected(), ElementsAre(camera->index));
+    EXPECT_EQ(selection.selectTranList.front()->transform, camera->cameraTran) << "by the part that moves";
+
+    Send(pb::Command::SelectAllObj);
+    ASSERT_THAT(Selected(), ElementsAre(camera->index));
+    EXPECT_EQ(selection.selectTranList.front()->transform, camera->cameraTran) << "select all";
+}
+
 TEST_F(Lasso, APointOnAnEdgeIsOutside) {
     struct Case {
         Vec2 input;
