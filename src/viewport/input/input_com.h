@@ -270,6 +270,7 @@ private:
     int startTouchCount = 0;
     int startClickCount = 0;
     bool isMove = false;
+    bool leftOver_ = false;  ///< The one finger down is what is left of a gesture of two or three.
     Vec3 lastPos;
     Vec3 pressPosition_;
     Vec2 pressScreenPoint_;  ///< The same point on the screen, where a rectangle selection begins.

@@ -762,6 +762,41 @@ TEST_F(Gestures, OneOfTwoFingersLiftedWhileTheOtherMovesEndsTheGesture) {
     Step(0, Ended, {180, 480});
 }
 
+// The finger that stays down after a pinch was pressed on nothing of its own: where the two began, or on a handle that
+// it has left.
+TEST_F(Gestures, AFingerLeftOverFromAPinchStartsNothingUntilItLifts) {
+    int begun = 0, lifted = 0;
+    input.onOneTouchBeginEvt.Add([&begun](Vec3) { ++begun; });
+    input.onClickUpEvt.Add([&lifted](Vec3) { ++lifted; });
+    for (const bool onGizmo : {false, true}) {
+        if (onGizmo) input.RegistCtrlLayer(CtrlLayer::Subline, [](Vec3) { return true; });
+        TouchTheScene();
+        begun = lifted = 0;
+        Input::FeedTouch(0, Began, {200, 480});
+        Step(1, Began, {340, 480});
+        for (int i = 1; i <= 3; ++i) {
+            Input::FeedTouch(0, Moved, {200 - 20.0f * i, 480});
+            Step(1, Moved, {340 + 20.0f * i, 480});
+        }
+        Step(1, Ended, {400, 480});
+        const Pose pinched = View().WorldPose();
+        for (int i = 1; i <= 10; ++i) Step(0, Moved, {140, 480 + 20.0f * i});
+        RunSeconds(1.2);  // Held still, too.
+        Step(0, Ended, {140, 680});
+        RunSeconds(1);
+
+        const char* layer = onGizmo ? "on the gizmo" : "on the camera";
+        EXPECT_THAT(Kinds(TouchReports()),
+                    ElementsAre(std::pair(Info::Begin, Info::Scale), std::pair(Info::End, Info::Scale)))
+            << layer;
+        EXPECT_EQ(begun, 0) << layer;
+        EXPECT_EQ(lifted, 1) << layer << ": the release of the finger that went down first";
+        EXPECT_FALSE(Logged("单指长按 圈选")) << layer;
+        EXPECT_EQ(View().WorldPose().position, pinched.position) << layer;
+        EXPECT_EQ(View().WorldPose().rotation, pinched.rotation) << layer;
+    }
+}
+
 TEST_F(Gestures, ASecondFingerEndsTheOrbitItJoinsAsItsOwnUndoStep) {
     TouchTheScene();
     Step(0, Began, {170, 480});
