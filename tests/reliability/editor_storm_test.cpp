@@ -283,6 +283,8 @@ protected:
         // Which camera the view looks through after a load is the host's choice.
         saved.clear_cameraindex();
         again.clear_cameraindex();
+        DropCameraMarks(*saved.mutable_nodes());
+        DropCameraMarks(*again.mutable_nodes());
         // Every load brings back the free view "c_0", the default camera "c_1" and the ambient light, which a scene
         // may lack: emptying it with the scene tool keeps the free view alone, and the lab's scene carousel puts an
         // engine scene without them in place of the user's.

@@ -126,6 +126,19 @@ inline void AimTargetCamerasUpright(google::protobuf::RepeatedPtrField<pb::Archi
     }
 }
 
+/// `nodes` less the marks of the current and the selected camera, which every camera's node carries as they stood when
+/// it was written. Which camera the view looks through after a load, and what is selected, is the host's choice.
+inline void DropCameraMarks(google::protobuf::RepeatedPtrField<pb::ArchiveNode>& nodes) {
+    for (pb::ArchiveNode& node : nodes) {
+        DropCameraMarks(*node.mutable_nodes());
+        pb::VirtualCameraExt camera;
+        if (node.type() != pb::NodeType::Camera || !node.ext().UnpackTo(&camera)) continue;
+        camera.mutable_node()->clear_iscuruse();
+        camera.mutable_node()->clear_is3dfocus();
+        node.mutable_ext()->PackFrom(camera);
+    }
+}
+
 /// `expected` and `again` less what a load gives a hidden object from its keys. The load binds the animation of an
 /// object saved hidden to the timeline's playback, which a hidden object does not do for itself, so the channels that
 /// its root has keys for come back as the keys give them at the timeline's frame: its place, turn and size, and whether

@@ -15,6 +15,7 @@
 #include "scene/cameras/virtual_camera.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/input/input_com.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -127,6 +128,10 @@ pb::ArchiveNode ArchiveCamera::WriteNode() {
     if (isTargetCamera()) *node.mutable_axisoffset() = ArchiveLocalTransform(GetTransform());
 
     *cameraNode().mutable_tpos() = Vector3ToStruct(tPos);
+    // The marks of the current and the selected camera hold for every node written, not only for a list of cameras:
+    // a host that takes this node from a notification would otherwise keep marks from the last list it asked for.
+    cameraNode().set_iscuruse(IsUseCamera());
+    cameraNode().set_is3dfocus(bool(GetComponent<SelectedTarget>()));
     if (IsUseCamera()) StoreBgQuad();
 
     pb::VirtualCameraExt ext;

@@ -123,7 +123,8 @@ CtrlLayer InputCom::GetCtrlLayer(Vec3 position) {
 
 // While camera gestures are off (in AR mode, or while a background picture is edited) fingers move no camera, and the
 // host is told only that they touched; so too for one finger that cannot move the camera, as on a locked camera, in a
-// view of a fixed side, or while the camera may not turn before a viewing hands over its free camera.
+// view of a fixed side, while the camera may not turn before a viewing hands over its free camera, or while it draws a
+// rectangle selection, which the host hears of on its own.
 void InputCom::SendOneTouchBeginInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::Begin); }
 void InputCom::SendOneTouchEndInfo(Vec3) { SendOneTouchInfo(pb::TouchInfoBy3D::End); }
 

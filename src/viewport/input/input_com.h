@@ -128,7 +128,8 @@ public:
 
     /// Reads the view camera's angles again, after something else has turned it.
     void UpdateCameraAngleData();
-    /// Takes a rotation for the angles from which orbiting goes on.
+    /// Takes a rotation for the angles from which orbiting goes on, in [0, 360): of its two readings the one whose roll
+    /// is nearer to the roll so far, so that a view turned over the top goes on turning as it did.
     void SetCameraAngleData(Quat rotation);
     /// Turns the view to the point and, unless `dis` is 0, moves it to that distance. `tback` runs when the turn
     /// completes; not at all when the camera may not be moved.
@@ -211,8 +212,8 @@ private:
     bool IsTargetCamera() const;
     bool CanTilt() const;
     /// Whether a one-finger drag that begins now on the camera's layer can move the camera: by the orbit, or by the
-    /// roll, pan or zoom of a held key. A grab, a figure under the finger, a locked camera or a view without
-    /// perspective leave it where it is.
+    /// roll, pan or zoom of a held key. A rectangle selection, a grab, a figure under the finger, a locked camera or a
+    /// view without perspective leave it where it is.
     bool OneFingerMovesCamera() const;
     void OnCameraOneTouchBegin(Vec3 position);
     void OnCameraOneTouchMove(Vec3 position, Vec2 delta);
@@ -269,6 +270,7 @@ private:
     int startTouchCount = 0;
     int startClickCount = 0;
     bool isMove = false;
+    bool leftOver_ = false;  ///< The one finger down is what is left of a gesture of two or three.
     Vec3 lastPos;
     Vec3 pressPosition_;
     Vec2 pressScreenPoint_;  ///< The same point on the screen, where a rectangle selection begins.

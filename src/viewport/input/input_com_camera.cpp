@@ -2,6 +2,7 @@
 
 #include "actor/poses/pose_component.h"
 #include "common/tools/command_keys.h"
+#include "common/utils/euler_angles.h"
 #include "common/utils/value_mapping.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/canvas/event_system.h"
@@ -98,7 +99,14 @@ void InputCom::UpdateCameraAngleData() {
 }
 
 void InputCom::SetCameraAngleData(Quat rotation) {
-    const Vec3 angles = rotation.EulerAngles();
+    // Every rotation has two readings, a half turn of roll apart, and the plain one of a view orbited past a quarter
+    // turn of pitch is the one upside down. The orbit adds the finger's pitch to these angles and never rolls, so they
+    // must be the reading with the roll that the view had: a view then turns the same way, whatever read it again.
+    // At a quarter turn of pitch, where yaw and roll turn about the same line, the roll is kept as it was.
+    const Vec3 last{eulerAngles_x, eulerAngles_y, eulerAngles_z};
+    Vec3 angles = KuvoUtils::CalculateEuler(last, rotation);
+    const Vec3 other = KuvoUtils::MakePositive({180 - angles.x, angles.y + 180, angles.z + 180});
+    if (std::abs(DeltaAngle(last.z, other.z)) < std::abs(DeltaAngle(last.z, angles.z))) angles = other;
     eulerAngles_x = angles.x;
     eulerAngles_y = angles.y;
     eulerAngles_z = angles.z;
@@ -155,6 +163,9 @@ void InputCom::StopViewTweens() {
 // The same choices as the gestures' own, below.
 bool InputCom::OneFingerMovesCamera() const {
     if (!canOptCamera || IsCameraLocked()) return false;
+    // A rectangle selection takes the drag from the camera: one that runs, or one that the drag begins in its mode.
+    const ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    if (selection.startLasso || selection.selectMode == pb::SetSelectionMode::Lasso) return false;
     if (CommandKeys::IsHeld(Key::LeftShift)) return CanTilt();
     if (CommandKeys::IsHeld(Key::LeftAlt)) return !IsTargetCamera();
     if (CommandKeys::IsHeld(Key::Space)) return true;
@@ -261,7 +272,7 @@ void InputCom::OnRotationZOneTouchMove(Vec2 delta) {
     if (!view || !CanTilt()) return;
     Transform& transform = view->GetTransform();
     transform.SetRotation(transform.Rotation() * Quat::AngleAxis(delta.y * rotationZScale, {0, 0, -1}));
-    eulerAngles_z = transform.EulerAngles().z;
+    SetCameraAngleData(transform.Rotation());
 }
 
 // ---- Pan and zoom
@@ -443,7 +454,7 @@ void InputCom::DoRotationZ(Quat rotateDelta) {
     if (GestureAngle(zRotateDelta) > touchEnableAngle) {
         Transform& transform = view->GetTransform();
         transform.SetRotation(transform.Rotation() * Inverse(rotateDelta));
-        eulerAngles_z = transform.EulerAngles().z;
+        SetCameraAngleData(transform.Rotation());
     }
 }
 

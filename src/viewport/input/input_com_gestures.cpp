@@ -45,6 +45,7 @@ void InputCom::oneFinger() {
         startTouchCount = 1;
         startClickCount = touch.clickCount;
         isMove = false;
+        leftOver_ = false;
         pressPosition_ = p;
         pressScreenPoint_ = touch.position;
         ctrlLayer_ = GetCtrlLayer(p);
@@ -63,6 +64,9 @@ void InputCom::oneFinger() {
     switch (touch.phase) {
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
+            // The finger that stays after a gesture of more was pressed on nothing of its own: where the fingers
+            // began, or on a handle that it has left. It neither drags, nor holds, nor taps until it lifts.
+            if (leftOver_) break;
             if (isMove) {
                 SendOneTouchMove(p, touch.delta);
             } else if (Length(Vec2(p.x - lastPos.x, p.y - lastPos.y)) > startMoveDis) {
@@ -131,6 +135,7 @@ void InputCom::twoFinger() {
         if (ObjSelectCom& selection = *World::Com<ObjSelectCom>(); selection.startLasso) selection.OnLassoEnd();
         startTimer = Clock::Time();
         startTouchCount = 2;
+        leftOver_ = true;
         startClickCount = Input::ClickCount();
         isMove = false;
         lastPos = m;
@@ -194,6 +199,7 @@ void InputCom::threeFinger() {
         Log("三指 按下");
         startTimer = Clock::Time();
         startTouchCount = 3;
+        leftOver_ = true;
         startClickCount = Input::ClickCount();
         isMove = false;
     }

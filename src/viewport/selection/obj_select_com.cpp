@@ -315,16 +315,9 @@ void ObjSelectCom::SelectAll() {
     for (const auto& [key, info] : selectTypeMap()) {
         if (!Contains(selectTypes, key)) continue;
         for (const Ref<ArchiveBase>& archive : Ring::Get().Collect<ArchiveBase>()) {
-            if (!archive || archive->nodeType != info.nType || !archive->tranInfo->active()) continue;
-            Ref<Transform> target = archive->GetTransform();
-            if (info.oType == ObjType::Camera) {
-                if (archive->GetName() == inUse || archive->GetName() == "c_0") continue;
-                if (const Ref<ArchiveCamera> camera = archive.As<ArchiveCamera>();
-                    camera && camera->isTargetCamera() && camera->cameraTran) {
-                    target = camera->cameraTran;
-                }
-            }
-            AddSelect(target, info.oType);
+            if (!archive || archive->nodeType != info.nType || !IsShown(*archive)) continue;
+            if (info.oType == ObjType::Camera && (archive->GetName() == inUse || archive->GetName() == "c_0")) continue;
+            AddSelect(BulkPart(*archive), info.oType);
         }
     }
     UpdateOBB();
@@ -397,6 +390,19 @@ void ObjSelectCom::ResetRootPos() {
     for (const Shared<ObjTranInfo>& entry : selectTranList) entry->InitOffset(isLocal);
     // Without a target the gizmo has no pivot to keep.
     if (Gizmo().targetObj) Gizmo().UpdatePivotPoint();
+}
+
+bool ObjSelectCom::IsShown(const ArchiveBase& object) {
+    // A display layer hides an object without marking it hidden, and a hidden group hides its members with it.
+    return object.tranInfo->active() && object.GetObject().IsActiveInHierarchy();
+}
+
+Ref<Transform> ObjSelectCom::BulkPart(ArchiveBase& object) {
+    if (const Ref<ArchiveCamera> camera = Ref<ArchiveBase>(object).As<ArchiveCamera>();
+        camera && camera->isTargetCamera() && camera->cameraTran) {
+        return camera->cameraTran;
+    }
+    return object.GetTransform();
 }
 
 void ObjSelectCom::TargetGizmo(Ref<Transform> target, std::vector<pb::SublineOptMode> mask, bool updatePos) {

@@ -189,6 +189,12 @@ private:
     void OnUpdateBoxShow(const pb::UpdateBoxShow& request);
     void RenderObject(Camera& camera, ImmediateBatch& batch);
 
+    /// Whether the object is to be seen: neither hidden by the user, nor by a display layer, nor with what holds it.
+    /// What cannot be seen is never selected in bulk, by a rectangle or by selecting all.
+    static bool IsShown(const ArchiveBase& object);
+    /// What a selection in bulk takes of an object: a camera that aims at a target by the model that carries its
+    /// pose, anything else by itself.
+    static Ref<Transform> BulkPart(ArchiveBase& object);
     /// The gizmo's target, with its mask and `updatePos`; an empty target clears it.
     void TargetGizmo(Ref<Transform> target, std::vector<pb::SublineOptMode> mask = {}, bool updatePos = true);
     /// What follows a selection of several objects at once, made by a rectangle or handed over as a list: the gizmo

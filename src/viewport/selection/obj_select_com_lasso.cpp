@@ -85,13 +85,14 @@ void ObjSelectCom::OnLassoEnd() {
     for (const auto& [key, info] : selectTypeMap()) {
         if (std::ranges::find(selectTypes, key) == selectTypes.end()) continue;
         for (const Ref<ArchiveBase>& archive : Ring::Get().Collect<ArchiveBase>()) {
-            if (!archive || archive->nodeType != info.nType || !archive->tranInfo->active()) continue;
+            if (!archive || archive->nodeType != info.nType || !IsShown(*archive)) continue;
             if (!HasLayer(mask, archive->GetObject().Layer())) continue;
             if (info.oType == ObjType::Camera && archive->GetName() == inUse && inUse != "c_0") continue;
-            const Vec3 screen = GetPosByScreen(archive->GetTransform().Position());
+            const Ref<Transform> part = BulkPart(*archive);
+            const Vec3 screen = GetPosByScreen(part->Position());
             // A point behind the camera projects mirrored into the picture.
             if (screen.z <= 0 || !IsInRect(start, m, {screen.x, screen.y})) continue;
-            AddSelect(archive->GetTransform(), info.oType);
+            AddSelect(part, info.oType);
         }
     }
 

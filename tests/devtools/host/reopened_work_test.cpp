@@ -319,6 +319,8 @@ public:
         }
         before.clear_cameraindex();
         now.clear_cameraindex();
+        DropCameraMarks(*before.mutable_nodes());
+        DropCameraMarks(*now.mutable_nodes());
         DropLoadedIkWeights(before, now);
         return SceneDifferences(Comparable(before), Comparable(now));
     }

@@ -344,6 +344,86 @@ TEST_F(Gestures, AOneFingerDragOrbitsAtTheTargetDistanceAndIsOneCameraUndoStep) 
     EXPECT_LT(Distance(View().Position(), atRest), 1e-3);
 }
 
+// The host may keep the node of a drag as its camera's, so the node's marks must be those of the moment.
+TEST_F(Gestures, TheNodeOfACameraDragMarksItAsTheCurrentCamera) {
+    for (const Look& look : kLooks) {
+        // A list, asked while the other camera was current and this one selected, marked them so.
+        Send<pb::SetCamera>(look.camera == std::string("c_0") ? R"({"id": "c_1"})" : R"({"id": "c_0"})");
+        Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", CameraCom::FindCamera(look.camera)->index).c_str());
+        Ask<pb::GetCameraNodeList>();
+        Send<pb::UnSelectObject>(R"({"object": -1})");
+        LookThrough(look);
+        Drag({170, 480}, {370, 480});
+        RunSeconds(1);
+        const std::vector<Info> reports = TouchReports();
+        ASSERT_EQ(reports.size(), 2u) << look.what;
+        for (const Info& report : reports) {
+            const pb::CameraNode node = Unpack<pb::VirtualCameraExt>(report.changenode().ext()).node();
+            EXPECT_EQ(node.name(), look.camera) << look.what;
+            EXPECT_TRUE(node.iscuruse()) << look.what;
+            EXPECT_FALSE(node.is3dfocus()) << look.what << ": it is no longer selected";
+        }
+    }
+}
+
+// Past a quarter turn of pitch the view is upside down, and its plain Euler reading is rolled by a half turn.
+TEST_F(Gestures, AViewOrbitedOverTheTopTurnsTheSameWayWhateverReadsItsAnglesAgain) {
+    const auto undo = [this] {
+        Input::FeedKey(Key::LeftBracket, true);
+        RunFrames();
+        Input::FeedKey(Key::LeftBracket, false);
+        RunSeconds(1);
+    };
+    for (const Look& look : kLooks) {
+        LookThrough(look);
+        Drag({270, 900}, {270, 100}, 20);  // Down the screen: over the target, past a quarter turn.
+        RunSeconds(2);
+        ASSERT_LT(View().Up().y, 0) << look.what << " upside down";
+        const Pose over = View().WorldPose();
+        const auto up = [this] {
+            Drag({270, 480}, {270, 640});
+            RunSeconds(2);
+            return View().WorldPose();
+        };
+        const Pose once = up();
+
+        const struct {
+            const char* what;
+            std::function<void()> back;
+        } kBack[] = {
+            {"a camera undo", undo},
+            {"another camera and back",
+             [&] {
+                 undo();
+                 Send<pb::SetCamera>(look.camera == std::string("c_0") ? R"({"id": "c_1"})" : R"({"id": "c_0"})");
+                 Send<pb::SetCamera>(fmt::format(R"({{"id": "{}"}})", look.camera).c_str());
+                 RunFrames();
+             }},
+        };
+        for (const auto& [what, back] : kBack) {
+            back();
+            ASSERT_LT(Distance(View().Position(), over.position), 1e-3) << look.what << ", " << what;
+            const Pose again = up();
+            EXPECT_LT(Distance(again.position, once.position), 1e-3) << look.what << ", " << what;
+            EXPECT_THAT(again.rotation, IsNear(once.rotation, 1e-3f)) << look.what << ", " << what;
+        }
+    }
+
+    // A roll of the upside-down view, just orbited there, goes on from its own roll: the next orbit does not turn it
+    // over.
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_1");
+    ASSERT_LT(View().Up().y, 0);
+    Input::FeedKey(Key::LeftShift, true);
+    Drag({270, 480}, {270, 530});
+    Input::FeedKey(Key::LeftShift, false);
+    RunFrames();
+    const Vec3 rolledUp = View().Up();
+    ASSERT_LT(rolledUp.y, 0);
+    Drag({270, 480}, {300, 480}, 2);
+    RunSeconds(2);
+    EXPECT_GT(Dot(View().Up(), rolledUp), 0.9f);
+}
+
 TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
     const ScopedValue autoKeys(AnimModel::Instance().isAuto, true);
     const ScopedValue damped(PreferenceSettingCom::Values().isFingerDamp, true);
@@ -552,8 +632,9 @@ TEST_F(Gestures, AFingerHeldStillForMoreThanASecondStartsARectangle) {
     Step(0, Moved, {100, 100}, 10);
     EXPECT_TRUE(Logged("单指长按 圈选"));
     Step(0, Ended, {100, 100});
-    // A long press ends with an end report and no begin.
-    EXPECT_THAT(Kinds(TouchReports()), ElementsAre(std::pair(Info::End, Info::Rotate)));
+    // A long press ends with an end report and no begin, and the rectangle that it drew names no camera.
+    EXPECT_THAT(Kinds(TouchReports()), ElementsAre(std::pair(Info::End, Info::Move)));
+    EXPECT_FALSE(TouchReports().front().has_changenode());
 }
 
 TEST_F(Gestures, TheGizmoLayerTakesTheTouchAndDragsAtOnceAfterAPause) {
@@ -679,6 +760,41 @@ TEST_F(Gestures, OneOfTwoFingersLiftedWhileTheOtherMovesEndsTheGesture) {
     EXPECT_THAT(Kinds(TouchReports()),
                 ElementsAre(std::pair(Info::Begin, Info::Scale), std::pair(Info::End, Info::Scale)));
     Step(0, Ended, {180, 480});
+}
+
+// The finger that stays down after a pinch was pressed on nothing of its own: where the two began, or on a handle that
+// it has left.
+TEST_F(Gestures, AFingerLeftOverFromAPinchStartsNothingUntilItLifts) {
+    int begun = 0, lifted = 0;
+    input.onOneTouchBeginEvt.Add([&begun](Vec3) { ++begun; });
+    input.onClickUpEvt.Add([&lifted](Vec3) { ++lifted; });
+    for (const bool onGizmo : {false, true}) {
+        if (onGizmo) input.RegistCtrlLayer(CtrlLayer::Subline, [](Vec3) { return true; });
+        TouchTheScene();
+        begun = lifted = 0;
+        Input::FeedTouch(0, Began, {200, 480});
+        Step(1, Began, {340, 480});
+        for (int i = 1; i <= 3; ++i) {
+            Input::FeedTouch(0, Moved, {200 - 20.0f * i, 480});
+            Step(1, Moved, {340 + 20.0f * i, 480});
+        }
+        Step(1, Ended, {400, 480});
+        const Pose pinched = View().WorldPose();
+        for (int i = 1; i <= 10; ++i) Step(0, Moved, {140, 480 + 20.0f * i});
+        RunSeconds(1.2);  // Held still, too.
+        Step(0, Ended, {140, 680});
+        RunSeconds(1);
+
+        const char* layer = onGizmo ? "on the gizmo" : "on the camera";
+        EXPECT_THAT(Kinds(TouchReports()),
+                    ElementsAre(std::pair(Info::Begin, Info::Scale), std::pair(Info::End, Info::Scale)))
+            << layer;
+        EXPECT_EQ(begun, 0) << layer;
+        EXPECT_EQ(lifted, 1) << layer << ": the release of the finger that went down first";
+        EXPECT_FALSE(Logged("单指长按 圈选")) << layer;
+        EXPECT_EQ(View().WorldPose().position, pinched.position) << layer;
+        EXPECT_EQ(View().WorldPose().rotation, pinched.rotation) << layer;
+    }
 }
 
 TEST_F(Gestures, ASecondFingerEndsTheOrbitItJoinsAsItsOwnUndoStep) {

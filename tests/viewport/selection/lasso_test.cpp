@@ -79,6 +79,43 @@ TEST_F(Lasso, ARectangleSelectsThePivotsInsideItAndInFrontOfTheCamera) {
     EXPECT_THAT(Selected(), ElementsAre(ahead->index)) << "Undo brings back one object in this mode too";
 }
 
+// A rectangle moves no camera: the host hears only that the view was touched, and of the rectangle on its own.
+TEST_F(Lasso, TheHostHearsARectangleAsATouchAndNotAsATurnOfTheCamera) {
+    const auto touches = [this] {
+        std::vector<std::pair<pb::TouchInfoBy3D::TouchType, pb::TouchInfoBy3D::OperType>> told;
+        for (const pb::Command& command : received) {
+            if (command.main() != pb::Command::TouchInfoBy3D) continue;
+            const auto info = Unpack<pb::TouchInfoBy3D>(command.details());
+            EXPECT_EQ(info.operindex(), 0);
+            EXPECT_FALSE(info.has_changenode());
+            told.emplace_back(info.touchtype(), info.opertype());
+        }
+        return told;
+    };
+    const Pose before = View().GetTransform().WorldPose();
+
+    Drag(centre + Vec2{60, -50}, centre + Vec2{-60, 50});
+    Release();
+    EXPECT_THAT(touches(), ElementsAre(std::pair(pb::TouchInfoBy3D::Begin, pb::TouchInfoBy3D::Move),
+                                       std::pair(pb::TouchInfoBy3D::End, pb::TouchInfoBy3D::Move)))
+        << "in the rectangle's mode";
+
+    // A finger held still starts the rectangle with no begin of a drag, and it ends as one.
+    SetMode("Single");
+    received.clear();
+    Input::FeedTouch(0, TouchPhase::Began, centre + Vec2{60, -50});
+    RunSeconds(1.1);
+    Input::FeedTouch(0, TouchPhase::Moved, centre + Vec2{-60, 50});
+    RunFrames();
+    Release();
+    EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
+    EXPECT_THAT(touches(), ElementsAre(std::pair(pb::TouchInfoBy3D::End, pb::TouchInfoBy3D::Move)))
+        << "after a finger held still";
+    RunSeconds(1);
+    EXPECT_EQ(View().GetTransform().WorldPose().position, before.position);
+    EXPECT_EQ(View().GetTransform().WorldPose().rotation, before.rotation);
+}
+
 TEST_F(Lasso, TheRectangleStartsWhereTheFingerWentDownNotWhereTheDragWasKnown) {
     // Pressed just left of the pivot and dragged right: the drag is only known past the pivot.
     Drag(centre + Vec2{-kDragStart / 2, -50}, centre + Vec2{60, 50});
@@ -179,6 +216,39 @@ TEST_F(Lasso, ACancelledTouchOrASecondFingerEndsTheRectangle) {
     EXPECT_THAT(LassoNotices(), IsEmpty());
 }
 
+// What the view does not show is not selected, however it was hidden: by a display layer, or with its group.
+TEST_F(Lasso, ARectangleAndSelectAllLeaveOutWhatIsHidden) {
+    Send<pb::SetSelectionType>(R"({"selTypes": ["Prop", "Group"]})");
+    SetMode("Lasso");
+    selection.AddSelect(ahead->GetTransform(), ObjType::Prop);
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    ASSERT_FALSE(ahead->GetObject().IsActiveInHierarchy());
+
+    selection.ClearSelectEntitys();
+    selection.AddSelect(aside->GetTransform(), ObjType::Prop);
+    Send<pb::EditGroup>(R"({"operType": "CreateBySelect"})");
+    const Ref<ArchiveBase> group = aside->GetTransform().Parent()->GetComponentInParent<ArchiveBase>();
+    ASSERT_TRUE(group && group->nodeType == pb::Group);
+    selection.ClearSelectEntitys();
+    selection.AddSelect(group->GetTransform(), ObjType::Group);
+    Send<pb::EditCurSelectNodes>(R"({"operType": "SetActive", "optBool": false})");
+    ASSERT_FALSE(aside->GetObject().IsActiveInHierarchy());
+    selection.ClearSelectEntitys();
+
+    const Vec2 right = ScreenOf(aside->GetTransform().Position());
+    Drag(right + Vec2{60, -50}, centre + Vec2{-60, 50});
+    Release();
+    EXPECT_THAT(Selected(), IsEmpty()) << "a rectangle";
+    Send(pb::Command::SelectAllObj);
+    EXPECT_THAT(Selected(), ElementsAre(behind->index)) << "select all";
+
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
+    Drag(right + Vec2{60, -50}, centre + Vec2{-60, 50});
+    Release();
+    EXPECT_THAT(Selected(), ElementsAre(ahead->index)) << "shown again";
+}
+
 TEST_F(Lasso, AFingerHeldStillWhileTouchesPlaceTheBackgroundStartsNoRectangle) {
     SetMode("Single");
     input.SelectTargetObject(Ring::GetGoEntity(aside->GetObject()), true, false, true);
@@ -259,6 +329,33 @@ TEST_F(Lasso, ACameraIsLeftOutWhileItIsTheOneInUse) {
     Release();
     EXPECT_THAT(LassoNotices(), ElementsAre(pb::OnLassoOperation::Start, pb::OnLassoOperation::End));
     EXPECT_THAT(Selected(), IsEmpty());
+}
+
+// A camera that aims at a target carries its pose on its model, which is what the view shows and select-all takes.
+TEST_F(Lasso, ARectangleTakesACameraWithATargetByItsModel) {
+    Send<pb::SetSelectionType>(R"({"selTypes": ["Camera"]})");
+    const Ref<ArchiveCamera> camera = CameraCom::FindCamera(1);
+    ASSERT_TRUE(camera);
+    camera->SwitchCameraMode(true);
+    ASSERT_TRUE(camera->isTargetCamera() && camera->cameraTran);
+    const Transform& eye = View().GetTransform();
+    camera->GetTransform().SetPosition(eye.Position() + eye.Forward() * 4 - eye.Right() * 1.5f);
+    camera->cameraTran->SetPosition(eye.Position() + eye.Forward() * 4 + eye.Right() * 1.5f);
+    const Vec2 root = ScreenOf(camera->GetTransform().Position());
+    const Vec2 model = ScreenOf(camera->cameraTran->Position());
+
+    Drag(root + Vec2{40, -30}, root + Vec2{-40, 30});
+    Release();
+    EXPECT_THAT(Selected(), IsEmpty()) << "where nothing of it is drawn";
+
+    Drag(model + Vec2{40, -30}, model + Vec2{-40, 30});
+    Release();
+    ASSERT_THAT(Selected(), ElementsAre(camera->index));
+    EXPECT_EQ(selection.selectTranList.front()->transform, camera->cameraTran) << "by the part that moves";
+
+    Send(pb::Command::SelectAllObj);
+    ASSERT_THAT(Selected(), ElementsAre(camera->index));
+    EXPECT_EQ(selection.selectTranList.front()->transform, camera->cameraTran) << "select all";
 }
 
 TEST_F(Lasso, APointOnAnEdgeIsOutside) {
