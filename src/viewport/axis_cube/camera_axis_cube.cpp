@@ -30,8 +30,9 @@ struct AxisCubePlacement {
     std::optional<Vec2> size, position;  ///< Of the picture, as last set.
 };
 
-// The cube stands far below the scene, where no scene camera looks and no pick reaches it.
-constexpr Vec3 kCubePlace{0, -100000, 0};
+// The cube stands far below the scene, where no scene camera looks and no pick reaches it. The mini view's cube stands
+// far enough beside it that neither cube's camera sees the other.
+constexpr Vec3 kCubePlace{0, -100000, 0}, kMiniCubePlace{0, -100000, 1000};
 constexpr float kCameraDistance = 5;
 constexpr int kPictureSide = 256;
 constexpr Color kGrey{0.7667645f, 0.7667645f, 0.7667645f, 1};
@@ -89,6 +90,24 @@ RectTransform& AddImage(std::string name, Transform& parent) {
     return rect;
 }
 
+/// An orthographic camera in front of the cube on `rig` that sees only cubes, drawing into a square picture.
+Ref<Camera> AddCubeCamera(SceneObject& rig, int side, std::string name) {
+    SceneObject& eye = *SceneObject::Create("CubeCamera", rig.GetTransform());
+    eye.SetLayer(Layer::kAxisCube);
+    eye.GetTransform().SetLocal({{0, 0, -kCameraDistance}, Quat{}});
+    const Ref<Camera> camera = eye.AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 0.9f;
+    camera->nearPlane = 0.1f;
+    camera->farPlane = kCameraDistance * 2;
+    camera->cullingMask = MaskOf(Layer::kAxisCube);
+    camera->background = Camera::Background::Color;
+    camera->backgroundColor = kClear;
+    camera->order = -10;  // Before the interface that shows its picture.
+    camera->target = RenderTarget::Take({.size = {side, side}}, std::move(name));
+    return camera;
+}
+
 void BuildCube(SceneObject& root) {
     root.SetLayer(kUiLayer);
     RectTransform& sheet = *root.AddComponent<RectTransform>();
@@ -113,19 +132,7 @@ void BuildCube(SceneObject& root) {
     cube.aiCam->GetTransform().SetLocalPosition({0, 0.9f, 0});
     cube.aiCam->SetActive(false);
 
-    SceneObject& eye = *SceneObject::Create("CubeCamera", rig.GetTransform());
-    eye.SetLayer(Layer::kAxisCube);
-    eye.GetTransform().SetLocal({{0, 0, -kCameraDistance}, Quat{}});
-    cube.renderCam = eye.AddComponent<Camera>();
-    cube.renderCam->orthographic = true;
-    cube.renderCam->orthographicSize = 0.9f;
-    cube.renderCam->nearPlane = 0.1f;
-    cube.renderCam->farPlane = kCameraDistance * 2;
-    cube.renderCam->cullingMask = MaskOf(Layer::kAxisCube);
-    cube.renderCam->background = Camera::Background::Color;
-    cube.renderCam->backgroundColor = kClear;
-    cube.renderCam->order = -10;  // Before the interface that shows its picture.
-    cube.renderCam->target = RenderTarget::Take({.size = {kPictureSide, kPictureSide}}, "AxisCube");
+    cube.renderCam = AddCubeCamera(rig, kPictureSide, "AxisCube");
     cube.imageRect->GetComponent<RawImage>()->texture = cube.renderCam->target;
 }
 
@@ -286,6 +293,24 @@ void CameraAxisCube::ChangeAICameraColor(bool isRed) {
 }
 
 // ---- MiniAxisCube
+
+Ref<MiniAxisCube> MiniAxisCube::Create(RectTransform& view, Ref<Camera> miniCam) {
+    RectTransform& image = AddImage("MiniAxisCube", view.GetTransform());
+    image.SetSizeDelta({kSide, kSide});
+    image.SetAnchoredPosition({8, 8});
+    image.GetComponent<RawImage>()->catchesPointer = false;  // Taps go to the mini view beneath.
+    const Ref<MiniAxisCube> cube = image.GetObject().AddComponent<MiniAxisCube>();
+    cube->imageRect = image;
+    cube->miniCam = std::move(miniCam);
+
+    SceneObject& rig = *SceneObject::Create("CubeRig", image.GetTransform());
+    rig.SetLayer(Layer::kAxisCube);
+    rig.GetTransform().SetPosition(kMiniCubePlace);
+    cube->curFllowGo = AddCube("Cube", rig.GetTransform(), 1, false);
+    cube->renderCam = AddCubeCamera(rig, kPictureSide / 2, "MiniAxisCube");
+    image.GetComponent<RawImage>()->texture = cube->renderCam->target;
+    return cube;
+}
 
 void MiniAxisCube::LateUpdate() {
     if (renderCam && miniCam && curFllowGo) FollowView(*renderCam, curFllowGo->GetTransform(), miniCam->GetTransform());

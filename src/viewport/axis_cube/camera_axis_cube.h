@@ -83,6 +83,12 @@ private:
 /// Keeps a cube turned with the mini view's camera, as the orientation cube is with the view's.
 class MiniAxisCube final : public Component {
 public:
+    /// The picture's side in pixels, in the lower-left corner of the mini view.
+    static constexpr float kSide = 64;
+
+    /// Makes the cube in the corner of `view`, the panel that shows `miniCam`'s render; it shows and hides with it.
+    static Ref<MiniAxisCube> Create(RectTransform& view, Ref<Camera> miniCam);
+
     Ref<RectTransform> imageRect;
     Ref<Camera> renderCam;
     Ref<Camera> miniCam;

@@ -25,6 +25,10 @@ Ref<CameraAxisCube> FindAxisCube(bool make) {
         rect->SetPivot({0, 0});
         rect->Stretch();
     }
+    // The mini view has a cube of its own, which only follows its camera; it comes with the same layers.
+    if (layers->miniView && !layers->miniView->GetComponentInChildren<MiniAxisCube>(Inactive::Include)) {
+        MiniAxisCube::Create(layers->miniView->GetRect(), layers->miniCamera);
+    }
     return CameraAxisCube::Create(place.GetTransform());
 }
 

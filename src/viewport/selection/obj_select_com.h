@@ -140,7 +140,8 @@ public:
     void OnEndInput(Ref<Transform>);
     void SetStartOptObj();
     void SetEndOptObj() { startOpt = false; }
-    /// A world-space turn of the gizmo's target: every other entry turns about its own position.
+    /// A world-space turn of the gizmo's target: every other entry turns about its own position, by as much as the
+    /// target really turned since the last step, so that a limit or a lock that holds it back holds them back too.
     void OnInOptByRotate(Ref<Transform> curTran, Vec3 rotationAxis, float rotateAmount);
     /// Records one undo step for a drag: `list` and `oNodes` are the selected transforms as they were when it began.
     void SaveListUpdateTranOpt(const std::vector<Ref<Transform>>& list, const std::vector<pb::NodeTransform>& oNodes);
@@ -216,11 +217,17 @@ private:
     /// The entries in order of depth, shallow first, and the handles and bones among them.
     Entries SortedByDepth(std::vector<Ref<Transform>>& iks, std::vector<Ref<Transform>>& fks) const;
     static void FollowIKFK(const std::vector<Ref<Transform>>& iks, std::vector<Ref<Transform>> fks);
+    /// Turns every entry but `lead` about its own position by `turn`, a rotation in world space.
+    void TurnOthers(const Ref<Transform>& lead, Quat turn);
+    /// Brings the others along by the lead's world turn since it was last followed, and follows it from there.
+    void FollowLeadsTurn();
     void OnSaveListUpdateTranOptHistory(const std::vector<Ref<Transform>>& list,
                                         const std::vector<pb::NodeTransform>& nodes) const;
 
     std::vector<const Transform*> postedSelection_;  ///< As the menus last heard of it.
     bool gizmoDragging_ = false;                     ///< Between the gizmo's `onStartOpt` and its `onEndOpt`.
+    Ref<Transform> turnLead_;  ///< The target of a world-space turn, as the others last followed it: none before one.
+    Quat turnLeadRotation_;    ///< Its world rotation then.
 };
 
 }  // namespace Kuvo3

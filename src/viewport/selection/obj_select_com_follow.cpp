@@ -1,6 +1,7 @@
 // The other selected objects follow the gizmo's target, and a drag of them all is one undo step.
 
 #include <algorithm>
+#include <cmath>
 
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
@@ -37,12 +38,21 @@ void RefreshTypedAngles(Transform& t) {
 
 }  // namespace
 
-void ObjSelectCom::OnStartInput(Ref<Transform>) {
+void ObjSelectCom::OnStartInput(Ref<Transform> target) {
     gizmoDragging_ = true;
+    turnLead_ = target;
+    turnLeadRotation_ = target ? target->Rotation() : Quat{};
     SetStartOptObj();
 }
 
 void ObjSelectCom::OnEndInput(Ref<Transform>) {
+    // A lock puts the target's locked angles back after each step has been followed; the last of those is followed
+    // here, before the drag's undo step reads where everything ended.
+    if (turnLead_ && selectTranList.size() >= 2 && World::Com<ModelSublineCom>()->transformType == pb::Rotate &&
+        !isLocalSpace() && std::abs(Dot(turnLead_->Rotation(), turnLeadRotation_)) < 1 - 1e-7f) {
+        FollowLeadsTurn();
+    }
+    turnLead_ = nullptr;
     gizmoDragging_ = false;
     SetEndOptObj();
 }
@@ -168,11 +178,24 @@ void ObjSelectCom::Sync(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec
 void ObjSelectCom::OnInOptByRotate(Ref<Transform> curTran, Vec3 rotationAxis, float rotateAmount) {
     if (selectTranList.size() < 2 || isLocalSpace()) return;
     UpdateSelectListRank(selectTranList);
+    // The step that the pointer asked for may be more than the target took: a limit holds it at its bound.
+    if (curTran && curTran == turnLead_) return FollowLeadsTurn();
+    TurnOthers(curTran, Quat::AngleAxis(rotateAmount, rotationAxis));
+}
+
+void ObjSelectCom::FollowLeadsTurn() {
+    const Ref<Transform> lead = turnLead_;
+    TurnOthers(lead, lead->Rotation() * Inverse(turnLeadRotation_));
+    // Read once the others have turned: a selected parent carries the target along, which is no turn of its own.
+    turnLeadRotation_ = lead->Rotation();
+}
+
+void ObjSelectCom::TurnOthers(const Ref<Transform>& lead, Quat turn) {
     std::vector<Ref<Transform>> iks, fks;
     for (const Shared<ObjTranInfo>& entry : SortedByDepth(iks, fks)) {
-        if (entry->transform == curTran || IsLocked(*entry)) continue;
+        if (entry->transform == lead || IsLocked(*entry)) continue;
         Transform& t = *entry->transform;
-        t.RotateAround(t.Position(), rotationAxis, rotateAmount);
+        t.SetRotation(Normalize(turn * t.Rotation()));
         RefreshTypedAngles(t);
     }
     FollowIKFK(iks, fks);

@@ -129,6 +129,30 @@ TEST_F(AxisCube, ATapOnAFaceTurnsTheCameraToThatSide) {
     EXPECT_EQ(cube->hitInfo, std::nullopt);
 }
 
+TEST_F(AxisCube, TheMiniViewHasACubeTurnedWithItsCamera) {
+    const LayersComponent& layers = *World::Com<LayerCom>()->layers;
+    const Ref<MiniAxisCube> mini = layers.miniView->GetComponentInChildren<MiniAxisCube>(Inactive::Include);
+    ASSERT_TRUE(mini);
+    EXPECT_EQ(mini->miniCam, layers.miniCamera);
+    EXPECT_FALSE(mini->GetObject().IsActiveInHierarchy()) << "it shows with the mini view";
+
+    // Camera 1 looks straight down with a roll, and the mini view shows it.
+    ArchiveCamera& first = *CameraCom::FindCamera(1);
+    first.GetBindTran().SetWorldPose({{0, 8, 0}, Quat::Look({0, -1, 0}, {1, 0, 0})});
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 10, "z": 300, "w": 200}})");
+    View().SetRotation(Quat::Look({0, 0, 1}));
+    RunFrames(3);
+    ASSERT_TRUE(mini->GetObject().IsActiveInHierarchy());
+    const Transform& eye = mini->renderCam->GetTransform();
+    const Transform& seen = layers.miniCamera->GetTransform();
+    EXPECT_LT(Distance(seen.Forward(), Vec3{0, -1, 0}), 1e-3);
+    EXPECT_LT(Distance(eye.Forward(), seen.Forward()), 1e-4) << "seen from above, as the mini view sees the scene";
+    EXPECT_LT(Distance(eye.Up(), seen.Up()), 1e-4) << "with its roll";
+    EXPECT_LT(Distance(cube->renderCam->GetTransform().Forward(), Vec3{0, 0, 1}), 1e-4) << "the view's own is apart";
+    EXPECT_GT(Distance(eye.Position(), cube->renderCam->GetTransform().Position()), 2 * cube->renderCam->farPlane)
+        << "neither camera sees the other's cube";
+}
+
 TEST_F(AxisCube, StaysHiddenDuringAPreview) {
     World::Com<AppreciationModeCom>()->isAppreciationPreMode = true;
     World::Com<CameraCom>()->SetAxisCube(true, World::Com<CameraCom>()->curArchive);

@@ -77,6 +77,32 @@ TEST_F(Following, LockedOrMaskedFollowersStayButMaskedOnesStillTurnInTheWorld) {
     EXPECT_THAT(turned->GetTransform().Rotation(), IsNear(Quat::Euler({0, 90, 0}), 0.01f));
 }
 
+// A limit holds the target at its bound, and a lock puts its locked angles back once a step has been followed: the
+// others turn by what the target took, not by what the pointer asked.
+TEST_F(Following, InAWorldTurnTheOthersTurnByAsMuchAsTheTargetTook) {
+    gizmo.transformType = pb::Rotate;
+    gizmo.rotateTranSpace = TransformSpace::Global;
+    Transform& target = lead->GetTransform();
+    Transform& other = turned->GetTransform();
+    const Quat start = other.Rotation();
+    const Vec3 at = other.Position();
+    const auto step = [&](float asked, float taken) {
+        target.Rotate(Quat::AngleAxis(taken, {0, 1, 0}), Space::World);
+        gizmo.onInOptByRotate.Raise(target, {0, 1, 0}, asked);
+    };
+
+    gizmo.onStartOpt.Raise(target);
+    step(30, 10);
+    step(30, 0);
+    EXPECT_THAT(other.Rotation(), IsNear(Quat::Euler({0, 10, 0}) * start, 0.01f));
+    step(20, 20);
+    EXPECT_THAT(other.Rotation(), IsNear(Quat::Euler({0, 30, 0}) * start, 0.01f));
+    target.Rotate(Quat::AngleAxis(-20, {0, 1, 0}), Space::World);
+    gizmo.onEndOpt.Raise(target);
+    EXPECT_THAT(other.Rotation(), IsNear(Quat::Euler({0, 10, 0}) * start, 0.01f)) << "the lock's last word counts";
+    EXPECT_THAT(other.Position(), IsNear(at));
+}
+
 TEST_F(Following, InLocalRotationTheAnglesChangeAlike) {
     gizmo.transformType = pb::Rotate;
     const Vec3 before = follower->GetTransform().LocalEulerAngles();
