@@ -63,12 +63,13 @@ pb::ArchiveNode ArchiveQuad::Archive() {
     node.set_name(GetName());
     *node.mutable_root() = ProtocalTools::ArchiveLocalTransform(GetTransform());
 
-    if (Picture().is3D) {
+    const QuadComponent& picture = Picture();
+    if (picture.is3D || picture.IsViewLayer()) {
         pb::QuadInfo info;
         info.mutable_tex()->set_path(textPath);
         info.mutable_tex()->set_texturedata(std::string(AsText(GetTexuteBytes())));
         info.set_uuid(uuid);
-        *info.mutable_mdf() = mdf;
+        *info.mutable_mdf() = picture.is3D ? mdf : LayerRequest();
         info.set_quadtype(quadType);
         // Scene files hold these two negated.
         info.set_inversex(!inverseX);
@@ -91,10 +92,15 @@ void ArchiveQuad::Unpack(const pb::ArchiveNode& node) {
     GetObject().name = node.name();
     id = node.id();
     isNew = false;
+    const std::optional<pb::QuadInfo> info = ExtensionOf<pb::QuadInfo>(node);
+    // A layer of the view goes back onto its layer, where the node's root places it.
+    const bool isViewLayer = info && IsViewLayerRequest(info->mdf());
+    if (isViewLayer) {
+        const pb::Position& place = info->mdf().position();
+        Picture().PlaceInLayer(info->mdf().istop(), {place.x(), place.y(), place.z(), place.w()});
+    }
     ProtocalTools::SetLocalTransform(node.root(), GetTransform());
     RememberOriginPose();
-
-    const std::optional<pb::QuadInfo> info = ExtensionOf<pb::QuadInfo>(node);
     if (!info) return LogWarning("The quad \"{}\" was stored without a picture", node.name());
 
     mdf = info->mdf();
@@ -103,7 +109,7 @@ void ArchiveQuad::Unpack(const pb::ArchiveNode& node) {
     originRotate = info->originangle();
     originInverseX = info->origininversex();
     originInverseY = info->origininversey();
-    UnpackPicture(info->tex());
+    UnpackPicture(info->tex(), !isViewLayer);
     SetInverse(!info->inversex(), !info->inversey());
     SetIsUVAnim(info->isuvanimation());
     SetUVAnimAngle(info->uvanimationangle());
@@ -118,16 +124,32 @@ void ArchiveQuad::Unpack(const pb::ArchiveNode& node) {
     LogPlacement(quadType, node);
 }
 
-void ArchiveQuad::UnpackPicture(const pb::TextureInfo& stored) {
+void ArchiveQuad::UnpackPicture(const pb::TextureInfo& stored, bool onMesh) {
     QuadComponent& picture = Picture();
-    picture.is3D = true;
-    if (!stored.texturedata().empty() && Guarded([&] { picture.SetQuadTexBytes(AsBytes(stored.texturedata())); })) {
+    picture.is3D = onMesh;
+    if (!stored.texturedata().empty() &&
+        Guarded([&] { picture.SetQuadTexBytes(AsBytes(stored.texturedata()), onMesh); })) {
         textPath.clear();
         return;
     }
     // The one background quad serves all cameras, and must not carry a picture from one to the next.
     picture.ForgetTexture();
-    SetTexture(stored.path());
+    picture.SetQuadTex(stored.path(), onMesh);
+    textPath = stored.path();
+}
+
+pb::ModifyQuad ArchiveQuad::LayerRequest() const {
+    const QuadComponent& picture = Picture();
+    pb::ModifyQuad request = mdf;
+    request.set_is3d(false);
+    request.set_istop(picture.IsOverRender());
+    const Rect place = picture.LayerRect();
+    request.mutable_position()->set_x(place.x);
+    request.mutable_position()->set_y(place.y);
+    request.mutable_position()->set_z(place.width);
+    request.mutable_position()->set_w(place.height);
+    request.mutable_tex()->set_path(textPath);
+    return request;
 }
 
 // ---- Placement
