@@ -155,6 +155,12 @@ pb::ModifyQuad ArchiveQuad::LayerRequest() const {
 // ---- Placement
 
 void ArchiveQuad::UpdateQuad(const pb::QuadOperation& msg) {
+    // A layer of the view only takes the picture, which fills its rectangle where it lies.
+    if (Picture().IsViewLayer()) {
+        if (msg.texpath().empty()) return;
+        textPath = msg.texpath();
+        return Picture().SetQuadTex(textPath, false);
+    }
     if (!msg.texpath().empty()) {
         textPath = msg.texpath();
         Picture().Init3D(textPath);

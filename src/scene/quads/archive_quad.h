@@ -54,7 +54,8 @@ public:
     void ResetAngle() override;
     void ResetScale() override;
 
-    /// Loads `msg.texPath` unless it is empty, stands a new quad on the ground, and makes it one of `msg.quadType`.
+    /// Loads `msg.texPath` unless it is empty, stands a new quad on the ground, and makes it one of `msg.quadType`. A
+    /// layer of the view only takes the picture.
     void UpdateQuad(const pb::QuadOperation& msg);
 
     // ---- The picture. Setting one sizes the quad.
