@@ -63,24 +63,22 @@ pb::ArchiveNode ArchiveQuad::Archive() {
     node.set_name(GetName());
     *node.mutable_root() = ProtocalTools::ArchiveLocalTransform(GetTransform());
 
-    const QuadComponent& picture = Picture();
-    if (picture.is3D || picture.IsViewLayer()) {
-        pb::QuadInfo info;
-        info.mutable_tex()->set_path(textPath);
-        info.mutable_tex()->set_texturedata(std::string(AsText(GetTexuteBytes())));
-        info.set_uuid(uuid);
-        *info.mutable_mdf() = picture.is3D ? mdf : LayerRequest();
-        info.set_quadtype(quadType);
-        // Scene files hold these two negated.
-        info.set_inversex(!inverseX);
-        info.set_inversey(!inverseY);
-        info.set_originangle(originRotate);
-        info.set_origininversex(originInverseX);
-        info.set_origininversey(originInverseY);
-        info.set_isuvanimation(isUVAnim);
-        info.set_uvanimationangle(uvAnimAngle);
-        node.mutable_ext()->PackFrom(info);
-    }
+    // A quad that was made without a picture is a plane of the scene all the same, and comes back as one.
+    pb::QuadInfo info;
+    info.mutable_tex()->set_path(textPath);
+    info.mutable_tex()->set_texturedata(std::string(AsText(GetTexuteBytes())));
+    info.set_uuid(uuid);
+    *info.mutable_mdf() = Picture().IsViewLayer() ? LayerRequest() : mdf;
+    info.set_quadtype(quadType);
+    // Scene files hold these two negated.
+    info.set_inversex(!inverseX);
+    info.set_inversey(!inverseY);
+    info.set_originangle(originRotate);
+    info.set_origininversex(originInverseX);
+    info.set_origininversey(originInverseY);
+    info.set_isuvanimation(isUVAnim);
+    info.set_uvanimationangle(uvAnimAngle);
+    node.mutable_ext()->PackFrom(info);
     Log("面片，存档");
     LogPlacement(quadType, node);
     return node;

@@ -41,9 +41,8 @@ public:
     float uvAnimAngle = 0;
     bool isPerspective = false;
 
-    /// A quad in the scene and a layer of the view get a `QuadInfo`; one that shows nothing anywhere is written
-    /// without. A layer's `mdf` asks for it where it lies now: on which layer, in which rectangle, with which picture
-    /// file.
+    /// With a `QuadInfo`, from which a load makes it again. A layer's `mdf` asks for it where it lies now: on which
+    /// layer, in which rectangle, with which picture file.
     pb::ArchiveNode Archive() override;
     /// A background takes the place of the scene's present one.
     void Unpack(const pb::ArchiveNode& node) override;

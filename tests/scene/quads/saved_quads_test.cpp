@@ -161,6 +161,27 @@ TEST_F(SavedQuads, AQuadTurnedIntoALayerIsSavedAsOneAndAPlaneAsItWasMade) {
     ExpectLayer(layer, false, {onScreen.x, onScreen.y, onScreen.width, onScreen.height}, "l1");
 }
 
+TEST_F(SavedQuads, AQuadMadeWithoutAPictureStaysInTheScene) {
+    auto made = Msg<pb::ModifyQuad>(R"({"isNew": true, "is3D": true, "id": "quad_1_1", "uuid": "bare"})");
+    made.set_path(Resources::InstallFolder() / "library/quad/base/quad_1_1.kvb");
+    Send(made);
+    const int quad = Ring::Get().Collect<ArchiveQuad>().back()->index;
+    const Placement placement{{1, 2, 3}, Quat::Euler(0, 90, 0), {2, 1, 1}};
+    TransformOf(quad).SetLocal(placement);
+
+    SaveAndReload();
+    ASSERT_TRUE(Find(quad));
+    EXPECT_THAT(WorldPlacement(Existing(quad)), IsPlacedAt(placement));
+    EXPECT_EQ(Existing<ArchiveQuad>(quad).uuid, "bare");
+    EXPECT_FALSE(MaterialOf(quad).MainTexture());
+
+    // Given a picture now, it is a plane of the scene like any other.
+    Send<Operation>(
+        fmt::format(R"({{"operType": "Edit", "index": {}, "texPath": "{}"}})", quad, LayerPicture()).c_str());
+    EXPECT_EQ(MaterialOf(quad).MainTexture()->Size(), (Vec2Int{40, 20}));
+    EXPECT_FALSE(PictureOf(quad).GetTransform().Parent());
+}
+
 TEST_F(SavedQuads, AFileThatHoldsALayerWithoutItsPictureStillLoads) {
     const int layer = AddLayer(true), plane = Add("{}");
     pb::KuvoScene scene = SaveScene(DataPath("before.scene"));
