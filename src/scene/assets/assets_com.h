@@ -119,11 +119,12 @@ public:
     /// One that faces the view from far away.
     Ref<GoEntity> AddEmptyPlane();
 
-    /// A picture on the model of the package `msg.id`, or with `AddQuadLocal` on the built-in one.
+    /// A picture on the model of the package `msg.id`, or with `AddQuadLocal` on the built-in one. A request for a
+    /// layer of the view (`IsViewLayerRequest`) makes one, on neither model.
     Ref<GoEntity> AddQuad(const pb::ModifyQuad& msg, int index = kNewIndex);
     Ref<GoEntity> AddQuadCheckLoad(const pb::ModifyQuad& msg, int index = kNewIndex);
     Ref<GoEntity> AddQuadLocal(const pb::ModifyQuad& msg, int index = kNewIndex);
-    /// A blank quad on the same model as `old`, ready to take its node.
+    /// A blank quad on the same model as `old`, or on the same layer of the view, ready to take its node.
     Ref<GoEntity> CopyQuad(const ArchiveQuad& old);
 
     /// A flat picture over or under the render.

@@ -96,10 +96,6 @@ ArchiveQuad& MakeQuad(Ref<SceneObject> model) {
     return quad;
 }
 
-/// A picture over or under the render is a layer of the view, whichever model the request names: models are made for
-/// the scene, and have nothing to show a picture on in a layer.
-bool IsFlat(const pb::ModifyQuad& msg) { return msg.has_tex() && !msg.is3d(); }
-
 /// `model` is a layer of the view when `isFlat`, and otherwise a model for the scene.
 ArchiveQuad& MakePictureQuad(Ref<SceneObject> model, const pb::ModifyQuad& msg, bool isFlat = false) {
     if (!isFlat) KuvoUtils::ChangeSelfAndChildLayer(model->GetTransform(), Layer::kQuad);
@@ -269,7 +265,9 @@ Ref<GoEntity> AssetsCom::AddQuadCheckLoad(const pb::ModifyQuad& msg, int index) 
 }
 
 Ref<GoEntity> AssetsCom::AddQuad(const pb::ModifyQuad& msg, int index) {
-    const bool isFlat = IsFlat(msg);
+    // A picture over or under the render is a layer of the view, whichever model the request names: models are made
+    // for the scene, and have nothing to show a picture on in a layer.
+    const bool isFlat = IsViewLayerRequest(msg);
     const Ref<SceneObject> model = isFlat ? Resources::Instantiate(kFlatPicture) : InstantiateModel(*this, msg.id());
     if (!model) return nullptr;
     ArchiveQuad& quad = MakePictureQuad(model, msg, isFlat);
@@ -278,14 +276,22 @@ Ref<GoEntity> AssetsCom::AddQuad(const pb::ModifyQuad& msg, int index) {
 }
 
 Ref<GoEntity> AssetsCom::AddQuadLocal(const pb::ModifyQuad& msg, int index) {
-    // The quads made here are pictures in the scene: layers of the view are neither stored nor added by operations.
-    ArchiveQuad& quad = MakePictureQuad(Resources::Instantiate(kPictureQuad), msg);
+    const bool isFlat = IsViewLayerRequest(msg);
+    ArchiveQuad& quad = MakePictureQuad(Resources::Instantiate(isFlat ? kFlatPicture : kPictureQuad), msg, isFlat);
     return Register(*this, quad, Tell::Statistics, index, msg.id());
 }
 
 Ref<GoEntity> AssetsCom::CopyQuad(const ArchiveQuad& old) {
     Log("{}", old.id);
     Log("{}", old.assetPath);
+    if (const QuadComponent& picture = *old.GetComponent<QuadComponent>(); picture.IsViewLayer()) {
+        // A layer of the view needs no model. Lying on its layer already, the copy takes its node's place there.
+        ArchiveQuad& copy = MakeQuad(Resources::Instantiate(kFlatPicture));
+        copy.GetComponent<QuadComponent>()->PlaceInLayer(picture.IsOverRender(), picture.LayerRect());
+        const Ref<GoEntity> entity = Register(*this, copy, Tell::Nothing, kNewIndex, old.id);
+        SendGetProjectInfoMsg();
+        return entity;
+    }
     const bool isBuiltIn = !GetAsset(old.id) && old.assetPath.empty();
     if (!isBuiltIn && !LoadAsset(old.id, old.assetPath)) {
         Log("AddQuad Cant Find : {}", old.textPath);

@@ -63,23 +63,22 @@ pb::ArchiveNode ArchiveQuad::Archive() {
     node.set_name(GetName());
     *node.mutable_root() = ProtocalTools::ArchiveLocalTransform(GetTransform());
 
-    if (Picture().is3D) {
-        pb::QuadInfo info;
-        info.mutable_tex()->set_path(textPath);
-        info.mutable_tex()->set_texturedata(std::string(AsText(GetTexuteBytes())));
-        info.set_uuid(uuid);
-        *info.mutable_mdf() = mdf;
-        info.set_quadtype(quadType);
-        // Scene files hold these two negated.
-        info.set_inversex(!inverseX);
-        info.set_inversey(!inverseY);
-        info.set_originangle(originRotate);
-        info.set_origininversex(originInverseX);
-        info.set_origininversey(originInverseY);
-        info.set_isuvanimation(isUVAnim);
-        info.set_uvanimationangle(uvAnimAngle);
-        node.mutable_ext()->PackFrom(info);
-    }
+    // A quad that was made without a picture is a plane of the scene all the same, and comes back as one.
+    pb::QuadInfo info;
+    info.mutable_tex()->set_path(textPath);
+    info.mutable_tex()->set_texturedata(std::string(AsText(GetTexuteBytes())));
+    info.set_uuid(uuid);
+    *info.mutable_mdf() = Picture().IsViewLayer() ? LayerRequest() : mdf;
+    info.set_quadtype(quadType);
+    // Scene files hold these two negated.
+    info.set_inversex(!inverseX);
+    info.set_inversey(!inverseY);
+    info.set_originangle(originRotate);
+    info.set_origininversex(originInverseX);
+    info.set_origininversey(originInverseY);
+    info.set_isuvanimation(isUVAnim);
+    info.set_uvanimationangle(uvAnimAngle);
+    node.mutable_ext()->PackFrom(info);
     Log("面片，存档");
     LogPlacement(quadType, node);
     return node;
@@ -91,10 +90,15 @@ void ArchiveQuad::Unpack(const pb::ArchiveNode& node) {
     GetObject().name = node.name();
     id = node.id();
     isNew = false;
+    const std::optional<pb::QuadInfo> info = ExtensionOf<pb::QuadInfo>(node);
+    // A layer of the view goes back onto its layer, where the node's root places it.
+    const bool isViewLayer = info && IsViewLayerRequest(info->mdf());
+    if (isViewLayer) {
+        const pb::Position& place = info->mdf().position();
+        Picture().PlaceInLayer(info->mdf().istop(), {place.x(), place.y(), place.z(), place.w()});
+    }
     ProtocalTools::SetLocalTransform(node.root(), GetTransform());
     RememberOriginPose();
-
-    const std::optional<pb::QuadInfo> info = ExtensionOf<pb::QuadInfo>(node);
     if (!info) return LogWarning("The quad \"{}\" was stored without a picture", node.name());
 
     mdf = info->mdf();
@@ -103,7 +107,7 @@ void ArchiveQuad::Unpack(const pb::ArchiveNode& node) {
     originRotate = info->originangle();
     originInverseX = info->origininversex();
     originInverseY = info->origininversey();
-    UnpackPicture(info->tex());
+    UnpackPicture(info->tex(), !isViewLayer);
     SetInverse(!info->inversex(), !info->inversey());
     SetIsUVAnim(info->isuvanimation());
     SetUVAnimAngle(info->uvanimationangle());
@@ -118,21 +122,43 @@ void ArchiveQuad::Unpack(const pb::ArchiveNode& node) {
     LogPlacement(quadType, node);
 }
 
-void ArchiveQuad::UnpackPicture(const pb::TextureInfo& stored) {
+void ArchiveQuad::UnpackPicture(const pb::TextureInfo& stored, bool onMesh) {
     QuadComponent& picture = Picture();
-    picture.is3D = true;
-    if (!stored.texturedata().empty() && Guarded([&] { picture.SetQuadTexBytes(AsBytes(stored.texturedata())); })) {
+    picture.is3D = onMesh;
+    if (!stored.texturedata().empty() &&
+        Guarded([&] { picture.SetQuadTexBytes(AsBytes(stored.texturedata()), onMesh); })) {
         textPath.clear();
         return;
     }
     // The one background quad serves all cameras, and must not carry a picture from one to the next.
     picture.ForgetTexture();
-    SetTexture(stored.path());
+    picture.SetQuadTex(stored.path(), onMesh);
+    textPath = stored.path();
+}
+
+pb::ModifyQuad ArchiveQuad::LayerRequest() const {
+    const QuadComponent& picture = Picture();
+    pb::ModifyQuad request = mdf;
+    request.set_is3d(false);
+    request.set_istop(picture.IsOverRender());
+    const Rect place = picture.LayerRect();
+    request.mutable_position()->set_x(place.x);
+    request.mutable_position()->set_y(place.y);
+    request.mutable_position()->set_z(place.width);
+    request.mutable_position()->set_w(place.height);
+    request.mutable_tex()->set_path(textPath);
+    return request;
 }
 
 // ---- Placement
 
 void ArchiveQuad::UpdateQuad(const pb::QuadOperation& msg) {
+    // A layer of the view only takes the picture, which fills its rectangle where it lies.
+    if (Picture().IsViewLayer()) {
+        if (msg.texpath().empty()) return;
+        textPath = msg.texpath();
+        return Picture().SetQuadTex(textPath, false);
+    }
     if (!msg.texpath().empty()) {
         textPath = msg.texpath();
         Picture().Init3D(textPath);

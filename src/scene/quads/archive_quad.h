@@ -13,6 +13,10 @@ namespace Kuvo3 {
 
 class QuadComponent;
 
+/// Whether the request makes a layer of the view, over or under the render, rather than a quad in the scene: it is not
+/// for the scene, and brings a picture.
+inline bool IsViewLayerRequest(const pb::ModifyQuad& request) { return request.has_tex() && !request.is3d(); }
+
 /// A flat picture, which faces along its -z. An *individual* quad is a scene object like any other. The *background*
 /// quad hangs in front of the render camera, fitted to the view, locked and out of reach of picking.
 ///
@@ -37,7 +41,8 @@ public:
     float uvAnimAngle = 0;
     bool isPerspective = false;
 
-    /// Only a quad in the scene gets a `QuadInfo`; a layer of the view is written without.
+    /// With a `QuadInfo`, from which a load makes it again. A layer's `mdf` asks for it where it lies now: on which
+    /// layer, in which rectangle, with which picture file.
     pb::ArchiveNode Archive() override;
     /// A background takes the place of the scene's present one.
     void Unpack(const pb::ArchiveNode& node) override;
@@ -48,7 +53,8 @@ public:
     void ResetAngle() override;
     void ResetScale() override;
 
-    /// Loads `msg.texPath` unless it is empty, stands a new quad on the ground, and makes it one of `msg.quadType`.
+    /// Loads `msg.texPath` unless it is empty, stands a new quad on the ground, and makes it one of `msg.quadType`. A
+    /// layer of the view only takes the picture.
     void UpdateQuad(const pb::QuadOperation& msg);
 
     // ---- The picture. Setting one sizes the quad.
@@ -85,7 +91,9 @@ private:
     /// Empty for a layer of the view.
     Shared<Material> PictureMaterial() const;
     void SetInverse(bool x, bool y);
-    void UnpackPicture(const pb::TextureInfo& stored);
+    void UnpackPicture(const pb::TextureInfo& stored, bool onMesh);
+    /// The request that makes this layer of the view again, as it is now.
+    pb::ModifyQuad LayerRequest() const;
     void RememberOriginPose();
     void AttachToCamera();
     void BecomeBackground();

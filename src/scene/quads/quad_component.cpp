@@ -14,6 +14,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "scene/assets/assets_com.h"
 #include "scene/quads/archive_quad.h"
 
@@ -54,12 +55,25 @@ void QuadComponent::Init3D(const std::string& path) {
 
 void QuadComponent::Init2D(const std::string& path, bool isTop, const Rect& rect) {
     SetQuadTex(path, false);
+    PlaceInLayer(isTop, rect);
+    is3D = false;
+}
+
+bool QuadComponent::IsViewLayer() const {
+    return !is3D && static_cast<bool>(GetComponentInChildren<RawImage>(Inactive::Include));
+}
+
+void QuadComponent::PlaceInLayer(bool isTop, const Rect& rect) {
     World::Com<LayerCom>()->AddToLayer(GetTransform(), isTop);
     GetTransform().SetLocalPosition(ToVec3(rect.Min()));
     if (const auto image = GetComponentInChildren<RawImage>(Inactive::Include)) {
         image->GetComponent<RectTransform>()->SetSize(rect.Size());
     }
-    is3D = false;
+}
+
+bool QuadComponent::IsOverRender() const {
+    const Ref<LayersComponent> layers = World::Com<LayerCom>()->layers;
+    return !layers || GetTransform().Parent() != layers->curView->layerBom;
 }
 
 void QuadComponent::SetQuadTex(const std::string& path, bool onMesh) {
@@ -85,13 +99,13 @@ void QuadComponent::SetQuadTex(const Shared<Texture2D>& texture, bool onMesh, Ve
     Show(texture, onMesh);
 }
 
-void QuadComponent::SetQuadTexBytes(ByteView file) {
+void QuadComponent::SetQuadTexBytes(ByteView file, bool onMesh) {
     // Undo and camera switches mostly bring back the picture that is there already.
     const bool isSame = picture_ && std::ranges::equal(file, textureBytes);
     Bytes png = DetectImageFormat(file) == ImageFormat::Png ? Bytes(file.begin(), file.end()) : Bytes();
     const Shared<Texture2D> texture =
         isSame ? picture_ : MakeShared<Texture2D>(DecodeTexturePicture(file, "the quad's picture"));
-    SetQuadTex(texture, true, StatedSize(file, texture));
+    SetQuadTex(texture, onMesh, StatedSize(file, texture));
     textureBytes = std::move(png);
 }
 

@@ -31,12 +31,23 @@ public:
     void Init2D(const std::string& path, bool isTop, const Rect& rect);
     bool Is3D() const { return is3D; }
 
+    // ---- A layer of the view
+
+    /// Whether it shows its picture as a layer of the view: made as one, and not turned into a plane since.
+    bool IsViewLayer() const;
+    /// Moves it onto the layer over or under the render, to cover `rect` there, keeping its picture.
+    void PlaceInLayer(bool isTop, const Rect& rect);
+    /// Whether it lies on the layer over the render. `isTop` may say otherwise: it follows only `ToTopLayer`.
+    bool IsOverRender() const;
+    /// Its rectangle in its layer.
+    Rect LayerRect() const;
+
     /// A missing file shows nothing, and leaves the size and the bytes as they are.
     void SetQuadTex(const std::string& path, bool onMesh);
     /// Does nothing without a texture.
     void SetQuadTex(const Shared<Texture2D>& texture, bool onMesh);
-    /// Shows an encoded picture on the mesh. Throws when it is damaged.
-    void SetQuadTexBytes(ByteView file);
+    /// Shows an encoded picture, on the mesh or else on the layer's image. Throws when it is damaged.
+    void SetQuadTexBytes(ByteView file, bool onMesh = true);
 
     /// Shows nothing, but keeps the bytes.
     void RemoveTexture();
@@ -64,8 +75,6 @@ public:
 
 private:
     int EntityId() const;
-    /// The rectangle of a 2D quad in its layer.
-    Rect LayerRect() const;
     void Report(int index, bool withSize);
     void Show(const Shared<Texture2D>& texture, bool onMesh);
     /// The quad takes the size of the picture as its file states it, which a texture shrunk to fit may not keep.

@@ -2,6 +2,7 @@
 #include "core/preferences/preference_setting_com.h"
 #include "core/scenes/scene_com.h"
 #include "platform/assets/resources.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
@@ -463,6 +464,22 @@ TEST_F(Conversions, ModifyActsOnlyOnItsOwnQuad) {
     modify(R"({"isLayer": true, "is3D": true, "isTop": true})");
     EXPECT_TRUE(At(index).Is3D());
     EXPECT_EQ(Reported().uuid(), "u2");
+}
+
+TEST_F(Conversions, ANewPictureKeepsAFlatQuadOnItsLayerOverItsRectangle) {
+    QuadComponent& flat = Flat(false);
+    const int index = Ring::Get().GetGoEntity(flat.GetObject())->id;
+    Operation edit;
+    edit.set_texpath(Picture(kBlue, {2000, 1000}));
+    Do(Operation::Edit, pb::Individual, index, edit);
+
+    EXPECT_FALSE(flat.Is3D());
+    EXPECT_TRUE(flat.GetTransform().IsChildOf(Layer(false)));
+    EXPECT_THAT(flat.GetTransform().Local().position, IsNear(Vec3{100, 200, 0}));
+    EXPECT_THAT(flat.GetTransform().LocalScale(), IsNear(kOne));
+    EXPECT_THAT(flat.GetComponentInChildren<RectTransform>(Inactive::Include)->Size(), IsNear(Vec2{300, 150}));
+    EXPECT_EQ(flat.GetComponentInChildren<RawImage>(Inactive::Include)->texture->Size(), (Vec2Int{2000, 1000}));
+    EXPECT_EQ(flat.GetComponent<ArchiveQuad>()->textPath, edit.texpath());
 }
 
 // A stored scene's quad holds its picture's bytes, which may state any size the decoder allows.
