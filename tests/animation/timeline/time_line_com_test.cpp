@@ -49,6 +49,17 @@ protected:
 
     Transform& Prop() const { return prop->GetTransform(); }
 
+    /// Keys the prop's x and its three angles at that frame of a layer.
+    void KeyXAndTurns(AnimCom& keys, int layer, int frame, float x, Vec3 angles) const {
+        AnimationNode& node = *keys.GetNode(layer, Prop());
+        node.Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
+        const ANIM_CHANEL turns[] = {ANIM_CHANEL::localEulerAnglesX, ANIM_CHANEL::localEulerAnglesY,
+                                     ANIM_CHANEL::localEulerAnglesZ};
+        for (int axis = 0; axis < 3; ++axis) {
+            node.Key(turns[axis], ChannelKey(turns[axis]), "Transform", angles[axis], frame, AnimTangentMode::AUTO);
+        }
+    }
+
     static pb::KuvoTimeLineClip Clip(const std::string& name, float begin, float end,
                                      const google::protobuf::Message& ext) {
         pb::KuvoTimeLineClip clip;
@@ -637,15 +648,7 @@ TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
 
     AnimCom& keys = *AnimCom::CheckAnimation(Prop());
     const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
-    const auto key = [&](int layer, int frame, float x, Vec3 angles) {
-        AnimationNode& node = *keys.GetNode(layer, Prop());
-        node.Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
-        const ANIM_CHANEL turns[] = {ANIM_CHANEL::localEulerAnglesX, ANIM_CHANEL::localEulerAnglesY,
-                                     ANIM_CHANEL::localEulerAnglesZ};
-        for (int axis = 0; axis < 3; ++axis) {
-            node.Key(turns[axis], ChannelKey(turns[axis]), "Transform", angles[axis], frame, AnimTangentMode::AUTO);
-        }
-    };
+    const auto key = [&](int layer, int frame, float x, Vec3 angles) { KeyXAndTurns(keys, layer, frame, x, angles); };
     key(target, 12, 3, {30, 20, 0});
     key(target, 36, 1, {0, 80, 10});
     key(source, 24, 5, {-20, 70, 25});
@@ -674,15 +677,7 @@ TEST_F(Timeline, CombinedLayersOfOtherWeightsPlayAsTheyDidTogether) {
 
     AnimCom& keys = *AnimCom::CheckAnimation(Prop());
     const int target = keys.AddLayer().layerIndex, source = keys.AddLayer().layerIndex;
-    const auto key = [&](int layer, int frame, float x, Vec3 angles) {
-        AnimationNode& node = *keys.GetNode(layer, Prop());
-        node.Key(ANIM_CHANEL::localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
-        const ANIM_CHANEL turns[] = {ANIM_CHANEL::localEulerAnglesX, ANIM_CHANEL::localEulerAnglesY,
-                                     ANIM_CHANEL::localEulerAnglesZ};
-        for (int axis = 0; axis < 3; ++axis) {
-            node.Key(turns[axis], ChannelKey(turns[axis]), "Transform", angles[axis], frame, AnimTangentMode::AUTO);
-        }
-    };
+    const auto key = [&](int layer, int frame, float x, Vec3 angles) { KeyXAndTurns(keys, layer, frame, x, angles); };
     key(target, 12, 3, {30, 20, 0});
     key(target, 36, 1, {0, 80, 10});
     key(source, 24, 5, {-20, 70, 25});
