@@ -64,6 +64,10 @@ void KuvoPlayUtils::Pause() {
     KuvoLab::Timer::ClearTimer(playId());
 }
 
+void KuvoPlayUtils::PauseForFrameByFrame() {
+    if (AnimModel::Instance().isPlaying || TimeLineCom::isPlaying()) Pause();
+}
+
 void KuvoPlayUtils::BeginToPlay() {
     AnimModel& model = AnimModel::Instance();
     const int start = model.animPlayFrame, stop = model.animStopFrame;

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "animation/commands/animation_com.h"
+#include "animation/commands/kuvo_play_utils.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/recording/record_com.h"
@@ -107,6 +108,7 @@ void TimeLineCom::BakeAllAnimInScene() {
         });
     }
     if (list.empty()) return;
+    KuvoPlayUtils::PauseForFrameByFrame();
     // What plays is baked: the play range, not the whole timeline.
     const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
     StartBake(model.animPlayFrame, model.animStopFrame, std::move(list));
