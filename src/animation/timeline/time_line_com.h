@@ -139,7 +139,8 @@ private:
     void OnTimelineAssetOperation(const pb::TimelineAssetOperation& request);
     void OnTimelineTrackOperation(const pb::TimelineTrackOperation& request);
 
-    /// Bakes the play range of the selection, or of every animated or constrained object when nothing is selected.
+    /// Bakes the play range, its stop frame included, of the selection, or of every animated or constrained object when
+    /// nothing is selected.
     void BakeAllAnimInScene();
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();

@@ -109,9 +109,10 @@ void TimeLineCom::BakeAllAnimInScene() {
     }
     if (list.empty()) return;
     KuvoPlayUtils::PauseForFrameByFrame();
-    // What plays is baked: the play range, not the whole timeline.
+    // What plays is baked: the play range, not the whole timeline, and its stop frame with it, which playback shows
+    // and the keys replace, so that a pose keyed there is not lost.
     const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
-    StartBake(model.animPlayFrame, model.animStopFrame, std::move(list));
+    StartBake(model.animPlayFrame, model.animStopFrame + 1, std::move(list));
 }
 
 void TimeLineCom::StartBake(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list) {
