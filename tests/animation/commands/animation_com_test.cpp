@@ -713,6 +713,39 @@ TEST_F(AnimationCommands, ClearDropsEveryKey) {
     EXPECT_THAT(Values(), IsEmpty());
 }
 
+// A clear drops the added layers, an undo brings them back with their keys, and a redo drops them again: no empty
+// layer stands in for one that was not there.
+TEST_F(AnimationCommands, AClearUndoneAndRedoneDropsTheAddedLayersAgain) {
+    KeyX(0, 1);
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "SetName", "objIndex": 5, "layerIndex": 1, "operStr": "arms"})");
+    KeyX(0, 3, 1);
+    const auto layers = [&] {
+        std::vector<std::pair<int, std::string>> names;
+        const auto data = AnimationCom::Get()->GetLayerData(prop);
+        for (const pb::AnimationLayerData& layer : data.value()) {
+            names.emplace_back(layer.index(), layer.name());
+        }
+        return names;
+    };
+    const auto all = layers();
+    ASSERT_THAT(all, SizeIs(3));
+    ASSERT_EQ(all.back(), std::pair(1, std::string("arms")));
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})");
+    const auto cleared = layers();
+    ASSERT_THAT(cleared, SizeIs(2));
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(layers(), all);
+    EXPECT_THAT(Values(1), ElementsAre(Pair(0, 3)));
+    EXPECT_THAT(Values(0), ElementsAre(Pair(0, 1)));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_EQ(layers(), cleared);
+    EXPECT_THAT(Values(0), IsEmpty());
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(layers(), all);
+}
+
 TEST_F(AnimationCommands, UsingAMissingFileLoadsNothing) {
     KeyX(0, 1);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "UseClip", "clipPath": "/no/such.bytes"})");
