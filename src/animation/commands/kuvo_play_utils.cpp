@@ -2,6 +2,7 @@
 
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "animation/recording/hidden_editing_aids.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/timers/timer.h"
@@ -65,7 +66,10 @@ void KuvoPlayUtils::Pause() {
 }
 
 void KuvoPlayUtils::PauseForFrameByFrame() {
-    if (AnimModel::Instance().isPlaying || TimeLineCom::isPlaying()) Pause();
+    if (!AnimModel::Instance().isPlaying && !TimeLineCom::isPlaying()) return;
+    Pause();
+    // The timeline panel hides the bone overlay and the gizmo while it plays, and shows them when it pauses.
+    ShowEditingAids(true);
 }
 
 void KuvoPlayUtils::BeginToPlay() {

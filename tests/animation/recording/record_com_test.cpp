@@ -7,6 +7,7 @@
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "animation/recording/hidden_editing_aids.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
@@ -210,6 +211,8 @@ TEST_F(Recording, PlaybackStopsForABakeOrARecordingSoOnlyTheirFramesArePosed) {
         model.animPlayFrame = 5;
         model.animStopFrame = 10;
         model.TimeLine_Frame = 5;
+        // As the timeline panel plays: without the bone overlay and the gizmo.
+        ShowEditingAids(false);
         KuvoPlayUtils::Play();
         RunFrames(3);
         ASSERT_TRUE(model.isPlaying);
@@ -224,6 +227,7 @@ TEST_F(Recording, PlaybackStopsForABakeOrARecordingSoOnlyTheirFramesArePosed) {
         const size_t done = posed.size();
         RunSeconds(0.5);
         EXPECT_EQ(posed.size(), done) << "playback went on";
+        EXPECT_TRUE(World::Com<ModelSublineCom>()->isRenderObject) << "the gizmo is back, as after a pause";
     }
     TakeErrors();
 }
