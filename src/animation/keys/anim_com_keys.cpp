@@ -285,7 +285,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
     AddForbidden(*transform, masked);
     const auto allowed = [&](ANIM_CHANEL c) { return !IsIn(masked, c); };
     const std::string type = "Transform";
-    const float enabled = transform->GetObject().IsActive() ? 1.0f : 0.0f;
+    const float enabled = AnimTools::IsActiveInItself(*transform) ? 1.0f : 0.0f;
 
     if (chanel == ALL) {
         for (int axis = 0; axis < 3; ++axis) {
@@ -430,7 +430,7 @@ bool AnimCom::CheckKeyObjChannel(int, Ref<Transform> transform, ANIM_CHANEL chan
     if (IsIn(kScaleChannels, chanel)) {
         return ApproximatelyEqual(transform->LocalScale()[AxisOf(kScaleChannels, chanel)], value);
     }
-    if (chanel == m_Enabled) return value == (transform->GetObject().IsActive() ? 1.0f : 0.0f);
+    if (chanel == m_Enabled) return value == (AnimTools::IsActiveInItself(*transform) ? 1.0f : 0.0f);
     return false;
 }
 

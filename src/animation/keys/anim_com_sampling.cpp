@@ -32,6 +32,7 @@
 #include "posing/drives/actor_driver_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/display_layers/display_layer_com.h"
 #include "scene/lights/archive_ambient.h"
 #include "scene/lights/archive_light.h"
 #include "scene/paths/archive_path.h"
@@ -299,7 +300,11 @@ void ApplyEnabled(NodeApply& apply, const Sample& sample) {
     // Every part of a fully keyed body has this curve: an unchanged part needs no look-up of its owner.
     if (apply.active != apply.object.IsActive() || &apply.object == &apply.animation.GetObject()) {
         if (const Ref<ArchiveBase> archive = apply.target.GetComponent<ArchiveBase>()) {
-            archive->SetArchiveActive(apply.active, false);
+            // Under a hidden display layer the key sets the object's own switch, which shows once the layer does.
+            const Ref<DisplayLayerCom> layers = DisplayLayerCom::Get();
+            const bool hidden = layers && layers->Hides(*archive);
+            archive->SetArchiveActive(apply.active, hidden);
+            if (hidden) apply.active = apply.object.IsActive();
         } else {
             apply.object.SetActive(apply.active);
         }

@@ -8,6 +8,7 @@
 #include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/rotate_extend.h"
@@ -63,7 +64,7 @@ float ValueOf(const Transform& transform, Vec3 angles, int channel) {
         case 6:
         case 7:
         case 8: return transform.LocalScale()[channel - 6];
-        default: return transform.GetObject().IsActive() ? 1 : 0;
+        default: return AnimTools::IsActiveInItself(transform) ? 1 : 0;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/display_layers/display_layer_com.h"
 #include "scene/lights/archive_ambient.h"
 #include "scene/lights/archive_light.h"
 #include "scene/paths/archive_path.h"
@@ -150,6 +151,14 @@ std::optional<float> GetChannelValueNow(Transform& target, ANIM_CHANEL chanel, c
     if (number < 0 || number >= kAnimChanelCount) return std::nullopt;
     const ReadStep read = ChannelRows()[static_cast<size_t>(number)].read;
     return read ? read(target, chanel, keyName) : std::nullopt;
+}
+
+bool IsActiveInItself(const Transform& transform) {
+    const SceneObject& object = transform.GetObject();
+    if (object.IsActive()) return true;
+    const Ref<ArchiveBase> archive = transform.GetComponent<ArchiveBase>();
+    const Ref<DisplayLayerCom> layers = DisplayLayerCom::Get();
+    return archive && layers && layers->Hides(*archive) && archive->tranInfo->active();
 }
 
 Shared<AnimationClip> DecodeAnimToAnimationClip(ArchiveBase& archive, const pb::KuvoAnim& anim) {
@@ -285,7 +294,7 @@ std::optional<float> TransformNow(Transform& target, ANIM_CHANEL chanel, const s
 }
 
 std::optional<float> EnabledNow(Transform& target, ANIM_CHANEL, const std::string&) {
-    return target.GetObject().IsActive() ? 1.0f : 0.0f;
+    return AnimTools::IsActiveInItself(target) ? 1.0f : 0.0f;
 }
 
 std::optional<float> LightNow(Transform& target, ANIM_CHANEL chanel, const std::string&) {

@@ -1410,6 +1410,41 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-3f) << "frame " << kFrames[i];
 }
 
+// A hidden display layer switches its members off, which is no visibility of their own: a bake meanwhile keys the
+// prop as shown, so that it comes back with its layer, and its keys do not show it while the layer hides it.
+TEST_F(Timeline, ABakeUnderAHiddenDisplayLayerKeysThePropAsItsOwnSwitchHasIt) {
+    UsePlayRange(0, 24);
+    Add(KeyedClip("walk", 0, 1, {{0, 0}, {24, 2}}));
+    Send<pb::SelectObject>(R"({"object": 5})");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    ASSERT_FALSE(prop->GetObject().IsActive());
+    // A key of the whole prop meanwhile holds it as shown, too.
+    for (const char* channel : {"m_Enabled", ""}) {
+        AnimCom::Seek(40);
+        pb::AnimationKeyOperation key;
+        key.set_index(kProp);
+        key.set_channel(channel);
+        Send(key);
+        AnimationNode* own = AnimCom::CheckAnimation(Prop())->GetNode(0, Prop());
+        ASSERT_TRUE(own && own->GetCurveData("m_Enabled"));
+        EXPECT_EQ(own->GetCurveData("m_Enabled")->keyMap.at(40).value(), 1) << channel;
+        Send<pb::AnimationKeyOperation>(R"({"index": 5, "type": "Delete", "beginFrame": 40, "endFrame": 40})");
+    }
+
+    Send<pb::TimelineAssetOperation>(R"({"operType": "BakeAllAnimInScene"})");
+    for (int frame = 0; frame < 30 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+    ASSERT_THAT(Clips(), ElementsAre(testing::FieldsAre(testing::_, "frame_to_clip", 0.f, 1.f)));
+    XAt(12);
+    EXPECT_FALSE(prop->GetObject().IsActive()) << "the layer still hides it";
+
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
+    EXPECT_NEAR(XAt(12), 1, 1e-3f);
+    EXPECT_TRUE(prop->GetObject().IsActive()) << "the baked keys show it";
+}
+
 TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
     UsePlayRange(0, 48);
     PreferenceSettingCom::Values().isAutoClip = true;
