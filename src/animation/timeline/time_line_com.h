@@ -49,6 +49,7 @@ public:
     OrderedMap<Ref<ArchiveBase>, NodeMap> allAnimationDic;
     int editingIndex = 0;  ///< The object whose clip is being edited.
     RoutineHandle bakeCor;
+    int bakeShownFrame = 0;  ///< The frame that the user was at when the running bake, or the one it replaced, began.
 
     static int CurrentFrame();
     static int FrameRate() { return 24; }

@@ -117,7 +117,11 @@ void TimeLineCom::BakeAllAnimInScene() {
 }
 
 void TimeLineCom::StartBake(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list) {
-    if (bakeCor.IsRunning()) bakeCor.Stop();
+    if (bakeCor.IsRunning()) {
+        bakeCor.Stop();
+    } else {
+        bakeShownFrame = KuvoLab::AnimModel::Instance().TimeLine_Frame;
+    }
     bakeCor = StartRoutine(GenerateAllAnimationsInScene(beginFrame, endFrame, std::move(list)));
 }
 
@@ -206,6 +210,8 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
         commands->AnimationOperation(toClip);
     }
     allAnimationDic.clear();
+    // The user's frame is shown again, as the baked clips pose it.
+    AnimCom::Seek(static_cast<float>(bakeShownFrame));
 }
 
 }  // namespace Kuvo3

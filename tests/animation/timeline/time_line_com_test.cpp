@@ -1410,6 +1410,21 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-3f) << "frame " << kFrames[i];
 }
 
+// The bake poses every frame of the range in turn; when it is done, the frame that the user was at is shown again,
+// posed by the baked keys, and keys go there.
+TEST_F(Timeline, ABakeShowsTheUsersFrameAgainWhenItIsDone) {
+    UsePlayRange(0, 24);
+    Add(KeyedClip("walk", 0, 1, {{0, 0}, {24, 2}}));
+    const float atTen = XAt(10);
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+    Send<pb::TimelineAssetOperation>(R"({"operType": "BakeAllAnimInScene"})");
+    for (int frame = 0; frame < 30 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+    RunFrames();
+    EXPECT_EQ(KuvoLab::AnimModel::Instance().TimeLine_Frame, 10);
+    EXPECT_NEAR(Prop().LocalPosition().x, atTen, 1e-3f);
+}
+
 // A hidden display layer switches its members off, which is no visibility of their own: a bake meanwhile keys the
 // prop as shown, so that it comes back with its layer, and its keys do not show it while the layer hides it.
 TEST_F(Timeline, ABakeUnderAHiddenDisplayLayerKeysThePropAsItsOwnSwitchHasIt) {
