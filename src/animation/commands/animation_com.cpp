@@ -613,6 +613,8 @@ AnimationSaveData AnimationCom::Snapshot(int index, const AnimCom& component, in
     record.layerIndex = layerIndex;
     if (const auto layer = component.animationLayers.find(layerIndex); layer != component.animationLayers.end()) {
         record.anim = layer->second.Clone(layerIndex);
+    } else {
+        record.hadLayer = false;
     }
     if (layerIndex == 0) record.baseOwner = component.BaseLayerOwner();
     return record;
@@ -674,6 +676,11 @@ AnimationCom::SaveState AnimationCom::Restore(const SaveState& state) {
             continue;
         }
         present.push_back(Snapshot(record.index, *animation, record.layerIndex));
+        // A layer that a clear dropped goes again when the clear is redone; the two base layers always stay.
+        if (!record.hadLayer && record.layerIndex > 0) {
+            animation->DeleteLayer(record.layerIndex);
+            continue;
+        }
         // Only the edited layer goes back; the object's other layers keep what they hold now.
         AnimationLayer restored = record.anim.Clone(record.layerIndex);
         animation->animationLayers.insert_or_assign(record.layerIndex, std::move(restored));

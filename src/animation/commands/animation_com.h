@@ -18,9 +18,10 @@ class ArchiveBase;
 
 /// One object's layer as it stood before a key edit: what one key undo or redo puts back.
 struct AnimationSaveData {
-    int index = 0;       ///< The object's entity index.
-    int layerIndex = 0;  ///< The layer that the edit touched; the only one that is put back.
-    int baseOwner = 0;   ///< For the base layer, whose keys it held then (`AnimCom::BaseLayerOwner`).
+    int index = 0;         ///< The object's entity index.
+    int layerIndex = 0;    ///< The layer that the edit touched; the only one that is put back.
+    int baseOwner = 0;     ///< For the base layer, whose keys it held then (`AnimCom::BaseLayerOwner`).
+    bool hadLayer = true;  ///< False when the object had no such layer then: putting the record back removes it.
     AnimationLayer anim;
 };
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "animation/commands/animation_com.h"
+#include "animation/commands/kuvo_play_utils.h"
 #include "animation/recording/hidden_editing_aids.h"
 #include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -73,6 +74,7 @@ Routine AnimationCom::RecordTimeLine(int startFrame, int endFrame, int frameRate
         co_return;
     }
 
+    KuvoPlayUtils::PauseForFrameByFrame();
     isRecording = true;
     const ScopeExit idle([this] { isRecording = false; });
     std::unique_ptr<Mp4Encoder> recorder;

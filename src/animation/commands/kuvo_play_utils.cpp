@@ -2,6 +2,7 @@
 
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "animation/recording/hidden_editing_aids.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/timers/timer.h"
@@ -62,6 +63,13 @@ void KuvoPlayUtils::Pause() {
     EventManager::Post(UIEvent::TIME_LINE_PANEL_UPDATE, model.TimeLine_Frame);
     ++TheState().run;
     KuvoLab::Timer::ClearTimer(playId());
+}
+
+void KuvoPlayUtils::PauseForFrameByFrame() {
+    if (!AnimModel::Instance().isPlaying && !TimeLineCom::isPlaying()) return;
+    Pause();
+    // The timeline panel hides the bone overlay and the gizmo while it plays, and shows them when it pauses.
+    ShowEditingAids(true);
 }
 
 void KuvoPlayUtils::BeginToPlay() {

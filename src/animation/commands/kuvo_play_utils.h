@@ -19,6 +19,10 @@ public:
     /// Stops playback where it is, hands the rigs back ("PLAY_LISTEN" with false) and has the timeline panel show that
     /// frame.
     static void Pause();
+    /// Pauses playback when it runs, with the bone overlay and the gizmo shown, as a pause of the timeline panel leaves
+    /// them. A bake or a recording poses the scene frame by frame itself, and calls it first: a tick between two of
+    /// its frames would pose its own frame there.
+    static void PauseForFrameByFrame();
     /// One tick: the next frame of the play range, or its start after its stop frame or from outside it. Wrapping
     /// after the stop frame also resets the play clock of the test harness, when there is one.
     static void BeginToPlay();

@@ -38,7 +38,7 @@ void AnimCom::PlayCameraFrame(Transform& targetCam, const std::string& key, floa
         WriteCameraField(*settings, entry.path, entry.kind, value);
         Any packed;
         packed.PackFrom(*settings);
-        camera->SetVolumeData(entry.effect, packed);
+        camera->PlayVolumeData(entry.effect, packed);
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "animation/recording/record_com.h"
 
 #include "animation/commands/animation_com.h"
+#include "animation/commands/kuvo_play_utils.h"
 #include "animation/keys/anim_com.h"
 #include "animation/recording/hidden_editing_aids.h"
 #include "animation/timeline/time_line_com.h"
@@ -111,6 +112,7 @@ void RecordCom::Record(std::filesystem::path file, Finished callback) {
         return callback(false, {});
     }
     if (file.empty()) file = RecorderFile();
+    KuvoPlayUtils::PauseForFrameByFrame();
     StartRoutine(Recording(std::move(file), settings, std::move(callback)));
 }
 

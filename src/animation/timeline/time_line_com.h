@@ -49,6 +49,7 @@ public:
     OrderedMap<Ref<ArchiveBase>, NodeMap> allAnimationDic;
     int editingIndex = 0;  ///< The object whose clip is being edited.
     RoutineHandle bakeCor;
+    int bakeShownFrame = 0;  ///< The frame that the user was at when the running bake, or the one it replaced, began.
 
     static int CurrentFrame();
     static int FrameRate() { return 24; }
@@ -139,7 +140,8 @@ private:
     void OnTimelineAssetOperation(const pb::TimelineAssetOperation& request);
     void OnTimelineTrackOperation(const pb::TimelineTrackOperation& request);
 
-    /// Bakes the play range of the selection, or of every animated or constrained object when nothing is selected.
+    /// Bakes the play range, its stop frame included, of the selection, or of every animated or constrained object when
+    /// nothing is selected.
     void BakeAllAnimInScene();
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();

@@ -2,11 +2,13 @@
 #include <set>
 
 #include "animation/commands/animation_com.h"
+#include "animation/commands/kuvo_play_utils.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
 #include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/rotate_extend.h"
@@ -62,7 +64,7 @@ float ValueOf(const Transform& transform, Vec3 angles, int channel) {
         case 6:
         case 7:
         case 8: return transform.LocalScale()[channel - 6];
-        default: return transform.GetObject().IsActive() ? 1 : 0;
+        default: return AnimTools::IsActiveInItself(transform) ? 1 : 0;
     }
 }
 
@@ -107,13 +109,19 @@ void TimeLineCom::BakeAllAnimInScene() {
         });
     }
     if (list.empty()) return;
-    // What plays is baked: the play range, not the whole timeline.
+    KuvoPlayUtils::PauseForFrameByFrame();
+    // What plays is baked: the play range, not the whole timeline, and its stop frame with it, which playback shows
+    // and the keys replace, so that a pose keyed there is not lost.
     const KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
-    StartBake(model.animPlayFrame, model.animStopFrame, std::move(list));
+    StartBake(model.animPlayFrame, model.animStopFrame + 1, std::move(list));
 }
 
 void TimeLineCom::StartBake(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list) {
-    if (bakeCor.IsRunning()) bakeCor.Stop();
+    if (bakeCor.IsRunning()) {
+        bakeCor.Stop();
+    } else {
+        bakeShownFrame = KuvoLab::AnimModel::Instance().TimeLine_Frame;
+    }
     bakeCor = StartRoutine(GenerateAllAnimationsInScene(beginFrame, endFrame, std::move(list)));
 }
 
@@ -202,6 +210,8 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
         commands->AnimationOperation(toClip);
     }
     allAnimationDic.clear();
+    // The user's frame is shown again, as the baked clips pose it.
+    AnimCom::Seek(static_cast<float>(bakeShownFrame));
 }
 
 }  // namespace Kuvo3

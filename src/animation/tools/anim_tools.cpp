@@ -152,6 +152,11 @@ std::optional<float> GetChannelValueNow(Transform& target, ANIM_CHANEL chanel, c
     return read ? read(target, chanel, keyName) : std::nullopt;
 }
 
+bool IsActiveInItself(const Transform& transform) {
+    const Ref<ArchiveBase> archive = transform.GetComponent<ArchiveBase>();
+    return archive ? archive->IsActiveByItself() : transform.GetObject().IsActive();
+}
+
 Shared<AnimationClip> DecodeAnimToAnimationClip(ArchiveBase& archive, const pb::KuvoAnim& anim) {
     Shared<AnimationClip> clip = AnimCom::CreateNewClip(anim.animname());
     clip->loop = false;
@@ -286,9 +291,7 @@ std::optional<float> TransformNow(Transform& target, ANIM_CHANEL chanel, const s
 
 std::optional<float> EnabledNow(Transform& target, ANIM_CHANEL, const std::string&) {
     // A scene object hidden only by its display layer is still shown as far as its keys go.
-    const Ref<ArchiveBase> archive = target.GetComponent<ArchiveBase>();
-    const bool active = archive ? archive->IsActiveByItself() : target.GetObject().IsActive();
-    return active ? 1.0f : 0.0f;
+    return AnimTools::IsActiveInItself(target) ? 1.0f : 0.0f;
 }
 
 std::optional<float> LightNow(Transform& target, ANIM_CHANEL chanel, const std::string&) {

@@ -52,6 +52,9 @@ std::string GetRelativePath(const Transform& transform, const Transform& root);
 /// colours in 0 to 255. None when the channel has no value there: the component it needs is missing, the key name has
 /// the wrong form, or the channel is never read.
 std::optional<float> GetChannelValueNow(Transform& target, ANIM_CHANEL chanel, const std::string& keyName);
+/// Whether the object is shown by its own switch, which is what a key of its visibility holds: a hidden display layer
+/// switches its members off without hiding them in their own right.
+bool IsActiveInItself(const Transform& transform);
 
 /// The camera setting that the key names (a post effect's field, or one of the camera's own), as a key holds it;
 /// none for a key that names none or a transform without a camera.

@@ -87,6 +87,9 @@ public:
     /// On the current camera this also switches the colour filter off, so that the edit is seen. A message that is
     /// incomplete or of another kind gives a warning.
     void SetVolumeData(Effect mType, const Any& data);
+    /// The same for a value that a key plays, which is no edit: a colour filter that is on stays on, and goes on
+    /// showing in place of the camera's own effects.
+    void PlayVolumeData(Effect mType, const Any& data);
 
     // ---- Target mode
 
@@ -166,6 +169,8 @@ private:
     void ShowEdit(pb::EditCameraNode::OperType operType);
 
     void SetLens(const pb::CameraLensDistortion& lens);
+    /// Stores the effect in `volumeProfile`, and a lens in the camera's settings.
+    void StoreVolumeData(Effect mType, const Any& data);
     void ShowOwnEffects();
     /// The effects that the view shows while this camera is current, and otherwise its own.
     VolumeMap ShownVolumeMap();

@@ -219,13 +219,22 @@ std::optional<Any> ArchiveCamera::GetVolumeData(Effect mType) {
 }
 
 void ArchiveCamera::SetVolumeData(Effect mType, const Any& data) {
+    StoreVolumeData(mType, data);
+    ShowOwnEffects();
+}
+
+void ArchiveCamera::PlayVolumeData(Effect mType, const Any& data) {
+    StoreVolumeData(mType, data);
+    if (!node_ || !node_->filterison()) ShowOwnEffects();
+}
+
+void ArchiveCamera::StoreVolumeData(Effect mType, const Any& data) {
     try {
         if (mType == kLens && node_) SetLens(Kuvo3::Unpack<pb::CameraLensDistortion>(data));
         CameraPostTools::SetVolumeData(*volumeProfile, mType, data);
     } catch (const std::exception& failure) {
         LogWarning("类型解析:{}", failure.what());
     }
-    ShowOwnEffects();
 }
 
 void ArchiveCamera::SetLens(const pb::CameraLensDistortion& lens) {

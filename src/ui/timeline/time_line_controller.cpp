@@ -6,6 +6,7 @@
 #include "animation/commands/animation_com.h"
 #include "animation/commands/kuvo_play_utils.h"
 #include "animation/curves/anim_event.h"
+#include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
@@ -111,7 +112,9 @@ int PointersDown() {
 bool TimelineBusy() {
     const Ref<TimeLineCom> timeline = TimeLineCom::Get();
     const Ref<AnimationCom> animation = AnimationCom::Get();
-    return (timeline && timeline->IsBaking()) || (animation && animation->isRecording);
+    const Ref<RecordCom> preview = RecordCom::Get();
+    return (timeline && timeline->IsBaking()) || (animation && animation->isRecording) ||
+           (preview && preview->isRecording);
 }
 
 float TimeLineController::TickX(int frame) {

@@ -11,10 +11,13 @@
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
+#include "core/world/ring.h"
 #include "platform/device/folders.h"
+#include "platform/post/volume.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "support/scene_test.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -285,6 +288,51 @@ TEST_F(AnimationCommands, AHostKeysACameraSettingByItsNameAndItPlaysBack) {
     Seek(20);
     EXPECT_FLOAT_EQ(camera->cameraNode().maskopacity(), 0.6f);
     EXPECT_TRUE(camera->cameraNode().maskison());
+}
+
+// A filter replaces the camera's own effects in the view, and an edit of an effect switches it off so that the edit is
+// seen. Keys that play are no edit: the filter that the user chose stays on, and the keys go into the camera's own
+// effects, which show again once the filter is off.
+TEST_F(AnimationCommands, KeyedEffectsPlayWithoutSwitchingTheFilterOff) {
+    const Ref<ArchiveCamera> camera = World::Com<CameraCom>()->curArchive;
+    ASSERT_TRUE(camera);
+    const auto vignette = pb::EditCameraPostEffects::CameraVignette;
+    const auto intensity = [&] {
+        return ReadCameraField(*CameraEffectSettings(*camera, vignette), "intensity.sValue");
+    };
+    const auto keyIntensity = [&](float value) {
+        const std::unique_ptr<google::protobuf::Message> settings = CameraEffectSettings(*camera, vignette);
+        WriteCameraField(*settings, "intensity.sValue", CameraKeyKind::Whole, value);
+        google::protobuf::Any packed;
+        packed.PackFrom(*settings);
+        camera->SetVolumeData(vignette, packed);
+        pb::AnimationKeyOperation key;
+        key.set_index(camera->index);
+        key.set_channel("CameraVignette_IntensityValue");
+        Send(key);
+    };
+    Seek(0);
+    keyIntensity(10);
+    Seek(20);
+    keyIntensity(50);
+    pb::EditCameraNode filter;
+    filter.set_opertype(pb::EditCameraNode::SetFilter);
+    filter.set_optstr("Retro/Sepia");
+    camera->OnEditCameraNode(filter);
+    filter.set_opertype(pb::EditCameraNode::SetFilterIsOn);
+    filter.set_optbool(true);
+    camera->OnEditCameraNode(filter);
+    ASSERT_TRUE(camera->cameraNode().filterison());
+    const Shared<VolumeProfile> shown = Ring::Get().GetGoEntityCom<Volume>()->profile;
+    ASSERT_NE(shown, camera->volumeProfile);
+
+    for (const int frame : {10, 0, 20}) {
+        SCOPED_TRACE(frame);
+        Seek(frame);
+        EXPECT_TRUE(camera->cameraNode().filterison());
+        EXPECT_EQ(Ring::Get().GetGoEntityCom<Volume>()->profile, shown) << "the filter goes on showing";
+        EXPECT_NEAR(intensity(), frame == 10 ? 30 : frame == 0 ? 10 : 50, 1);
+    }
 }
 
 TEST_F(AnimationCommands, AHostsKeysOfACameraFlagOrChoiceHoldUntilTheNextKey) {
@@ -684,6 +732,39 @@ TEST_F(AnimationCommands, ClearDropsEveryKey) {
     KeyX(0, 1);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})");
     EXPECT_THAT(Values(), IsEmpty());
+}
+
+// A clear drops the added layers, an undo brings them back with their keys, and a redo drops them again: no empty
+// layer stands in for one that was not there.
+TEST_F(AnimationCommands, AClearUndoneAndRedoneDropsTheAddedLayersAgain) {
+    KeyX(0, 1);
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "SetName", "objIndex": 5, "layerIndex": 1, "operStr": "arms"})");
+    KeyX(0, 3, 1);
+    const auto layers = [&] {
+        std::vector<std::pair<int, std::string>> names;
+        const auto data = AnimationCom::Get()->GetLayerData(prop);
+        for (const pb::AnimationLayerData& layer : data.value()) {
+            names.emplace_back(layer.index(), layer.name());
+        }
+        return names;
+    };
+    const auto all = layers();
+    ASSERT_THAT(all, SizeIs(3));
+    ASSERT_EQ(all.back(), std::pair(1, std::string("arms")));
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})");
+    const auto cleared = layers();
+    ASSERT_THAT(cleared, SizeIs(2));
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(layers(), all);
+    EXPECT_THAT(Values(1), ElementsAre(Pair(0, 3)));
+    EXPECT_THAT(Values(0), ElementsAre(Pair(0, 1)));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_EQ(layers(), cleared);
+    EXPECT_THAT(Values(0), IsEmpty());
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(layers(), all);
 }
 
 TEST_F(AnimationCommands, UsingAMissingFileLoadsNothing) {

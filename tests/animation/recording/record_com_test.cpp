@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "animation/commands/animation_com.h"
+#include "animation/commands/kuvo_play_utils.h"
+#include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "animation/recording/hidden_editing_aids.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
+#include "core/events/event_manager.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/media/video_reader.h"
@@ -18,6 +22,7 @@ namespace Kuvo3 {
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 pb::RecordData Settings(int width, int height, int begin, int end, int step, int rate) {
@@ -166,6 +171,64 @@ TEST_F(Recording, NoRecordingOrBakeStartsWhileAnotherPosesTheScene) {
     EXPECT_FALSE(timeline->IsBaking());
     Send(Request(DataPath("during-timeline.mp4")));
     EXPECT_FALSE(Report().issucceed());
+    TakeErrors();
+}
+
+// A player ticking between the frames of a bake or a recording would put its own frame there: each of them stops it
+// first, so that only their own frames are posed.
+TEST_F(Recording, PlaybackStopsForABakeOrARecordingSoOnlyTheirFramesArePosed) {
+    const Ref<ArchiveBase> prop = AddProp();
+    Transform& moved = prop->GetTransform();
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(moved);
+    AnimModel& model = AnimModel::Instance();
+    std::vector<float> posed;
+    EventManager::AddEventListener(AnimEvent::PLAY_FRAME, [&](const float& frame) { posed.push_back(frame); });
+    SetSettings(Settings(32, 32, 5, 10, 1, 24));
+    AnimationCom& commands = *AnimationCom::Get();
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        std::function<bool()> running;
+    };
+    const Case cases[] = {
+        {"a recording asked for by the host", [&] { Send(Request(DataPath("host.mp4"))); },
+         [] { return World::Com<RecordCom>()->isRecording; }},
+        {"a recording of the timeline",
+         [&] { commands.StartRoutine(commands.RecordTimeLine(5, 10, 24, "", [](bool) {})); },
+         [&] { return commands.isRecording; }},
+        {"a bake", [&] { Send(Msg<pb::TimelineAssetOperation>(R"({"operType": "BakeAllAnimInScene"})")); },
+         [&] { return timeline->IsBaking(); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        // Keys to bake: the bake reposes the prop along them.
+        for (const auto& [frame, x] : {std::pair{0, 0.0f}, {47, 1.0f}}) {
+            moved.SetLocalPosition({x, 0, 0});
+            animation->KeyObj(0, moved, frame, ANIM_CHANEL::localPositionX);
+        }
+        model.animPlayFrame = 5;
+        model.animStopFrame = 10;
+        model.TimeLine_Frame = 5;
+        // As the timeline panel plays: without the bone overlay and the gizmo.
+        ShowEditingAids(false);
+        KuvoPlayUtils::Play();
+        RunFrames(3);
+        ASSERT_TRUE(model.isPlaying);
+        posed.clear();
+        test.start();
+        ASSERT_TRUE(test.running());
+        EXPECT_FALSE(model.isPlaying);
+        RunUntil([&] { return !test.running(); }, test.what);
+        RunFrames(2);
+        ASSERT_GE(posed.size(), 5u);
+        EXPECT_THAT(std::vector<float>(posed.begin(), posed.begin() + 5), ElementsAre(5, 6, 7, 8, 9));
+        const size_t done = posed.size();
+        RunSeconds(0.5);
+        EXPECT_EQ(posed.size(), done) << "playback went on";
+        EXPECT_TRUE(World::Com<ModelSublineCom>()->isRenderObject) << "the gizmo is back, as after a pause";
+    }
     TakeErrors();
 }
 

@@ -1468,15 +1468,15 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     ASSERT_EQ(track->clips_size(), 1);
     const pb::KuvoTimeLineClip& clip = track->clips(0).value();
     EXPECT_FLOAT_EQ(clip.begin(), 0);
-    EXPECT_FLOAT_EQ(clip.end(), 47.f / 24);
+    EXPECT_FLOAT_EQ(clip.end(), 2) << "the stop frame, which playback shows, is baked too";
     const pb::AnimationClipExt ext = Unpack<pb::AnimationClipExt>(clip.clipdata());
     const pb::KuvoAnim& keys = ext.clipanim();
     ASSERT_EQ(keys.node_data_size(), 1);
     EXPECT_EQ(keys.node_data(0).relatepath(), "root");
     bool sawX = false;
     for (const pb::KuvoCurve& curve : keys.node_data(0).curve()) {
-        ASSERT_EQ(curve.framelist_size(), 48) << curve.keypath();
-        for (int frame = 0; frame < 48; ++frame) {
+        ASSERT_EQ(curve.framelist_size(), 49) << curve.keypath();
+        for (int frame = 0; frame <= 48; ++frame) {
             EXPECT_FLOAT_EQ(curve.framelist(frame).time(), frame / 24.f) << curve.keypath() << " " << frame;
             if (curve.keypath() == "localPosition.x") {
                 EXPECT_NEAR(curve.framelist(frame).value(), frame / 12.f, 1e-4f) << "frame " << frame;
@@ -1486,8 +1486,59 @@ TEST_F(Timeline, TheBakeKeysAConstrainedPropFrameByFrameAndDropsItsConstraint) {
     }
     EXPECT_TRUE(sawX);
     EXPECT_NEAR(XAt(30), 2.5f, 1e-4f) << "the clip plays the leader's path without the constraint";
+    EXPECT_NEAR(XAt(48), 4, 1e-4f) << "the pose keyed at the stop frame stays";
     const std::vector<float> after = intensities();
     for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-3f) << "frame " << kFrames[i];
+}
+
+// The bake poses every frame of the range in turn; when it is done, the frame that the user was at is shown again,
+// posed by the baked keys, and keys go there.
+TEST_F(Timeline, ABakeShowsTheUsersFrameAgainWhenItIsDone) {
+    UsePlayRange(0, 24);
+    Add(KeyedClip("walk", 0, 1, {{0, 0}, {24, 2}}));
+    const float atTen = XAt(10);
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+    Send<pb::TimelineAssetOperation>(R"({"operType": "BakeAllAnimInScene"})");
+    for (int frame = 0; frame < 30 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+    RunFrames();
+    EXPECT_EQ(KuvoLab::AnimModel::Instance().TimeLine_Frame, 10);
+    EXPECT_NEAR(Prop().LocalPosition().x, atTen, 1e-3f);
+}
+
+// A hidden display layer switches its members off, which is no visibility of their own: a bake meanwhile keys the
+// prop as shown, so that it comes back with its layer, and its keys do not show it while the layer hides it.
+TEST_F(Timeline, ABakeUnderAHiddenDisplayLayerKeysThePropAsItsOwnSwitchHasIt) {
+    UsePlayRange(0, 24);
+    Add(KeyedClip("walk", 0, 1, {{0, 0}, {24, 2}}));
+    Send<pb::SelectObject>(R"({"object": 5})");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    ASSERT_FALSE(prop->GetObject().IsActive());
+    // A key of the whole prop meanwhile holds it as shown, too.
+    for (const char* channel : {"m_Enabled", ""}) {
+        AnimCom::Seek(40);
+        pb::AnimationKeyOperation key;
+        key.set_index(kProp);
+        key.set_channel(channel);
+        Send(key);
+        AnimationNode* own = AnimCom::CheckAnimation(Prop())->GetNode(0, Prop());
+        ASSERT_TRUE(own && own->GetCurveData("m_Enabled"));
+        EXPECT_EQ(own->GetCurveData("m_Enabled")->keyMap.at(40).value(), 1) << channel;
+        Send<pb::AnimationKeyOperation>(R"({"index": 5, "type": "Delete", "beginFrame": 40, "endFrame": 40})");
+    }
+
+    Send<pb::TimelineAssetOperation>(R"({"operType": "BakeAllAnimInScene"})");
+    for (int frame = 0; frame < 30 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+    ASSERT_THAT(Clips(), ElementsAre(testing::FieldsAre(testing::_, "frame_to_clip", 0.f, 1.f)));
+    XAt(12);
+    EXPECT_FALSE(prop->GetObject().IsActive()) << "the layer still hides it";
+
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
+    EXPECT_NEAR(XAt(12), 1, 1e-3f);
+    EXPECT_TRUE(prop->GetObject().IsActive()) << "the baked keys show it";
 }
 
 TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
@@ -1511,12 +1562,14 @@ TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
     // the dance and the later clip stay where they were.
     std::vector<std::tuple<std::string, float, float>> spans;
     for (const auto& [index, name, begin, end] : Clips()) spans.emplace_back(name, begin, end);
-    EXPECT_THAT(spans, UnorderedElementsAre(std::tuple{"frame_to_clip", 0.f, 47.f / 24},
-                                            std::tuple{"dance_2", 2.f, 3.f}, std::tuple{"after", 3.f, 4.f}));
-    for (int frame = 0; frame < 48; ++frame) EXPECT_NEAR(XAt(static_cast<float>(frame)), before[frame], 1e-3f) << frame;
+    EXPECT_THAT(spans, UnorderedElementsAre(std::tuple{"frame_to_clip", 0.f, 2.f},
+                                            std::tuple{"dance_2", 49.f / 24, 3.f}, std::tuple{"after", 3.f, 4.f}));
+    for (int frame = 0; frame <= 48; ++frame) {
+        EXPECT_NEAR(XAt(static_cast<float>(frame)), before[frame], 1e-3f) << frame;
+    }
     // The clips after the range go on from where the baked keys leave the prop, though they were added before them:
-    // within a frame's movement, as the range's end frame is not baked.
-    for (int frame = 48; frame <= 96; frame += 8) {
+    // within a frame's movement, as the frame after the stop frame begins what is left of the dance.
+    for (int frame = 49; frame <= 96; frame += 8) {
         EXPECT_NEAR(XAt(static_cast<float>(frame)), before[frame], 0.15f) << frame;
     }
 }
@@ -1582,9 +1635,9 @@ TEST_F(Timeline, ABakedTurnThroughZeroStaysContinuous) {
         if (curve.keypath() == "localEulerAngles.y") baked = &curve;
     }
     ASSERT_TRUE(baked);
-    ASSERT_EQ(baked->framelist_size(), 24);
+    ASSERT_EQ(baked->framelist_size(), 25);
     EXPECT_NEAR(baked->framelist(0).value(), 10, 0.01);
-    EXPECT_LT(baked->framelist(23).value(), -20) << "it ends below zero, as the clip does";
+    EXPECT_NEAR(baked->framelist(24).value(), -30, 0.01) << "it ends below zero, as the clip does";
     for (int frame = 1; frame < baked->framelist_size(); ++frame) {
         EXPECT_LT(std::abs(baked->framelist(frame).value() - baked->framelist(frame - 1).value()), 5) << frame;
     }
@@ -1621,7 +1674,7 @@ TEST_F(Timeline, ABakedTipPastAQuarterTurnStaysContinuous) {
     }
     ASSERT_EQ(angles.size(), 3u);
     for (const auto& [name, curve] : angles) {
-        ASSERT_EQ(curve->framelist_size(), 48) << name;
+        ASSERT_EQ(curve->framelist_size(), 49) << name;
         for (int frame = 1; frame < curve->framelist_size(); ++frame) {
             EXPECT_LT(std::abs(curve->framelist(frame).value() - curve->framelist(frame - 1).value()), 20)
                 << name << " from frame " << frame - 1 << " to " << frame;

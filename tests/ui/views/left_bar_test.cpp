@@ -2,6 +2,7 @@
 
 #include "actor/rig/ik/ik_component.h"
 #include "animation/commands/animation_com.h"
+#include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/editor_models.h"
 #include "common/vocabulary/obj_type.h"
@@ -535,16 +536,20 @@ TEST_F(LeftBarTest, ThePlayToggleWaitsWhileTheTimelineRecords) {
     std::vector<std::string> shown;
     EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { shown.push_back(text); });
     const Ref<Transform> mark = Panel().playTog->GetTransform().Find("select");
-    AnimationCom::Get()->isRecording = true;
-    Tap("播放");
-    EXPECT_FALSE(TimeLineCom::isPlaying());
-    EXPECT_FALSE(Panel().playTog->IsOn());
-    EXPECT_FALSE(mark->GetObject().IsActive());
-    EXPECT_THAT(shown, ElementsAre("烘焙或录制中，请稍候"));
-    AnimationCom::Get()->StopRecording();
-    Tap("播放");
-    EXPECT_TRUE(TimeLineCom::isPlaying()) << "the first tap after the recording plays";
-    Tap("播放");
+    // The timeline's own recording, and the preview that the animation and import pages record.
+    for (bool* recording : {&AnimationCom::Get()->isRecording, &RecordCom::Get()->isRecording}) {
+        shown.clear();
+        *recording = true;
+        Tap("播放");
+        EXPECT_FALSE(TimeLineCom::isPlaying());
+        EXPECT_FALSE(Panel().playTog->IsOn());
+        EXPECT_FALSE(mark->GetObject().IsActive());
+        EXPECT_THAT(shown, ElementsAre("烘焙或录制中，请稍候"));
+        *recording = false;
+        Tap("播放");
+        EXPECT_TRUE(TimeLineCom::isPlaying()) << "the first tap after the recording plays";
+        Tap("播放");
+    }
 }
 
 // A burst of edit-mode notices is answered once, after it settles: the panels close and the listed controls rest.
