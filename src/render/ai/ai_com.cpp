@@ -65,6 +65,7 @@ struct AICom::Kept {
     };
     std::vector<RendererState> renderers;
     std::vector<ObjectState> objects;
+    std::vector<Ref<ArchiveBase>> models;  ///< Those whose state above is kept.
     Ref<Camera> camera;
     LayerMask cullingMask = 0;
     bool postProcessing = false, antiAliasing = true;
@@ -284,16 +285,7 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
     // Everything that the passes change is kept first, and put back however the run ends.
     kept_ = std::make_unique<Kept>();
     const ScopeExit restore([this] { AfterShoting(); });
-    const auto keep = [this](ArchiveBase& object) {
-        for (const Ref<Transform>& node : object.GetComponentsInChildren<Transform>(Inactive::Include)) {
-            kept_->objects.push_back({node->GetObject(), node->GetObject().Layer(), node->GetObject().IsActive()});
-        }
-        for (const Ref<Renderer>& renderer : object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
-            kept_->renderers.push_back({renderer, renderer->materials, renderer->overrides, renderer->IsEnabled()});
-        }
-    };
-    ForEachModel(keep);
-    Ring::Get().Execute<ArchiveQuad>(keep);
+    KeepNewcomers();
     kept_->sceneLine = sceneLine;
     startColor = kept_->skStartColor = sceneLine->skStartColor;
     endColor = kept_->skEndColor = sceneLine->skEndColor;
@@ -343,6 +335,7 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
          [](AICom& ai, pb::CapturePainting& c, const pb::CreateAIPic& m, Results&) { ai.PreBG(c, m); }, nullptr, false},
     };
     for (const Pass& pass : kPasses) {
+        KeepNewcomers();
         pass.prepare(*this, cp, msg, *results);
         if (!(msg.*pass.path)().empty()) {
             isDone = false;
@@ -380,6 +373,24 @@ Routine AICom::StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg) {
         }
     }
     Done(cp, std::move(msg), results->regionColors, results->faceIndice);
+}
+
+void AICom::KeepNewcomers() {
+    if (!kept_) return;
+    Kept& kept = *kept_;
+    const auto keep = [&kept](ArchiveBase& object) {
+        const Ref<ArchiveBase> model(object);
+        if (std::ranges::find(kept.models, model) != kept.models.end()) return;
+        kept.models.push_back(model);
+        for (const Ref<Transform>& node : object.GetComponentsInChildren<Transform>(Inactive::Include)) {
+            kept.objects.push_back({node->GetObject(), node->GetObject().Layer(), node->GetObject().IsActive()});
+        }
+        for (const Ref<Renderer>& renderer : object.GetComponentsInChildren<Renderer>(Inactive::Include)) {
+            kept.renderers.push_back({renderer, renderer->materials, renderer->overrides, renderer->IsEnabled()});
+        }
+    };
+    ForEachModel(keep);
+    Ring::Get().Execute<ArchiveQuad>(keep);
 }
 
 // ---- The passes
@@ -548,6 +559,7 @@ void AICom::OwnMaterialsOf(ArchiveBase& object) {
 
 void AICom::SetFace(bool& isFaceDone, std::vector<int>& faceIndice) {
     isFaceDone = false;
+    KeepNewcomers();
     std::vector<std::pair<int, Vec3>> faces;
     Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& actor) {
         const Ref<AIBones> bones = BoneModelOf(actor);

@@ -95,6 +95,9 @@ private:
     /// Why a run cannot start now; empty when it can.
     std::string RefusalOfRun() const;
     void PreMainCamera();
+    /// Keeps what the passes will change of the models that are not kept yet: those of the scene when the run
+    /// begins, and those that the host adds while it goes on, which are put back as they came.
+    void KeepNewcomers();
     Routine StartCreatePic(pb::CapturePainting cp, pb::CreateAIPic msg);
     void PreDepth(pb::CapturePainting& cp, const pb::CreateAIPic& msg);
     void PreNormal(pb::CapturePainting& cp, const pb::CreateAIPic& msg);

@@ -420,6 +420,42 @@ TEST_F(GuidePictures, AfterARunTheSceneAndItsPictureAreAsBefore) {
     EXPECT_EQ(Difference(pngShot("after.png"), shotBefore), 0);
 }
 
+// What a model looks like to the view: the layer of each of its parts, and the shader, colour and switch of each
+// renderer.
+std::string LookOf(const ArchiveBase& model) {
+    std::string look;
+    for (const Ref<Transform>& node : model.GetComponentsInChildren<Transform>(Inactive::Include)) {
+        look += fmt::format("{}:{} ", node->GetName(), node->GetObject().Layer());
+    }
+    for (const Ref<Renderer>& renderer : model.GetComponentsInChildren<Renderer>(Inactive::Include)) {
+        look += fmt::format("[{}", renderer->IsEnabled());
+        for (const Shared<Material>& material : renderer->materials) {
+            const Color colour = material->MainColor();
+            look += fmt::format(" {}:{},{},{}", fmt::ptr(material->GetShader().get()), colour.r, colour.g, colour.b);
+        }
+        look += "] ";
+    }
+    return look;
+}
+
+TEST_F(GuidePictures, AModelAddedDuringARunIsLeftAsItCame) {
+    ActorIndex();
+    received.clear();
+    Queue(AllPaths());
+    RunUntil([&] { return std::filesystem::exists(DataPath("depth.png")); }, "the depth picture");
+    ASSERT_TRUE(World::Com<AICom>()->isShoting);
+    const Ref<ArchiveBase> prop = AddProp("pro_box", {0.6f, 0, 0});
+    AddFigure();
+    const Ref<ArchiveBase> figure = Find(World::Com<ArchiveCom>()->baseIndex);
+    RunUntil([&] { return std::ranges::count(ReceivedMethods(), "CreateAIPic") > 0; }, "the answer");
+    RunFrames(2);
+
+    // The same models added once the run is over are the measure.
+    EXPECT_EQ(LookOf(*prop), LookOf(*AddProp("pro_box", {0.6f, 0, 0})));
+    AddFigure();
+    EXPECT_EQ(LookOf(*figure), LookOf(*Find(World::Com<ArchiveCom>()->baseIndex)));
+}
+
 TEST_F(GuidePictures, ARequestDuringARunIsDroppedAndOneThatCannotStartIsRefused) {
     ActorIndex();
     received.clear();
