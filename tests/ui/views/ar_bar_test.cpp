@@ -3,7 +3,10 @@
 #include "platform/ar/ar_session.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/runtime/clock.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
 #include "ui/views/ar_right_bar.h"
@@ -119,6 +122,14 @@ TEST_F(ArBar, TheViewIsShadedWhileTheDeviceLooksForASurface) {
     EnterAr();
     RunFrames(2);
     EXPECT_TRUE(shaded());
+    // Over the view's picture, and nothing beside it.
+    const Rect picture = World::Com<LayerCom>()
+                             ->layers->curView->mainCameraLayer->GetObject()
+                             .GetComponent<RectTransform>()
+                             ->WorldRect();
+    const Rect shade = Manager()->_labView->arMask->WorldRect();
+    EXPECT_THAT(shade.Min(), IsNear(picture.Min(), 0.5f));
+    EXPECT_THAT(shade.Size(), IsNear(picture.Size(), 0.5f));
     device->ShowPlane({.id = 3, .pose = {}, .size = {4, 4}});
     RunFrames(2);
     EXPECT_FALSE(shaded());
