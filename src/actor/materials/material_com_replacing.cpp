@@ -10,6 +10,7 @@
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
 #include "viewport/bounds/bone_box_renderer.h"
+#include "viewport/outline/play_highlight_anim.h"
 
 namespace Kuvo3 {
 
@@ -21,6 +22,21 @@ constexpr const char* kGeneralPackage = "basic_mat";
 constexpr int kWireframeDelay_ms = 100;
 
 Ref<ArchiveBase> ObjectAt(int index) { return Ring::Get().Find<ArchiveBase>(index); }
+
+/// The materials of the object itself, without the selection's outline.
+MaterialCom::Materials OwnOf(const Renderer& renderer) {
+    MaterialCom::Materials own = renderer.materials;
+    std::erase_if(own, PlayHighlightAnim::IsOutline);
+    return own;
+}
+
+/// `materials`, followed by the outline that the renderer carries now, if any.
+MaterialCom::Materials KeepingTheOutline(const Renderer& renderer, MaterialCom::Materials materials) {
+    for (const Shared<Material>& material : renderer.materials) {
+        if (PlayHighlightAnim::IsOutline(material)) materials.push_back(material);
+    }
+    return materials;
+}
 
 void ShowBoneBoxes(ArchiveBase& actor) {
     Ref<BoneBoxRenderer> boxes = actor.GetComponent<BoneBoxRenderer>();
@@ -37,10 +53,12 @@ void ShowBoneBoxes(ArchiveBase& actor) {
 
 // ---- Replacing
 
+// The selection's outline belongs to the selection, not to the object: it stays over a replacement as it goes with the
+// selection, and it is not kept among the object's own, which would bring it back for good once it has gone.
 void MaterialCom::Replace(Renderer& renderer, Materials materials) {
-    orginMat.try_emplace(renderer, renderer.materials);
+    orginMat.try_emplace(renderer, OwnOf(renderer));
     renderer.overrides.Clear();
-    renderer.materials = std::move(materials);
+    renderer.materials = KeepingTheOutline(renderer, std::move(materials));
 }
 
 void MaterialCom::ForgetDestroyedRenderers() {
@@ -59,7 +77,7 @@ void MaterialCom::ChangeMat(Transform& root, const Shared<Material>& material) {
     ForgetDestroyedRenderers();
     for (const Ref<Renderer>& renderer : OwnRenderers(root)) {
         if (renderer->GetComponent<FKBone>() || renderer.As<LineRenderer>()) continue;
-        Replace(*renderer, Materials(renderer->materials.size(), material));
+        Replace(*renderer, Materials(OwnOf(*renderer).size(), material));
     }
 }
 
@@ -77,7 +95,9 @@ void MaterialCom::RestoreOriginMat(int index) {
     if (!object) return;
     object->materialId = kNoGeneralMaterial;
     for (const Ref<Renderer>& renderer : OwnRenderers(object->GetTransform())) {
-        if (const auto own = orginMat.find(renderer); own != orginMat.end()) renderer->materials = own->second;
+        if (const auto own = orginMat.find(renderer); own != orginMat.end()) {
+            renderer->materials = KeepingTheOutline(*renderer, own->second);
+        }
     }
     Reapply(*object, object->matprofile, kNoGeneralMaterial);
 }

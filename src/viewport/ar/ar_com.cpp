@@ -156,6 +156,12 @@ void ARCom::Init() {
     session->SetOcclusion(
         {.environmentDepth = true, .humanDepth = true, .humanStencil = true, .preferEnvironment = true});
     if (planeManager) planeManager->planesChanged.Add(this, &ARCom::OnPlaneChange);
+    ShowScanning(true);
+}
+
+void ARCom::ShowScanning(bool show) {
+    isScanning_ = show;
+    EventManager::Post(UIEvent::MAIN_UI_SHOW_AR_MASK, show);
 }
 
 void ARCom::Dispose() {
@@ -171,6 +177,7 @@ void ARCom::Dispose() {
     }
     DiposeIK();
     RestoreDisplay();
+    if (isScanning_) ShowScanning(false);
     if (planeManager) planeManager->planesChanged.Remove(this, &ARCom::OnPlaneChange);
     if (ARModel::Instance().arCore.Get() == this) ARModel::Instance().arCore = nullptr;
 }
@@ -179,10 +186,13 @@ void ARCom::OnPlaneChange(const std::vector<ArPlane>& added, const std::vector<A
                           const std::vector<ArPlane>&) {
     ARSublineCom& control = *World::Com<ARSublineCom>();
     for (size_t i = 0; i < added.size(); ++i) {
-        EventManager::Post(UIEvent::MAIN_UI_SHOW_AR_MASK, false);
+        ShowScanning(false);
         hasDectedPlane = control.isShowCtrl = true;
     }
-    if (!updated.empty()) hasDectedPlane = control.isShowCtrl = true;
+    if (updated.empty()) return;
+    hasDectedPlane = control.isShowCtrl = true;
+    // A surface found again after a reset may come back as known to the device.
+    if (isScanning_) ShowScanning(false);
 }
 
 // ---- Placement
@@ -245,6 +255,8 @@ void ARCom::ARLocate() {
         root->GetObject().SetActive(false);
     }
     session->Reset();
+    // The device looks for its surfaces again, and the person is shown so until it has one.
+    ShowScanning(true);
 }
 
 void ARCom::SetMaxMin(bool isMax) {

@@ -102,6 +102,8 @@ private:
     void Update() override { FollowPress(); }
     /// Notes, as a press begins, whether it began on the interface; forgets it once nothing is pressed.
     void FollowPress();
+    /// Shows or hides the interface's mask that tells the person the device is looking for a surface.
+    void ShowScanning(bool show);
     template <class... Args, class Method>
     void BindEvent(EventKey<Args...> key, Method method);
     void Unbind();
@@ -130,6 +132,7 @@ private:
 
     std::vector<std::function<void()>> unbinders_;
     bool isInitialised_ = false;
+    bool isScanning_ = false;  ///< The scanning mask is up: no surface has been found since the search began.
     std::unique_ptr<Mp4Encoder> recorder_;
     std::unique_ptr<HeldDrafts> inFull_;  ///< While a video is recorded, the view it films is drawn in full.
     double recordingStart_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/layers.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
@@ -39,6 +40,8 @@ Shared<Mesh> MakeBoxEdges() {
 }
 
 void BuildBox(SceneObject& root) {
+    // A box is an aid for the person at work, as the gizmo is: pictures of the page leave it out.
+    root.SetLayer(Layer::kGizmo);
     MeshRenderer& renderer = *root.AddComponent<MeshRenderer>();
     renderer.mesh = MakeBoxEdges();
     renderer.materials = {MakeShared<Material>("Kuvo/VertexColor")};

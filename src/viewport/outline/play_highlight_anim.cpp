@@ -37,11 +37,11 @@ Shared<Material> NewOutlineMaterial(Color color) {
     return material;
 }
 
-bool IsOutline(const Shared<Material>& material) {
+}  // namespace
+
+bool PlayHighlightAnim::IsOutline(const Shared<Material>& material) {
     return material && material->GetShader() && material->GetShader()->name == kOutlineShader;
 }
-
-}  // namespace
 
 void RegisterOutlineResources() {
     Resources::Register<Material>(kOutlineMaterial, [] { return MakeShared<Material>(kOutlineShader); });

@@ -40,6 +40,9 @@ public:
     /// The material of a running or finished flash; empty for a steady outline.
     const Shared<Material>& curOutlineMat() const { return curOutlineMat_; }
 
+    /// Whether it is an outline material, of whichever form.
+    static bool IsOutline(const Shared<Material>& material);
+
     /// The shared materials: the next one of the flash pool, and the two steady ones.
     static Shared<Material> outlineMat();
     static Shared<Material> multiMat();

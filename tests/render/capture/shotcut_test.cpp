@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "core/layers.h"
+#include "core/preferences/preference_setting_com.h"
 #include "platform/assets/resources.h"
 #include "platform/base/scoped.h"
 #include "platform/geometry/primitives.h"
@@ -14,9 +15,12 @@
 #include "render/capture/capture_test.h"
 #include "render/layers/layers_component.h"
 #include "scene/actors/archive_actor.h"
+#include "viewport/bounds/bound_box.h"
+#include "viewport/bounds/bound_box_com.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/input/input_com.h"
 #include "viewport/outline/play_highlight_anim.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -167,6 +171,15 @@ TEST_F(Captures, APngShotLeavesOutWhatOnlyTheEditorDraws) {
     ASSERT_GT(before, 0);
     EXPECT_LT(changed(shoot("outlined"), plain), 50);
     EXPECT_EQ(outlined(), before);
+
+    // So does the box around it, which the view keeps showing.
+    const ScopedValue boxes(PreferenceSettingCom::Values().isOBB, true);
+    World::Com<BoundBoxCom>()->InitBoundBoxShow({MakeShared<ObjTranInfo>(figure->GetTransform(), ObjType::Actor)});
+    RunFrames();
+    const Ref<BoundBox> box = Ring::Get().GetGoEntityCom<BoundBox>();
+    ASSERT_TRUE(box && box->isUser);
+    EXPECT_LT(changed(shoot("boxed"), plain), 50);
+    EXPECT_TRUE(HasLayer(camera->cullingMask, box->GetObject().Layer()));
 }
 
 TEST_F(Captures, CapturesThatArriveTogetherTakeTurnsEachWithItsOwnPath) {

@@ -1,11 +1,16 @@
 #include "core/events/event_manager.h"
 #include "messages/Operation.pb.h"
+#include "platform/ar/ar_session.h"
 #include "platform/assets/resources.h"
 #include "platform/canvas/button.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/runtime/clock.h"
+#include "render/layers/layer_com.h"
+#include "render/layers/layers_component.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/editor_keys.h"
 #include "ui/views/ar_right_bar.h"
+#include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "viewport/ar/ar_event.h"
 
 namespace Kuvo3 {
@@ -101,6 +106,47 @@ TEST_F(ArBar, QuittingHidesTheBarFirstAndTheNextVisitStartsAfresh) {
     for (const Ref<Toggle>& toggle : {Bar().sizeTog, Bar().videoTog, Bar().shadowTog, Bar().dirTog, Bar().animTog}) {
         EXPECT_FALSE(toggle->IsOn());
     }
+}
+
+// The view is shaded from entering until the device finds a surface to stand the scene on, and again while it looks
+// anew after the scene is taken up to be placed elsewhere; leaving takes the shade away.
+TEST_F(ArBar, TheViewIsShadedWhileTheDeviceLooksForASurface) {
+    const auto device = std::make_shared<ScriptedArSession>();
+    device->rediscoverAfterReset = false;
+    ArDevices::Get().session = device;
+    const auto shaded = [] { return Manager()->_labView->arMask->GetObject().IsActiveInHierarchy(); };
+
+    pb::ArOperation enter;
+    enter.set_opertype(pb::ArOperation::EnterAR);
+    Queue(enter);
+    EnterAr();
+    RunFrames(2);
+    EXPECT_TRUE(shaded());
+    // Over the view's picture, and nothing beside it.
+    const Rect picture = World::Com<LayerCom>()
+                             ->layers->curView->mainCameraLayer->GetObject()
+                             .GetComponent<RectTransform>()
+                             ->WorldRect();
+    const Rect shade = Manager()->_labView->arMask->WorldRect();
+    EXPECT_THAT(shade.Min(), IsNear(picture.Min(), 0.5f));
+    EXPECT_THAT(shade.Size(), IsNear(picture.Size(), 0.5f));
+    device->ShowPlane({.id = 3, .pose = {}, .size = {4, 4}});
+    RunFrames(2);
+    EXPECT_FALSE(shaded());
+
+    Tap("定位");
+    RunFrames(2);
+    EXPECT_TRUE(shaded());
+    device->ShowPlane({.id = 3, .pose = {}, .size = {4, 4}});
+    RunFrames(2);
+    EXPECT_FALSE(shaded());
+
+    Tap("定位");
+    RunFrames(2);
+    EXPECT_TRUE(shaded());
+    Tap("退出AR");
+    RunFrames(2);
+    EXPECT_FALSE(shaded());
 }
 
 }  // namespace

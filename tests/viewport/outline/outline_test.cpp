@@ -1,3 +1,4 @@
+#include "actor/materials/material_com.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/assets/resources.h"
 #include "platform/graphics/material.h"
@@ -148,6 +149,31 @@ TEST_F(Outlines, AnOutlineLeavesTheOtherMaterialsAsTheyAreNow) {
     ASSERT_FALSE(renderer.materials.empty());
     EXPECT_EQ(renderer.materials.front(), swapped);
     EXPECT_TRUE(IsPlain(*right));
+}
+
+TEST_F(Outlines, AMaterialPutOnAndTakenOffLeavesTheOutlineToTheSelection) {
+    SetMode("Multi");
+    Choose(*left);
+    Choose(*right);
+    MaterialCom& materials = *World::Com<MaterialCom>();
+    Renderer& renderer = *right->GetComponentInChildren<Renderer>();
+    const Shared<Material> own = renderer.materials.front();
+    const Shared<Material> plain = MakeShared<Material>("Kuvo/Unlit");
+
+    // Over a material put on and taken off while it is selected, the object stays outlined as it was.
+    materials.ChangeMat(*right, plain);
+    EXPECT_TRUE(IsOutlinedIn(*right, kYellow));
+    materials.RestoreOriginMat(right->index);
+    EXPECT_TRUE(IsOutlinedIn(*right, kYellow));
+
+    // Taken off after the object has left the selection, it brings back no outline.
+    materials.ChangeMat(*right, plain);
+    World::Com<ObjSelectCom>()->UpdateHighlightShow(true);
+    World::Com<InputCom>()->UnSelectTargetObject(false);
+    materials.RestoreOriginMat(right->index);
+    EXPECT_TRUE(IsPlain(*right));
+    ASSERT_EQ(renderer.materials.size(), 1u);
+    EXPECT_EQ(renderer.materials.front(), own);
 }
 
 TEST_F(Outlines, ASavedSceneKeepsNoOutline) {

@@ -356,13 +356,25 @@ void NewKuvoLabView::LockMenu(bool locked) {
 
 void NewKuvoLabView::ShowArMask(bool show) {
     if (!arMask) return;
-    const Ref<LayerCom> layers = World::Com<LayerCom>();
-    if (layers && layers->layers && layers->layers->curView && layers->layers->curView->mainCameraLayer) {
-        const Ref<RectTransform> picture =
-            layers->layers->curView->mainCameraLayer->GetObject().GetComponent<RectTransform>();
-        if (picture) arMask->SetSizeDelta(picture->Size());
-    }
     arMask->GetObject().SetActive(show);
+    if (show) FitArMask();
+}
+
+void NewKuvoLabView::FitArMask() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (!layers || !layers->layers || !layers->layers->curView || !layers->layers->curView->mainCameraLayer) return;
+    const Ref<RectTransform> picture =
+        layers->layers->curView->mainCameraLayer->GetObject().GetComponent<RectTransform>();
+    if (!picture) return;
+    // The picture lies where the view puts it, often framed inside the screen: the mask takes its place and size, from
+    // the bottom-left corner of the menu bar's rectangle.
+    const Mat4 intoMenus = GetTransform().WorldToLocal();
+    const Rect over = picture->RectIn(intoMenus);
+    const Rect menus = GetComponent<RectTransform>()->LocalRect();
+    arMask->SetAnchors({0, 0});
+    arMask->SetPivot({0, 0});
+    arMask->SetSizeDelta(over.Size());
+    arMask->SetAnchoredPosition(over.Min() - menus.Min());
 }
 
 namespace {
@@ -459,6 +471,8 @@ void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows, con
 void NewKuvoLabView::Update() {
     // After the frame's taps, before it is drawn.
     PutLockedTapBack();
+    // A turn of the device or a new page while the device looks for a surface moves the picture under the mask.
+    if (arMask && arMask->GetObject().IsActive()) FitArMask();
     KeepRowsClearOfPanels(bottomGroups, GetTransform());
     for (const Ref<ButtonGroup>& row : topButtonGroups) {
         std::vector<Ref<Transform>> none;

@@ -104,6 +104,8 @@ private:
     /// Starts or stops hearing the events that it answers.
     void Listen(bool on);
     void Update() override;
+    /// Lays the AR mask over the view's picture as it stands now.
+    void FitArMask();
 
     /// False, with the lock message, while the menu is locked; a bottom-row tap that asked for the refused change
     /// gets its row's toggles back once the frame's taps are done.
