@@ -180,12 +180,16 @@ void PreposingCom::InitRootPath() {
 
 void PreposingCom::OnPreposingOpt(pb::PreposingOperation request) {
     if (!Operate(request)) return;
-    // Staging a frame or clearing one puts other objects in the scene; the host's outliner hears of it first.
+    // Staging a frame or clearing one puts other objects in the scene; the host's outliner and its statistics hear of
+    // it first. The statistics that each new object sent went out before that object joined the scene.
     switch (request.opertype()) {
         case Operation::Load:
         case Operation::PlayPose:
         case Operation::ClearPoseContent:
-        case Operation::DeletePose: World::Com<ArchiveCom>()->SceneSnapshot(); break;
+        case Operation::DeletePose:
+            World::Com<AssetsCom>()->SendGetProjectInfoMsg();
+            World::Com<ArchiveCom>()->SceneSnapshot();
+            break;
         default: break;
     }
     request.set_opertype(Operation::OptFinish);

@@ -140,13 +140,14 @@ TEST_F(Presets, AFrameStagedAgainPutsThePropBackAndOnlyThePresetFileIsWritten) {
     EXPECT_EQ(stored.baseids(0).value(), "pro_box");
 }
 
-// The host's outliner shows the objects of the frame that is staged or cleared before the operation is answered.
-TEST_F(Presets, TheHostsTreeFollowsEachStagedOrClearedFrame) {
+// The host's outliner and statistics show the objects of the frame that is staged or cleared before the operation is
+// answered.
+TEST_F(Presets, TheHostsTreeAndStatisticsFollowEachStagedOrClearedFrame) {
     const Ref<ArchiveBase> prop = AddProp("pro_box", {1, 0, 0});
     ASSERT_TRUE(Operate(Operation::Save, "prepose_1", "", "First"));
     Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", prop->index)));
     ASSERT_TRUE(Operate(Operation::AddPose, "prepose_1", "empty"));
-    // The tree that came last before the answer.
+    // The tree and the statistics that came last before the answer.
     const auto treeBeforeAnswer = [this] {
         pb::SceneSnapshot last;
         for (const pb::Command& command : received) {
@@ -154,6 +155,15 @@ TEST_F(Presets, TheHostsTreeFollowsEachStagedOrClearedFrame) {
             if (command.main() == pb::Command::SceneSnapshot) last = Unpack<pb::SceneSnapshot>(command.details());
         }
         return Outline(last.root());
+    };
+    const auto propsCountedBeforeAnswer = [this] {
+        std::optional<int> props;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::PreposingOperation) break;
+            if (command.main() == pb::Command::GetProjectInfo)
+                props = Unpack<pb::GetProjectInfo>(command.details()).prop();
+        }
+        return props;
     };
 
     const struct {
@@ -173,6 +183,7 @@ TEST_F(Presets, TheHostsTreeFollowsEachStagedOrClearedFrame) {
         const std::string tree = treeBeforeAnswer();
         EXPECT_THAT(tree, testing::HasSubstr("Ambient"));
         EXPECT_EQ(tree.find("pro_box") != std::string::npos, holdsTheBox) << tree;
+        EXPECT_EQ(propsCountedBeforeAnswer(), holdsTheBox ? 1 : 0);
     }
 }
 
