@@ -1,6 +1,7 @@
 #include "animation/points/point3d_com.h"
 
 #include "core/world/ring.h"
+#include "platform/base/scoped.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/points/archive_point.h"
@@ -38,6 +39,7 @@ void Point3DCom::LoadContent(const std::string& id) {
     // A copy: applying a state may load contents again.
     const pb::KuvoContent content = found.value();
 
+    StopPlaying();
     const std::vector<Ref<ArchivePoint>> points = AllPoints();
     for (const Ref<ArchivePoint>& point : points) point->SetArchiveActive(false, false);
     for (int i = 0; i < content.points_size(); ++i) {
@@ -104,6 +106,7 @@ void Point3DCom::ReBindPoints() {
 }
 
 void Point3DCom::DisableAllPoint() {
+    StopPlaying();
     for (const Ref<ArchivePoint>& point : AllPoints()) point->Disable();
 }
 
@@ -139,6 +142,12 @@ void Point3DCom::PlayPoint(ArchivePoint& point) {
     if (playCor.IsRunning()) playCors_.emplace_back(point, playCor);
 }
 
+void Point3DCom::StopPlaying() {
+    // Taken out first: a content loaded at the end of a play stops that play too, from inside it.
+    const auto playing = std::exchange(playCors_, {});
+    for (const auto& [point, routine] : playing) routine.Stop();
+}
+
 bool Point3DCom::IsPlaying(const ArchivePoint& point) const {
     return std::ranges::any_of(
         playCors_, [&point](const auto& entry) { return entry.first.Get() == &point && entry.second.IsRunning(); });
@@ -146,12 +155,16 @@ bool Point3DCom::IsPlaying(const ArchivePoint& point) const {
 
 Routine Point3DCom::PlayPointEvent(Ref<ArchivePoint> point) {
     point->BeforePlay();
+    ScopeExit cutShort([&point] {
+        if (point) point->StopPlay();
+    });
     while (point->isPLaying) {
         point->OnPlay();
         co_await NextFrame();
         // A point that was removed meanwhile has nothing left to finish.
         if (!point) co_return;
     }
+    cutShort.Dismiss();
     point->AfterPlay();
 }
 

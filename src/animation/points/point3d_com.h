@@ -55,6 +55,8 @@ public:
     void ReBindPoints();
     /// Hides every point and drops its bindings.
     void DisableAllPoint();
+    /// Ends every play where it is: the points are about to take other states, which their own taps will play.
+    void StopPlaying();
 
     // ---- Bindings. A position that no binding has changes nothing.
 
@@ -66,7 +68,8 @@ public:
     void BindContent(ArchivePoint& point, const std::string& contentID);
 
     /// Plays the point's animations on their objects, a frame at a time, then loads its bound content. Playing a point
-    /// again stops its earlier playing first.
+    /// again stops its earlier playing first, and so does giving the points other states (`LoadContent`,
+    /// `DisableAllPoint`): a play cut short loads nothing.
     void PlayPoint(ArchivePoint& point);
     /// Whether that point is being played.
     bool IsPlaying(const ArchivePoint& point) const;

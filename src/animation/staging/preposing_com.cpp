@@ -88,6 +88,11 @@ bool IsInsideANode(const ArchiveBase& object) {
     return false;
 }
 
+/// Cameras, lights and constraints may share an origin index; a capture checks that no two other objects do.
+bool IsRecordedUnderItsOrigin(pb::NodeType type) {
+    return type != pb::Camera && type != pb::Light && type != pb::Constraint;
+}
+
 std::string ObjectText(const ArchiveBase& object) {
     return fmt::format("{}({}, {})", object.GetObject().name, object.index, object.id);
 }
@@ -180,12 +185,16 @@ void PreposingCom::InitRootPath() {
 
 void PreposingCom::OnPreposingOpt(pb::PreposingOperation request) {
     if (!Operate(request)) return;
-    // Staging a frame or clearing one puts other objects in the scene; the host's outliner hears of it first.
+    // Staging a frame or clearing one puts other objects in the scene; the host's outliner and its statistics hear of
+    // it first. The statistics that each new object sent went out before that object joined the scene.
     switch (request.opertype()) {
         case Operation::Load:
         case Operation::PlayPose:
         case Operation::ClearPoseContent:
-        case Operation::DeletePose: World::Com<ArchiveCom>()->SceneSnapshot(); break;
+        case Operation::DeletePose:
+            World::Com<AssetsCom>()->SendGetProjectInfoMsg();
+            World::Com<ArchiveCom>()->SceneSnapshot();
+            break;
         default: break;
     }
     request.set_opertype(Operation::OptFinish);
@@ -512,9 +521,7 @@ pb::DIYFrame PreposingCom::GetSceneDIYFrame(bool canCheckId) {
         captured.push_back(object);
 
         const int origin = object->tranInfo->originindex();
-        const bool isUnique =
-            object->nodeType != pb::Camera && object->nodeType != pb::Light && object->nodeType != pb::Constraint;
-        if (canCheckId && origin != 0 && isUnique) {
+        if (canCheckId && origin != 0 && IsRecordedUnderItsOrigin(object->nodeType)) {
             const auto [held, isNew] = byOrigin.emplace(origin, object);
             if (!isNew) LogError("存在相同的originIndex{}  {}", ObjectText(*object), ObjectText(*held->second));
         }
@@ -581,8 +588,21 @@ bool PreposingCom::SaveToLocal() {
 void PreposingCom::RefreshOriginIndex() {
     std::vector<Ref<ArchiveBase>> objects = Ring::Get().Collect<ArchiveBase>();
     std::ranges::stable_sort(objects, ArchiveBaseComparer());
+    // A frame's links (content points, constraints, the authors' configuration) name objects by origin index, so two
+    // objects that a capture would record under one of them are told apart: the one whose own index it is keeps it, or
+    // else the first in kind order; each other one takes its own index. Cameras, lights and constraints may share one.
+    std::map<int, Ref<ArchiveBase>> holders;
+    std::vector<Ref<ArchiveBase>> others;
     for (const Ref<ArchiveBase>& object : objects) {
-        if (object && object->tranInfo->originindex() != 0) object->UpdateSelfOriginIndex();
+        const int origin = object ? object->tranInfo->originindex() : 0;
+        if (origin == 0 || !IsRecordedUnderItsOrigin(object->nodeType)) continue;
+        if (object->index == origin && holders.emplace(origin, object).second) continue;
+        others.push_back(object);
+    }
+    for (const Ref<ArchiveBase>& object : others) {
+        if (holders.emplace(object->tranInfo->originindex(), object).second) continue;
+        object->tranInfo->set_originindex(0);
+        object->UpdateSelfOriginIndex();
     }
 }
 

@@ -49,6 +49,8 @@ public:
 
     /// Removes every object but the ambient light and the cameras "c_0" and "c_1".
     void ClearSceneEntitys();
+    /// Gives each object that shares its origin index with another its own index instead, so that a capture can tell
+    /// them apart; the one whose own index it is keeps it. Cameras, lights and constraints keep theirs.
     void RefreshOriginIndex();
     /// Writes the current preset to its file, and tells the host how that went. An id that is not a plain file name
     /// is not written. True when the file was written.

@@ -168,6 +168,11 @@ void ArchivePoint::OnPlay() {
     }
 }
 
+void ArchivePoint::StopPlay() {
+    isPLaying = false;
+    Marker()->SetEnabled(true);
+}
+
 void ArchivePoint::AfterPlay() {
     if (World::Com<AppreciationModeCom>()->isAppreciationPreMode) World::Com<InputCom>()->UnSelectTargetObject(false);
     isPLaying = false;

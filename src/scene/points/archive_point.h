@@ -60,6 +60,8 @@ public:
     void BeforePlay();
     void OnPlay();
     void AfterPlay();
+    /// Ends a playback before `AfterPlay`: the marker shows again, and neither the direction nor the content changes.
+    void StopPlay();
     void OnClick() {}
 
 private:

@@ -8,6 +8,7 @@
 #include "core/events/model_event.h"
 #include "core/world/ring.h"
 #include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -37,7 +38,20 @@ void CameraCom::ChangeToView(const std::string& cId) {
     request.set_id(cId);
     ProtocalTools::QueueProtocal(pb::Command::SetCamera, request);
     const bool isFreeView = cId == ArchiveCamera::kFreeViewName;
-    EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, isFreeView ? pb::SetViewMode::Default : pb::SetViewMode::Camera);
+    const pb::SetViewMode::ViewMode mode = isFreeView ? pb::SetViewMode::Default : pb::SetViewMode::Camera;
+    if (EventManager::getInstance().ContainsEvent(MODEL_EVENT::UPDATE_VIEWMODE.text)) {
+        return EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, mode);
+    }
+    // Where no editor sizes the view for the mode, the mode is switched here, with the camera view over the whole
+    // screen: a host's free view would otherwise go on showing "c_0" while the object looked through is hidden. A
+    // camera view stays as the host set it. The free view is asked for even when it seems to be on, as a switch away
+    // from it may still wait in the queue.
+    const pb::SetViewMode::ViewMode shown = World::Com<LayerCom>()->GetCurViewMode();
+    const bool isOwnMode = shown == pb::SetViewMode::Default || shown == pb::SetViewMode::Camera;
+    if (!isOwnMode || (shown == pb::SetViewMode::Camera && mode == pb::SetViewMode::Camera)) return;
+    pb::SetViewMode switchMode;
+    switchMode.set_mode(mode);
+    ProtocalTools::QueueProtocal(pb::Command::SetViewMode, switchMode);
 }
 
 void CameraCom::OnAlignViewToSelected(const pb::AlignViewToSelected& request) {

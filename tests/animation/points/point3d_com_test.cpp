@@ -6,6 +6,7 @@
 #include "animation/keys/anim_com.h"
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/points/archive_point.h"
@@ -197,6 +198,39 @@ TEST_F(ContentPoints, APointWithoutBindingsLoadsItsContentOnceItHasPlayed) {
     Points().PlayPoint(*point);
     RunUntil([&] { return !Points().IsPlaying(*point); });
     EXPECT_THAT(Shown(), ElementsAre("3", "4"));
+}
+
+// A shot staged while a point plays, or a content loaded by another point, gives the point another state: its play
+// ends there, the marker shows again, and the new state waits for its own tap before it loads its content.
+TEST_F(ContentPoints, APlayCutShortByANewStateShowsTheMarkerAndLoadsNothing) {
+    const std::pair<const char*, std::function<void(ArchivePoint&)>> interruptions[] = {
+        {"a shot staged", [this](ArchivePoint&) { Points().DisableAllPoint(); }},
+        {"a content loaded", [this](ArchivePoint&) { Points().LoadContent("other"); }},
+    };
+    for (const auto& [what, interrupt] : interruptions) {
+        const Ref<ArchiveBase> prop = AnimatedProp();
+        const Ref<ArchivePoint> point = NewPoint();
+        point->RefreshData(State(0));
+        Points().BindObj(*point, prop->index);
+        Points().LoadContents({Content("next", {7}), Content("other", {9})});
+        Points().BindContent(*point, "next");
+        Points().PlayPoint(*point);
+        RunFrames(1, 0.25);
+        ASSERT_TRUE(Points().IsPlaying(*point)) << what;
+
+        interrupt(*point);
+        pb::Point3DExt state = State(4);
+        state.set_bindcontentid("next");
+        point->RefreshData(state);
+        RunFrames(3, 0.25);
+        EXPECT_FALSE(Points().IsPlaying(*point)) << what;
+        EXPECT_FALSE(point->isPLaying) << what;
+        EXPECT_TRUE(point->GetComponentInChildren<MeshRenderer>(Inactive::Include)->IsEnabled()) << what;
+        EXPECT_FLOAT_EQ(point->GetTransform().Position().x, 4) << what << ": the new state's content waits for a tap";
+        for (const Ref<ArchivePoint>& each : Ring::Get().Collect<ArchivePoint>()) Points().DeletePoint(*each);
+        Ring::Get().RemoveGoEntity(prop->index, true);
+        RunFrames(1);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/groups/archive_group.h"
 #include "scene/library/lab_assets_tools.h"
+#include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "scene/points/archive_point.h"
 #include "scene/props/archive_prop.h"
@@ -140,13 +141,14 @@ TEST_F(Presets, AFrameStagedAgainPutsThePropBackAndOnlyThePresetFileIsWritten) {
     EXPECT_EQ(stored.baseids(0).value(), "pro_box");
 }
 
-// The host's outliner shows the objects of the frame that is staged or cleared before the operation is answered.
-TEST_F(Presets, TheHostsTreeFollowsEachStagedOrClearedFrame) {
+// The host's outliner and statistics show the objects of the frame that is staged or cleared before the operation is
+// answered.
+TEST_F(Presets, TheHostsTreeAndStatisticsFollowEachStagedOrClearedFrame) {
     const Ref<ArchiveBase> prop = AddProp("pro_box", {1, 0, 0});
     ASSERT_TRUE(Operate(Operation::Save, "prepose_1", "", "First"));
     Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", prop->index)));
     ASSERT_TRUE(Operate(Operation::AddPose, "prepose_1", "empty"));
-    // The tree that came last before the answer.
+    // The tree and the statistics that came last before the answer.
     const auto treeBeforeAnswer = [this] {
         pb::SceneSnapshot last;
         for (const pb::Command& command : received) {
@@ -154,6 +156,15 @@ TEST_F(Presets, TheHostsTreeFollowsEachStagedOrClearedFrame) {
             if (command.main() == pb::Command::SceneSnapshot) last = Unpack<pb::SceneSnapshot>(command.details());
         }
         return Outline(last.root());
+    };
+    const auto propsCountedBeforeAnswer = [this] {
+        std::optional<int> props;
+        for (const pb::Command& command : received) {
+            if (command.main() == pb::Command::PreposingOperation) break;
+            if (command.main() == pb::Command::GetProjectInfo)
+                props = Unpack<pb::GetProjectInfo>(command.details()).prop();
+        }
+        return props;
     };
 
     const struct {
@@ -173,6 +184,7 @@ TEST_F(Presets, TheHostsTreeFollowsEachStagedOrClearedFrame) {
         const std::string tree = treeBeforeAnswer();
         EXPECT_THAT(tree, testing::HasSubstr("Ambient"));
         EXPECT_EQ(tree.find("pro_box") != std::string::npos, holdsTheBox) << tree;
+        EXPECT_EQ(propsCountedBeforeAnswer(), holdsTheBox ? 1 : 0);
     }
 }
 
@@ -766,6 +778,26 @@ TEST_F(Presets, TwoLightNodesTakeTheTwoLightMembersInRingOrder) {
     // The nodes come in kind order; whichever light each is, it lands on one member each.
     std::set<float> xs = {lights[0]->GetTransform().Position().x, lights[1]->GetTransform().Position().x};
     EXPECT_THAT(xs, ElementsAre(1, 2));
+}
+
+TEST_F(Presets, RefreshingOriginIndexesTellsApartTheObjectsThatShareOne) {
+    // A box that holds its own index as origin index, and two spheres and a light that a file gave the same one.
+    const Ref<ArchiveBase> box = AddProp("pro_box"), sphere = AddProp("pro_sphere"), ball = AddProp("pro_sphere");
+    const Ref<ArchiveLight> lamp = World::Com<LightCom>()->GetLightIds().front();
+    box->UpdateSelfOriginIndex();
+    sphere->tranInfo->set_originindex(box->index);
+    ball->tranInfo->set_originindex(box->index);
+    lamp->tranInfo->set_originindex(box->index);
+    ASSERT_TRUE(Operate(Operation::Save));
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("存在相同的originIndex")));
+
+    ASSERT_TRUE(Operate(Operation::RefreshOriginIndex));
+    EXPECT_EQ(box->tranInfo->originindex(), box->index);
+    EXPECT_EQ(sphere->tranInfo->originindex(), sphere->index);
+    EXPECT_EQ(ball->tranInfo->originindex(), ball->index);
+    EXPECT_EQ(lamp->tranInfo->originindex(), box->index) << "a light may share one";
+    ASSERT_TRUE(Operate(Operation::AddPose, "prepose_1", "next"));
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(Presets, AContentPointOfALoadedPresetShowsTheContentItIsBoundTo) {

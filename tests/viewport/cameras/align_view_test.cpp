@@ -91,6 +91,37 @@ TEST_F(AlignView, TheViewCarriesALightThatKeepsItsNewPoseAfterwards) {
     EXPECT_EQ(Cameras(), "c_0* c_1 ");
 }
 
+// A host without the editor gets the camera view that shows what the temporary camera sees, over the whole screen, and
+// its free view back at the end; one that is in the camera view keeps it as it set it.
+TEST_F(AlignView, AHostsViewShowsTheLookThroughTheObjectAndThenItsOwnModeAgain) {
+    LayerCom& view = *World::Com<LayerCom>();
+    // The host hears each change of the mode, as the answer to it.
+    const auto modeChanges = [this] { return std::ranges::count(ReceivedMethods(), "SetViewMode"); };
+    Look(true, light->index);
+    RunSeconds(0.05);
+    ASSERT_TRUE(cameras.IsAlignViewing);
+    EXPECT_EQ(view.GetCurViewMode(), pb::SetViewMode::Camera);
+    EXPECT_EQ(modeChanges(), 1);
+    EXPECT_THAT(view.mainCamera()->GetTransform().Position(), IsNear(Vec3{1, 2, 3}))
+        << "the screen looks from the light";
+    Look(false, 0);
+    RunSeconds(0.2);
+    EXPECT_EQ(view.GetCurViewMode(), pb::SetViewMode::Default);
+    EXPECT_EQ(modeChanges(), 1);
+    EXPECT_EQ(Cameras(), "c_0* c_1 ");
+
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedStartPos": {"x": 10, "y": 20}, "mixedViewSize": {"width": 300,
+                              "height": 200}})");
+    Look(true, light->index);
+    RunSeconds(0.05);
+    EXPECT_EQ(modeChanges(), 0);
+    Look(false, 0);
+    RunSeconds(0.2);
+    EXPECT_EQ(view.GetCurViewMode(), pb::SetViewMode::Camera);
+    EXPECT_EQ(modeChanges(), 0);
+    EXPECT_EQ(Cameras(), "c_0 c_1* ");
+}
+
 // The finger's orbit carries the object looked through, in the camera view that a host switches to for it.
 TEST_F(AlignView, AnOrbitWithOneFingerTurnsTheObjectLookedThrough) {
     Send<pb::SetViewMode>(R"({"mode": "Camera"})");
