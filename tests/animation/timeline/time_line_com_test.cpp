@@ -1155,6 +1155,39 @@ TEST_F(Timeline, TwoSoundsScrubbedTogetherBothFallSilentOnceThePlayheadRests) {
     EXPECT_FALSE(voice.source->IsPlaying());
 }
 
+// The end of a sound clip drawn in cuts the sound short there, and the cut stays with the saved scene; a change of its
+// start moves it whole, as a sound always starts from its own beginning.
+TEST_F(Timeline, ASoundCutShortAtItsEndFallsSilentThereAndStaysCut) {
+    const std::string path = DataPath("voice.wav");
+    WriteSound(path);  // One second.
+    pb::AudioClipExt sound;
+    sound.set_clippath(path);
+    Add(Clip("voice", 1, 2, sound), pb::SoundTrack, -1);
+    const auto voice = [&]() -> KuvoAudioBehaviour& {
+        auto& clip = dynamic_cast<KuvoAudioBehaviour&>(*timeline->GetTrack(-1, pb::SoundTrack)->GetClip(1));
+        RunUntil([&] { return clip.source && clip.source->clip; }, "the sound");
+        return clip;
+    };
+    voice();
+    Operate(Op::Set, 1, Clip("voice", 1, 1.5f, sound), pb::SoundTrack, -1, "Time");
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 1.f, 1.5f}));
+
+    SaveAndReload();
+    timeline = TimeLineCom::Get();
+    const Ref<AudioSource> source = voice().source;
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 1.f, 1.5f}));
+    TimeLineCom::isPlaying() = true;
+    AnimCom::Seek(30);
+    EXPECT_TRUE(source->IsPlaying());
+    AnimCom::Seek(42);
+    EXPECT_FALSE(source->IsPlaying()) << "past the cut";
+    TimeLineCom::isPlaying() = false;
+
+    Operate(Op::Set, 1, Clip("voice", 2, 2.5f, sound), pb::SoundTrack, -1, "Time");
+    Operate(Op::Set, 1, Clip("voice", 3, 3.2f, sound), pb::SoundTrack, -1, "Time");
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 3.f, 3.5f}));
+}
+
 TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
     for (const bool isAutoClip : {false, true}) {
         SCOPED_TRACE(isAutoClip);
