@@ -1033,6 +1033,13 @@ TEST_F(Timeline, AFaceClipLastsFromItsFirstKeyToItsLastInFractionsOfASecond) {
     timeline = TimeLineCom::Get();
     timeline->Evaluate(24 + 60);
     ASSERT_TRUE(timeline->GetCurrentFaceDriveData(kProp)) << "a reloaded face track is bound again";
+
+    // Moved without an end, it keeps its face and its length.
+    pb::KuvoTimeLineClip moved;
+    moved.set_clipname("face");
+    moved.set_begin(3);
+    Operate(Op::Set, 1, moved, pb::FaceDriveTrack, kProp, "Time");
+    EXPECT_THAT(Clips(pb::FaceDriveTrack), ElementsAre(std::tuple{1, "face", 3.f, 3 + 100.f / 24}));
 }
 
 TEST_F(Timeline, OfTwoOverlappingFaceClipsTheFirstGivesTheFace) {
