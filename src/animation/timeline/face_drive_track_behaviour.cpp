@@ -9,6 +9,20 @@
 #include "scene/archive/archive_base.h"
 
 namespace Kuvo3 {
+namespace {
+
+/// Seconds from the first key of the face to its last, as a fraction of a second; 0 without keys.
+float LengthOf(const AnimationNode& face) {
+    std::optional<int> first, last;
+    for (const auto& [key, curve] : face.curves) {
+        if (curve.keyMap.empty()) continue;
+        first = first ? std::min(*first, curve.keyMap.begin()->first) : curve.keyMap.begin()->first;
+        last = last ? std::max(*last, curve.keyMap.rbegin()->first) : curve.keyMap.rbegin()->first;
+    }
+    return first ? static_cast<float>(*last - *first) / 24 : 0;
+}
+
+}  // namespace
 
 void FaceDriveTrackBehaviour::Init(int objIndex) {
     Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& archive) {
@@ -32,7 +46,8 @@ void FaceDriveTrackBehaviour::SetData(const pb::KuvoTimeLineClip& data, const st
     end = data.end();
     clipName = data.clipname();
     const pb::FaceDriveExt ext = data.has_clipdata() ? Unpack<pb::FaceDriveExt>(data.clipdata()) : pb::FaceDriveExt{};
-    duration = ext.has_faceanim() ? DecodeAnim(ext.faceanim()) : 0;
+    // A message without a face, such as a move along the timeline, leaves the clip its face and so its length.
+    duration = ext.has_faceanim() ? DecodeAnim(ext.faceanim()) : faceFrameDatas ? LengthOf(*faceFrameDatas) : 0;
     if (ext.has_faceanim()) anim = ext.faceanim();
     if (end == 0) end = begin + duration;
 }

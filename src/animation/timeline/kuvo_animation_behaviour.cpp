@@ -104,6 +104,17 @@ constexpr const char* kScaleKeys[] = {"localScale.x", "localScale.y", "localScal
 
 }  // namespace
 
+Vec3 AnglesNear(Quat turn, Vec3 near) {
+    const Vec3 read = turn.EulerAngles();
+    const Vec3 other{Repeat(180 - read.x, 360), Repeat(read.y + 180, 360), Repeat(read.z + 180, 360)};
+    const auto away = [&](Vec3 angles) {
+        float sum = 0;
+        for (int axis = 0; axis < 3; ++axis) sum += std::abs(DeltaAngle(near[axis], angles[axis]));
+        return sum;
+    };
+    return away(other) < away(read) ? other : read;
+}
+
 Ref<AnimCom> KuvoAnimationBehaviour::AnimationOf(int objIndex) {
     Ref<AnimCom> found;
     Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& archive) {
@@ -129,15 +140,26 @@ std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetData() const { re
 
 std::optional<pb::KuvoTimeLineClip> KuvoAnimationBehaviour::GetOutline() const { return Record(false); }
 
+const NodeMap& KuvoAnimationBehaviour::ShownKeys() const {
+    if (editing_ && animCom) {
+        if (const auto base = animCom->animationLayers.find(0); base != animCom->animationLayers.end()) {
+            return base->second.node_dict;
+        }
+    }
+    return node_dict;
+}
+
 pb::KuvoTimeLineClip KuvoAnimationBehaviour::Record(bool withKeys) const {
     pb::KuvoTimeLineClip data;
     data.set_begin(begin);
     data.set_end(end);
     data.set_clipname(clipName);
     pb::AnimationClipExt ext = Ext();
-    // A clip that never had keys is written without any, so that it reads back as it was.
-    if (withKeys && animCom && !node_dict.empty()) {
-        if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(&node_dict)) *ext.mutable_clipanim() = *saved;
+    // A clip that never had keys is written without any, so that it reads back as it was. One being edited is written,
+    // saved or copied as it shows.
+    const NodeMap& keys = ShownKeys();
+    if (withKeys && animCom && !keys.empty()) {
+        if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(&keys)) *ext.mutable_clipanim() = *saved;
     }
     data.mutable_clipdata()->PackFrom(ext);
     return data;
@@ -307,16 +329,9 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
 
     const int frame = RoundToInt(GetRealTime(time) * kFps);
     const float sampleTime = static_cast<float>(frame) / kFps;
-    const Ref<Transform> rootNode = fkTransform(BonePath::Hips);
+    const Ref<Transform> rootNode = RootNode();
 
-    // While the clip is edited its keys are those of the object's base layer, so that edits show at once.
-    const NodeMap* nodes = &node_dict;
-    if (editing_ && animCom) {
-        if (const auto base = animCom->animationLayers.find(0); base != animCom->animationLayers.end()) {
-            nodes = &base->second.node_dict;
-        }
-    }
-    for (const auto& [transform, node] : *nodes) {
+    for (const auto& [transform, node] : ShownKeys()) {
         if (IsBanned(banned, transform)) continue;
         ClipFrameData data;
         for (const auto& [key, curve] : node.curves) {
@@ -343,7 +358,9 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
                 if (auto found = data.datas.find(key); found != data.datas.end()) found.value().value = value;
             };
             const Quat R = Quat::Euler(E0) * Inverse(Quat::Euler(AE));
-            const Vec3 rotated = Normalised((R * Quat::Euler(BE)).EulerAngles());
+            // Read near the clip's own angles moved on by the turn it carries on from, so that an axis carried alone
+            // takes its part of the turn rather than of another reading of it.
+            const Vec3 rotated = Normalised(AnglesNear(R * Quat::Euler(BE), BE + (E0 - AE)));
             const Vec3 moved = R * (B - A), turned = R * B;
             for (int axis = 0; axis < 3; ++axis) {
                 if (has(static_cast<RootType>(Ext::RotationX + axis))) write(kEulerKeys[axis], rotated[axis]);
@@ -454,16 +471,44 @@ void KuvoAnimationBehaviour::Revert() {
     if (animCom && editing_) animCom->RevertAnmationClip(Cloned(node_dict));
 }
 
+Ref<Transform> KuvoAnimationBehaviour::RootNode() const {
+    if (!animCom) return nullptr;
+    if (animCom->isHuman && animCom->ikCom && animCom->ikCom->fk) {
+        const Ref<FKBone> hips = animCom->ikCom->fk->GetBone(BonePath::Hips);
+        return hips ? Ref<Transform>(hips->GetTransform()) : nullptr;
+    }
+    return animCom->GetTransform();
+}
+
 // A clip at its own pace keeps its keys, and their tangents, moved to its start. One drawn out or squeezed shows whole
-// frames of its keys at times between them, so it is keyed on every frame of its span with the pose shown there.
-NodeMap KuvoAnimationBehaviour::KeysOnTheTimeline() const {
+// frames of its keys at times between them, so it is keyed on every frame of its span with the pose shown there; so is
+// the root of a clip that carries on from the clips before it, which shows its own motion moved and turned to where
+// they leave it.
+NodeMap KuvoAnimationBehaviour::KeysOnTheTimeline(const CarriedOn& carried) const {
     const std::set<BonePath> banned = BannedBones(banList);
     const int first = RoundToInt(begin * kFps), last = RoundToInt(end * kFps);
     const bool atOwnPace = std::abs(Speed() - 1) < 1e-5f;
-    if (!atOwnPace && static_cast<int64_t>(last) - first >= AnimCom::kMaxBakeFrames) {
+    const Ref<Transform> root = RootNode();
+    const bool carriesOn = carried && root && node_dict.contains(root) && carried(begin).has_value();
+    if ((!atOwnPace || carriesOn) && static_cast<int64_t>(last) - first >= AnimCom::kMaxBakeFrames) {
         throw Error("The clip {} spans frames {} to {}, more than the {} that can be keyed", clipName, first, last,
                     AnimCom::kMaxBakeFrames);
     }
+    // The root's channels as the track shows them, frame by frame.
+    std::vector<std::pair<int, ClipFrameData>> rootShown;
+    if (carriesOn) {
+        for (int frame = first; frame <= last; ++frame) {
+            const std::optional<ClipFrameSet> shown = carried(static_cast<float>(frame) / kFps);
+            if (!shown) continue;
+            if (const auto found = shown->find(root); found != shown->end())
+                rootShown.emplace_back(frame, found->second);
+        }
+    }
+    const auto isRootChannel = [](const std::string& key) {
+        const auto among = [&](const auto& keys) { return std::ranges::find(keys, key) != std::end(keys); };
+        return among(kPositionKeys) || among(kEulerKeys) || among(kScaleKeys);
+    };
+
     NodeMap keys;
     for (const auto& [transform, own] : node_dict) {
         if (IsBanned(banned, transform)) continue;
@@ -472,7 +517,21 @@ NodeMap KuvoAnimationBehaviour::KeysOnTheTimeline() const {
         for (auto entry = node.curves.begin(); entry != node.curves.end(); ++entry) {
             AnimationCurveData& curve = entry.value();
             if (curve.IsEmpty()) continue;
-            if (atOwnPace) {
+            if (transform == root && !rootShown.empty() && isRootChannel(entry->first)) {
+                curve.keyMap.clear();
+                curve.ResetCurve();
+                // Turns stay continuous from frame to frame rather than leaping where an angle wraps.
+                const bool turn = std::ranges::find(kEulerKeys, entry->first) != std::end(kEulerKeys);
+                std::optional<float> previous;
+                for (const auto& [frame, shown] : rootShown) {
+                    const auto value = shown.datas.find(entry->first);
+                    if (value == shown.datas.end()) continue;
+                    float v = value->second.value;
+                    if (turn && previous) v = *previous + std::remainder(v - *previous, 360.0f);
+                    curve.Key(frame, v, AnimTangentMode::AUTO);
+                    previous = v;
+                }
+            } else if (atOwnPace) {
                 std::map<int, pb::KuvoKeyframe> moved;
                 for (auto [frame, keyframe] : curve.keyMap) {
                     keyframe.set_time(curve.TimeOf(frame + first));
@@ -497,10 +556,10 @@ NodeMap KuvoAnimationBehaviour::KeysOnTheTimeline() const {
     return keys;
 }
 
-void KuvoAnimationBehaviour::CovertToFrame() {
+void KuvoAnimationBehaviour::CovertToFrame(const CarriedOn& carried) {
     constexpr bool isPlayNow = true;
     if (!animCom) return;
-    NodeMap keys = KeysOnTheTimeline();
+    NodeMap keys = KeysOnTheTimeline(carried);
     // The clip's keys take the place of the object's: a clip that has none (a built-in clip of the model, a particle
     // effect, a motion whose file could not be read) would only take the object's keys away.
     const bool keyed = std::ranges::any_of(keys, [](const auto& entry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,11 @@
 namespace Kuvo3 {
 
 class AnimCom;
+
+/// Of the two sets of angles that give `turn`, the one nearer `near`, each in [0, 360). Past a quarter turn about x the
+/// engine reads a turn as half turns about y and z, and a channel that takes one angle of that reading alone would
+/// turn the object another way.
+Vec3 AnglesNear(Quat turn, Vec3 near);
 
 /// A clip's motion, read and decoded before the clip is made, so that making it costs no decoding.
 struct DecodedMotion {
@@ -70,10 +76,14 @@ public:
     /// The clip's channel values at track time `time`, its root carried on from `previousClip` when given.
     std::optional<ClipFrameSet> GetFrameData(float time, const ClipFrameSet* previousClip) const;
 
+    /// What the track shows of this clip at a track time, its root carried on from the clips before it; none where
+    /// the clip's root does not carry on from any.
+    using CarriedOn = std::function<std::optional<ClipFrameSet>(float time)>;
+
     /// Makes the clip's keys the object's own, in place of its keys, where the timeline showed them: moved to the
-    /// clip's start and to its pace, without the banned parts. Past the clip's end the last pose holds. Throws, and
-    /// changes nothing, for a clip without keys of its own.
-    void CovertToFrame();
+    /// clip's start and to its pace, without the banned parts, and with its root where `carried` puts it. Past the
+    /// clip's end the last pose holds. Throws, and changes nothing, for a clip without keys of its own.
+    void CovertToFrame(const CarriedOn& carried = {});
     std::optional<pb::KuvoAnim> CovertToKuvoAnim();
     void PlayEditFrame(float frame);
 
@@ -81,8 +91,13 @@ private:
     bool editing_ = false;  ///< This clip's keys are in the object's base layer.
 
     pb::AnimationClipExt Ext() const;
+    /// The clip's keys as it shows them: while it is edited, those of the object's base layer, so that edits show at
+    /// once.
+    const NodeMap& ShownKeys() const;
     /// The clip's keys at the frames of the timeline at which the clip shows them.
-    NodeMap KeysOnTheTimeline() const;
+    NodeMap KeysOnTheTimeline(const CarriedOn& carried) const;
+    /// The transform whose channels carry on from the clips before: an actor's hips, or the object itself.
+    Ref<Transform> RootNode() const;
     pb::KuvoTimeLineClip Record(bool withKeys) const;
     /// Takes the fields of a whole `SetData`; the clip's own data, none when it has none.
     std::optional<pb::AnimationClipExt> TakeFields(const pb::KuvoTimeLineClip& data);

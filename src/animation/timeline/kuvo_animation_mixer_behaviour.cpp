@@ -67,6 +67,14 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::Chain(const std::vector
     return chain;
 }
 
+std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::CarriedOn(const KuvoAnimationBehaviour& clip,
+                                                                   float time) const {
+    if (clip.rootTransformMode == Ext::None) return std::nullopt;
+    const std::optional<ClipFrameSet> chain = Chain(Clips(), clip, time);
+    if (!chain) return std::nullopt;
+    return clip.GetFrameData(time, &*chain);
+}
+
 std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int frame) {
     const float time = static_cast<float>(frame) / kFps;
     const std::vector<const KuvoAnimationBehaviour*> all = Clips();
@@ -158,20 +166,21 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
                 mine.value().value = (1 - h) * mine->second.value + h * value.value;
             }
         }
-        // Rotations turn along the shorter way rather than angle by angle.
-        const Vec3 present = transform ? transform->EulerAngles() : Vec3{};
+        // Rotations turn along the shorter way rather than angle by angle. An angle that only one of the two clips
+        // sets is that clip's at both ends of the turn; one that neither sets is where the transform stands now.
+        const Vec3 present = transform ? transform->LocalEulerAngles() : Vec3{};
         Vec3 a{NormaliseDegrees(present.x), NormaliseDegrees(present.y), NormaliseDegrees(present.z)}, b = a;
         for (int axis = 0; axis < 3; ++axis) {
             const auto pa = P.datas.find(kEulerKeys[axis]);
             const auto cb = record.datas.find(kEulerKeys[axis]);
-            if (pa != P.datas.end() && cb != record.datas.end()) {
-                a[axis] = pa->second.value;
-                b[axis] = cb->second.value;
-            }
+            if (pa != P.datas.end()) a[axis] = b[axis] = pa->second.value;
+            if (cb != record.datas.end()) b[axis] = cb->second.value;
         }
         const Vec3 d = a - b;
         if (d.x * d.x + d.y * d.y + d.z * d.z < 9.9999994e-11f) continue;
-        const Vec3 turned = SlerpUnclamped(Quat::Euler(a), Quat::Euler(b), h).EulerAngles();
+        Vec3 between = a;
+        for (int axis = 0; axis < 3; ++axis) between[axis] = a[axis] + h * DeltaAngle(a[axis], b[axis]);
+        const Vec3 turned = AnglesNear(SlerpUnclamped(Quat::Euler(a), Quat::Euler(b), h), between);
         for (int axis = 0; axis < 3; ++axis) {
             if (auto pa = P.datas.find(kEulerKeys[axis]); pa != P.datas.end()) {
                 pa.value().value = NormaliseDegrees(turned[axis]);

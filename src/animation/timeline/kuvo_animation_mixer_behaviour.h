@@ -25,6 +25,9 @@ public:
     std::optional<ClipFrameSet> GetMixFrameData(int frame);
     /// −∞ when the track gives that transform no such channel at the frame.
     float GetMixFrameValue(int frame, Ref<Transform> transform, const std::string& keyName);
+    /// What the track shows of `clip` at track time `time` with its root carried on from the clips before it; none
+    /// when its root carries on from none.
+    std::optional<ClipFrameSet> CarriedOn(const KuvoAnimationBehaviour& clip, float time) const;
     /// The whole track as one key per frame, from its first clip's start to its last clip's end, both included.
     NodeMap CombineAllClips();
 

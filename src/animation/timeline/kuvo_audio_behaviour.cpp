@@ -53,7 +53,14 @@ void KuvoAudioBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std::st
         return;
     }
     if (key == "Time") {
-        // A clip dragged along the timeline moves whole: a sound plays at its own speed, so its span stays.
+        // A sound plays at its own speed from its own start, so a clip can only be cut short at its end, or drawn out
+        // there into silence: a clip whose start stays takes the new end. Any other change moves it whole.
+        constexpr float kHalfFrame = 0.5f / 24;
+        if (std::abs(data.begin() - begin) < kHalfFrame && data.end() > begin) {
+            end = data.end();
+            fitsSound_ = false;
+            return;
+        }
         const float span = end - begin;
         begin = data.begin();
         end = begin + span;

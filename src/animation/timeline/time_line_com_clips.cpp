@@ -2,6 +2,7 @@
 
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/kuvo_animation_behaviour.h"
+#include "animation/timeline/kuvo_animation_mixer_behaviour.h"
 #include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
@@ -105,7 +106,11 @@ void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation& reque
         case Op::AnimationClipToFrame:
             if (auto* animation = dynamic_cast<KuvoAnimationBehaviour*>(clip)) {
                 if (clip == editingClip) EndEdit();
-                animation->CovertToFrame();
+                // The root keeps the place and the turn that it carried on to from the clips before it.
+                const auto* mixer = dynamic_cast<const KuvoAnimationMixerBehaviour*>(&track->GetTrack());
+                animation->CovertToFrame([mixer, animation](float time) {
+                    return mixer ? mixer->CarriedOn(*animation, time) : std::nullopt;
+                });
                 track->DeleteClip(request.clipindex());
             } else if (auto* sound = dynamic_cast<KuvoAudioBehaviour*>(clip)) {
                 sound->CovertAudioToFaceFrame();

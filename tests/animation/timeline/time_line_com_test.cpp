@@ -395,6 +395,42 @@ TEST_F(Timeline, OverlappingClipsCrossFadeAndThreeGiveNothing) {
     EXPECT_FLOAT_EQ(XAt(36), 7) << "three clips at once drive nothing";
 }
 
+// Half-way through a cross-fade the prop turns half-way between the two clips' turns: an angle that only one of them
+// sets stays that clip's, rather than starting from where the prop stands or from its turn in the world, and a tip past
+// a quarter turn stays one.
+TEST_F(Timeline, ACrossFadeTurnsHalfWayBetweenTheAnglesTheClipsSet) {
+    using Turns = std::initializer_list<std::tuple<char, float, float>>;
+    const struct {
+        Turns first, second;
+        Vec3 halfWay;
+    } cases[] = {
+        {{{'x', 30, 30}, {'y', 40, 40}}, {{'y', 80, 80}}, {30, 60, 0}},
+        {{{'x', 100, 100}}, {{'x', 120, 120}}, {110, 0, 0}},
+    };
+    const Ref<SceneObject> group = SceneObject::Create("group");
+    group->GetTransform().SetEulerAngles({0, 0, 90});
+    for (const auto& [first, second, halfWay] : cases) {
+        const Ref<ArchiveBase> object = AddProp();
+        Transform& turned = object->GetTransform();
+        turned.SetParent(group->GetTransform(), Keep::Local);
+        Add(TurningClip("first", {{0, 0}}, first), pb::AnimationTrack, object->index);
+        pb::KuvoTimeLineClip later = TurningClip("second", {{0, 0}}, second);
+        later.set_begin(1);
+        later.set_end(3);
+        Add(later, pb::AnimationTrack, object->index);
+        pb::AnimationClipExt none;
+        none.set_mode(pb::AnimationClipExt::None);
+        for (const int clip : {1, 2}) {
+            Operate(Op::Set, clip, Clip("", 0, 0, none), pb::AnimationTrack, object->index, "RootTransFormMode");
+        }
+        turned.SetLocalEulerAngles({10, 0, 0});
+        AnimCom::Seek(36);
+        EXPECT_LT(Angle(turned.LocalRotation(), Quat::Euler(halfWay)), 0.05f)
+            << turned.LocalEulerAngles().x << ", " << turned.LocalEulerAngles().y << ", "
+            << turned.LocalEulerAngles().z;
+    }
+}
+
 // A weight keyed at the shown frame, from the channel box or a host, shows at once, as every other layer edit does.
 TEST_F(Timeline, AWeightKeyedAtTheShownFrameShowsAtOnce) {
     Add(KeyedClip("still", 0, 2, {{0, 4}, {48, 4}}));
@@ -843,6 +879,24 @@ TEST_F(Timeline, AClipInRootModeCarriesOnFromTheOneBefore) {
     EXPECT_FLOAT_EQ(XAt(36), 1) << "a clip in mode None plays as recorded";
 }
 
+// A prop lying tipped past a quarter turn through two clips, the second carrying on only the heading of the first: it
+// goes on lying as it did, not turned about.
+TEST_F(Timeline, AHeadingCarriedOnAloneKeepsAPropTippedPastAQuarterTurn) {
+    Add(TurningClip("lie", {{0, 0}}, {{'x', 100, 100}}));
+    pb::KuvoTimeLineClip more = TurningClip("more", {{0, 0}}, {{'x', 100, 100}, {'y', 0, 0}, {'z', 0, 0}});
+    more.set_begin(2);
+    more.set_end(4);
+    Add(more);
+    SetMode(1, pb::AnimationClipExt::None);
+    SetMode(2, pb::AnimationClipExt::Hips);
+    pb::AnimationClipExt heading;
+    heading.add_types(pb::AnimationClipExt::RotationY);
+    Operate(Op::Set, 2, Clip("", 0, 0, heading), pb::AnimationTrack, kProp, "RootTransFormType");
+    AnimCom::Seek(72);
+    EXPECT_LT(Angle(Prop().LocalRotation(), Quat::Euler(100, 0, 0)), 0.05f)
+        << Prop().LocalEulerAngles().x << ", " << Prop().LocalEulerAngles().y << ", " << Prop().LocalEulerAngles().z;
+}
+
 TEST_F(Timeline, AStretchedClipPlaysSlowerAndAClipOfNoLengthShowsItsFirstFrame) {
     Add(Animation("a", 0, 2));
     KeyClip(1, {{0, 0}, {24, 2}});
@@ -931,6 +985,26 @@ TEST_F(Timeline, EditingAClipSetsTheObjectsOwnKeysAsideUntilItEnds) {
     EXPECT_FALSE(animation.isEditingAnimationClip);
     EXPECT_FLOAT_EQ(baseX(), 1) << "the object's own keys are back";
     EXPECT_FLOAT_EQ(ClipAt(1).node_dict.begin()->second.curves.begin()->second.keyMap.at(0).value(), 8);
+}
+
+// A scene saved while a clip is edited keeps the clip as it showed, and leaves the object's own keys as they were.
+TEST_F(Timeline, ASceneSavedWhileAClipIsEditedKeepsTheClipAsItShowed) {
+    Add(Animation("a", 0, 2));
+    KeyClip(1, {{0, 5}, {48, 5}});
+    Operate(Op::Edit, 1);
+    AnimCom::Seek(0);
+    Prop().SetLocalPosition({7, 0, 0});
+    AnimCom::CheckAnimation(Prop())->KeyObj(0, Prop(), 0, ANIM_CHANEL::localPositionX);
+    ASSERT_FLOAT_EQ(XAt(0), 7);
+
+    SaveAndReload();
+    prop = Find(kProp);
+    timeline = TimeLineCom::Get();
+    EXPECT_FLOAT_EQ(XAt(0), 7) << "the clip as it showed";
+    EXPECT_FLOAT_EQ(XAt(48), 5);
+    AnimationNode* own = AnimCom::CheckAnimation(Prop())->GetNode(0, Prop());
+    const AnimationCurveData* x = own ? own->GetCurveData("localPosition.x") : nullptr;
+    EXPECT_TRUE(!x || x->IsEmpty()) << "the prop has no keys of its own";
 }
 
 // While a clip is edited, the base layer holds the clip's own keys: it is what the clip gives, not a layer on top.
@@ -1040,6 +1114,13 @@ TEST_F(Timeline, AFaceClipLastsFromItsFirstKeyToItsLastInFractionsOfASecond) {
     timeline = TimeLineCom::Get();
     timeline->Evaluate(24 + 60);
     ASSERT_TRUE(timeline->GetCurrentFaceDriveData(kProp)) << "a reloaded face track is bound again";
+
+    // Moved without an end, it keeps its face and its length.
+    pb::KuvoTimeLineClip moved;
+    moved.set_clipname("face");
+    moved.set_begin(3);
+    Operate(Op::Set, 1, moved, pb::FaceDriveTrack, kProp, "Time");
+    EXPECT_THAT(Clips(pb::FaceDriveTrack), ElementsAre(std::tuple{1, "face", 3.f, 3 + 100.f / 24}));
 }
 
 TEST_F(Timeline, OfTwoOverlappingFaceClipsTheFirstGivesTheFace) {
@@ -1236,6 +1317,39 @@ TEST_F(Timeline, TwoSoundsScrubbedTogetherBothFallSilentOnceThePlayheadRests) {
     EXPECT_FALSE(voice.source->IsPlaying());
 }
 
+// The end of a sound clip drawn in cuts the sound short there, and the cut stays with the saved scene; a change of its
+// start moves it whole, as a sound always starts from its own beginning.
+TEST_F(Timeline, ASoundCutShortAtItsEndFallsSilentThereAndStaysCut) {
+    const std::string path = DataPath("voice.wav");
+    WriteSound(path);  // One second.
+    pb::AudioClipExt sound;
+    sound.set_clippath(path);
+    Add(Clip("voice", 1, 2, sound), pb::SoundTrack, -1);
+    const auto voice = [&]() -> KuvoAudioBehaviour& {
+        auto& clip = dynamic_cast<KuvoAudioBehaviour&>(*timeline->GetTrack(-1, pb::SoundTrack)->GetClip(1));
+        RunUntil([&] { return clip.source && clip.source->clip; }, "the sound");
+        return clip;
+    };
+    voice();
+    Operate(Op::Set, 1, Clip("voice", 1, 1.5f, sound), pb::SoundTrack, -1, "Time");
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 1.f, 1.5f}));
+
+    SaveAndReload();
+    timeline = TimeLineCom::Get();
+    const Ref<AudioSource> source = voice().source;
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 1.f, 1.5f}));
+    TimeLineCom::isPlaying() = true;
+    AnimCom::Seek(30);
+    EXPECT_TRUE(source->IsPlaying());
+    AnimCom::Seek(42);
+    EXPECT_FALSE(source->IsPlaying()) << "past the cut";
+    TimeLineCom::isPlaying() = false;
+
+    Operate(Op::Set, 1, Clip("voice", 2, 2.5f, sound), pb::SoundTrack, -1, "Time");
+    Operate(Op::Set, 1, Clip("voice", 3, 3.2f, sound), pb::SoundTrack, -1, "Time");
+    EXPECT_THAT(Clips(pb::SoundTrack, -1), ElementsAre(std::tuple{1, "voice", 3.f, 3.5f}));
+}
+
 TEST_F(Timeline, KeysTurnedIntoAClipPlayTheSameBeforeAndAfterReloading) {
     for (const bool isAutoClip : {false, true}) {
         SCOPED_TRACE(isAutoClip);
@@ -1361,6 +1475,23 @@ TEST_F(Timeline, AClipTurnedIntoKeysPlaysWhereAndAsFastAsItDid) {
     Operate(Op::AnimationClipToFrame, 1);
     EXPECT_THAT(Clips(), ElementsAre(std::tuple{1, "long", 0.f, 3000.f}));
     EXPECT_THAT(TakeErrors(), Contains(HasSubstr("more than the 54000 that can be keyed")));
+}
+
+// A clip that carries on from the one before it, in the prop's one root mode, turns into keys where it played: on from
+// where the walk before it left the prop, not back at its own start.
+TEST_F(Timeline, AClipThatCarriesOnTurnsIntoKeysWhereItPlayed) {
+    Add(Animation("walk", 0, 1));
+    Add(Animation("more", 1, 2));
+    KeyClip(1, {{0, 0}, {24, 2}});
+    KeyClip(2, {{0, 0}, {24, 2}});
+    SetMode(2, pb::AnimationClipExt::Hips);
+    ASSERT_FLOAT_EQ(XAt(36), 3);
+    Operate(Op::AnimationClipToFrame, 2);
+    Operate(Op::Delete, 1);
+    ASSERT_TRUE(Clips().empty());
+    for (const auto& [frame, x] : {std::pair{24, 2.0f}, {36, 3.0f}, {48, 4.0f}, {60, 4.0f}}) {
+        EXPECT_NEAR(XAt(static_cast<float>(frame)), x, 1e-4f) << "frame " << frame;
+    }
 }
 
 TEST_F(Timeline, AClipWithoutKeysOfItsOwnStaysAClipAndTheObjectKeepsItsKeys) {

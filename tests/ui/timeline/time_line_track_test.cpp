@@ -203,6 +203,30 @@ TEST_F(TimelineTracks, ADraggedSoundClipMovesOnTheTimeline) {
     EXPECT_EQ(moved->clipName, "voice") << "the rest of the clip stays";
 }
 
+TEST_F(TimelineTracks, ASoundClipsEndDraggedInCutsItShortThere) {
+    OpenTracks();
+    AddSound(2, 2.25f);
+    GoTo(48);
+    Tracks().scrollRect->SetNormalizedPosition(1, 0);
+    RunFrames(1);
+    const Ref<TimeLineAudioClipElement> clip = SoundClip();
+    TapAt(CentreOf(clip->rect));
+    ASSERT_EQ(Tracks().curSelectedType, 2);
+    const float frame = KuvoLab::TimeLine::FrameSpace() * (clip->rect->WorldRect().Size().x / clip->rect->Size().x);
+    // Two frames in from the end grip, which lies within the view.
+    const Vec2 grip = CentreOf(clip->right->GetComponent<RectTransform>());
+    ASSERT_TRUE(Tracks().scrollRect->GetComponent<RectTransform>()->WorldRect().Contains(grip));
+    FingerDrag(grip, std::vector<Vec2>(2, Vec2{-frame, 0}));
+    RunFrames(2);
+    const KuvoClip* cut = TimeLineCom::Get()->GetTrack(-1, pb::SoundTrack)->GetClip(1);
+    ASSERT_TRUE(cut);
+    EXPECT_FLOAT_EQ(cut->begin, 2) << "the start stays";
+    EXPECT_NEAR(cut->end, 2.25f - 2.0f / 24, 1.5f / 24);
+    Tracks().Refresh();
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(SoundClip()->end, cut->end) << "the box shows the cut";
+}
+
 TEST_F(TimelineTracks, ASoundIsBoundToTheFigureThatItsToggleNumbersAndAMalformedNumberIsAnError) {
     OpenTracks();
     AddSound(2, 2.5f);
