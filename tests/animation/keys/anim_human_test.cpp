@@ -128,6 +128,41 @@ TEST_F(HumanKeys, ASavedMotionGivesAnotherActorOfTheSameSkeletonTheSameBones) {
     }
 }
 
+// A motion read for the hands alone or for the body alone takes only its part: the hands leave the body's keys, and
+// the body leaves the figure's own channels.
+TEST_F(HumanKeys, AMotionReadForThePartsOfTheBodyTakesOnlyThosePartsKeys) {
+    const std::pair<BonePath, Vec3> kMotion[] = {
+        {BonePath::Spine, {10, 0, 5}}, {BonePath::LeftHand, {0, 0, 40}}, {BonePath::LeftHandIndex1, {0, 0, 50}}};
+    const std::pair<BonePath, Vec3> kOwn[] = {
+        {BonePath::Spine, {-5, 10, 0}}, {BonePath::LeftHand, {0, 30, 0}}, {BonePath::LeftHandIndex1, {0, -20, 0}}};
+    ArchiveActor& source = AddSkeleton("fig_source");
+    const Ref<AnimCom> sourceKeys = AnimCom::CheckAnimation(source.GetTransform());
+    KeyPose(source, *sourceKeys, 0, kMotion);
+    const pb::KuvoAnim motion = sourceKeys->SaveAnim().value();
+
+    const struct {
+        AnimType part;
+        Vec3 spine, hand, finger;
+    } cases[] = {
+        {AnimType::HandAnim, kOwn[0].second, kMotion[1].second, kMotion[2].second},
+        {AnimType::BodyAnim, kMotion[0].second, kMotion[1].second, kMotion[2].second},
+    };
+    for (const auto& [part, spine, hand, finger] : cases) {
+        ArchiveActor& actor = AddSkeleton(fmt::format("fig_{}", static_cast<int>(part)));
+        const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+        KeyPose(actor, *keys, 0, kOwn);
+        keys->GetNode(0, actor.GetTransform())->Key(localPositionX, "Transform", 2, 0, AnimTangentMode::AUTO);
+        keys->ReadAnim(motion, /*isClearOld=*/true, /*isSelf=*/false, 0, part, /*playNow=*/true);
+
+        AnimCom::Seek(0);
+        const auto turn = [&](BonePath path) { return FkBone(actor, path).LocalRotation(); };
+        EXPECT_LT(Angle(turn(BonePath::Spine), Quat::Euler(spine)), 0.1f) << static_cast<int>(part);
+        EXPECT_LT(Angle(turn(BonePath::LeftHand), Quat::Euler(hand)), 0.1f) << static_cast<int>(part);
+        EXPECT_LT(Angle(turn(BonePath::LeftHandIndex1), Quat::Euler(finger)), 0.1f) << static_cast<int>(part);
+        EXPECT_THAT(CurvesOf(*keys, 0, actor.GetTransform()), Contains("localPosition.x")) << static_cast<int>(part);
+    }
+}
+
 TEST(BoneRetargeting, ATurnAwayFromTheTPoseIsTheSameTurnInTheWorld) {
     BoneRetarget bone;
     bone.srcPar = Quat::Euler(10, 70, -20);
