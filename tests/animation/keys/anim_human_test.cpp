@@ -163,6 +163,36 @@ TEST_F(HumanKeys, AMotionReadForThePartsOfTheBodyTakesOnlyThosePartsKeys) {
     }
 }
 
+// A stored bone is found by its humanoid name, in any letter case, wherever the file says it hung; a stored path
+// that starts at the rig is looked up under this actor's rig, whatever the rig was called where it was saved.
+TEST_F(HumanKeys, StoredRecordsFindTheirBonesByNameAndTheRigByItsPlace) {
+    ArchiveActor& actor = AddSkeleton("fig_named");
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    pb::KuvoAnim anim;
+    anim.set_ishuman(true);
+    const auto record = [&](const std::string& path, const std::string& human, const std::string& keyPath) {
+        pb::KuvoTransform* stored = anim.add_node_data();
+        stored->set_relatepath(path);
+        stored->set_humanpath(human);
+        pb::KuvoCurve* curve = stored->add_curve();
+        curve->set_keypath(keyPath);
+        pb::KuvoKeyframe* key = curve->add_framelist();
+        key->set_time(0.5f);
+        key->set_value(30);
+    };
+    record("no/such/bone", "hIpS", "localEulerAngles.y");
+    record("ikcom_root", "", "localPosition.x");
+
+    const NodeMap nodes = keys->DecodeAnim(anim, 0, /*isSelf=*/true);
+    Transform& hips = FkBone(actor, BonePath::Hips);
+    ASSERT_TRUE(nodes.contains(hips));
+    EXPECT_EQ(nodes.at(hips).curves.at("localEulerAngles.y").keyMap.count(12), 1u);
+    const Ref<Transform> rig = keys->ikCom->GetTransform();
+    ASSERT_TRUE(nodes.contains(rig));
+    EXPECT_EQ(nodes.at(rig).relative_path, rig->GetName());
+    EXPECT_NE(rig->GetName(), "ikcom_root");
+}
+
 TEST(BoneRetargeting, ATurnAwayFromTheTPoseIsTheSameTurnInTheWorld) {
     BoneRetarget bone;
     bone.srcPar = Quat::Euler(10, 70, -20);
