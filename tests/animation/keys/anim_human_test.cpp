@@ -128,6 +128,81 @@ TEST_F(HumanKeys, ASavedMotionGivesAnotherActorOfTheSameSkeletonTheSameBones) {
     }
 }
 
+// A motion read for the hands, the body or the face alone takes only that part: the hands and the face leave the
+// body's keys, and the body leaves the figure's own channels and its face.
+TEST_F(HumanKeys, AMotionReadForThePartsOfTheBodyTakesOnlyThosePartsKeys) {
+    const std::pair<BonePath, Vec3> kMotion[] = {
+        {BonePath::Spine, {10, 0, 5}}, {BonePath::LeftHand, {0, 0, 40}}, {BonePath::LeftHandIndex1, {0, 0, 50}}};
+    const std::pair<BonePath, Vec3> kOwn[] = {
+        {BonePath::Spine, {-5, 10, 0}}, {BonePath::LeftHand, {0, 30, 0}}, {BonePath::LeftHandIndex1, {0, -20, 0}}};
+    const auto keyFace = [](AnimCom& keys, Transform& figure, const std::string& shape) {
+        keys.GetNode(0, figure)->Key(set_blendshape_value, shape, "Transform", 50, 0, AnimTangentMode::AUTO);
+    };
+    ArchiveActor& source = AddSkeleton("fig_source");
+    const Ref<AnimCom> sourceKeys = AnimCom::CheckAnimation(source.GetTransform());
+    KeyPose(source, *sourceKeys, 0, kMotion);
+    keyFace(*sourceKeys, source.GetTransform(), "smile");
+    const pb::KuvoAnim motion = sourceKeys->SaveAnim().value();
+
+    const struct {
+        AnimType part;
+        Vec3 spine, hand, finger;
+        bool takesFace;
+    } cases[] = {
+        {AnimType::HandAnim, kOwn[0].second, kMotion[1].second, kMotion[2].second, false},
+        {AnimType::BodyAnim, kMotion[0].second, kMotion[1].second, kMotion[2].second, false},
+        {AnimType::FaceAnim, kOwn[0].second, kOwn[1].second, kOwn[2].second, true},
+    };
+    for (const auto& [part, spine, hand, finger, takesFace] : cases) {
+        ArchiveActor& actor = AddSkeleton(fmt::format("fig_{}", static_cast<int>(part)));
+        const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+        KeyPose(actor, *keys, 0, kOwn);
+        keys->GetNode(0, actor.GetTransform())->Key(localPositionX, "Transform", 2, 0, AnimTangentMode::AUTO);
+        keyFace(*keys, actor.GetTransform(), "blink");
+        keys->ReadAnim(motion, /*isClearOld=*/true, /*isSelf=*/false, 0, part, /*playNow=*/true);
+
+        AnimCom::Seek(0);
+        const auto turn = [&](BonePath path) { return FkBone(actor, path).LocalRotation(); };
+        EXPECT_LT(Angle(turn(BonePath::Spine), Quat::Euler(spine)), 0.1f) << static_cast<int>(part);
+        EXPECT_LT(Angle(turn(BonePath::LeftHand), Quat::Euler(hand)), 0.1f) << static_cast<int>(part);
+        EXPECT_LT(Angle(turn(BonePath::LeftHandIndex1), Quat::Euler(finger)), 0.1f) << static_cast<int>(part);
+        const std::set<std::string> own = CurvesOf(*keys, 0, actor.GetTransform());
+        EXPECT_THAT(own, Contains("localPosition.x")) << static_cast<int>(part);
+        EXPECT_EQ(own.contains("smile"), takesFace) << static_cast<int>(part);
+        EXPECT_EQ(own.contains("blink"), !takesFace) << static_cast<int>(part);
+    }
+}
+
+// A stored bone is found by its humanoid name, in any letter case, wherever the file says it hung; a stored path
+// that starts at the rig is looked up under this actor's rig, whatever the rig was called where it was saved.
+TEST_F(HumanKeys, StoredRecordsFindTheirBonesByNameAndTheRigByItsPlace) {
+    ArchiveActor& actor = AddSkeleton("fig_named");
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    pb::KuvoAnim anim;
+    anim.set_ishuman(true);
+    const auto record = [&](const std::string& path, const std::string& human, const std::string& keyPath) {
+        pb::KuvoTransform* stored = anim.add_node_data();
+        stored->set_relatepath(path);
+        stored->set_humanpath(human);
+        pb::KuvoCurve* curve = stored->add_curve();
+        curve->set_keypath(keyPath);
+        pb::KuvoKeyframe* key = curve->add_framelist();
+        key->set_time(0.5f);
+        key->set_value(30);
+    };
+    record("no/such/bone", "hIpS", "localEulerAngles.y");
+    record("ikcom_root", "", "localPosition.x");
+
+    const NodeMap nodes = keys->DecodeAnim(anim, 0, /*isSelf=*/true);
+    Transform& hips = FkBone(actor, BonePath::Hips);
+    ASSERT_TRUE(nodes.contains(hips));
+    EXPECT_EQ(nodes.at(hips).curves.at("localEulerAngles.y").keyMap.count(12), 1u);
+    const Ref<Transform> rig = keys->ikCom->GetTransform();
+    ASSERT_TRUE(nodes.contains(rig));
+    EXPECT_EQ(nodes.at(rig).relative_path, rig->GetName());
+    EXPECT_NE(rig->GetName(), "ikcom_root");
+}
+
 TEST(BoneRetargeting, ATurnAwayFromTheTPoseIsTheSameTurnInTheWorld) {
     BoneRetarget bone;
     bone.srcPar = Quat::Euler(10, 70, -20);
