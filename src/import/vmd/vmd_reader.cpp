@@ -120,7 +120,8 @@ const VMD::FaceKeyFrame* VMDReader::FaceKeyFrameGroup::GetKeyFrame(int frameNumb
     if (hasLookedUp && static_cast<int64_t>(frameNumber) == static_cast<int64_t>(previous) + 1) {
         if (!NextMorphKeyFrame) return nullptr;
         if (frameOf(NextMorphKeyFrame) == frameNumber) {
-            LastMorphKeyFrame = CurrentMorphKeyFrame = NextMorphKeyFrame;
+            // Of two keys on one frame the later in the file stands, as it does when the frame is jumped to.
+            LastMorphKeyFrame = CurrentMorphKeyFrame = LastAtOrBefore(FaceKeyFrames, frameNumber);
             NextMorphKeyFrame = FirstAfter(FaceKeyFrames, frameNumber);
         } else {
             CurrentMorphKeyFrame = nullptr;

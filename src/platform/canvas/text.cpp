@@ -56,6 +56,22 @@ void ForEachLine(const Text& text, std::u32string_view characters, int size, Vis
     }
 }
 
+/// The largest size of the range for which `holds` is true, or else the smallest; `holds` stays true below a size at
+/// which it is.
+template <class Holds>
+int LargestOfRange(Text::SizeRange range, Holds holds) {
+    int fitting = std::max(range.smallest, 1);
+    for (int largest = range.largest; fitting < largest;) {
+        const int size = largest - (largest - fitting) / 2;
+        if (holds(size)) {
+            fitting = size;
+        } else {
+            largest = size - 1;
+        }
+    }
+    return fitting;
+}
+
 }  // namespace
 
 void Text::SetText(std::string text) {
@@ -69,16 +85,16 @@ void Text::SetText(std::string text) {
 int Text::ShownFontSize() const {
     if (!bestFit) return std::max(fontSize, 1);
     const std::u32string characters = ToCodePoints(text_);
-    int fitting = std::max(bestFit->smallest, 1);
-    for (int largest = bestFit->largest; fitting < largest;) {
-        const int size = largest - (largest - fitting) / 2;
-        if (Fits(*this, characters, size)) {
-            fitting = size;
-        } else {
-            largest = size - 1;
-        }
+    // A name that is shortened rather than sticking out reads best whole on one line: "mokou_A" broken into "mokou"
+    // and "_A" at a larger size reads as two names. It takes lines only where no size of the range gives it one.
+    if (shortened) {
+        const auto onOneLine = [&](int size) {
+            return Fits(*this, characters, size) && LayOut(*this, characters, size).lines.size() == 1;
+        };
+        const int size = LargestOfRange(*bestFit, onOneLine);
+        if (onOneLine(size)) return size;
     }
-    return fitting;
+    return LargestOfRange(*bestFit, [&](int size) { return Fits(*this, characters, size); });
 }
 
 bool Text::ShowsWhole() const { return Fits(*this, ToCodePoints(text_), ShownFontSize()); }

@@ -169,6 +169,24 @@ TEST(MotionReaders, LookKeysUpAndInterpolateBetweenThem) {
     mouth.GetKeyFrame(9);
     EXPECT_EQ(mouth.GetKeyFrame(10), mouth.LastMorphKeyFrame) << "arriving at a key makes it the last one too";
 
+    // Of two keys of one morph on one frame the later in the file stands, whether the frame is stepped to or jumped to.
+    const auto twoOnFive = [] {
+        return Load(BoneAndFaceSections({}, {{"い", 5, 0.2f}, {"い", 5, 0.8f}, {"い", 9, 0}}).bytes);
+    };
+    VMDReader steppedFace(twoOnFive()), jumpedFace(twoOnFive());
+    auto& stepping = steppedFace.FaceKeyFrameGroups.at("い");
+    auto& jumping = jumpedFace.FaceKeyFrameGroups.at("い");
+    for (int frame = 0; frame <= 5; ++frame) stepping.GetKeyFrame(frame);
+    ASSERT_NE(jumping.GetKeyFrame(5), nullptr);
+    EXPECT_EQ(jumping.CurrentMorphKeyFrame->Weight, 0.8f);
+    ASSERT_NE(stepping.CurrentMorphKeyFrame, nullptr);
+    EXPECT_EQ(stepping.CurrentMorphKeyFrame->Weight, 0.8f);
+    EXPECT_EQ(stepping.GetKeyFrame(6), nullptr);
+    EXPECT_EQ(jumping.GetKeyFrame(100), nullptr);
+    EXPECT_EQ(jumping.GetKeyFrame(6), nullptr);
+    EXPECT_EQ(stepping.LastMorphKeyFrame->Weight, 0.8f) << "the pose after the frame eases on from the key that stood";
+    EXPECT_EQ(jumping.LastMorphKeyFrame->Weight, 0.8f);
+
     // A key at the origin places the bone there too: a centre that crouches, stands up at frame 10 and crouches a
     // little again comes up to stand at 10, whether the frames are stepped through or jumped to.
     const auto crouching = [] {

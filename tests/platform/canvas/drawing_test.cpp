@@ -166,6 +166,27 @@ TEST_F(CanvasDrawing, AShortenedNameTakesMoreLinesBeforeItIsCut) {
     EXPECT_EQ(Difference(Crop(Shot(), {100, 100}, {60, 50}), expected), 0);
 }
 
+// A short name is not broken to be drawn larger: "mokou_A" as "mokou" over "_A" reads as two names. It takes the
+// largest size at which it fits on one line, as a label that never wraps does.
+TEST_F(CanvasDrawing, AShortenedNameThatFitsOnOneLineAtSomeSizeIsNotBroken) {
+    const Rect cell{100, 100, 60, 50};
+    for (const std::string name : {"mokou_A", "miku_v2"}) {
+        SCOPED_TRACE(name);
+        const Ref<Text> oneLine = Label(name, cell, 24, kWhite);
+        oneLine->bestFit = Text::SizeRange{13, 24};
+        oneLine->wrap = false;
+        const Image expected = Crop(Shot(), {100, 100}, {60, 50});
+        oneLine->GetObject().SetActive(false);
+
+        const Ref<Text> shortened = Label(name, cell, 24, kWhite);
+        shortened->bestFit = Text::SizeRange{13, 24};
+        shortened->shortened = true;
+        EXPECT_EQ(shortened->CaretPlaces().front().y, shortened->CaretPlaces().back().y) << "one line";
+        EXPECT_EQ(Difference(Crop(Shot(), {100, 100}, {60, 50}), expected), 0);
+        shortened->GetObject().SetActive(false);
+    }
+}
+
 /// Shows its text twice, by changing it while the mesh is built.
 class Echo : public Text {
 public:
