@@ -6,7 +6,9 @@
 
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
@@ -443,9 +445,17 @@ TEST_F(SavedLayers, CameraSettingsAndFigureBonesComeBackInTheirLayers) {
     AnimCom& figureKeys = *AnimCom::CheckAnimation(actor->GetTransform());
     const int bent = figureKeys.AddLayer().layerIndex;
     Transform& forearm = actor->Rig()->fk->GetBone(BonePath::LeftForeArm)->GetTransform();
+    // A hand control is keyed through the animation's own control that stands in for it.
+    Ref<Transform> hand;
+    for (const Ref<IKCtrl>& control : actor->GetComponentsInChildren<IKCtrl>(Inactive::Include)) {
+        if (control->ikType == IKtype::LeftHand) hand = control->GetTransform();
+    }
+    ASSERT_TRUE(hand);
     for (const auto& [frame, angle] : {std::pair{0, 10.0f}, {24, 60.0f}}) {
         forearm.SetLocalEulerAngles({angle, 0, 0});
         figureKeys.KeyObj(bent, forearm, frame, localEulerAnglesX);
+        hand->SetLocalPosition(hand->LocalPosition() + Vec3{0, angle / 100, 0});
+        figureKeys.KeyObj(bent, *hand, frame, localPositionY);
     }
     AnimCom& cameraKeys = *AnimCom::CheckAnimation(camera->GetTransform());
     const int lens = cameraKeys.AddLayer().layerIndex;
@@ -456,7 +466,7 @@ TEST_F(SavedLayers, CameraSettingsAndFigureBonesComeBackInTheirLayers) {
     const pb::KuvoAnim figureSaved = figureKeys.SaveAnimWithLayers().value();
     const pb::KuvoAnim cameraSaved = cameraKeys.SaveAnimWithLayers().value();
     ASSERT_EQ(figureSaved.layers_size(), 1);
-    ASSERT_EQ(figureSaved.layers(0).node_data_size(), 1);
+    ASSERT_EQ(figureSaved.layers(0).node_data_size(), 2);
     EXPECT_EQ(figureSaved.layers(0).node_data(0).humanpath(), "LeftForeArm");
 
     const int actorIndex = actor->index, cameraIndex = camera->index;
@@ -470,11 +480,14 @@ TEST_F(SavedLayers, CameraSettingsAndFigureBonesComeBackInTheirLayers) {
         << ToJson(figureKeysAgain.SaveAnimWithLayers().value());
     EXPECT_TRUE(MessageDifferencer::Equals(cameraKeysAgain.SaveAnimWithLayers().value(), cameraSaved))
         << ToJson(cameraKeysAgain.SaveAnimWithLayers().value());
-    // The keys are on the figure's own bone again.
+    // The keys are on the figure's own bone and stand-in control again.
     const NodeMap& nodes = figureKeysAgain.animationLayers.at(bent).node_dict;
-    ASSERT_EQ(nodes.size(), 1u);
+    ASSERT_EQ(nodes.size(), 2u);
     EXPECT_EQ(nodes.begin()->first.Get(),
               &Find<ArchiveActor>(actorIndex)->Rig()->fk->GetBone(BonePath::LeftForeArm)->GetTransform());
+    const Ref<AnimIkCtrl> standIn = figureKeysAgain.GetIK(IKtype::LeftHand);
+    ASSERT_TRUE(standIn);
+    EXPECT_TRUE(nodes.contains(standIn->GetTransform()));
 }
 
 }  // namespace
