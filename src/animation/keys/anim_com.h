@@ -301,6 +301,10 @@ public:
     /// Folds the listed unlocked layers into the lowest of them, each as its offset from the timeline's mix.
     void CombineLayers(std::span<const int> layerIndices);
     void GetFrameDatas() {}
+    /// The clip layer (-1) or the base layer (0) as a new animation has it; throws for any other index.
+    static AnimationLayer NewBaseLayer(int index);
+    /// The layer's settings and weights, as the channel box lists them, without its keys.
+    static pb::AnimationLayerData LayerDataOf(const AnimationLayer& layer);
 
     // ---- Whole animations
 
@@ -336,6 +340,14 @@ public:
     /// The stored form of the nodes, by default the object's own keys in the base layer (also while a clip is
     /// edited); nothing when neither is there.
     std::optional<pb::KuvoAnim> SaveAnim(const NodeMap* nodes = nullptr);
+    /// What a saved object keeps of its animation: `SaveAnim` of the base layer, and in `layers` every other layer in
+    /// index order, with its settings, its weights and its own keys. The two base layers are among them only once
+    /// their settings differ from a new animation's, or the clip layer holds keys; the base layer's keys stay in
+    /// `node_data`. Nothing when there is no base layer.
+    std::optional<pb::KuvoAnim> SaveAnimWithLayers();
+    /// Gives the object the layers that `SaveAnimWithLayers` wrote into `anim.layers`, replacing any layer of the same
+    /// index, the base layer's keys excepted: those are read by `ReadAnim`. Entries below -1 are left out.
+    void ReadLayers(const pb::KuvoAnim& anim);
     /// The same with an actor's bone keys re-expressed on the standard skeleton that all actors share.
     pb::KuvoAnim SaveAnimWithStandardSkeleton(const NodeMap* nodes = nullptr);
     /// The most frames that a bake writes, as many as an imported motion may hold (37.5 minutes).

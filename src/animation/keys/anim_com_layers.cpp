@@ -125,10 +125,31 @@ void AnimCom::Resample() {
     OnEndDrag();
 }
 
+AnimationLayer AnimCom::NewBaseLayer(int index) {
+    if (index == -1) return MakeLayer(-1, "基础片段层", true, {1, 1, 1, 1});
+    if (index == 0) return MakeLayer(0, "基础动画层", false, {1, 0.28627452f, 0.3882353f, 1});
+    throw Error("There is no base layer {}", index);
+}
+
+pb::AnimationLayerData AnimCom::LayerDataOf(const AnimationLayer& layer) {
+    pb::AnimationLayerData data;
+    data.set_index(layer.layerIndex);
+    data.set_name(layer.layerName);
+    data.set_isactive(layer.isActive);
+    data.set_islock(layer.isLock);
+    *data.mutable_color() = ProtocalTools::Color32ToColor256(layer.color);
+    for (const auto& [frame, weight] : layer.weights) {
+        pb::AnimationLayerData::WeightsEntry& entry = *data.add_weights();
+        entry.set_key(frame);
+        entry.set_value(weight);
+    }
+    return data;
+}
+
 void AnimCom::ReInitAnimationLayers() {
     animationLayers.clear();
-    animationLayers.emplace(-1, MakeLayer(-1, "基础片段层", true, {1, 1, 1, 1}));
-    animationLayers.emplace(0, MakeLayer(0, "基础动画层", false, {1, 0.28627452f, 0.3882353f, 1}));
+    animationLayers.emplace(-1, NewBaseLayer(-1));
+    animationLayers.emplace(0, NewBaseLayer(0));
 }
 
 AnimationLayer& AnimCom::AddLayer() {
@@ -142,17 +163,8 @@ AnimationLayer& AnimCom::AddLayer() {
 std::vector<pb::AnimationLayerData> AnimCom::GetLayerDatas() const {
     std::vector<pb::AnimationLayerData> datas;
     for (const auto& [index, layer] : animationLayers) {
-        pb::AnimationLayerData& data = datas.emplace_back();
-        data.set_index(index);
-        data.set_name(layer.layerName);
-        data.set_isactive(layer.isActive);
-        data.set_islock(layer.isLock);
-        *data.mutable_color() = ProtocalTools::Color32ToColor256(layer.color);
-        for (const auto& [frame, weight] : layer.weights) {
-            pb::AnimationLayerData::WeightsEntry& entry = *data.add_weights();
-            entry.set_key(frame);
-            entry.set_value(weight);
-        }
+        datas.push_back(LayerDataOf(layer));
+        datas.back().set_index(index);
     }
     return datas;
 }

@@ -555,6 +555,47 @@ void AnimCom::LoadNodes(NodeMap nodes, AnimType animType, bool playNow, bool dec
     FinishLoading(loaded, playNow);
 }
 
+void AnimCom::ReadLayers(const pb::KuvoAnim& anim) {
+    Init();
+    for (const pb::AnimationLayerData& data : anim.layers()) {
+        const int index = data.index();
+        if (index < -1) {
+            LogWarning("{}: a saved animation layer {} is left out, below the clip layer", GetName(), index);
+            continue;
+        }
+        AnimationLayer& layer = animationLayers[index];
+        layer.layerIndex = index;
+        layer.layerName = data.name();
+        layer.isActive = data.isactive();
+        layer.isLock = data.islock();
+        layer.color = ProtocalTools::Color256ToColor(data.color());
+        // Every weight key goes back, none added: a layer whose key at frame 0 was removed plays so again.
+        layer.weights.clear();
+        for (const auto& entry : data.weights()) layer.weights[entry.key()] = entry.value();
+        if (index == 0) {
+            if (!data.node_data().empty()) {
+                LogWarning(
+                    "{}: the keys saved with the base layer's settings are left out; its keys are the "
+                    "animation's own",
+                    GetName());
+            }
+            continue;
+        }
+        pb::KuvoAnim keys;
+        keys.set_ishuman(anim.ishuman());
+        *keys.mutable_node_data() = data.node_data();
+        NodeMap nodes = DecodeAnim(keys, 0, /*isSelf=*/true);
+        for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) {
+            AnimationNode& node = entry.value();
+            node.layerIndex = index;
+            node.clip = KeysClip();
+            node.ResetCurves();
+        }
+        FreeKeysOnWorker(layer.node_dict);
+        layer.node_dict = std::move(nodes);
+    }
+}
+
 void AnimCom::AddAnim(NodeMap nodes, AnimType, bool playNow) {
     Init();
     AnimationLayer* base = FindLayer(0);

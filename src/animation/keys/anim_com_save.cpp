@@ -44,11 +44,17 @@ struct TimeRange {
     }
 };
 
-void AppendUnique(pb::KuvoAnim& anim, pb::KuvoTransform&& record) {
-    for (const pb::KuvoTransform& kept : anim.node_data()) {
+using Records = google::protobuf::RepeatedPtrField<pb::KuvoTransform>;
+
+void AppendUnique(Records& records, pb::KuvoTransform&& record) {
+    for (const pb::KuvoTransform& kept : records) {
         if (google::protobuf::util::MessageDifferencer::Equals(kept, record)) return;
     }
-    *anim.add_node_data() = std::move(record);
+    *records.Add() = std::move(record);
+}
+
+void AppendUnique(pb::KuvoAnim& anim, pb::KuvoTransform&& record) {
+    AppendUnique(*anim.mutable_node_data(), std::move(record));
 }
 
 pb::Position ToPosition(Vec3 v) { return ProtocalTools::Vector3ToStruct(v); }
@@ -125,6 +131,23 @@ void WriteSkeleton(const AnimCom& animation, pb::KuvoAnim& anim) {
     *anim.mutable_originalhipsworldposition() = ToPosition(fk->tposeHipsWorldPosition);
 }
 
+/// The records of the nodes that hold keys, each with every curve, keys or none.
+void AppendRecords(const AnimCom& animation, const NodeMap& nodes, Records& records, TimeRange& range) {
+    for (const auto& [transform, node] : nodes) {
+        pb::KuvoTransform record = RecordOf(animation, transform, node);
+        bool hasKeys = false;
+        for (const auto& [key, curve] : node.curves) {
+            pb::KuvoCurve& stored = *record.add_curve() = CurveOf(curve);
+            for (const auto& [frame, keyframe] : curve.keyMap) {
+                *stored.add_framelist() = keyframe;
+                range.Widen(keyframe.time());
+                hasKeys = true;
+            }
+        }
+        if (hasKeys) AppendUnique(records, std::move(record));
+    }
+}
+
 }  // namespace
 
 std::optional<pb::KuvoAnim> AnimCom::SaveAnim(const NodeMap* nodes) {
@@ -137,21 +160,30 @@ std::optional<pb::KuvoAnim> AnimCom::SaveAnim(const NodeMap* nodes) {
     pb::KuvoAnim anim;
     anim.set_ishuman(isHuman);
     TimeRange range;
-    for (const auto& [transform, node] : *nodes) {
-        pb::KuvoTransform record = RecordOf(*this, transform, node);
-        bool hasKeys = false;
-        for (const auto& [key, curve] : node.curves) {
-            pb::KuvoCurve& stored = *record.add_curve() = CurveOf(curve);
-            for (const auto& [frame, keyframe] : curve.keyMap) {
-                *stored.add_framelist() = keyframe;
-                range.Widen(keyframe.time());
-                hasKeys = true;
-            }
-        }
-        if (hasKeys) AppendUnique(anim, std::move(record));
-    }
+    AppendRecords(*this, *nodes, *anim.mutable_node_data(), range);
     if (isHuman) WriteSkeleton(*this, anim);
     range.WriteTo(anim);
+    return anim;
+}
+
+std::optional<pb::KuvoAnim> AnimCom::SaveAnimWithLayers() {
+    std::optional<pb::KuvoAnim> anim = SaveAnim();
+    if (!anim) return std::nullopt;
+    for (const auto& [index, layer] : animationLayers) {
+        pb::AnimationLayerData data = LayerDataOf(layer);
+        data.set_index(index);
+        // The base layer's keys are the animation's own.
+        if (index != 0) {
+            TimeRange unused;
+            AppendRecords(*this, layer.node_dict, *data.mutable_node_data(), unused);
+        }
+        // A base layer is written only once it differs from a new animation's, so that an object whose layers were
+        // never touched is saved as it always was.
+        if ((index == -1 || index == 0) && data.node_data().empty() &&
+            google::protobuf::util::MessageDifferencer::Equals(data, LayerDataOf(NewBaseLayer(index))))
+            continue;
+        *anim->add_layers() = std::move(data);
+    }
     return anim;
 }
 

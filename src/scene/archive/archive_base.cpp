@@ -83,10 +83,11 @@ pb::ArchiveNode ArchiveBase::Archive() {
     node.set_index(index);
     node.set_object(index);
     node.set_extindex(extIndex);
-    // An animation without curves is left out, as a load makes none from it: what it would say besides, such as
-    // whether it was made on a figure, would come back otherwise on a second save.
+    // An animation without curves or layers is left out, as a load makes none from it: what it would say besides,
+    // such as whether it was made on a figure, would come back otherwise on a second save.
     if (const Ref<AnimCom> animation = GetComponent<AnimCom>()) {
-        if (auto keys = animation->SaveAnim(); keys && keys->node_data_size() > 0)
+        if (auto keys = animation->SaveAnimWithLayers();
+            keys && (keys->node_data_size() > 0 || keys->layers_size() > 0))
             *node.mutable_anim() = std::move(*keys);
     }
     return node;
@@ -144,12 +145,15 @@ void ArchiveBase::ClearOriginIndexes() {
 
 Ref<AnimCom> ArchiveBase::InitOriginAnim() {
     if (const Ref<AnimCom> present = GetComponent<AnimCom>()) present->DeleteAnim();
-    if (!originARNode || originARNode->anim().node_data().empty()) return nullptr;
+    if (!originARNode) return nullptr;
+    const pb::KuvoAnim& keys = originARNode->anim();
+    if (keys.node_data().empty() && keys.layers().empty()) return nullptr;
 
     const Ref<AnimCom> animation = GetObject().GetOrAddComponent<AnimCom>();
     animation->InitAnimIK();
-    animation->ReadAnim(originARNode->anim(), /*isClearOld=*/true, /*isSelf=*/true, /*offset=*/0, AnimType::FullAnim,
+    animation->ReadAnim(keys, /*isClearOld=*/true, /*isSelf=*/true, /*offset=*/0, AnimType::FullAnim,
                         /*playNow=*/false);
+    animation->ReadLayers(keys);
     // A hidden object's hooks do not run, yet it must be in the right place when it is shown in mid-play.
     if (!tranInfo->active()) animation->BindGlobalEvent();
     return animation;

@@ -103,7 +103,7 @@ public:
     /// For a duplicate: neither it nor any object below it answers to its original's origin index any longer.
     void ClearOriginIndexes();
 
-    /// Replaces the object's keys by those of `originARNode`. Empty when that has none.
+    /// Replaces the object's keys and animation layers by those of `originARNode`. Empty when that has none.
     Ref<AnimCom> InitOriginAnim();
     /// The main textures of the active skinned meshes as PNG, each under "<renderer's parent>_<material>".
     pb::TexturePack PackTexture() const;

@@ -4,9 +4,16 @@
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>
 
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/fk/fk_componet.h"
+#include "actor/rig/ik/anim_ik_ctrl.h"
+#include "actor/rig/ik/ik_component.h"
+#include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
+#include "core/preferences/preference_setting_com.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "support/scene_test.h"
 
@@ -244,6 +251,243 @@ TEST_F(SavedAnimation, KeysSurviveASavedScene) {
     ASSERT_TRUE(reloaded);
     AnimCom::Seek(12);
     EXPECT_FLOAT_EQ(reloaded->GetTransform().LocalPosition().x, 2);
+}
+
+// ---- Layers in a saved scene
+
+/// The prop stands at x = 4 through a clip of the timeline, and layers add their offsets over it.
+class SavedLayers : public SavedAnimation {
+protected:
+    using LayerOp = pb::AnimationLayerOperation;
+
+    SavedLayers() { PreferenceSettingCom::Values().isAutoClip = false; }
+
+    /// A clip over 0 to 2 seconds that holds the prop at x = 4, played as it is keyed.
+    void AddStillClip() {
+        pb::AnimationClipExt ext;
+        pb::KuvoTransform& root = *ext.mutable_clipanim()->add_node_data();
+        root.set_relatepath("root");
+        pb::KuvoCurve& x = *root.add_curve();
+        x.set_keypath("localPosition.x");
+        x.set_channelname("localPosition.x");
+        for (const int frame : {0, 48}) {
+            pb::KuvoKeyframe& key = *x.add_framelist();
+            key.set_time(static_cast<float>(frame) / 24);
+            key.set_value(4);
+        }
+        pb::TimelineClipOperation add;
+        add.set_opertype(pb::TimelineClipOperation::Add);
+        add.set_objindex(prop->index);
+        add.set_tracktype(pb::AnimationTrack);
+        add.set_clipindex(-1);
+        pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
+        clip.set_clipname("still");
+        clip.set_begin(0);
+        clip.set_end(2);
+        clip.mutable_clipdata()->PackFrom(ext);
+        Send(add);
+
+        pb::TimelineClipOperation mode;
+        mode.set_opertype(pb::TimelineClipOperation::Set);
+        mode.set_objindex(prop->index);
+        mode.set_tracktype(pb::AnimationTrack);
+        mode.set_clipindex(1);
+        mode.set_key("RootTransFormMode");
+        pb::AnimationClipExt none;
+        none.set_mode(pb::AnimationClipExt::None);
+        mode.mutable_clipdata()->mutable_clipdata()->PackFrom(none);
+        Send(mode);
+    }
+
+    /// A new layer, from the host, that holds the prop's x at `x` from frame 0 to frame 48.
+    int AddLayerAt(float x) {
+        Layer(LayerOp::Create, 0);
+        const int layer = animation->animationLayers.rbegin()->first;
+        for (const int frame : {0, 48}) {
+            animation->GetNode(layer, Prop())
+                ->Key(localPositionX, "localPosition.x", "Transform", x, frame, AnimTangentMode::AUTO);
+        }
+        return layer;
+    }
+
+    void Layer(LayerOp::OperType type, int layer, const std::function<void(LayerOp&)>& with = {}) {
+        LayerOp operation;
+        operation.set_opertype(type);
+        operation.set_objindex(prop->index);
+        operation.set_layerindex(layer);
+        if (with) with(operation);
+        Send(operation);
+    }
+    void Weigh(int layer, int frame, int weight) {
+        AnimModel::Instance().TimeLine_Frame = frame;
+        Layer(LayerOp::SetWeight, layer, [&](LayerOp& op) { op.set_operint(weight); });
+    }
+
+    /// The prop's x at each of the frames, as the playhead shows them.
+    std::vector<float> Play(std::initializer_list<int> frames) {
+        std::vector<float> shown;
+        for (const int frame : frames) {
+            AnimCom::Seek(static_cast<float>(frame));
+            shown.push_back(prop->GetTransform().LocalPosition().x);
+        }
+        return shown;
+    }
+
+    /// Opens the saved scene again and finds the prop and its animation there.
+    void Reopen() {
+        const int index = prop->index;
+        SaveAndReload();
+        prop = Find<ArchiveBase>(index);
+        ASSERT_TRUE(prop);
+        animation = prop->GetComponent<AnimCom>();
+        ASSERT_TRUE(animation);
+    }
+
+    const AnimationCurveData& CurveOfLayer(int layer) const {
+        return animation->animationLayers.at(layer).node_dict.at(Prop()).curves.at("localPosition.x");
+    }
+
+    static std::vector<std::string> Listed(const AnimCom& keys) {
+        std::vector<std::string> rows;
+        for (const pb::AnimationLayerData& data : keys.GetLayerDatas()) rows.push_back(ToJson(data));
+        return rows;
+    }
+};
+
+// Two layers of changing weights, one switched off and one locked, play at every frame as they played before the save.
+TEST_F(SavedLayers, AReopenedScenePlaysItsLayersAsBefore) {
+    const int fading = AddLayerAt(6), half = AddLayerAt(5), off = AddLayerAt(14);
+    AddStillClip();
+    Weigh(fading, 24, 0);  // 100 at frame 0, down to 0 at frame 24.
+    Weigh(half, 0, 50);
+    Layer(LayerOp::SetActive, off, [](LayerOp& op) { op.set_operbool(false); });
+    Layer(LayerOp::SetIsLock, fading, [](LayerOp& op) { op.set_operbool(true); });
+    Layer(LayerOp::SetName, half, [](LayerOp& op) { op.set_operstr("半边"); });
+    Layer(LayerOp::SetColor, half, [](LayerOp& op) {
+        op.mutable_opercolor()->set_r(10), op.mutable_opercolor()->set_g(200), op.mutable_opercolor()->set_b(73);
+        op.mutable_opercolor()->set_a(255);
+    });
+    // 4 from the clip, 2 at weight 1 - frame / 24 and 1 at half weight; the layer that is off adds nothing.
+    const std::vector<float> expected = {6.5f, 6, 5.5f, 5, 4.5f, 4.5f};
+    const auto frames = {0, 6, 12, 18, 24, 40};
+    ASSERT_THAT(Play(frames), testing::Pointwise(testing::FloatEq(), expected));
+    const std::vector<std::string> rows = Listed(*animation);
+    const pb::KuvoAnim saved = animation->SaveAnimWithLayers().value();
+
+    Reopen();
+    EXPECT_THAT(Play(frames), testing::Pointwise(testing::FloatEq(), expected));
+    EXPECT_EQ(Listed(*animation), rows);
+    EXPECT_TRUE(MessageDifferencer::Equals(animation->SaveAnimWithLayers().value(), saved))
+        << ToJson(animation->SaveAnimWithLayers().value()) << "\nwas\n"
+        << ToJson(saved);
+    // The locked layer still takes no key from the host.
+    AnimModel::Instance().TimeLine_Frame = 12;
+    Send(Msg<pb::AnimationKeyOperation>(
+        fmt::format(R"({{"index": {}, "type": "Add", "layerIndex": {}, "path": "root"}})", prop->index, fading)));
+    EXPECT_EQ(CurveOfLayer(fading).keyMap.size(), 2u);
+    // A new layer takes the number after the last one, as before the save.
+    Layer(LayerOp::Create, 0);
+    EXPECT_EQ(animation->animationLayers.rbegin()->first, off + 1);
+}
+
+// An object whose layers were never touched is saved as it always was; one whose base layers were changed keeps them.
+TEST_F(SavedLayers, TheBaseLayersAreSavedOnlyOnceChanged) {
+    KeyX(*animation, Prop(), 0, 1);
+    KeyX(*animation, Prop(), 24, 3);
+    EXPECT_EQ(animation->SaveAnimWithLayers().value().layers_size(), 0);
+
+    Layer(LayerOp::SetName, 0, [](LayerOp& op) { op.set_operstr("走路"); });
+    Layer(LayerOp::SetActive, -1, [](LayerOp& op) { op.set_operbool(false); });
+    Weigh(0, 12, 30);
+    const pb::KuvoAnim saved = animation->SaveAnimWithLayers().value();
+    ASSERT_EQ(saved.layers_size(), 2);
+    EXPECT_EQ(saved.layers(0).index(), -1);
+    EXPECT_EQ(saved.layers(1).index(), 0);
+    // The base layer's keys are the animation's own, where every reader finds them.
+    EXPECT_EQ(saved.layers(1).node_data_size(), 0);
+    ASSERT_EQ(saved.node_data_size(), 1);
+    const std::vector<std::string> rows = Listed(*animation);
+
+    Reopen();
+    EXPECT_EQ(Listed(*animation), rows);
+    AnimCom::Seek(12);
+    EXPECT_FLOAT_EQ(Prop().LocalPosition().x, 2);
+}
+
+// An added layer is kept even before it holds a key, and so is an object whose keys are all in added layers.
+TEST_F(SavedLayers, ALayerWithoutKeysAndKeysOnlyInALayerAreKept) {
+    Layer(LayerOp::Create, 0);
+    const std::vector<std::string> rows = Listed(*animation);
+    ASSERT_EQ(rows.size(), 3u);
+    Reopen();
+    EXPECT_EQ(Listed(*animation), rows);
+
+    const int layer = AddLayerAt(6);
+    AddStillClip();
+    ASSERT_THAT(Play({12}), ElementsAre(6));
+    Reopen();
+    EXPECT_THAT(Play({12}), ElementsAre(6));
+    EXPECT_THAT(Frames(CurveOfLayer(layer)), ElementsAre(0, 48));
+}
+
+// The same writer serves every kind of object: a camera's settings and a figure's bones come back in their layers.
+TEST_F(SavedLayers, CameraSettingsAndFigureBonesComeBackInTheirLayers) {
+    pb::AddActor figure;
+    figure.set_id("ch_mannequin");
+    figure.set_path(LibraryPath("ch/ch_mannequin"));
+    Queue(figure);
+    RunUntil([] { return bool(Ring::Get().GetGoEntityCom<ArchiveActor>()); }, "the figure");
+    const Ref<ArchiveActor> actor = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    const Ref<ArchiveBase> camera = Find(1);
+    ASSERT_TRUE(camera);
+    TakeErrors();
+
+    AnimCom& figureKeys = *AnimCom::CheckAnimation(actor->GetTransform());
+    const int bent = figureKeys.AddLayer().layerIndex;
+    Transform& forearm = actor->Rig()->fk->GetBone(BonePath::LeftForeArm)->GetTransform();
+    // A hand control is keyed through the animation's own control that stands in for it.
+    Ref<Transform> hand;
+    for (const Ref<IKCtrl>& control : actor->GetComponentsInChildren<IKCtrl>(Inactive::Include)) {
+        if (control->ikType == IKtype::LeftHand) hand = control->GetTransform();
+    }
+    ASSERT_TRUE(hand);
+    for (const auto& [frame, angle] : {std::pair{0, 10.0f}, {24, 60.0f}}) {
+        forearm.SetLocalEulerAngles({angle, 0, 0});
+        figureKeys.KeyObj(bent, forearm, frame, localEulerAnglesX);
+        hand->SetLocalPosition(hand->LocalPosition() + Vec3{0, angle / 100, 0});
+        figureKeys.KeyObj(bent, *hand, frame, localPositionY);
+    }
+    AnimCom& cameraKeys = *AnimCom::CheckAnimation(camera->GetTransform());
+    const int lens = cameraKeys.AddLayer().layerIndex;
+    for (const auto& [frame, value] : {std::pair{0, 20.0f}, {36, 70.0f}}) {
+        cameraKeys.GetNode(lens, camera->GetTransform())
+            ->Key(set_cameraNode_value, "LensArea", "Transform", value, frame, AnimTangentMode::AUTO);
+    }
+    const pb::KuvoAnim figureSaved = figureKeys.SaveAnimWithLayers().value();
+    const pb::KuvoAnim cameraSaved = cameraKeys.SaveAnimWithLayers().value();
+    ASSERT_EQ(figureSaved.layers_size(), 1);
+    ASSERT_EQ(figureSaved.layers(0).node_data_size(), 2);
+    EXPECT_EQ(figureSaved.layers(0).node_data(0).humanpath(), "LeftForeArm");
+
+    const int actorIndex = actor->index, cameraIndex = camera->index;
+    SaveAndReload();
+    TakeErrors();
+    const Ref<ArchiveBase> figureAgain = Find(actorIndex), cameraAgain = Find(cameraIndex);
+    ASSERT_TRUE(figureAgain && cameraAgain);
+    AnimCom& figureKeysAgain = *figureAgain->GetComponent<AnimCom>();
+    AnimCom& cameraKeysAgain = *cameraAgain->GetComponent<AnimCom>();
+    EXPECT_TRUE(MessageDifferencer::Equals(figureKeysAgain.SaveAnimWithLayers().value(), figureSaved))
+        << ToJson(figureKeysAgain.SaveAnimWithLayers().value());
+    EXPECT_TRUE(MessageDifferencer::Equals(cameraKeysAgain.SaveAnimWithLayers().value(), cameraSaved))
+        << ToJson(cameraKeysAgain.SaveAnimWithLayers().value());
+    // The keys are on the figure's own bone and stand-in control again.
+    const NodeMap& nodes = figureKeysAgain.animationLayers.at(bent).node_dict;
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes.begin()->first.Get(),
+              &Find<ArchiveActor>(actorIndex)->Rig()->fk->GetBone(BonePath::LeftForeArm)->GetTransform());
+    const Ref<AnimIkCtrl> standIn = figureKeysAgain.GetIK(IKtype::LeftHand);
+    ASSERT_TRUE(standIn);
+    EXPECT_TRUE(nodes.contains(standIn->GetTransform()));
 }
 
 }  // namespace

@@ -433,5 +433,56 @@ TEST_F(ChannelBoxAnimationLayers, ATypedLayerNameIsKeptAsItIsUnlessItIsEmptyOrTo
     }
 }
 
+// The rows that the user made, named, switched off and locked are listed again once the scene is opened again.
+TEST_F(ChannelBoxAnimationLayers, TheLayerRowsComeBackWithTheSavedScene) {
+    TapInBox("新建");
+    RunSeconds(0.1);
+    TapInBox("新建");
+    RunSeconds(0.1);
+    ASSERT_EQ(ShownLayers().size(), 4u);
+    // The newest layer is the top row.
+    const Ref<AnimationLayerButton> second = Layers().buttons.at(0), first = Layers().buttons.at(1);
+    TapAt(CentreOf(*second->activeTex));
+    TapAt(CentreOf(*first->lockTex));
+    TapAt(CentreOf(*first->nameTex));
+    TypeInto(*first->textField, "手臂");
+    RunSeconds(0.1);
+    const auto rows = [this] {
+        std::vector<std::string> shown;
+        for (const Ref<AnimationLayerButton>& row : Layers().buttons) {
+            if (row->GetObject().IsActive()) shown.push_back(ToJson(row->curData));
+        }
+        return shown;
+    };
+    const std::vector<std::string> before = rows();
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_THAT(ShownLayers(), ElementsAre("动画层2", "手臂", "基础动画层", "基础片段层"));
+    EXPECT_FALSE(second->curData.isactive());
+    EXPECT_TRUE(first->curData.islock());
+
+    const std::string path = dataFolder.Path() / "layers.scene";
+    pb::SaveKuvoScene save;
+    save.set_path(path);
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    pb::LoadKuvoScene load;
+    load.set_path(path);
+    Send(load);
+    RunUntil(
+        [this] {
+            return std::ranges::find(received, pb::Command::LoadKuvoSceneFinished, &pb::Command::main) !=
+                   received.end();
+        },
+        "the end of the load");
+    RunSeconds(0.5);
+    TakeErrors();
+    const Ref<ArchiveActor> reopened = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    ASSERT_TRUE(reopened);
+    Select({reopened->index});
+    if (!Box()->IsShowing()) Open();
+    Layers().RefreshRight();
+    RunSeconds(0.1);
+    EXPECT_EQ(rows(), before);
+}
+
 }  // namespace
 }  // namespace Kuvo3
