@@ -309,8 +309,8 @@ void LayerCom::SetDeputyLayer(Shared<Texture> rt) {
 
 void LayerCom::SetDeputyLayer(bool b) { layers->deputyLayer->GetObject().SetActive(b); }
 
-void LayerCom::CreateKuvoPlayer(Shared<Texture> tex, bool isTop, const Rect& area, const Rect& uv) {
-    AddPageLayer(tex, tex ? kWhite : kClear, isTop, area, uv);
+void LayerCom::CreateKuvoPlayer(Shared<Texture> tex, bool isTop, const Rect& area, const Rect& uv, float opacity) {
+    AddPageLayer(tex, tex ? kWhite.WithAlpha(std::clamp(opacity, 0.0f, 1.0f)) : kClear, isTop, area, uv);
 }
 void LayerCom::CreateKuvoPlayerBG(Color color, bool isTop, const Rect& area) {
     AddPageLayer(nullptr, color, isTop, area, kWholeArea);

@@ -556,6 +556,54 @@ TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheActorBetweenItsLayers) {
     EXPECT_THAT(page.At(5, 5), IsColor({128, 0, 127, 255})) << "the blue layer half over the red background";
 }
 
+// Over a red background, above a hidden render: a blue layer at half opacity in the lower left, and a group at half
+// opacity of a green left half under a white upper half. The final page makes the group apart, so where its layers
+// overlap the white covers the green before the page shows through; the live view does the same. The page is blended
+// as painted, while the view's canvas blends in linear light, so that a layer seen through looks lighter live.
+TEST_F(DrawnPage, AnIllustrationsSeenThroughLayersAndGroupsShowLiveAsOnTheFinalPage) {
+    const auto part = [](Color32 color, auto inside) {
+        Image image(540, 960, Color32{0, 0, 0, 0});
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                if (inside(x, y)) image.At(x, y) = color;
+            }
+        }
+        return image;
+    };
+    pb::KuvoLayer2D blue = Layer(PngLayer("blue.png", part(kBlue, [](int x, int y) { return x < 270 && y < 480; })));
+    blue.set_opacity(0.5f);
+    auto group = Msg<pb::KuvoLayer2D>(R"({"visible": true, "opacity": 0.5, "blendMode": 0, "layerType": "Group"})");
+    *group.add_nodes() = Layer(PngLayer("green.png", part({0, 255, 0, 255}, [](int x, int) { return x < 270; })));
+    *group.add_nodes() = Layer(PngLayer("white.png", part({255, 255, 255, 255}, [](int, int y) { return y >= 480; })));
+    pb::OpenPainting page = BlendedPage({540, 960}, {}, {blue, group});
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(0)->set_visible(false);
+    Open(page);
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(2);
+
+    struct Spot {
+        Vec2Int at;
+        Color32 live, rest;
+    };
+    // Half of 255 is 188 in linear light, and a quarter 137.
+    const Spot spots[] = {
+        {{100, 100}, {137, 188, 137, 255}, {64, 128, 64, 255}},    // blue at half over red, then green at half
+        {{100, 700}, {255, 188, 188, 255}, {255, 128, 128, 255}},  // the white covers the green in the group
+        {{400, 700}, {255, 188, 188, 255}, {255, 128, 128, 255}},  // white alone
+        {{400, 100}, {255, 0, 0, 255}, {255, 0, 0, 255}},          // the background
+    };
+    const Image live = ReadScreen();
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    ASSERT_EQ(view.layers->curView->mainCameraLayer->texture, painting.tex2dFin);
+    const Image rest = ReadScreen();
+    for (const Spot& spot : spots) {
+        const int x = spot.at.x, y = spot.at.y;
+        EXPECT_THAT(live.At(x, y), IsColor(spot.live, 2)) << "live, at " << x << ", " << y;
+        EXPECT_THAT(rest.At(x, y), IsColor(spot.rest, 2)) << "at rest, at " << x << ", " << y;
+    }
+}
+
 TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
     Image leftColumn(540, 960);
     for (int y = 0; y < 960; ++y) leftColumn.At(150, y) = {0, 255, 0, 255};
