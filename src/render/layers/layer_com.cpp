@@ -212,7 +212,7 @@ void SetCameraPictureSize(Vec2Int size) {
     if (miniShowsFreeView) {
         layers.cameraMini()->target = resources.deputyMiniCameraRT;
     } else {
-        layers.SetMiniCameraRT(resources.miniCameraRT);
+        layers.SetMiniCameraRT(resources.miniCameraRT, World::Com<PaintingCom>()->RenderArea());
     }
     if (layers.IsViewModeCamera() && !World::Com<PaintingCom>()->IsDepthCut()) {
         layers.SetMainCameraRT(layers.cameraMain()->target);

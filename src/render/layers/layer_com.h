@@ -145,9 +145,11 @@ public:
     void SetMiniViewActive(bool b);
     /// Places its frame, which a negative x leaves where it is.
     void SetMiniViewRect(const Rect& rect);
-    /// Fits the picture into the frame, keeping its proportions.
+    /// Fits the picture into the frame, keeping its proportions: those of the whole that it is shown in a part of.
     void ResizeMiniView();
-    void SetMiniCameraRT(Shared<Texture> rt);
+    /// Shows the texture as the mini view's render, over `area` of it (in proportions from the bottom left), as the
+    /// main view shows an illustration's render in its panel.
+    void SetMiniCameraRT(Shared<Texture> rt, const Rect& area = kWholeArea);
     Shared<Texture> GetMiniViewMainRT() const;
     /// Has the mini camera follow the lens and the colour of the camera that it shows.
     void UpdateMiniCameraConfig();

@@ -197,7 +197,8 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         }
         // The live picture lies on the layers as the final page lays the render.
         TintLiveRender(isFreeView ? 1 : Painting::RenderOpacity(page.kuvolayer()));
-        layers->SetMiniCameraRT(resources->miniLayerRT);
+        layers->SetMiniCameraRT(resources->miniLayerRT, RenderArea());
+        layers->ResizeMiniView();
     }
     // An earlier page that is still loading gives way; its files stay listed and are read first.
     loading_.Stop();

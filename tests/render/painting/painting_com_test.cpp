@@ -303,6 +303,39 @@ TEST_F(Page, TheLiveRenderOfAnIllustrationLiesInItsPanelAndIsTouchedThere) {
     EXPECT_EQ(shownOver(), std::pair(Vec2{0.25f, 0.25f}, Vec2{0.75f, 0.75f}));
 }
 
+// The mini view shows an illustration as the main view does: the page's layers around the camera's picture in its
+// panel, in a view of the page's shape, whether the page opens on an open mini view or the mini view opens on it.
+TEST_F(Page, TheMiniViewShowsAnIllustrationsRenderInItsPanelOnAViewOfThePagesShape) {
+    const auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "shape": "Quad", "mask": [0, 240, 540, 240, 540, 720, 0, 720],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+    const RawImage& render = *view.layers->miniView->mainCameraLayer;
+    const auto shown = [&] {
+        EXPECT_THAT(render.GetRect().AnchorMin(), IsNear(Vec2{0, 0.25f}));
+        EXPECT_THAT(render.GetRect().AnchorMax(), IsNear(Vec2{1, 0.75f}));
+        // 540 by 960 fits a frame of 200 by 300 at 300 / 960 of its size.
+        EXPECT_THAT(view.layers->miniView->GetRect().Size(), IsNear(Vec2{168.75f, 300}));
+    };
+    Open(page);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 10, "z": 200, "w": 300}})");
+    RunFrames(1);
+    ASSERT_TRUE(view.layers->miniView->GetObject().IsActive());
+    {
+        SCOPED_TRACE("the mini view opened on the page");
+        shown();
+    }
+    Open(page);
+    {
+        SCOPED_TRACE("the page opened on the mini view");
+        shown();
+    }
+    Open(Msg<pb::OpenPainting>(R"({"pageSize": {"width": 540, "height": 960}, "isNeedBlend": false})"));
+    EXPECT_THAT(render.GetRect().AnchorMin(), IsNear(Vec2{0, 0})) << "a plain page is the camera's picture";
+    EXPECT_THAT(render.GetRect().AnchorMax(), IsNear(Vec2{1, 1}));
+}
+
 TEST_F(Page, SetCameraTakesTheNumberAfterTheUnderscore) {
     Send<pb::SetCamera>(R"({"id": "c_12"})");
     EXPECT_EQ(painting.mainVCameraId, 12);
