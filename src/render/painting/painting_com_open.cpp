@@ -110,7 +110,6 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     preLoadTexDone = false;
 
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
-    const std::string cameraId = cameras->curVCameraId;
     const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();
     if (archive->isLoadCam) {
         archive->isLoadCam = false;
@@ -119,6 +118,10 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     } else if (World::Com<EditModeCom>()->isEditActor) {
         cameras->SetVirtualCamera("c_0");
     }
+    // The view is laid out for the camera that is current once the choice is made. A load leaves the free view current
+    // until the first page turns to the scene's own camera; laid out for the free view, that page would show a picture
+    // that no camera draws, without its layers, until the next touch.
+    const std::string cameraId = cameras->curVCameraId;
 
     const Ref<ResCom> resources = World::Com<ResCom>();
     const Ref<LayerCom> layers = World::Com<LayerCom>();

@@ -13,6 +13,7 @@
 #include "scene/behaviours/test_2d_animator.h"
 #include "support/graphics_test.h"
 #include "support/scene_test.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -496,6 +497,23 @@ TEST_F(Page, AnIllustrationsLiveRenderHasTheOpacityOfItsRenderLayer) {
     EXPECT_FLOAT_EQ(render.color.a, 0.25f);
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     EXPECT_FLOAT_EQ(render.color.a, 1) << "the free view";
+}
+
+// A load leaves the free view current, and the first page after it turns to the scene's camera: the camera view shows
+// that camera's picture with the page's layers around it, as before the load.
+TEST_F(Page, APageOpenedOnASceneJustLoadedShowsItThroughTheScenesCamera) {
+    Send<pb::SetViewMode>(kCameraMode);
+    SaveAndReload();
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
+    // With files to read the page opens frames after the request, when no command has come to show the view anew.
+    Open(BlendedPage({8, 8}, {Layer(RawLayer("under.raw", {8, 8}, kBlue))},
+                     {Layer(RawLayer("over.raw", {8, 8}, kRed))}));
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_1");
+    const BlendViewComponent& shown = *view.layers->curView;
+    EXPECT_TRUE(shown.topCameraLayer->GetObject().IsActive());
+    EXPECT_TRUE(shown.bomCameraLayer->GetObject().IsActive());
+    EXPECT_NE(shown.mainCameraLayer->texture, World::Com<ResCom>()->deputyCameraRT) << "not the free view's picture";
+    EXPECT_TRUE(shown.mainCameraLayer->texture);
 }
 
 TEST_F(Page, HollowOutMasksAreMultiplesOf8AndLeaveTheirMiddleClear) {
