@@ -212,7 +212,7 @@ void SetCameraPictureSize(Vec2Int size) {
     if (miniShowsFreeView) {
         layers.cameraMini()->target = resources.deputyMiniCameraRT;
     } else {
-        layers.SetMiniCameraRT(resources.miniCameraRT);
+        layers.SetMiniCameraRT(resources.miniCameraRT, World::Com<PaintingCom>()->RenderArea());
     }
     if (layers.IsViewModeCamera() && !World::Com<PaintingCom>()->IsDepthCut()) {
         layers.SetMainCameraRT(layers.cameraMain()->target);
@@ -309,8 +309,8 @@ void LayerCom::SetDeputyLayer(Shared<Texture> rt) {
 
 void LayerCom::SetDeputyLayer(bool b) { layers->deputyLayer->GetObject().SetActive(b); }
 
-void LayerCom::CreateKuvoPlayer(Shared<Texture> tex, bool isTop, const Rect& area, const Rect& uv) {
-    AddPageLayer(tex, tex ? kWhite : kClear, isTop, area, uv);
+void LayerCom::CreateKuvoPlayer(Shared<Texture> tex, bool isTop, const Rect& area, const Rect& uv, float opacity) {
+    AddPageLayer(tex, tex ? kWhite.WithAlpha(std::clamp(opacity, 0.0f, 1.0f)) : kClear, isTop, area, uv);
 }
 void LayerCom::CreateKuvoPlayerBG(Color color, bool isTop, const Rect& area) {
     AddPageLayer(nullptr, color, isTop, area, kWholeArea);

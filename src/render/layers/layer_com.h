@@ -90,8 +90,10 @@ public:
     void SetDeputyLayer(bool b);
 
     /// Adds a 2D layer, a picture or a plain colour, above or below the render of both views. `area` is the part of
-    /// the page that it covers, and `uv` the part of the picture shown there, both in proportions from the bottom left.
-    void CreateKuvoPlayer(Shared<Texture> tex, bool isTop, const Rect& area = kWholeArea, const Rect& uv = kWholeArea);
+    /// the page that it covers, and `uv` the part of the picture shown there, both in proportions from the bottom left;
+    /// a picture is seen through at `opacity`, from 0 to 1.
+    void CreateKuvoPlayer(Shared<Texture> tex, bool isTop, const Rect& area = kWholeArea, const Rect& uv = kWholeArea,
+                          float opacity = 1);
     void CreateKuvoPlayerBG(Color color, bool isTop, const Rect& area = kWholeArea);
     static constexpr Rect kWholeArea{0, 0, 1, 1};
     /// Removes them all.
@@ -143,9 +145,11 @@ public:
     void SetMiniViewActive(bool b);
     /// Places its frame, which a negative x leaves where it is.
     void SetMiniViewRect(const Rect& rect);
-    /// Fits the picture into the frame, keeping its proportions.
+    /// Fits the picture into the frame, keeping its proportions: those of the whole that it is shown in a part of.
     void ResizeMiniView();
-    void SetMiniCameraRT(Shared<Texture> rt);
+    /// Shows the texture as the mini view's render, over `area` of it (in proportions from the bottom left), as the
+    /// main view shows an illustration's render in its panel.
+    void SetMiniCameraRT(Shared<Texture> rt, const Rect& area = kWholeArea);
     Shared<Texture> GetMiniViewMainRT() const;
     /// Has the mini camera follow the lens and the colour of the camera that it shows.
     void UpdateMiniCameraConfig();

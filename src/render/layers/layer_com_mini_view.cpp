@@ -98,13 +98,21 @@ void LayerCom::ResizeMiniView() {
     if (!picture) return;
     Log("SetMiniViewRect : rt : {} w : {} h : {}", picture->name, picture->Width(), picture->Height());
     RectTransform& view = layers->miniView->GetRect();
-    const Vec2 room = view.Parent()->Size() / ToVec2(picture->Size());
-    const Vec2 size = ToVec2(picture->Size()) * std::min(room.x, room.y);
+    const RectTransform& render = layers->miniView->mainCameraLayer->GetRect();
+    constexpr float kLeastShare = 1e-4f;
+    const Vec2 whole =
+        ToVec2(picture->Size()) / Max(render.AnchorMax() - render.AnchorMin(), Vec2{kLeastShare, kLeastShare});
+    const Vec2 room = view.Parent()->Size() / whole;
+    const Vec2 size = whole * std::min(room.x, room.y);
     Log("SetMiniViewRect : w : {} h : {}", size.x, size.y);
     view.SetSize(size);
 }
 
-void LayerCom::SetMiniCameraRT(Shared<Texture> rt) { ShowTexture(*layers->miniView->mainCameraLayer, std::move(rt)); }
+void LayerCom::SetMiniCameraRT(Shared<Texture> rt, const Rect& area) {
+    RawImage& render = *layers->miniView->mainCameraLayer;
+    ShowTexture(render, std::move(rt));
+    render.GetRect().SetAnchors(area.Min(), area.Max());
+}
 
 Shared<Texture> LayerCom::GetMiniViewMainRT() const {
     return layers ? layers->miniView->mainCameraLayer->texture : nullptr;

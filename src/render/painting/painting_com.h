@@ -197,7 +197,9 @@ private:
     void FlipLoadedImages();
     void CreateBomAndTopTex(Painting::PipelineContext& ctx);
     void CreateLayersKuvoLayer(Painting::PipelineContext& ctx, pb::KuvoLayer2D& root);
-    void KuvoLayersExecute(Painting::PipelineContext& ctx, const pb::KuvoLayer2D& node, int depth, bool& isTop);
+    /// Lays the node and what it holds; `opacity` is that of the groups made apart around it.
+    void KuvoLayersExecute(Painting::PipelineContext& ctx, const pb::KuvoLayer2D& node, int depth, bool& isTop,
+                           float opacity);
     void CreateGridMask(bool set, const pb::KuvoLayer2D* node);
     void CreateQuad(const pb::KuvoLayer2D& node, bool isTop);
 

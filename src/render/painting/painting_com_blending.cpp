@@ -98,8 +98,9 @@ void PaintingCom::SetMiniViewRecv(const pb::SetMiniView& request) {
         if (IsManga()) {
             layers->SetMiniCameraRT(isFocusMode ? miniViewFocusRT : miniViewRT);
         } else {
-            layers->SetMiniCameraRT(World::Com<ResCom>()->miniCameraRT);
+            layers->SetMiniCameraRT(World::Com<ResCom>()->miniCameraRT, RenderArea());
         }
+        layers->ResizeMiniView();
     }
     CheckStopBlending();
 }

@@ -110,7 +110,6 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     preLoadTexDone = false;
 
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
-    const std::string cameraId = cameras->curVCameraId;
     const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();
     if (archive->isLoadCam) {
         archive->isLoadCam = false;
@@ -119,6 +118,10 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     } else if (World::Com<EditModeCom>()->isEditActor) {
         cameras->SetVirtualCamera("c_0");
     }
+    // The view is laid out for the camera that is current once the choice is made. A load leaves the free view current
+    // until the first page turns to the scene's own camera; laid out for the free view, that page would show a picture
+    // that no camera draws, without its layers, until the next touch.
+    const std::string cameraId = cameras->curVCameraId;
 
     const Ref<ResCom> resources = World::Com<ResCom>();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
@@ -197,7 +200,8 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         }
         // The live picture lies on the layers as the final page lays the render.
         TintLiveRender(isFreeView ? 1 : Painting::RenderOpacity(page.kuvolayer()));
-        layers->SetMiniCameraRT(resources->miniLayerRT);
+        layers->SetMiniCameraRT(resources->miniLayerRT, RenderArea());
+        layers->ResizeMiniView();
     }
     // An earlier page that is still loading gives way; its files stay listed and are read first.
     loading_.Stop();
@@ -413,7 +417,7 @@ void PaintingCom::CreateBomAndTopTex(PipelineContext& ctx) {
 void PaintingCom::CreateLayersKuvoLayer(PipelineContext& ctx, pb::KuvoLayer2D& root) {
     root.set_visible(true);
     bool isTop = false;
-    KuvoLayersExecute(ctx, root, 0, isTop);
+    KuvoLayersExecute(ctx, root, 0, isTop, 1);
 }
 
 namespace {
@@ -431,31 +435,75 @@ Rect LaidArea(const pb::KuvoLayer2D& node, int depth, const Shared<Texture>& ima
     return {outline.x / page.x, outline.y / page.y, outline.width / page.x, outline.height / page.y};
 }
 
+bool Holds(const pb::KuvoLayer2D& node, const pb::KuvoLayer2D& part) {
+    return &node == &part ||
+           std::ranges::any_of(node.nodes(), [&part](const pb::KuvoLayer2D& child) { return Holds(child, part); });
+}
+
+bool HasOutline(const pb::KuvoLayer2D& node) { return node.mask_size() > 0 && node.shape() != pb::KuvoLayer2D::None; }
+
+/// A group made apart as the final page makes it, from a clear start, and laid there at its opacity within its
+/// outline: one picture of the page's size. Its layers without an outline keep their panel's, as on the final page.
+Shared<Texture2D> GroupPicture(const PipelineContext& ctx, const pb::KuvoLayer2D& group, const pb::KuvoLayer2D& panel) {
+    pb::KuvoLayer2D apart = group;
+    if (!HasOutline(group) && HasOutline(panel)) {
+        apart.set_shape(panel.shape());
+        *apart.mutable_mask() = panel.mask();
+    }
+    Painting::BlendFinPagePipeline pipeline;
+    const std::unique_ptr<PipelineContext> page = ctx.Copy();
+    pipeline.FillTexture(*page, {0, 0, 0, 0});
+    pipeline.BlendApart(*page, apart, 0);
+    Shared<Texture2D> picture = MakeShared<Texture2D>(page->rtDstBlend->Read());
+    page->Release();
+    return picture;
+}
+
 }  // namespace
 
-// A picture laid over the whole page shows as a whole; one cut to an outline shows the part under the outline.
-void PaintingCom::KuvoLayersExecute(PipelineContext& ctx, const pb::KuvoLayer2D& node, int depth, bool& isTop) {
+// A picture laid over the whole page shows as a whole; one cut to an outline shows the part under the outline. Each is
+// seen through as on the final page: at its own opacity and that of the groups made apart around it. A group made
+// apart beside the render is laid as the one picture that the final page makes of it, so that its layers cover each
+// other before its opacity lets the page show through.
+void PaintingCom::KuvoLayersExecute(PipelineContext& ctx, const pb::KuvoLayer2D& node, int depth, bool& isTop,
+                                    float opacity) {
     if (!node.visible()) {
         // A hidden render still parts the layers: those after it lie above it.
         if (HoldsRender(node)) isTop = true;
         return;
     }
-    for (const pb::KuvoLayer2D& child : node.nodes()) KuvoLayersExecute(ctx, child, depth + 1, isTop);
+    const pb::KuvoLayer2D& root = tempPaintingMsg->kuvolayer();
+    const bool isBackground = root.nodes_size() > 0 && &node == &root.nodes(0);
+    const bool isApart =
+        depth > 0 && !isBackground && node.nodes_size() > 0 && node.blendmode() != Painting::PipelineBase::kPassThrough;
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (isApart && !HoldsRender(node)) {
+        const auto panel = std::ranges::find_if(root.nodes(), [&node](const auto& top) { return Holds(top, node); });
+        Log("CreateKuvoLayer : group of {} isTop : {}", node.nodes_size(), isTop);
+        layers->CreateKuvoPlayer(GroupPicture(ctx, node, *panel), isTop, LayerCom::kWholeArea, LayerCom::kWholeArea,
+                                 opacity);
+    } else {
+        const float within = isApart ? opacity * std::clamp(node.opacity(), 0.0f, 1.0f) : opacity;
+        for (const pb::KuvoLayer2D& child : node.nodes()) KuvoLayersExecute(ctx, child, depth + 1, isTop, within);
+    }
     if (node.layertype() == pb::KuvoLayer2D::Render) {
         isTop = true;
         return;
     }
-    const Ref<LayerCom> layers = World::Com<LayerCom>();
     const Vec2 page{tempPaintingMsg->pagesize().width(), tempPaintingMsg->pagesize().height()};
     if (!node.path().empty()) {
         Log("CreateKuvoLayer : {} isTop : {}", node.path(), isTop);
         const Shared<Texture2D> image = ctx.GetTex(node.path());
         const Rect area = LaidArea(node, depth, image, page);
         const bool isPlaced = node.layertype() == pb::KuvoLayer2D::QuadStable;
-        layers->CreateKuvoPlayer(image, isTop, area, isPlaced ? LayerCom::kWholeArea : area);
+        // The final page lays the background whole, whatever its opacity.
+        const float seen = isBackground ? 1 : opacity * node.opacity();
+        layers->CreateKuvoPlayer(image, isTop, area, isPlaced ? LayerCom::kWholeArea : area, seen);
     } else if (node.has_bgcolor()) {
-        const Color color = ProtocalTools::Color256ToColor(node.bgcolor());
+        Color color = ProtocalTools::Color256ToColor(node.bgcolor());
         Log("CreateKuvoLayer : ({}, {}, {}, {}) isTop : {}", color.r, color.g, color.b, color.a, isTop);
+        // A colour is painted with its own alpha; only the groups around it see it through further.
+        color.a *= opacity;
         layers->CreateKuvoPlayerBG(color, isTop, LaidArea(node, depth, nullptr, page));
     }
 }

@@ -13,6 +13,7 @@
 #include "scene/behaviours/test_2d_animator.h"
 #include "support/graphics_test.h"
 #include "support/scene_test.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -303,6 +304,39 @@ TEST_F(Page, TheLiveRenderOfAnIllustrationLiesInItsPanelAndIsTouchedThere) {
     EXPECT_EQ(shownOver(), std::pair(Vec2{0.25f, 0.25f}, Vec2{0.75f, 0.75f}));
 }
 
+// The mini view shows an illustration as the main view does: the page's layers around the camera's picture in its
+// panel, in a view of the page's shape, whether the page opens on an open mini view or the mini view opens on it.
+TEST_F(Page, TheMiniViewShowsAnIllustrationsRenderInItsPanelOnAViewOfThePagesShape) {
+    const auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "shape": "Quad", "mask": [0, 240, 540, 240, 540, 720, 0, 720],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+    const RawImage& render = *view.layers->miniView->mainCameraLayer;
+    const auto shown = [&] {
+        EXPECT_THAT(render.GetRect().AnchorMin(), IsNear(Vec2{0, 0.25f}));
+        EXPECT_THAT(render.GetRect().AnchorMax(), IsNear(Vec2{1, 0.75f}));
+        // 540 by 960 fits a frame of 200 by 300 at 300 / 960 of its size.
+        EXPECT_THAT(view.layers->miniView->GetRect().Size(), IsNear(Vec2{168.75f, 300}));
+    };
+    Open(page);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 10, "z": 200, "w": 300}})");
+    RunFrames(1);
+    ASSERT_TRUE(view.layers->miniView->GetObject().IsActive());
+    {
+        SCOPED_TRACE("the mini view opened on the page");
+        shown();
+    }
+    Open(page);
+    {
+        SCOPED_TRACE("the page opened on the mini view");
+        shown();
+    }
+    Open(Msg<pb::OpenPainting>(R"({"pageSize": {"width": 540, "height": 960}, "isNeedBlend": false})"));
+    EXPECT_THAT(render.GetRect().AnchorMin(), IsNear(Vec2{0, 0})) << "a plain page is the camera's picture";
+    EXPECT_THAT(render.GetRect().AnchorMax(), IsNear(Vec2{1, 1}));
+}
+
 TEST_F(Page, SetCameraTakesTheNumberAfterTheUnderscore) {
     Send<pb::SetCamera>(R"({"id": "c_12"})");
     EXPECT_EQ(painting.mainVCameraId, 12);
@@ -465,6 +499,23 @@ TEST_F(Page, AnIllustrationsLiveRenderHasTheOpacityOfItsRenderLayer) {
     EXPECT_FLOAT_EQ(render.color.a, 1) << "the free view";
 }
 
+// A load leaves the free view current, and the first page after it turns to the scene's camera: the camera view shows
+// that camera's picture with the page's layers around it, as before the load.
+TEST_F(Page, APageOpenedOnASceneJustLoadedShowsItThroughTheScenesCamera) {
+    Send<pb::SetViewMode>(kCameraMode);
+    SaveAndReload();
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
+    // With files to read the page opens frames after the request, when no command has come to show the view anew.
+    Open(BlendedPage({8, 8}, {Layer(RawLayer("under.raw", {8, 8}, kBlue))},
+                     {Layer(RawLayer("over.raw", {8, 8}, kRed))}));
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_1");
+    const BlendViewComponent& shown = *view.layers->curView;
+    EXPECT_TRUE(shown.topCameraLayer->GetObject().IsActive());
+    EXPECT_TRUE(shown.bomCameraLayer->GetObject().IsActive());
+    EXPECT_NE(shown.mainCameraLayer->texture, World::Com<ResCom>()->deputyCameraRT) << "not the free view's picture";
+    EXPECT_TRUE(shown.mainCameraLayer->texture);
+}
+
 TEST_F(Page, HollowOutMasksAreMultiplesOf8AndLeaveTheirMiddleClear) {
     // The view fills the 540 by 960 screen.
     const Shared<Texture> image = painting.CreateHollowOutImage(400, 300, false, 0.5f);
@@ -554,6 +605,54 @@ TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheActorBetweenItsLayers) {
     EXPECT_THAT(page.At(539, 959), IsColor(upperHalf.At(539, 959))) << "the layer above, to its last pixel";
     EXPECT_THAT(page.At(0, 480), IsColor(upperHalf.At(0, 480)));
     EXPECT_THAT(page.At(5, 5), IsColor({128, 0, 127, 255})) << "the blue layer half over the red background";
+}
+
+// Over a red background, above a hidden render: a blue layer at half opacity in the lower left, and a group at half
+// opacity of a green left half under a white upper half. The final page makes the group apart, so where its layers
+// overlap the white covers the green before the page shows through; the live view does the same. The page is blended
+// as painted, while the view's canvas blends in linear light, so that a layer seen through looks lighter live.
+TEST_F(DrawnPage, AnIllustrationsSeenThroughLayersAndGroupsShowLiveAsOnTheFinalPage) {
+    const auto part = [](Color32 color, auto inside) {
+        Image image(540, 960, Color32{0, 0, 0, 0});
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                if (inside(x, y)) image.At(x, y) = color;
+            }
+        }
+        return image;
+    };
+    pb::KuvoLayer2D blue = Layer(PngLayer("blue.png", part(kBlue, [](int x, int y) { return x < 270 && y < 480; })));
+    blue.set_opacity(0.5f);
+    auto group = Msg<pb::KuvoLayer2D>(R"({"visible": true, "opacity": 0.5, "blendMode": 0, "layerType": "Group"})");
+    *group.add_nodes() = Layer(PngLayer("green.png", part({0, 255, 0, 255}, [](int x, int) { return x < 270; })));
+    *group.add_nodes() = Layer(PngLayer("white.png", part({255, 255, 255, 255}, [](int, int y) { return y >= 480; })));
+    pb::OpenPainting page = BlendedPage({540, 960}, {}, {blue, group});
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(0)->set_visible(false);
+    Open(page);
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(2);
+
+    struct Spot {
+        Vec2Int at;
+        Color32 live, rest;
+    };
+    // Half of 255 is 188 in linear light, and a quarter 137.
+    const Spot spots[] = {
+        {{100, 100}, {137, 188, 137, 255}, {64, 128, 64, 255}},    // blue at half over red, then green at half
+        {{100, 700}, {255, 188, 188, 255}, {255, 128, 128, 255}},  // the white covers the green in the group
+        {{400, 700}, {255, 188, 188, 255}, {255, 128, 128, 255}},  // white alone
+        {{400, 100}, {255, 0, 0, 255}, {255, 0, 0, 255}},          // the background
+    };
+    const Image live = ReadScreen();
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    ASSERT_EQ(view.layers->curView->mainCameraLayer->texture, painting.tex2dFin);
+    const Image rest = ReadScreen();
+    for (const Spot& spot : spots) {
+        const int x = spot.at.x, y = spot.at.y;
+        EXPECT_THAT(live.At(x, y), IsColor(spot.live, 2)) << "live, at " << x << ", " << y;
+        EXPECT_THAT(rest.At(x, y), IsColor(spot.rest, 2)) << "at rest, at " << x << ", " << y;
+    }
 }
 
 TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
