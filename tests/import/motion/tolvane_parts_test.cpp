@@ -65,6 +65,26 @@ TEST_F(MotionParts, MorphsMatchBlendShapesByNameOnce) {
     EXPECT_FLOAT_EQ(other->BlendShapeWeight(0), 0);
 }
 
+// A motion file holds 15 bytes of a morph's name, so the faces of long names come in cut short.
+TEST_F(MotionParts, MorphsOfNamesCutShortByTheMotionFileDriveTheirShapes) {
+    Transform& model = SceneObject::Create("Model")->GetTransform();
+    const Ref<SkinnedMeshRenderer> face =
+        AddFace(model, "Face", {"mouth_smile_open", "Face.eyebrow_angry_left", "ウィンク右ハイライト", "mouth_wide"});
+    const auto reader = Reader({.bones = {{"センター", 0}},
+                                .faces = {{"mouth_smile_open", 0, 0.5f},
+                                          {"eyebrow_angry_left", 0, 1},
+                                          {"ウィンク右ハイライト", 0, 1},
+                                          {"mouth", 0, 1}}});
+    TolvanePlayer::MorphPlayer morphs(model.GetObject(), reader);
+    EXPECT_THAT(morphs.MorphNames(), ElementsAre(Pair("mouth_smile_open", "mouth_smile_ope"),
+                                                 Pair("Face.eyebrow_angry_left", "eyebrow_angry_l"),
+                                                 Pair("ウィンク右ハイライト", "ウィンク右ハイ")))
+        << "a name that fits the file whole is no cut one: mouth does not drive mouth_wide";
+    morphs.Morph(0);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(0), 50);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(3), 0);
+}
+
 TEST_F(MotionParts, GhostsHangUnderTheNearestBoneTheModelHas) {
     const Ref<Animator> animator = MakeTestSkeleton({.without = {Chest, UpperChest, LeftShoulder}});
     const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
