@@ -103,10 +103,13 @@ TolvanePlayer::BoneGhost::BoneGhost(const Animator& animator,
     std::vector<Ref<Transform>> copies;
     for (const Ref<Transform>& node : chain)
         copies.push_back(MakeGhost(node->GetObject().name + "Ghost", node->WorldPose()));
-    for (size_t i = 0; i + 1 < chain.size(); ++i) copies[i]->SetParent(copies[i + 1]);
     ParentOfAllGhost = copies.back();
     ParentOfAllGhost->GetObject().name = "ParentOfAllGhost";
+    // The copy of the root is sized as the root is, so that a figure scaled down dances as small as it stands, also
+    // where the centre's ghost hangs under this copy.
     ParentOfAllGhost->SetParent(root);
+    ParentOfAllGhost->SetLocalScale({1, 1, 1});
+    for (size_t i = chain.size() - 1; i-- > 0;) copies[i]->SetParent(copies[i + 1]);
     rootGhost = copies.front();
 
     // The body ghosts, all turned as the model's root is.

@@ -65,6 +65,26 @@ TEST_F(MotionParts, MorphsMatchBlendShapesByNameOnce) {
     EXPECT_FLOAT_EQ(other->BlendShapeWeight(0), 0);
 }
 
+// A motion file holds 15 bytes of a morph's name, so the faces of long names come in cut short.
+TEST_F(MotionParts, MorphsOfNamesCutShortByTheMotionFileDriveTheirShapes) {
+    Transform& model = SceneObject::Create("Model")->GetTransform();
+    const Ref<SkinnedMeshRenderer> face =
+        AddFace(model, "Face", {"mouth_smile_open", "Face.eyebrow_angry_left", "ウィンク右ハイライト", "mouth_wide"});
+    const auto reader = Reader({.bones = {{"センター", 0}},
+                                .faces = {{"mouth_smile_open", 0, 0.5f},
+                                          {"eyebrow_angry_left", 0, 1},
+                                          {"ウィンク右ハイライト", 0, 1},
+                                          {"mouth", 0, 1}}});
+    TolvanePlayer::MorphPlayer morphs(model.GetObject(), reader);
+    EXPECT_THAT(morphs.MorphNames(), ElementsAre(Pair("mouth_smile_open", "mouth_smile_ope"),
+                                                 Pair("Face.eyebrow_angry_left", "eyebrow_angry_l"),
+                                                 Pair("ウィンク右ハイライト", "ウィンク右ハイ")))
+        << "a name that fits the file whole is no cut one: mouth does not drive mouth_wide";
+    morphs.Morph(0);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(0), 50);
+    EXPECT_FLOAT_EQ(face->BlendShapeWeight(3), 0);
+}
+
 TEST_F(MotionParts, GhostsHangUnderTheNearestBoneTheModelHas) {
     const Ref<Animator> animator = MakeTestSkeleton({.without = {Chest, UpperChest, LeftShoulder}});
     const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
@@ -277,6 +297,37 @@ TEST_F(MotionParts, IKSwitchesFollowTheLatestKeyAtOrBeforeTheFrame) {
     EXPECT_TRUE(left.EnabledAt(1000));
     EXPECT_FALSE(right.EnabledAt(1000));
     EXPECT_TRUE(toe.EnabledAt(50)) << "on without a key";
+}
+
+// A figure turned and scaled down, whose bones rest each turned its own way, rises by its own measure and turns its
+// head about its own vertical past a quarter turn, whether its hips hang under its root or under a bone of their own.
+TEST_F(MotionParts, AFigureScaledDownDancesAsSmallAsItStands) {
+    for (const bool template_ : {false, true}) {
+        const Ref<Animator> animator = template_ ? Resources::Instantiate(kMMDMapperTemplate)->GetComponent<Animator>()
+                                                 : MakeTestSkeleton({.oddAxes = true});
+        Transform& root = animator->GetTransform();
+        ASSERT_EQ(animator->GetBone(Hips)->Parent().Get() == &root, !template_);
+        root.SetWorldPose({{2, 0, 1}, Quat::Euler(0, 120, 0)});
+        root.SetLocalScale({0.5f, 0.5f, 0.5f});
+        Ref<TolvanePlayer> player = animator->GetComponent<TolvanePlayer>();
+        if (!player) player = animator->GetObject().AddComponent<TolvanePlayer>();
+        player->Play(Reader({.bones = {{"首", 0, {}, Quat::Euler(0, 100, 0)}, {"センター", 0, {0, 10, 0}, {}}}}));
+        const Pose hips = animator->GetBone(Hips)->WorldPose(), neck = animator->GetBone(Neck)->WorldPose(),
+                   head = animator->GetBone(Head)->WorldPose();
+
+        // 10 motion units are 0.8 at full size.
+        const Vec3 rise = root.Rotation() * Vec3{0, 0.4f, 0};
+        const Quat turn = root.Rotation() * Quat::Euler(0, 100, 0) * Inverse(root.Rotation());
+        player->JumpToFrame(0);
+        EXPECT_LT(Length(animator->GetBone(Hips)->Position() - (hips.position + rise)), 1e-3f) << template_;
+        EXPECT_LT(Angle(animator->GetBone(Hips)->Rotation(), hips.rotation), 0.01f) << template_;
+        EXPECT_LT(Angle(animator->GetBone(Head)->Rotation(), turn * head.rotation), 0.01f) << template_;
+        EXPECT_LT(Length(animator->GetBone(Head)->Position() -
+                         (neck.position + rise + turn * (head.position - neck.position))),
+                  1e-3f)
+            << template_;
+        animator->GetObject().DestroyNow();
+    }
 }
 
 }  // namespace
