@@ -33,6 +33,11 @@ void ReadList(BinaryReader& reader, std::vector<Record>& records, std::optional<
     for (int32_t i = 0; i < count; ++i) records.emplace_back(reader);
 }
 
+template <class Record, class Finite>
+size_t DropUnless(std::vector<Record>& records, Finite finite) {
+    return std::erase_if(records, [&](const Record& record) { return !finite(record); });
+}
+
 template <class Record, class Key>
 void SortStably(std::vector<Record>& records, Key key) {
     std::stable_sort(records.begin(), records.end(),
@@ -163,6 +168,19 @@ void VMD::LoadFromStream(BinaryReader& reader) {
         at.fault = error.what();
         EndedEarly = std::move(at);
     }
+    DropKeysThatAreNotFinite();
+}
+
+void VMD::DropKeysThatAreNotFinite() {
+    // Played, such a key would throw at every frame that it covers, or carry its NaN into the pose.
+    const size_t dropped =
+        DropUnless(BoneKeyFrames,
+                   [](const BoneKeyFrame& key) { return IsFinite(key.Position) && IsFinite(key.Rotation); }) +
+        DropUnless(FaceKeyFrames, [](const FaceKeyFrame& key) { return IsFinite(key.Weight); }) +
+        DropUnless(CameraFrames, [](const CameraKeyFrame& key) {
+            return IsFinite(key.Distance) && IsFinite(key.Position) && IsFinite(key.Rotation);
+        });
+    if (dropped > 0) LogWarning("{} keys of the motion hold numbers that are not finite and are left out", dropped);
 }
 
 }  // namespace Kuvo3

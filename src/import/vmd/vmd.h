@@ -124,6 +124,8 @@ public:
 
     void LoadFromFile(const std::filesystem::path& filePath);
     void LoadFromStream(BinaryReader& binaryReader);
+    /// Leaves out every key whose numbers are not all finite, with one warning that counts them.
+    void DropKeysThatAreNotFinite();
     void LoadFromBytes(ByteView data);
 
     /// A name field: cut at its first NUL, decoded from Shift-JIS and trimmed of trailing NULs and "?".

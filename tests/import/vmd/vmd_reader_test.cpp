@@ -73,6 +73,25 @@ TEST(MotionFiles, CutNamesAtTheirFirstNulAndKeepWhatADamagedFileHeld) {
     EXPECT_THAT(Logged([] { Load(Bytes{'V', 'o'}); }), testing::ElementsAre(testing::StartsWith("VMD読み込みエラー")));
 }
 
+// A key holding a number that is not finite is left out, with one warning that counts them: played, it would throw at
+// every frame it covers, or carry its NaN into the pose.
+TEST(MotionFiles, LeaveOutKeysWhoseNumbersAreNotFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Bytes file = WriteMotion(
+        {.bones = {{"センター", 0, {nan, 0, 0}}, {"センター", 10, {1, 2, 3}}, {"頭", 5, {}, Quat{inf, 0, 0, 1}}},
+         .faces = {{"あ", 0, nan}, {"あ", 10, 1}},
+         .cameras = {{.frame = 0, .distance = inf}, {.frame = 10, .distance = -20}}});
+    std::optional<VMD> motion;
+    const auto lines = Logged([&] { motion = Load(file); });
+    EXPECT_THAT(lines, testing::ElementsAre(testing::HasSubstr("4")));
+    ASSERT_EQ(motion->BoneKeyFrames.size(), 1u);
+    EXPECT_EQ(motion->BoneKeyFrames[0].FrameNumber, 10);
+    ASSERT_EQ(motion->FaceKeyFrames.size(), 1u);
+    EXPECT_EQ(motion->FaceKeyFrames[0].FrameNumber, 10u);
+    ASSERT_EQ(motion->CameraFrames.size(), 1u);
+    EXPECT_EQ(motion->CameraFrames[0].Frame, 10);
+}
+
 TEST(MotionFiles, SayWhereTheyWereCutAndHowMuchOfThatListWasRead) {
     const Bytes whole =
         WriteMotion({.bones = {{"センター", 0, {}}, {"頭", 1, {}}, {"首", 2, {}}}, .faces = {{"あ", 0, 1}}});

@@ -158,5 +158,27 @@ TEST_F(TimelineInANarrowWindow, ItsRowsScrollWithinThePanelAndLeaveTheViewsButto
     EXPECT_FALSE(Panel()->IsShowing());
 }
 
+// A row longer than the panel is dragged along by the mouse as by a finger, slowly or in one quick flick, and the
+// button it was taken by is not pressed.
+TEST_F(TimelineInANarrowWindow, ARowDraggedByTheMouseOrAFingerScrollsAndPressesNothing) {
+    const Ref<KuvoLab::ButtonGroup> row = Panel()->group3;
+    const Rect shown = row->scrollRect->viewport->WorldRect();
+    const Vec2 from{shown.Max().x - 40, shown.y + shown.height / 2};
+    for (const bool mouse : {true, false}) {
+        for (const int stepCount : {2, 12}) {
+            SCOPED_TRACE(fmt::format("{} in {} steps", mouse ? "mouse" : "finger", stepCount));
+            row->scrollRect->content->SetAnchoredPosition({0, row->scrollRect->content->AnchoredPosition().y});
+            RunFrames(2);
+            const float before = row->scrollRect->content->AnchoredPosition().x;
+            const size_t sent = queued.size();
+            const std::vector<Vec2> steps(stepCount, Vec2{-240.0f / stepCount, 0});
+            mouse ? MouseDrag(from, steps) : FingerDrag(from, steps);
+            RunFrames(2);
+            EXPECT_LT(row->scrollRect->content->AnchoredPosition().x, before - 50);
+            EXPECT_EQ(queued.size(), sent) << "a button was pressed";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Kuvo3
