@@ -136,7 +136,7 @@ public:
     /// Leaves the render camera where its move has got to, and calls back.
     void StopCameraTween();
 
-    /// The local pose, with the target point in place of the scale.
+    /// The pose in the world, with the target point in place of the scale.
     pb::NodeTransform SavePos();
     void ReadPos(const pb::NodeTransform& node);
 

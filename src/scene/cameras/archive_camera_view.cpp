@@ -215,14 +215,18 @@ void ArchiveCamera::StopCameraTween() {
 }
 
 pb::NodeTransform ArchiveCamera::SavePos() {
-    pb::NodeTransform saved = ArchiveLocalTransform(GetBindTran());
+    // The view in the world, so that it looks the same read back onto another camera, whose lens may hang below a
+    // body that stands elsewhere.
+    const Pose view = GetBindTran().WorldPose();
+    pb::NodeTransform saved;
+    *saved.mutable_position() = Vector3ToStruct(view.position);
+    *saved.mutable_rotation() = QuaternionToStruct(view.rotation);
     *saved.mutable_scale() = Vector3ToStruct(tPos);
     return saved;
 }
 
 void ArchiveCamera::ReadPos(const pb::NodeTransform& node) {
-    GetBindTran().SetLocalPosition(StructToVector3(node.position()));
-    GetBindTran().SetLocalRotation(Normalize(StructToQuaternion(node.rotation())));
+    GetBindTran().SetWorldPose({StructToVector3(node.position()), Normalize(StructToQuaternion(node.rotation()))});
     tPos = StructToVector3(node.scale());
     World::Com<InputCom>()->StopCameraOptCoroutine();
     UpdateVirtualPosToCamera(true, [] { World::Com<InputCom>()->UpdateCameraAngleData(); });

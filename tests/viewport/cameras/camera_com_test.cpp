@@ -301,6 +301,24 @@ TEST_F(CameraCommands, MovesAreKeptByTheCameraUndoneAndRemembered) {
     EXPECT_THAT(view->GetTransform().Position(), IsNear(Vec3{0, 1, 4}));
 }
 
+TEST_F(CameraCommands, ARememberedViewLooksTheSameThroughAnotherCamera) {
+    LookFrom({0, 1, 4}, {0, 1, 0});
+    Queue(Msg<pb::CameraCachePosOpt>(R"({"operType": "SavePos"})"));
+    auto read = Msg<pb::CameraCachePosOpt>(R"({"operType": "ReadPos"})");
+    read.set_operstr(Await<pb::CameraCachePosOpt>().operstr());
+
+    // A target camera whose body stands turned away elsewhere, its lens held below it.
+    const Ref<ArchiveCamera> other = CameraNumber(2);
+    other->SwitchCameraMode(true);
+    other->GetTransform().SetWorldPose({{3, 0, -2}, Quat::Euler(0, 90, 0)});
+    LookThrough(other);
+    Send(read);
+    RunSeconds(0.4);
+    EXPECT_THAT(view->GetTransform().Position(), IsNear(Vec3{0, 1, 4}));
+    EXPECT_THAT(view->GetTransform().Forward(), IsNear(Vec3{0, 0, -1}));
+    EXPECT_THAT(view->GetTransform().Up(), IsNear(Vec3{0, 1, 0}));
+}
+
 TEST_F(CameraCommands, TheTimeViewCutsToWhatTheTimelinePlays) {
     Send<pb::CreateCamera>("{}");
     cameras.SetTimerViewCamera(2);
