@@ -674,6 +674,30 @@ TEST_F(Gizmo, StyleSingleAxisKeepsOnlyTheCentreOfMoveAndRotate) {
     EXPECT_FALSE(gizmo.handleLines.x.empty() || gizmo.handleSquares.x.empty());
 }
 
+// With the centre handles alone, the disc at the pivot turns freely and the one beside it turns about the view.
+TEST_F(Gizmo, SingleAxisRotationPicksFreeTurnsAtThePivotAndTheViewsAxisBesideIt) {
+    Send<pb::OptSublineControllerStyle>(R"({"oType": "SetData", "style": "SingleAxis"})");
+    gizmo.SetOptType(pb::Rotate, false);
+    RunFrames();
+    const float e = gizmo.GetHandleLength(Axis::None);
+    const Vec3 right = View().GetTransform().Right();
+    for (const auto& [at, axis] : {std::pair{Vec3{}, Axis::Any},
+                                   {right * (0.4f * e), Axis::Cut},
+                                   {right * (0.27f * e), Axis::None},
+                                   {right * (-0.4f * e), Axis::None}}) {
+        Input::FeedMouseMove(ScreenOf(at));
+        RunFrames();
+        EXPECT_EQ(gizmo.nearAxis, axis) << at;
+    }
+    const Vec2 side = ScreenOf(right * (0.4f * e));
+    Input::FeedMouseMove(side);
+    RunFrames();
+    Drag(side, side + Vec2{0, 60});
+    const Quat turned = prop->GetTransform().LocalRotation();
+    EXPECT_GT(Angle(turned, Quat{}), 1) << "it turned";
+    EXPECT_LT(Angle(turned * kForward, kForward), 1e-2f) << "about the view's axis, which is z";
+}
+
 TEST_F(Gizmo, KeysSwitchModesAndALockedModeGreysTheHandles) {
     gizmo.SetTarget(prop->GetTransform(), {pb::Scale});
     const auto press = [&](Key key) {
