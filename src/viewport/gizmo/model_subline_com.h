@@ -148,6 +148,9 @@ public:
 
     /// The world length that keeps the gizmo's size on screen; 0 without a target, and at least 0.01.
     float GetDistanceMultiplier() const;
+    /// The direction in which the view sees a point: from the camera to it, or the view's own for an orthographic
+    /// one, whose rays all run that way. Zero for a point at the camera.
+    Vec3 ViewDirectionTo(Vec3 point) const;
     /// A handle's length, which grows with a scale drag on it.
     float GetHandleLength(Axis axis, bool multiplyDistanceMultiplier = true) const;
     /// The axis frame, which during a global rotation turns with the drag.

@@ -261,13 +261,7 @@ Routine ModelSublineCom::ITransformSelected() {
     d.isAny = nearAxis == Axis::Any;
     Vec3 other1, other2;
     d.axis = GetNearAxisDirection(other1, other2, nearAxis);
-    const Transform& eye = myCamera().GetTransform();
-    if (d.isAny) {
-        d.planeNormal = -eye.Forward();
-    } else {
-        const float distance = Distance(d.originalPivot, eye.Position());
-        d.planeNormal = distance > 1e-5f ? (eye.Position() - d.originalPivot) / distance : kZero;
-    }
+    d.planeNormal = d.isAny ? -myCamera().GetTransform().Forward() : -ViewDirectionTo(d.originalPivot);
     d.projectedAxis = d.axis;
     if (LengthSquared(d.planeNormal) >= std::numeric_limits<float>::min()) {
         d.projectedAxis -= d.planeNormal * (Dot(d.axis, d.planeNormal) / LengthSquared(d.planeNormal));
@@ -289,10 +283,12 @@ Routine ModelSublineCom::ITransformSelected() {
     });
 
     const bool damped = PreferenceSettingCom::Values().isCtrlDamp;
+    // The gizmo may be pointed at another object meanwhile, by a host's selection: that one is not this drag's.
+    const auto held = [&] { return target && targetObj.Get() == target.Get(); };
     bool stepOnly = false;  // This frame goes straight to the step, with the values of the frame before.
     while (true) {
         // The object may have gone in the frame that the drag waited for.
-        if (!target || !targetObj || !HasView()) break;
+        if (!held() || !HasView()) break;
         if (!stepOnly) {
             if (!d.isEnd && !Input::IsHeld(MouseButton::Left)) {
                 d.isEnd = true;
@@ -327,7 +323,7 @@ Routine ModelSublineCom::ITransformSelected() {
                 case pb::Rotate: change = StepRotate(d, mPos, delta, heldBack); break;
                 default: change = StepScale(d, delta, heldBack); break;
             }
-            if (!change || !target) break;
+            if (!change || !held()) break;
             if (heldBack) {
                 d.curMouseOffset = before;
                 d.mousePosition = d.previousMousePosition;
@@ -364,7 +360,7 @@ Routine ModelSublineCom::ITransformSelected() {
         co_await NextFrame();
         EventManager::Post(AnimEvent::ONRECORD);
     }
-    if (isUpdatePos && target) pivotPoint = target->Position();
+    UpdatePivotPoint();
     if (d.isStartMove) {
         Log("添加Opt UpdateTran");
         World::Com<ObjSelectCom>()->SaveListUpdateTranOpt(d.optList, d.originNodes);

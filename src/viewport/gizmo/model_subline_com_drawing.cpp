@@ -48,6 +48,14 @@ float ModelSublineCom::GetDistanceMultiplier() const {
     return std::max(multiplier, 0.01f);
 }
 
+Vec3 ModelSublineCom::ViewDirectionTo(Vec3 point) const {
+    const Camera& camera = myCamera();
+    const Transform& eye = camera.GetTransform();
+    if (camera.orthographic) return eye.Forward();
+    const float distance = Distance(eye.Position(), point);
+    return distance > 1e-5f ? (point - eye.Position()) / distance : kZero;
+}
+
 float ModelSublineCom::GetHandleLength(Axis axis, bool multiplyDistanceMultiplier) const {
     float length = sublineSize.lineLength() * (multiplyDistanceMultiplier ? GetDistanceMultiplier() : 1);
     if (transformType == pb::Scale && isTransforming && (axis == nearAxis || nearAxis == Axis::Any)) {
@@ -137,8 +145,7 @@ void ModelSublineCom::SetLines() {
 
     if (transformType != pb::Rotate) return;
     const AxisInfo turning = GetAxisInfo();
-    const float distance = Distance(eye.Position(), p);
-    const Vec3 n = distance > 1e-5f ? (p - eye.Position()) / distance : kZero;
+    const Vec3 n = ViewDirectionTo(p);
     const float e = moveLength;
     if (!threeAxis) {
         GLUtils::GenerateCircle(p, n, 0.15f * e, circlesLines.x);

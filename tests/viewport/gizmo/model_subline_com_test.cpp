@@ -188,6 +188,54 @@ TEST_F(Gizmo, ATargetThatGoesInAnyFrameOfTheDragEndsItQuietly) {
     }
 }
 
+// A host may select another object while a finger still drags: the drag stops where it was, so that the object
+// newly under the gizmo is not moved by a stroke that its undo step knows nothing of.
+TEST_F(Gizmo, ADragStopsWhenTheHostSelectsAnotherObject) {
+    const Vec3 elsewhere{0, 2, 0};
+    const Ref<ArchiveBase> other = AddProp("pro_box", elsewhere);
+    RunFrames();
+    const Vec2 from = ScreenOf(kZero) + Vec2{-80, 0};
+    Input::FeedMouseMove(from);
+    RunFrames();
+    ASSERT_EQ(gizmo.nearAxis, Axis::X);
+    Input::FeedMouseButton(MouseButton::Left, true);
+    RunFrames();
+    InputCom& input = *World::Com<InputCom>();
+    input.SetCurCtrlLayer(CtrlLayer::Subline);
+    input.onClickDownEvt.Raise(ToVec3(from));
+    input.onOneTouchBeginEvt.Raise(ToVec3(from));
+    Vec2 at = from;
+    const auto slide = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            at += Vec2{-15, 0};
+            Input::FeedMouseMove(at);
+            RunFrames();
+        }
+    };
+    slide(5);
+    ASSERT_TRUE(gizmo.isTransforming);
+    const Vec3 moved = prop->GetTransform().Position();
+    ASSERT_GT(moved.x, 0.1f);
+
+    pb::SelectObject select;
+    select.set_object(other->index);
+    Send(select);
+    ASSERT_TRUE(gizmo.IsTargetObj(other->GetTransform()));
+    slide(5);
+    Input::FeedMouseButton(MouseButton::Left, false);
+    RunFrames(5);
+    input.onClickUpEvt.Raise(ToVec3(at));
+    RunFrames(2);
+
+    EXPECT_FALSE(gizmo.isTransforming);
+    EXPECT_THAT(other->GetTransform().Position(), IsNear(elsewhere, 1e-5f));
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(moved, 0.05f));
+    EXPECT_EQ(events.back(), "end");
+    Undo();
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(kZero, 1e-4f));
+    EXPECT_THAT(other->GetTransform().Position(), IsNear(elsewhere, 1e-5f));
+}
+
 TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
     EditNodes(Nodes::SetIsMagnetism, 1);
     EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
@@ -540,6 +588,34 @@ TEST_F(Gizmo, AnOrthographicViewSizesTheGizmoByItsHeight) {
     EXPECT_FLOAT_EQ(gizmo.GetHandleLength(Axis::None), 1);
 }
 
+// An orthographic view sees everything along its forward direction, wherever the camera stands: a handle dragged
+// off the middle of the view keeps to the pointer, and the ring that faces the view faces it there too.
+TEST_F(Gizmo, InAnOrthographicViewAnObjectOffTheMiddleKeepsToThePointer) {
+    const Ref<ArchiveCamera> c0 = CameraCom::FindCamera("c_0");
+    c0->GetBindTran().SetWorldPose({{-2, 0, 2}, Quat::Look(kBack)});
+    c0->UpdateVirtualPosToCamera(false);
+    View().orthographic = true;
+    View().orthographicSize = 3;
+    RunFrames(2);
+    const Vec2 from = ScreenOf(GLUtils::GetCenter(gizmo.handleLines.x)), to = from + Vec2{-100, 0};
+    Input::FeedMouseMove(from);
+    RunFrames();
+    ASSERT_EQ(gizmo.nearAxis, Axis::X);
+
+    Drag(from, to);
+    const float travel = OnPivotPlane(to).x - OnPivotPlane(from).x;
+    EXPECT_GT(travel, 0.2f);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{travel, 0, 0}, 1e-3f));
+
+    gizmo.SetOptType(pb::Rotate, false);
+    RunFrames();
+    const std::vector<Vec3>& ring = gizmo.circlesLines.all;
+    ASSERT_FALSE(ring.empty());
+    const float width = 2 * gizmo.sublineSize.lineWidth() * gizmo.GetDistanceMultiplier();
+    EXPECT_TRUE(std::ranges::all_of(ring, [&](Vec3 point) { return std::abs(point.z - gizmo.pivotPoint.z) < width; }))
+        << "it lies in the plane through the pivot that faces the view";
+}
+
 TEST_F(Gizmo, AChangedSpaceIsOneUndoStep) {
     OperStackCom& history = *World::Com<OperStackCom>();
     const Shared<IOperCommit> before = history.GetOptLastOperCommit();
@@ -596,6 +672,30 @@ TEST_F(Gizmo, StyleSingleAxisKeepsOnlyTheCentreOfMoveAndRotate) {
     EXPECT_TRUE(gizmo.circlesLines.y.empty() && gizmo.centerVectors.extRing.empty());
     gizmo.SetOptType(pb::Scale, false);
     EXPECT_FALSE(gizmo.handleLines.x.empty() || gizmo.handleSquares.x.empty());
+}
+
+// With the centre handles alone, the disc at the pivot turns freely and the one beside it turns about the view.
+TEST_F(Gizmo, SingleAxisRotationPicksFreeTurnsAtThePivotAndTheViewsAxisBesideIt) {
+    Send<pb::OptSublineControllerStyle>(R"({"oType": "SetData", "style": "SingleAxis"})");
+    gizmo.SetOptType(pb::Rotate, false);
+    RunFrames();
+    const float e = gizmo.GetHandleLength(Axis::None);
+    const Vec3 right = View().GetTransform().Right();
+    for (const auto& [at, axis] : {std::pair{Vec3{}, Axis::Any},
+                                   {right * (0.4f * e), Axis::Cut},
+                                   {right * (0.27f * e), Axis::None},
+                                   {right * (-0.4f * e), Axis::None}}) {
+        Input::FeedMouseMove(ScreenOf(at));
+        RunFrames();
+        EXPECT_EQ(gizmo.nearAxis, axis) << at;
+    }
+    const Vec2 side = ScreenOf(right * (0.4f * e));
+    Input::FeedMouseMove(side);
+    RunFrames();
+    Drag(side, side + Vec2{0, 60});
+    const Quat turned = prop->GetTransform().LocalRotation();
+    EXPECT_GT(Angle(turned, Quat{}), 1) << "it turned";
+    EXPECT_LT(Angle(turned * kForward, kForward), 1e-2f) << "about the view's axis, which is z";
 }
 
 TEST_F(Gizmo, KeysSwitchModesAndALockedModeGreysTheHandles) {
