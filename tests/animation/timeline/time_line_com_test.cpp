@@ -1,6 +1,7 @@
 #include "animation/timeline/time_line_com.h"
 
 #include <limits>
+#include <span>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,6 +49,27 @@ protected:
     Ref<TimeLineCom> timeline = TimeLineCom::Get();
 
     Transform& Prop() const { return prop->GetTransform(); }
+
+    /// The prop's x and turn at a frame of the timeline.
+    struct Shown {
+        float x;
+        Quat turn;
+    };
+    std::vector<Shown> ShownAt(std::span<const int> frames) const {
+        std::vector<Shown> shown;
+        for (const int frame : frames) {
+            AnimCom::Seek(static_cast<float>(frame));
+            shown.push_back({Prop().LocalPosition().x, Prop().LocalRotation()});
+        }
+        return shown;
+    }
+    void ExpectShownAgain(std::span<const int> frames, const std::vector<Shown>& before) const {
+        const std::vector<Shown> now = ShownAt(frames);
+        for (size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_NEAR(now[i].x, before[i].x, 1e-4) << "at frame " << frames[i];
+            EXPECT_LT(Angle(now[i].turn, before[i].turn), 0.01f) << "at frame " << frames[i];
+        }
+    }
 
     /// Keys the prop's x and its three angles at that frame of a layer.
     void KeyXAndTurns(AnimCom& keys, int layer, int frame, float x, Vec3 angles) const {
@@ -690,21 +712,13 @@ TEST_F(Timeline, CombinedLayersPlayAsTheyDidTogetherAtEveryKeyOfEither) {
     key(source, 24, 5, {-20, 70, 25});
 
     const int frames[] = {12, 24, 36};
-    std::vector<std::pair<float, Quat>> played;
-    for (const int frame : frames) {
-        AnimCom::Seek(static_cast<float>(frame));
-        played.emplace_back(Prop().LocalPosition().x, Prop().LocalRotation());
-    }
+    const std::vector<Shown> played = ShownAt(frames);
     const int both[] = {target, source};
     keys.CombineLayers(both);
     ASSERT_FALSE(keys.animationLayers.contains(source));
     // The ruler marks the combined layer's keys at the frames of either.
     EXPECT_THAT(keys.GetInfo(target, Prop()).frameList, ElementsAre(12, 24, 36));
-    for (size_t i = 0; i < std::size(frames); ++i) {
-        AnimCom::Seek(static_cast<float>(frames[i]));
-        EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
-        EXPECT_LT(Angle(Prop().LocalRotation(), played[i].second), 0.01f) << "at frame " << frames[i];
-    }
+    ExpectShownAgain(frames, played);
 }
 
 TEST_F(Timeline, CombinedLayersOfOtherWeightsPlayAsTheyDidTogether) {
@@ -722,20 +736,12 @@ TEST_F(Timeline, CombinedLayersOfOtherWeightsPlayAsTheyDidTogether) {
     keys.SetLayerWeight(source, 0, 50);
 
     const int frames[] = {12, 24, 36};
-    std::vector<std::pair<float, Quat>> played;
-    for (const int frame : frames) {
-        AnimCom::Seek(static_cast<float>(frame));
-        played.emplace_back(Prop().LocalPosition().x, Prop().LocalRotation());
-    }
+    const std::vector<Shown> played = ShownAt(frames);
     const int both[] = {target, source};
     keys.CombineLayers(both);
     ASSERT_FALSE(keys.animationLayers.contains(source));
     EXPECT_EQ(keys.GetLayerWeight(target, 36), 100);
-    for (size_t i = 0; i < std::size(frames); ++i) {
-        AnimCom::Seek(static_cast<float>(frames[i]));
-        EXPECT_NEAR(Prop().LocalPosition().x, played[i].first, 1e-4) << "at frame " << frames[i];
-        EXPECT_LT(Angle(Prop().LocalRotation(), played[i].second), 0.01f) << "at frame " << frames[i];
-    }
+    ExpectShownAgain(frames, played);
 }
 
 // A key set between two keys of a turning layer leaves the prop as it was set, also where the layer's turn eases out
