@@ -555,6 +555,10 @@ TEST_F(ModelImport, BeginImportModelTellsTheHostWhichPicturesItsModelLacks) {
     figure.materials.at(0).texture = 0;
     figure.materials.push_back({.name = "face", .texture = 1});
     Picked("skin.tga", tga);
+    PmxModel brokenPicture = HumanoidPmx();
+    brokenPicture.textures = {"skin.tga", "broken.png"};
+    brokenPicture.materials.at(0).texture = 1;
+    Picked("broken.png", "\x89PNG and then nothing that a picture holds");
     const struct {
         fs::path file;
         const char* said;
@@ -566,6 +570,10 @@ TEST_F(ModelImport, BeginImportModelTellsTheHostWhichPicturesItsModelLacks) {
          "“figure.pmx”已导入，但缺少图片“face/gone.png”（不在模型旁边）"},
         {Picked("figure.pmd", WritePmd(figure)), "figure.pmd was imported without the picture \"face/gone.png\"",
          "“figure.pmd”已导入，但缺少图片“face/gone.png”（不在模型旁边）"},
+        // There, but no picture: the material would be as plain as with none.
+        {Picked("broken.pmx", WritePmx(brokenPicture)),
+         "broken.pmx was imported without the picture \"broken.png\": it does not decode",
+         "“broken.pmx”已导入，但缺少图片“broken.png”（无法读取）"},
     };
     std::vector<std::string> tips;
     EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
@@ -585,7 +593,7 @@ TEST_F(ModelImport, BeginImportModelTellsTheHostWhichPicturesItsModelLacks) {
         EXPECT_EQ(Await<pb::ImportModelDone>().message(), pb::ImportModelDone::Succeed);
         EXPECT_THAT(tips, testing::Contains(inWords)) << "the screen says it in words";
     }
-    EXPECT_EQ(Props(), 3);
+    EXPECT_EQ(Props(), 4);
 
     // A model with all its pictures says nothing of the kind.
     Send(Msg<pb::BeginImportModel>(fmt::format(R"({{"path": "{}", "assetMark": "w"}})",

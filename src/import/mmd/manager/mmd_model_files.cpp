@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "import/mmd/model/texture_loader.h"
 #include "import/mmd/reader/mmd_reader_util.h"
 #include "import/mmd/reader/model_reader.h"
 #include "platform/io/files.h"
@@ -35,6 +36,10 @@ std::vector<std::string> TakeMmdModelTextures(const RawMMDModel& raw, const fs::
         if (!found) {
             untaken.push_back(fmt::format("the picture \"{}\": it is not beside the model", name));
             continue;
+        }
+        // A picture that is there but does not decode leaves its material as plain as a missing one.
+        if (const std::optional<std::string> why = TextureLoader::WhyUnreadable(*found)) {
+            untaken.push_back(fmt::format("the picture \"{}\": it does not decode: {}", name, *why));
         }
         if (!item || fs::exists(*target)) continue;
         fs::copy_file(*found, WithFolderCreated(*target));

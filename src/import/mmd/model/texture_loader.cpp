@@ -129,14 +129,11 @@ Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
         return nullptr;
     }
     try {
-        const std::string extension = KindOf(*file);
-        Shared<Texture2D> texture = extension == ".jpg" || extension == ".jpeg" ? LoadJpg(*file)
-                                    : extension == ".png"                       ? LoadPng(*file)
-                                    : extension == ".bmp"                       ? LoadBmp(*file)
-                                    : extension == ".tga"                       ? LoadTga(*file)
-                                    : extension == ".dds"                       ? LoadDds(*file)
-                                                                                : TryLoadWithAllFormats(*file);
-        if (!texture) return nullptr;
+        Decoded picture = Decode(*file, kLargestPictureSide);
+        Shared<Texture2D> texture = ToTexture(std::move(picture.image), picture.mipMaps);
+        for (size_t l = 0; l < picture.lowerLevels.size(); ++l) {
+            texture->SetMipLevel(static_cast<int>(l) + 1, std::move(picture.lowerLevels[l]));
+        }
         RescaleLargeTexture(*texture);
         texture->name = file->filename().string();
         return texture;
@@ -146,26 +143,51 @@ Shared<Texture2D> TextureLoader::DoLoadTexture(const std::string& path) {
     }
 }
 
-Shared<Texture2D> TextureLoader::LoadWithVexa(const std::filesystem::path& file) {
+std::optional<std::string> TextureLoader::WhyUnreadable(const std::filesystem::path& file) {
+    try {
+        Decode(file, kLargestPictureSide);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+TextureLoader::Decoded TextureLoader::Decode(const std::filesystem::path& file, int largestSide) {
+    const std::string extension = KindOf(file);
+    if (extension == ".jpg" || extension == ".jpeg") return LoadJpg(file);
+    if (extension == ".png") return LoadPng(file);
+    if (extension == ".tga") return LoadTga(file, largestSide);
+    if (extension == ".dds") return LoadDds(file);
+    if (extension == ".bmp") {
+        // The engine's decoder reads the bitmaps that the model reader declines: compressed ones, those with masks
+        // of their own, the oldest headers.
+        if (std::optional<Decoded> bitmap = LoadBmp(file, largestSide)) return std::move(*bitmap);
+        return LoadWithVexa(file);
+    }
+    return TryLoadWithAllFormats(file, largestSide);
+}
+
+TextureLoader::Decoded TextureLoader::LoadWithVexa(const std::filesystem::path& file) {
     // A picture that does not decode is an error, not a placeholder that looks as though it had loaded. A huge one
     // is decoded shrunk: the model keeps it smaller still.
-    return ToTexture(platform::LoadTexturePicture(file));
+    return {.image = platform::LoadTexturePicture(file)};
 }
 
-Shared<Texture2D> TextureLoader::LoadJpg(const std::filesystem::path& file) { return LoadWithVexa(file); }
+TextureLoader::Decoded TextureLoader::LoadJpg(const std::filesystem::path& file) { return LoadWithVexa(file); }
 
-Shared<Texture2D> TextureLoader::LoadPng(const std::filesystem::path& file) { return LoadWithVexa(file); }
+TextureLoader::Decoded TextureLoader::LoadPng(const std::filesystem::path& file) { return LoadWithVexa(file); }
 
-Shared<Texture2D> TextureLoader::LoadBmp(const std::filesystem::path& file) {
-    std::optional<TextureImage> image = BitmapLoader::LoadFromFile(file, Gpu::MaxTextureSize());
-    return image ? ToTexture(image->AsImage()) : nullptr;
+std::optional<TextureLoader::Decoded> TextureLoader::LoadBmp(const std::filesystem::path& file, int largestSide) {
+    std::optional<TextureImage> image = BitmapLoader::LoadFromFile(file, largestSide);
+    if (!image) return std::nullopt;
+    return Decoded{.image = image->AsImage()};
 }
 
-Shared<Texture2D> TextureLoader::LoadTga(const std::filesystem::path& file) {
-    return ToTexture(TargaImage::LoadTargaImage(file, Gpu::MaxTextureSize()).AsImage(), MipMaps::Generate);
+TextureLoader::Decoded TextureLoader::LoadTga(const std::filesystem::path& file, int largestSide) {
+    return {.image = TargaImage::LoadTargaImage(file, largestSide).AsImage(), .mipMaps = MipMaps::Generate};
 }
 
-Shared<Texture2D> TextureLoader::LoadDds(const std::filesystem::path& file) {
+TextureLoader::Decoded TextureLoader::LoadDds(const std::filesystem::path& file) {
     const Bytes data = ReadFile(file);
     const int width = DdsLoader::DdsGetWidth(data), height = DdsLoader::DdsGetHeight(data);
     // No chain is longer than it takes the larger side to reach one pixel.
@@ -176,25 +198,26 @@ Shared<Texture2D> TextureLoader::LoadDds(const std::filesystem::path& file) {
         if (!ints) throw Error("the surface's pixel format is not supported");
         return IntsArgbToColorUpsideDown(*ints, std::max(1, width >> l), std::max(1, height >> l)).AsImage();
     };
-    const Shared<Texture2D> texture = ToTexture(level(0), levels > 1 ? MipMaps::Generate : MipMaps::None);
-    for (int l = 1; l < levels; ++l) texture->SetMipLevel(l, level(l));
-    return texture;
+    Decoded surface{.image = level(0), .mipMaps = levels > 1 ? MipMaps::Generate : MipMaps::None};
+    for (int l = 1; l < levels; ++l) surface.lowerLevels.push_back(level(l));
+    return surface;
 }
 
-Shared<Texture2D> TextureLoader::TryLoadWithAllFormats(const std::filesystem::path& file) {
-    if (Shared<Texture2D> bitmap = LoadBmp(file)) return bitmap;
+TextureLoader::Decoded TextureLoader::TryLoadWithAllFormats(const std::filesystem::path& file, int largestSide) {
+    if (std::optional<Decoded> bitmap = LoadBmp(file, largestSide)) return std::move(*bitmap);
     // One decoder reads PNG and JPEG alike, so a second try could not succeed where the first failed.
     return LoadPng(file);
 }
 
 void TextureLoader::RescaleLargeTexture(Texture2D& texture) const {
     const Image& pixels = texture.Pixels();
-    if (_maxTextureSize <= 0 || (pixels.width <= _maxTextureSize && pixels.height <= _maxTextureSize)) return;
+    // Whatever the model asks for, no side is larger than the device takes.
+    const int largest = _maxTextureSize > 0 ? std::min(_maxTextureSize, Gpu::MaxTextureSize()) : Gpu::MaxTextureSize();
+    if (pixels.width <= largest && pixels.height <= largest) return;
     // Each side is clamped on its own, so a long texture changes its aspect.
     try {
         Image scaled = pixels;
-        TextureScale::Bilinear(scaled, std::min(pixels.width, _maxTextureSize),
-                               std::min(pixels.height, _maxTextureSize));
+        TextureScale::Bilinear(scaled, std::min(pixels.width, largest), std::min(pixels.height, largest));
         texture.SetPixels(std::move(scaled));
     } catch (const std::exception& error) {
         LogWarning("Resize texture failed. {}", error.what());

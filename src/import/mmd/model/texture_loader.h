@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/prelude.h"
 #include "import/mmd/image/texture_image.h"
@@ -40,16 +42,35 @@ public:
     /// picture with its bottom row first.
     static TextureImage IntsArgbToColorUpsideDown(std::span<const uint32_t> ints, int width, int height);
 
+    /// The most pixels on a side that the model's own readers decode. A picture larger than the device can hold is
+    /// shrunk to fit it, as JPG and PNG pictures are, rather than left out.
+    static constexpr int kLargestPictureSide = 16384;
+
+    /// Why the picture in `file` could not become a texture, or nothing when it could. It is decoded as a load
+    /// decodes it, but no texture is made, so that any thread may ask.
+    static std::optional<std::string> WhyUnreadable(const std::filesystem::path& file);
+
 private:
+    /// A picture as its reader gives it, before it becomes a texture: its first level and, for a surface that
+    /// carries them, the levels below.
+    struct Decoded {
+        Image image;
+        std::vector<Image> lowerLevels;
+        MipMaps mipMaps = MipMaps::None;
+    };
+
     Shared<Texture2D> DoLoadTexture(const std::string& path);
+    /// By what the file holds where its first bytes tell, else by its name. Throws when it does not decode.
+    static Decoded Decode(const std::filesystem::path& file, int largestSide);
     // The engine's decoder reads both kinds.
-    static Shared<Texture2D> LoadJpg(const std::filesystem::path& file);
-    static Shared<Texture2D> LoadPng(const std::filesystem::path& file);
-    static Shared<Texture2D> LoadWithVexa(const std::filesystem::path& file);
-    static Shared<Texture2D> LoadBmp(const std::filesystem::path& file);
-    static Shared<Texture2D> LoadTga(const std::filesystem::path& file);
-    static Shared<Texture2D> LoadDds(const std::filesystem::path& file);
-    static Shared<Texture2D> TryLoadWithAllFormats(const std::filesystem::path& file);
+    static Decoded LoadJpg(const std::filesystem::path& file);
+    static Decoded LoadPng(const std::filesystem::path& file);
+    static Decoded LoadWithVexa(const std::filesystem::path& file);
+    /// Empty where the bitmap reader declines the file.
+    static std::optional<Decoded> LoadBmp(const std::filesystem::path& file, int largestSide);
+    static Decoded LoadTga(const std::filesystem::path& file, int largestSide);
+    static Decoded LoadDds(const std::filesystem::path& file);
+    static Decoded TryLoadWithAllFormats(const std::filesystem::path& file, int largestSide);
     void RescaleLargeTexture(Texture2D& texture) const;
 
     std::filesystem::path _relativePath;
