@@ -146,7 +146,13 @@ void TargaImage::Load(ByteView data, int maxSide) {
         strFileName = fileName;
         throw;
     }
-    LoadThumbnail(data);
+    // Nothing shows the postage stamp, so a damaged one costs the picture nothing.
+    try {
+        LoadThumbnail(data);
+    } catch (const std::exception& error) {
+        bmpImageThumbnail.reset();
+        LogWarning("The postage stamp of {} is left out: {}", strFileName, error.what());
+    }
 }
 
 void TargaImage::ClearAll() {

@@ -143,9 +143,17 @@ TEST(TruevisionPictures, GreyIsOpaqueAndRunsFillAcrossRows) {
                                                      Color32{7, 7, 7, 255}, Color32{200, 200, 200, 255}));
 }
 
-TEST(TruevisionPictures, ReadTheFooterAndTheExtensionArea) {
-    Bytes file = WriteTga(Corners());
+/// The picture of version 2, with its extension area and the footer that points at it.
+Bytes WithExtensionArea(Bytes file, const Bytes& area) {
     const size_t extensionAt = file.size();
+    file.insert(file.end(), area.begin(), area.end());
+    Put32(file, static_cast<uint32_t>(extensionAt));
+    Put32(file, 0);
+    file.insert(file.end(), {'T', 'R', 'U', 'E', 'V', 'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0});
+    return file;
+}
+
+TEST(TruevisionPictures, ReadTheFooterAndTheExtensionArea) {
     Bytes area(495, 0);
     std::memcpy(&area[2], "Ana", 3);
     area[467] = 0xF6;  // Version 2.46, letter b.
@@ -154,10 +162,7 @@ TEST(TruevisionPictures, ReadTheFooterAndTheExtensionArea) {
     area[474] = 3;  // Pixel aspect 3 / 0, gamma 22 / 10.
     area[478] = 22;
     area[480] = 10;
-    file.insert(file.end(), area.begin(), area.end());
-    Put32(file, static_cast<uint32_t>(extensionAt));
-    Put32(file, 0);
-    file.insert(file.end(), {'T', 'R', 'U', 'E', 'V', 'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0});
+    const Bytes file = WithExtensionArea(WriteTga(Corners()), area);
 
     const TargaImage image(file, "signed.tga");
     EXPECT_EQ(image.Format(), TGAFormat::NEW_TGA);
@@ -167,6 +172,19 @@ TEST(TruevisionPictures, ReadTheFooterAndTheExtensionArea) {
     EXPECT_FLOAT_EQ(image.ExtensionArea().GammaRatio(), 2.2f);
     EXPECT_EQ(image.Image().AsImage(), Corners());
     EXPECT_EQ(TargaImage(WriteTga(Corners()), "plain.tga").Format(), TGAFormat::ORIGINAL_TGA);
+}
+
+TEST(TruevisionPictures, ADamagedPostageStampCostsThePictureNothing) {
+    // Nothing shows the stamp: one that lies past the end of the file, or that runs past it, is left out.
+    const size_t fileSize = WithExtensionArea(WriteTga(Corners()), Bytes(495, 0)).size();
+    for (const size_t stampAt : {fileSize + 100, fileSize - 10}) {
+        SCOPED_TRACE(stampAt);
+        Bytes area(495, 0);
+        for (int i = 0; i < 4; ++i) area[486 + i] = static_cast<uint8_t>(stampAt >> (8 * i));
+        const TargaImage image(WithExtensionArea(WriteTga(Corners()), area), "stamped.tga");
+        EXPECT_EQ(image.Image().AsImage(), Corners());
+        EXPECT_FALSE(image.Thumbnail());
+    }
 }
 
 TEST(TruevisionPictures, RefuseWhatTheyCannotRead) {
