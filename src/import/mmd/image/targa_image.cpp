@@ -136,22 +136,31 @@ TargaImage::TargaImage(ByteView data, std::string fileName, int maxSide) : strFi
 void TargaImage::Load(ByteView data, int maxSide) {
     if (data.empty()) throw Error("Error loading file, could not read file from disk.");
     const std::string fileName = strFileName;
+    // Nothing that shows the picture comes from the extension area or the postage stamp (its author, its date, its
+    // tables, its thumbnail), so a damaged one is left out rather than costing the picture.
+    const auto leaveOut = [this](std::string_view what, const std::exception& error) {
+        LogWarning("The {} of {} is left out: {}", what, strFileName, error.what());
+    };
     try {
         LoadTgaFooterInfo(data);
         LoadTgaHeaderInfo(data);
-        LoadTgaExtensionArea(data);
+        try {
+            LoadTgaExtensionArea(data);
+        } catch (const std::exception& error) {
+            objTargaExtensionArea = {};
+            leaveOut("extension area", error);
+        }
         LoadImageBytes(data, maxSide);
     } catch (...) {
         ClearAll();
         strFileName = fileName;
         throw;
     }
-    // Nothing shows the postage stamp, so a damaged one costs the picture nothing.
     try {
         LoadThumbnail(data);
     } catch (const std::exception& error) {
         bmpImageThumbnail.reset();
-        LogWarning("The postage stamp of {} is left out: {}", strFileName, error.what());
+        leaveOut("postage stamp", error);
     }
 }
 

@@ -124,7 +124,8 @@ public:
     const TargaFooter& Footer() const { return objTargaFooter; }
     TGAFormat Format() const { return eTGAFormat; }
     const TextureImage& Image() const { return bmpTargaImage; }
-    /// Absent unless the file has a postage stamp that reads whole; a damaged one is left out with a warning.
+    /// Absent unless the file has a postage stamp that reads whole. A damaged stamp or extension area is left out
+    /// with a warning, and the picture still loads.
     const std::optional<TextureImage>& Thumbnail() const { return bmpImageThumbnail; }
     const std::string& FileName() const { return strFileName; }
     int Stride() const { return intStride; }

@@ -174,16 +174,36 @@ TEST(TruevisionPictures, ReadTheFooterAndTheExtensionArea) {
     EXPECT_EQ(TargaImage(WriteTga(Corners()), "plain.tga").Format(), TGAFormat::ORIGINAL_TGA);
 }
 
-TEST(TruevisionPictures, ADamagedPostageStampCostsThePictureNothing) {
-    // Nothing shows the stamp: one that lies past the end of the file, or that runs past it, is left out.
+TEST(TruevisionPictures, ADamagedExtensionAreaOrPostageStampCostsThePictureNothing) {
+    // Nothing that shows the picture comes from them: an area or a stamp that lies past the end of the file, or runs
+    // past it, and a colour correction that is no colour, are left out.
+    const auto at = [](Bytes& bytes, size_t offset, size_t value) {
+        for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
     const size_t fileSize = WithExtensionArea(WriteTga(Corners()), Bytes(495, 0)).size();
+    Bytes areaPastTheEnd = WithExtensionArea(WriteTga(Corners()), Bytes(495, 0));
+    at(areaPastTheEnd, fileSize - 26, fileSize + 50);
+    std::vector<Bytes> files = {areaPastTheEnd};
     for (const size_t stampAt : {fileSize + 100, fileSize - 10}) {
-        SCOPED_TRACE(stampAt);
         Bytes area(495, 0);
-        for (int i = 0; i < 4; ++i) area[486 + i] = static_cast<uint8_t>(stampAt >> (8 * i));
-        const TargaImage image(WithExtensionArea(WriteTga(Corners()), area), "stamped.tga");
-        EXPECT_EQ(image.Image().AsImage(), Corners());
-        EXPECT_FALSE(image.Thumbnail());
+        at(area, 486, stampAt);
+        files.push_back(WithExtensionArea(WriteTga(Corners()), area));
+    }
+    Bytes correction(495, 0);
+    at(correction, 482, WriteTga(Corners()).size() + 495);  // Right after the area, where 2048 bytes follow.
+    Bytes table(2048, 0);
+    table[0] = 0x2C, table[1] = 0x01;  // 300.
+    Bytes corrected = WithExtensionArea(WriteTga(Corners()), correction);
+    corrected.insert(corrected.end() - 26, table.begin(), table.end());
+    files.push_back(corrected);
+
+    for (size_t f = 0; f < files.size(); ++f) {
+        SCOPED_TRACE(f);
+        std::optional<TargaImage> image;
+        EXPECT_NO_THROW(image.emplace(files[f], "damaged.tga"));
+        if (!image) continue;
+        EXPECT_EQ(image->Image().AsImage(), Corners());
+        EXPECT_FALSE(image->Thumbnail());
     }
 }
 
