@@ -100,15 +100,16 @@ TEST_F(ModelTextures, APictureNamedAfterAnotherKindIsReadByWhatItHolds) {
 }
 
 TEST_F(ModelTextures, ABitmapWithMasksOfItsOwnIsReadAndOneThatDoesNotDecodeIsSaidWhy) {
-    // 2 by 1 at 32 bits whose channels the file places by masks, as some painting programs write them.
+    // 2 by 2 at 32 bits whose channels the file places by masks, as some painting programs write them; the bottom
+    // row comes first.
     Bytes bitmap = {'B', 'M'};
     const auto put = [&bitmap](uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) bitmap.push_back(static_cast<uint8_t>(value >> (8 * i)));
     };
-    for (const uint32_t field : {74u, 0u, 66u, 40u, 2u, 1u}) put(field, 4);
-    put(1, 2), put(32, 2), put(3, 4), put(8, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    for (const uint32_t field : {82u, 0u, 66u, 40u, 2u, 2u}) put(field, 4);
+    put(1, 2), put(32, 2), put(3, 4), put(16, 4), put(0, 4), put(0, 4), put(0, 4), put(0, 4);
     for (const uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu}) put(mask, 4);
-    bitmap.insert(bitmap.end(), {30, 20, 10, 255, 60, 50, 40, 255});
+    bitmap.insert(bitmap.end(), {30, 20, 10, 255, 60, 50, 40, 255, 90, 80, 70, 255, 120, 110, 100, 255});
     WriteFile(folder / "masked.bmp", bitmap);
     WriteFile(folder / "broken.bmp", AsBytes("BM and nothing that a bitmap holds"));
 
@@ -117,6 +118,7 @@ TEST_F(ModelTextures, ABitmapWithMasksOfItsOwnIsReadAndOneThatDoesNotDecodeIsSai
     ASSERT_TRUE(masked) << "a plain material would show where the picture is";
     EXPECT_EQ(masked->Pixels().At(0, 0), (Color32{10, 20, 30, 255}));
     EXPECT_EQ(masked->Pixels().At(1, 0), (Color32{40, 50, 60, 255}));
+    EXPECT_EQ(masked->Pixels().At(0, 1), (Color32{70, 80, 90, 255}));
     EXPECT_EQ(TextureLoader::WhyUnreadable(folder / "masked.bmp"), std::nullopt);
     EXPECT_FALSE(loader.LoadTexture("broken.bmp"));
     EXPECT_THAT(TextureLoader::WhyUnreadable(folder / "broken.bmp").value_or(""), HasSubstr("ends"));
