@@ -192,6 +192,30 @@ void RefreshTimelinePanelSoon() {
                            RefreshTimelinePanel);
 }
 
+bool IsTangentMode(KeyType::Opertype type) { return type >= KeyType::AUTO && type <= KeyType::PLATEAU; }
+
+/// Hands the tangents of every key of the component's base layer to an open curve editor, which shows that layer. It
+/// takes them in place, as after a key of its own was moved, so that what is selected in it stays selected.
+void ReportTangents(const AnimCom& component) {
+    const auto layer = component.animationLayers.find(0);
+    if (layer == component.animationLayers.end()) return;
+    for (auto entry = layer->second.node_dict.begin(); entry != layer->second.node_dict.end(); ++entry) {
+        const AnimationNode& node = entry.value();
+        for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
+            pb::AnimationCurveOperationCallBack report;
+            report.set_index(node.index);
+            report.set_path(node.relative_path);
+            report.set_channel(curve.key());
+            for (const auto& [frame, key] : curve.value().keyMap) {
+                auto* updated = report.add_updateframes();
+                updated->set_key(frame);
+                *updated->mutable_value() = key;
+            }
+            EventManager::Post(UIEvent::TIME_LINE_CURVE_UPDATE_DATA, report);
+        }
+    }
+}
+
 std::filesystem::path SelfFolder(const std::string& dirName) {
     return ConfinePath(ConfinePath(DataFolder(), "self"), dirName);
 }
@@ -398,6 +422,7 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
         if (companion) names.push_back(companion->GetName());
     }
     Log("补充约束Key KeyOperation {}", fmt::join(names, ","));
+    std::vector<Ref<AnimCom>> edited = {animation};
     for (const Ref<Transform>& companion : companions) {
         if (!companion || companion == target) continue;
         const Ref<ArchiveBase> owner = companion->GetComponentInParent<ArchiveBase>(Inactive::Include);
@@ -406,10 +431,17 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
         pb::AnimationKeyOperation forCompanion = request;
         forCompanion.set_index(owner->index);
         KeyOperation2(forCompanion, *nearest, companion);
+        if (std::ranges::find(edited, nearest) == edited.end()) edited.push_back(nearest);
     }
 
     ArchivePrefab::SetDirtyAround(*object, pb::PrefabDirtyData::Anim);
     if (ChangesKeyMarks(request.type())) RefreshTimelinePanelSoon();
+    // A new tangent mode leaves the marks as they are and changes the curves between them.
+    if (IsTangentMode(request.type()) && request.layerindex() == 0) {
+        for (const Ref<AnimCom>& component : edited) {
+            if (component) ReportTangents(*component);
+        }
+    }
 }
 
 void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target) {

@@ -343,8 +343,9 @@ void ArchiveLight::OnScaleChange() {
     }
 }
 
-void ArchiveLight::OnInputByAmount(Ref<Transform>, float amount) {
-    if (GetKVLightType() != pb::Point) return;
+void ArchiveLight::OnInputByAmount(Ref<Transform> scaled, float amount) {
+    // Selected beside the object that the gizmo scales, it follows that scale and keeps its reach.
+    if (scaled.Get() != &GetTransform() || GetKVLightType() != pb::Point) return;
     curNode().set_range(Clamp(curNode().range() - 10 * amount, 0, 100));
     thisLight->range = kRange.ValueAt(curNode().range());
 }

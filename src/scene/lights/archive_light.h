@@ -74,7 +74,7 @@ public:
 
 private:
     void OnInOptByScale(Ref<Transform> transform, Vec3 offset);
-    /// The scale gizmo sets a point light's range.
+    /// The scale gizmo sets a point light's range while it scales this light.
     void OnInputByAmount(Ref<Transform> transform, float amount);
 
     pb::ArchiveNode WithLight(pb::ArchiveNode node);

@@ -4,6 +4,7 @@
 
 #include "animation/curves/channel_table.h"
 #include "common/utils/value_mapping.h"
+#include "core/resources/res_com.h"
 #include "platform/graphics/immediate_batch.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/light.h"
@@ -23,6 +24,16 @@ namespace {
 using Primitive = ImmediateBatch::Primitive;
 
 constexpr int kSphereCells = 18;
+
+/// Width over height of the pictures that the virtual cameras take: those of the page, once the view has made them.
+/// Until then, the screen's when the camera was made, which its record keeps.
+float PictureAspect(ArchiveCamera& camera) {
+    if (const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT) {
+        const Vec2Int size = picture->Size();
+        if (size.x > 0 && size.y > 0) return static_cast<float>(size.x) / static_cast<float>(size.y);
+    }
+    return camera.cameraNode().aspectratio();
+}
 
 /// The drawings are given in the world, through the matrix of the service's own object.
 class Drawing {
@@ -94,7 +105,7 @@ std::vector<Vec3> ModelRangeSublineCom::GetCameraCorners(ArchiveCamera& camera) 
     const Transform& cameraTran = camera.GetBindTran();
     const Vec3 p = cameraTran.Position(), f = cameraTran.Forward(), u = cameraTran.Up(), r = cameraTran.Right();
     const float a = KuvoUtils::ToLerp(camera.CameraArea(), 10, 135);
-    const float aspect = camera.cameraNode().aspectratio();
+    const float aspect = PictureAspect(camera);
     // The edges of the picture the camera takes: the angle of view is vertical, and the picture is `aspect` times as
     // wide as it is high, so the far rectangle keeps the picture's shape at every angle.
     const float up = std::tan(ToRadians(a / 2)), across = aspect * up;

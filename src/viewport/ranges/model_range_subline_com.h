@@ -35,7 +35,8 @@ public:
     void RenderAr(ArchiveBase* ar, const Camera& renderCamera, ImmediateBatch& batch);
 
     /// The camera's view pyramid: four corners at its apex, the lens, then the four of the far rectangle, which lies 5
-    /// times the lens's z scale away, or 1.15 times the distance of its target.
+    /// times the lens's z scale away, or 1.15 times the distance of its target. The rectangle has the shape of the
+    /// pictures that the cameras take, the page's.
     static std::vector<Vec3> GetCameraCorners(ArchiveCamera& camera);
     void DrawPrespectiveCamera(ArchiveCamera& camera, ImmediateBatch& batch);
     void DrawPointLight(ArchiveLight& light, ImmediateBatch& batch);

@@ -161,6 +161,8 @@ void ObjSelectCom::Sync(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec
                 scale = info.scaleOrigin + Vec3{f, f, f};
             }
             ExtTransform::SetKuvoScale(t, scale);
+            // The gizmo's scale event has gone by before the others follow, so each puts its own markers right.
+            if (info.archiveBase && &info.archiveBase->GetTransform() == &t) info.archiveBase->OnScaleChange();
             break;
         }
         case pb::Rotate: t.SetLocalEulerAngles(info.angleOrigin + angleOffset); break;
@@ -247,6 +249,7 @@ void ObjSelectCom::OnSaveListUpdateTranOptHistory(const std::vector<Ref<Transfor
         t.SetLocalPosition(ProtocalTools::StructToVector3(nodes[i].position()));
         t.SetLocalRotation(ProtocalTools::StructToQuaternion(nodes[i].rotation()));
         ExtTransform::SetKuvoScale(t, ProtocalTools::StructToVector3(nodes[i].scale()));
+        if (const Ref<ArchiveBase> archive = t.GetComponent<ArchiveBase>()) archive->OnScaleChange();
     }
 }
 

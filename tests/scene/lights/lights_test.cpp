@@ -197,12 +197,15 @@ TEST_F(Lights, ACookieIsBuiltInOrASquareOfAFile) {
 
 TEST_F(Lights, TheScaleGizmoSetsTheRangeOfTheSelectedPointLight) {
     const Ref<ArchiveLight> light = Create(pb::Point);
+    const Ref<ArchiveLight> other = Create(pb::Point);
     const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
     Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     light->OnArchiveSelect();
     light->GetTransform().SetLocalScale(kOne * 4);
     gizmo.onInOptByScale.Raise(light->GetTransform(), kOne);
     gizmo.onInOptAmount.Raise(light->GetTransform(), 0.5f);
+    // Selected beside the object that the gizmo scales, it keeps its own range.
+    gizmo.onInOptAmount.Raise(other->GetTransform(), 0.5f);
     light->OnArchiveUnSelect();
     gizmo.onInOptAmount.Raise(light->GetTransform(), 0.5f);
 

@@ -210,6 +210,41 @@ TEST_F(TimelinePanel, AHostsKeysAreMarkedOnTheOpenPanelAndStepsFindThem) {
     EXPECT_EQ(Model().TimeLine_Frame, 12) << "the removed key is no step";
 }
 
+// A tangent mode that a host sets changes the curves between the marks: the open curve editor draws the new slopes,
+// and the key selected in it stays selected.
+TEST_F(TimelinePanel, AHostsTangentModeReshapesTheOpenCurvesAndKeepsTheSelectedKey) {
+    KeyX({{0, 0}, {10, 1}, {20, 0}});
+    RunSeconds(0.2);
+    TapInPanel("面板样式");
+    RunFrames(2);
+    const Ref<KuvoLab::TimeLineCurve> curve = Panel()->curve;
+    ASSERT_TRUE(curve && curve->IsShowing());
+    Tap("位移X");
+    RunFrames(2);
+    const auto points =
+        curve->curveElementDic.find(KuvoLab::TimeLineCurve::ChannelKey(prop->index, "root", "localPosition.x"));
+    ASSERT_NE(points, curve->curveElementDic.end());
+    const auto middle = std::ranges::find(points->second, 10, &KuvoLab::TimeLineCurveElement::frame);
+    ASSERT_NE(middle, points->second.end());
+    const Ref<KuvoLab::TimeLineCurveElement> peak = *middle;
+    GoTo(10);
+    TapAt(CentreOf(*peak));
+    RunFrames(2);
+    ASSERT_EQ(curve->curElement, peak);
+
+    KeyOp linear;
+    linear.set_index(prop->index);
+    linear.set_type(KeyOp::LINEAR);
+    linear.set_beginframe(0);
+    linear.set_endframe(20);
+    Queue(linear);
+    RunSeconds(0.2);
+    // Straight lines to the neighbours: up 1 in the 10 frames before, at 24 frames a second, and down as much after.
+    EXPECT_NEAR(peak->inTangent, 2.4f, 1e-4f);
+    EXPECT_NEAR(peak->outTangent, -2.4f, 1e-4f);
+    EXPECT_EQ(curve->curElement, peak);
+}
+
 TEST_F(TimelinePanel, PlayHandsTheRigsToTheKeysLoopsAndStopsWhereItIs) {
     Model().animPlayFrame = 0;
     Model().animStopFrame = 50;

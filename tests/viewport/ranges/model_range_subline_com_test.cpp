@@ -1,5 +1,6 @@
 #include "viewport/ranges/model_range_subline_com.h"
 
+#include "core/resources/res_com.h"
 #include "platform/graphics/immediate_batch.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
@@ -28,6 +29,13 @@ protected:
         return !batch.IsEmpty();
     }
     static bool DrawsInTheView() { return Draws(World::Com<LayerCom>()->cameraDeputy()); }
+    /// Looks through the second camera at a page of that size, then goes back to the free view.
+    void ShowPage(Vec2Int page) {
+        Send<pb::SetViewMode>(
+            fmt::format(R"({{"mode": "Camera", "mixedViewSize": {{"width": {}, "height": {}}}}})", page.x, page.y)
+                .c_str());
+        Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    }
 
     ArchiveLight& light = *Find<ArchiveLight>(3);
     ArchiveCamera& freeView = *Find<ArchiveCamera>(1);
@@ -98,13 +106,19 @@ TEST_F(RangeLines, APyramidOpensByTheCameraAreaAndReachesItsDepth) {
     Transform& tran = secondCamera.GetTransform();
     tran.SetPosition({1, 2, 3});
     tran.SetRotation({});
-    // The far rectangle has the picture's shape: its corners lie half the vertical angle above or below the axis, and
-    // the aspect ratio times as far across, however wide the angle.
+    // The far rectangle has the shape of the page that the cameras take their pictures for: its corners lie half the
+    // vertical angle above or below the axis, and the page's aspect ratio times as far across, however wide the angle.
+    // The screen's shape, which the camera's record keeps, serves only before any page.
+    const float stored = secondCamera.cameraNode().aspectratio();
     const struct {
-        float area, aspect, verticalDegrees;
-    } cases[] = {{0, 1, 10}, {100, 1, 135}, {-20, 1, 10}, {150, 1, 135}, {40, 16.0f / 9, 60}, {100, 16.0f / 9, 135}};
-    for (const auto& [area, aspect, degrees] : cases) {
-        secondCamera.cameraNode().set_aspectratio(aspect);
+        float area;
+        Vec2Int page;
+        float verticalDegrees;
+    } cases[] = {{0, {500, 500}, 10},   {100, {500, 500}, 135},  {-20, {500, 500}, 10}, {150, {500, 500}, 135},
+                 {40, {1600, 900}, 60}, {100, {1600, 900}, 135}, {40, {900, 1600}, 60}, {100, {600, 800}, 135}};
+    for (const auto& [area, page, degrees] : cases) {
+        ShowPage(page);
+        const float aspect = static_cast<float>(page.x) / static_cast<float>(page.y);
         secondCamera.SetCameraArea(area);
         secondCamera.cameraNode().set_area(area);  // Unclamped, as a host may send it.
         const std::vector<Vec3> corners = ModelRangeSublineCom::GetCameraCorners(secondCamera);
@@ -123,10 +137,17 @@ TEST_F(RangeLines, APyramidOpensByTheCameraAreaAndReachesItsDepth) {
             EXPECT_NEAR(Length(corners[4 + i] - corners[0]), 5 * d1.z, 1e-4f) << area << " " << i;
         }
     }
-    secondCamera.cameraNode().set_aspectratio(1);
+    EXPECT_EQ(secondCamera.cameraNode().aspectratio(), stored);
+    ShowPage({500, 500});
     tran.SetLocalScale({1, 1, 2});
     const std::vector<Vec3> deeper = ModelRangeSublineCom::GetCameraCorners(secondCamera);
     EXPECT_NEAR(Length(deeper[4] - deeper[0]), 10 * Normalize(deeper[4] - deeper[0]).z, 1e-4f);
+
+    World::Com<ResCom>()->ReleaseRTMain();
+    secondCamera.cameraNode().set_aspectratio(2);
+    const std::vector<Vec3> beforeAnyPage = ModelRangeSublineCom::GetCameraCorners(secondCamera);
+    const Vec3 across = Normalize(beforeAnyPage[4] - beforeAnyPage[0]);
+    EXPECT_NEAR(std::abs(across.x / across.y), 2, 1e-3f) << "the record's shape";
 }
 
 TEST_F(RangeLines, ATargetCameraReachesPastItsTarget) {

@@ -1,4 +1,7 @@
+#include "core/bus/protocal_tools.h"
 #include "scene/assets/assets_com.h"
+#include "scene/lights/archive_light.h"
+#include "scene/lights/light_com.h"
 #include "selection_test.h"
 #include "viewport/gizmo/model_subline_com.h"
 
@@ -167,6 +170,32 @@ TEST_F(Following, AnActorFollowsAScaleAlongAnyAxisEvenly) {
         EXPECT_THAT(follower->GetTransform().LocalScale(), IsNear(kOne * (1 + c.grown)))
             << c.change.x << ", " << c.change.y << ", " << c.change.z;
     }
+}
+
+TEST_F(Following, ALightThatFollowsAScaleKeepsItsMarkerAtItsSizeThroughUndoAndRedo) {
+    pb::CreateLight create;
+    create.set_ltype(pb::Point);
+    Send(create);
+    const Ref<ArchiveLight> light = World::Com<LightCom>()->GetLightIds().back();
+    selection.objDic.clear();
+    selection.ClearSelectEntitys();
+    selection.AddSelect(light->GetTransform(), ObjType::Light);
+    Select(*lead);
+    gizmo.targetObj = lead->GetTransform();
+    gizmo.transformType = pb::Scale;
+    const std::vector<Ref<Transform>> scaled = {light->GetTransform(), lead->GetTransform()};
+    const std::vector<pb::NodeTransform> start = {ProtocalTools::ArchiveLocalTransform(light->GetTransform()),
+                                                  ProtocalTools::ArchiveLocalTransform(lead->GetTransform())};
+    Drag([](Transform& t) { t.SetLocalScale({2, 1, 3}); });
+    selection.SaveListUpdateTranOpt(scaled, start);
+    ASSERT_THAT(light->GetTransform().LocalScale(), IsNear(Vec3{2, 1, 3}));
+    EXPECT_THAT(light->point_model->GetTransform().WorldScale(), IsNear(kOne));
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(light->point_model->GetTransform().WorldScale(), IsNear(kOne));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    ASSERT_THAT(light->GetTransform().LocalScale(), IsNear(Vec3{2, 1, 3}));
+    EXPECT_THAT(light->point_model->GetTransform().WorldScale(), IsNear(kOne));
 }
 
 TEST_F(Following, OnlyTheGizmosDragCarriesTheOthers) {
