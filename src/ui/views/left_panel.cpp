@@ -402,7 +402,9 @@ std::optional<Rect> AxisCubePlace(const RectTransform& leftBar) {
     }
     const float below = bar.y - kGap - height;
     if (below >= firstRowTop + kGap) return Rect{bar.x, below, width, height};
-    return Rect{bar.Max().x + kGap, bar.Max().y - height, width, height};
+    // Too low a window leaves it beside the bar, level with the bar's foot: in the view's lower corner, as under the
+    // bar, and clear of the rows below the bar's foot.
+    return Rect{bar.Max().x + kGap, std::min(bar.y, bar.Max().y - height), width, height};
 }
 
 std::vector<Rect> LeftColumn(const RectTransform& leftBar) {

@@ -167,7 +167,7 @@ private:
 bool BarStepsBelowTopRows();
 /// Where the view's orientation cube stands, in screen pixels from the bottom left: its lower left corner and the size
 /// of its larger picture. It stands under the left bar, its left edge with the bar's, or beside the bar, level with
-/// its top, when the first bottom row leaves no room under it. The rows stacked above the first never move it: they
+/// its foot, when the first bottom row leaves no room under it. The rows stacked above the first never move it: they
 /// begin right of it instead. Where the bar steps below the top rows, the cube stands low enough for the bar to step
 /// past a few of them, and goes lower only under a bar that steps further. None without a cube.
 std::optional<Rect> AxisCubePlace(const RectTransform& leftBar);

@@ -24,8 +24,16 @@ struct InsideTest {
         const Vec3 direction = Length(towards) > 1e-5f ? Normalize(towards) : Vec3{};
         return Dot(camera.GetTransform().Forward(), direction) >= 0;
     }
+    /// What the view's switches leave out of its camera, as every prop, shows nowhere.
+    bool Draws(const Renderer& renderer) const {
+        return renderer.IsEnabled() && HasLayer(camera.cullingMask, renderer.GetObject().Layer());
+    }
     bool Shows(Vec3 point) const { return rect.Contains(camera.WorldToScreenPoint(point)); }
+    bool ShowsCentre(const Renderer& renderer) const {
+        return Draws(renderer) && Shows(renderer.WorldBounds().Center());
+    }
     bool ShowsAny(const Renderer& renderer) const {
+        if (!Draws(renderer)) return false;
         const auto points = MaskTestPoints(renderer.WorldBounds());
         return std::ranges::any_of(points, [this](Vec3 point) { return Shows(point); });
     }
@@ -80,7 +88,7 @@ std::optional<std::vector<int>> CameraCom::IsInsideMask(float width, float heigh
     ring.Execute<ArchiveActor>([&](ArchiveActor& actor) {
         if (!test.InFront(actor.GetTransform())) return;
         const auto renderers = actor.GetComponentsInChildren<Renderer>();
-        const auto shows = [&](const Ref<Renderer>& renderer) { return test.Shows(renderer->WorldBounds().Center()); };
+        const auto shows = [&](const Ref<Renderer>& renderer) { return test.ShowsCentre(*renderer); };
         if (std::ranges::any_of(renderers, shows)) found.push_back(actor.index);
     });
     ring.Execute<ArchiveProp>([&](ArchiveProp& prop) {

@@ -52,6 +52,14 @@ ModelSublineCom& Gizmo() { return *World::Com<ModelSublineCom>(); }
 
 void ClearBoneOverlay() { World::Com<OptModelIkCom>()->SetTarget(nullptr); }
 
+/// The layer that the object is drawn on. A figure or a prop hangs its model, on the layer of its kind, under a holder
+/// of the default layer that draws nothing itself.
+int DrawnLayer(const ArchiveBase& object) {
+    const Transform& self = object.GetTransform();
+    if (self.GetObject().Layer() != kDefaultLayer || self.ChildCount() == 0) return self.GetObject().Layer();
+    return self.Child(0).GetObject().Layer();
+}
+
 /// The entry's transform, when it still exists.
 Ref<Transform> Living(const Shared<ObjTranInfo>& info) { return info ? info->transform : nullptr; }
 
@@ -393,8 +401,11 @@ void ObjSelectCom::ResetRootPos() {
 }
 
 bool ObjSelectCom::IsShown(const ArchiveBase& object) {
-    // A display layer hides an object without marking it hidden, and a hidden group hides its members with it.
-    return object.tranInfo->active() && object.GetObject().IsActiveInHierarchy();
+    // A display layer hides an object without marking it hidden, and a hidden group hides its members with it. The
+    // view's own switches hide whole kinds, such as every prop, by leaving their render layer out of its camera.
+    if (!object.tranInfo->active() || !object.GetObject().IsActiveInHierarchy()) return false;
+    const Ref<Camera> view = World::Com<LayerCom>()->mainCamera();
+    return !view || HasLayer(view->cullingMask, DrawnLayer(object));
 }
 
 Ref<Transform> ObjSelectCom::BulkPart(ArchiveBase& object) {

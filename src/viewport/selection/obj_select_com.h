@@ -190,8 +190,9 @@ private:
     void OnUpdateBoxShow(const pb::UpdateBoxShow& request);
     void RenderObject(Camera& camera, ImmediateBatch& batch);
 
-    /// Whether the object is to be seen: neither hidden by the user, nor by a display layer, nor with what holds it.
-    /// What cannot be seen is never selected in bulk, by a rectangle or by selecting all.
+    /// Whether the object is to be seen: neither hidden by the user, nor by a display layer, nor with what holds it,
+    /// nor by the switches of the view's camera. What cannot be seen is never selected in bulk, by a rectangle or by
+    /// selecting all.
     static bool IsShown(const ArchiveBase& object);
     /// What a selection in bulk takes of an object: a camera that aims at a target by the model that carries its
     /// pose, anything else by itself.

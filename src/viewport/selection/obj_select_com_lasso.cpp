@@ -77,8 +77,6 @@ void ObjSelectCom::OnLassoing() {
 void ObjSelectCom::OnLassoEnd() {
     const Vec2 m = Input::PointerPosition();
     if (const Ref<RectTransform> band = Band()) band->GetObject().SetActive(false);
-    const Ref<Camera> view = World::Com<LayerCom>()->mainCamera();
-    const LayerMask mask = view ? view->cullingMask : 0;
     const std::string& inUse = World::Com<CameraCom>()->curVCameraId;
     const Vec2 start{lassoStartPos.x, lassoStartPos.y};
 
@@ -86,7 +84,6 @@ void ObjSelectCom::OnLassoEnd() {
         if (std::ranges::find(selectTypes, key) == selectTypes.end()) continue;
         for (const Ref<ArchiveBase>& archive : Ring::Get().Collect<ArchiveBase>()) {
             if (!archive || archive->nodeType != info.nType || !IsShown(*archive)) continue;
-            if (!HasLayer(mask, archive->GetObject().Layer())) continue;
             if (info.oType == ObjType::Camera && archive->GetName() == inUse && inUse != "c_0") continue;
             const Ref<Transform> part = BulkPart(*archive);
             const Vec3 screen = GetPosByScreen(part->Position());

@@ -393,6 +393,17 @@ TEST_P(AxisCubeInItsPlace, FromTheFirstFrameOfANewIllustration) {
     }
 }
 
+// In the view's lower left corner, where the whole view stays clear to the right of the bar: under the bar, or, in a
+// window too low for that, beside it and no higher than the bar's foot, as on a phone held sideways.
+TEST_P(AxisCubeInItsPlace, StandsInTheLowerLeftCornerOfTheView) {
+    Tap("1:1", 1);
+    ExpectCubeClearFor(90, "a new illustration");
+    const Vec2 cube = CubeCorner();
+    const Rect bar = Manager()->_leftbar->leftPanel->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_LE(cube.y, bar.y + 0.5f) << "the cube's foot stands above the bar's";
+    EXPECT_LE(cube.x, bar.Max().x + 32) << "the cube stands away from the bar";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, AxisCubeInItsPlace, testing::ValuesIn(kScreens), ScreenName);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "viewport/cameras/hollow_out_mask.h"
 
 #include "platform/geometry/primitives.h"
+#include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
+#include "render/layers/layer_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "support/assets_test.h"
 #include "viewport/cameras/camera_com.h"
@@ -96,6 +98,13 @@ TEST_F(HollowOutMasks, FindsPropsByAnyTestPointAndNeverBehindTheView) {
     ASSERT_TRUE(found);
     EXPECT_THAT(*found, ElementsAre(middle, cornerIn));
     EXPECT_THAT(*cameras.IsInsideMask(0, 0), IsEmpty());
+
+    // With the view's switch for props off, no prop shows in the frame.
+    const Camera& view = *World::Com<LayerCom>()->mainCamera();
+    const int noProps = static_cast<int>(view.cullingMask & ~MaskOf(static_cast<int>(pb::SwitchDisplay::Prop)));
+    Send<pb::SwitchDisplay>(
+        fmt::format(R"({{"operType": "SetData", "disType": {}, "cameraIndex": 1}})", noProps).c_str());
+    EXPECT_THAT(*cameras.IsInsideMask(100, 100), IsEmpty());
 }
 
 TEST_F(HollowOutMasks, ASceneModelCountsOnceByItsPartsInFrontAndAFigureByItsRenderersCentres) {

@@ -249,6 +249,29 @@ TEST_F(Lasso, ARectangleAndSelectAllLeaveOutWhatIsHidden) {
     EXPECT_THAT(Selected(), ElementsAre(ahead->index)) << "shown again";
 }
 
+// The view's switches hide whole kinds of object. Neither a rectangle nor select-all takes what they hide, so that no
+// drag moves what the artist cannot see.
+TEST_F(Lasso, WhatTheViewsSwitchesHideIsLeftOutOfARectangleAndSelectAll) {
+    const auto showProps = [this](bool shown) {
+        const int everything = static_cast<int>(View().cullingMask | MaskOf(static_cast<int>(pb::SwitchDisplay::Prop)));
+        Send<pb::SwitchDisplay>(
+            fmt::format(R"({{"operType": "SetData", "disType": {}, "cameraIndex": -1}})",
+                        shown ? everything : everything & ~MaskOf(static_cast<int>(pb::SwitchDisplay::Prop)))
+                .c_str());
+    };
+    const Vec2 right = ScreenOf(aside->GetTransform().Position());
+    showProps(false);
+    Drag(right + Vec2{60, -50}, centre + Vec2{-60, 50});
+    Release();
+    EXPECT_THAT(Selected(), IsEmpty()) << "a rectangle";
+    Send(pb::Command::SelectAllObj);
+    EXPECT_THAT(Selected(), IsEmpty()) << "select all";
+
+    showProps(true);
+    Send(pb::Command::SelectAllObj);
+    EXPECT_THAT(Selected(), ElementsAre(ahead->index, aside->index, behind->index)) << "shown again";
+}
+
 TEST_F(Lasso, AFingerHeldStillWhileTouchesPlaceTheBackgroundStartsNoRectangle) {
     SetMode("Single");
     input.SelectTargetObject(Ring::GetGoEntity(aside->GetObject()), true, false, true);
