@@ -26,7 +26,9 @@
 #include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
+#include "render/capture/shotcut.h"
 #include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/lights/archive_light.h"
@@ -64,6 +66,35 @@ void Refresh(IKComponent& rig) {
 class ArAnchorPoint final : public Component {
 public:
     std::optional<ArAnchor> anchor;
+};
+
+/// Until the end of the scope, the view is drawn as a picture out draws it: without what the editor shows the person at
+/// work (the overlays, the selection's outline, the models of lights and cameras), and with the sky and the ground as
+/// they are. A capture under way has prepared the scene so already.
+class WithoutEditorAids {
+public:
+    WithoutEditorAids() {
+        const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+        shotcut_ = painting ? painting->GetShotcut() : nullptr;
+        if (!shotcut_ || shotcut_->IsPrepared()) {
+            shotcut_ = nullptr;
+            return;
+        }
+        pb::CapturePainting asShown;
+        Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
+            asShown.set_showguides(line.showXYZLine);
+            asShown.set_showbgcolor(line.showSk);
+        });
+        shotcut_->PreShoting(asShown);
+    }
+    ~WithoutEditorAids() {
+        if (shotcut_) shotcut_->AfterShoting();
+    }
+    WithoutEditorAids(const WithoutEditorAids&) = delete;
+    WithoutEditorAids& operator=(const WithoutEditorAids&) = delete;
+
+private:
+    Ref<Shotcut> shotcut_;
 };
 
 }  // namespace
@@ -453,7 +484,10 @@ void ARCom::Record() {
         const Shared<RenderTarget> shot = RenderTarget::Take({.size = size, .depth = true}, "AR capture");
         Shared<RenderTarget> former = std::exchange(camera->target, shot);
         const ScopeExit giveBack([&] { camera->target = std::move(former); });
-        camera->Render();
+        {
+            const WithoutEditorAids asAPicture;
+            camera->Render();
+        }
         SaveTextureAsPNG(shot->Read(), std::string(kViewFile));
     } catch (const std::exception& failure) {
         // The overlays stay hidden, as they were when the failure came.

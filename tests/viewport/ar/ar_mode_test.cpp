@@ -5,6 +5,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/screen.h"
+#include "platform/graphics/material.h"
 #include "platform/ik/look_at_ik.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
@@ -12,12 +13,14 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/light.h"
+#include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "support/assets_test.h"
+#include "support/graphics_test.h"
 #include "viewport/ar/ar_com.h"
 #include "viewport/ar/ar_event.h"
 #include "viewport/ar/ar_model.h"
@@ -26,6 +29,7 @@
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/input/input_com.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -38,7 +42,7 @@ using Op = pb::ArOperation;
 /// 10 by 10 metres at the origin.
 class ArMode : public AssetsTest {
 protected:
-    ArMode() {
+    explicit ArMode(Drawing drawing = Drawing::Off) : AssetsTest(drawing) {
         ArDevices::Get().session = device;
         device->ShowPlane({.id = 7, .pose = {}, .size = {10, 10}});
         OpenScene();
@@ -638,6 +642,49 @@ TEST_F(ArMode, APhotoSavesTheCameraPictureAndTheView) {
     for (const Ref<SceneObject>& sheet : ARModel::Instance().arCore->planeManager->Visualisers()) {
         EXPECT_TRUE(sheet->IsActive());
     }
+}
+
+class ArPhoto : public ArMode {
+protected:
+    ArPhoto() : ArMode(Drawing::On) {}
+
+    /// Pixels in the yellow of the selection's outline and of the box's corner marks.
+    static int64_t Yellow(const Image& picture) {
+        return std::ranges::count_if(picture.pixels, [](Color32 p) { return p.r >= 200 && p.g >= 170 && p.b <= 90; });
+    }
+};
+
+// A photo is the scene on the surface as the device sees it: the outline, the corner marks and the gizmo around what
+// the person has tapped stay on the screen and out of the picture.
+TEST_F(ArPhoto, APhotoLeavesOutWhatTheEditorShowsAroundTheSelection) {
+    device->SetCameraImage(Image(4, 4, {40, 40, 40, 255}));
+    const Ref<MeshRenderer> surface = box->GetComponentInChildren<MeshRenderer>();
+    surface->materials = {MakeShared<Material>("Kuvo/Unlit")};
+    surface->materials[0]->SetMainColor({0.2f, 0.4f, 0.9f, 1});
+    box->GetTransform().SetLocalScale(kOne * 0.4f);
+    Enter();
+    Touch(TouchPhase::Began, PixelAbove({-1, 0, -2}));
+    Touch(TouchPhase::Ended, PixelAbove({-1, 0, -2}));
+    Operate(Op::SetIsMax, true);
+    RunSeconds(0.5);
+    const Vec2 onBox = PixelAbove(box->GetTransform().Position());
+    Touch(TouchPhase::Began, onBox);
+    Touch(TouchPhase::Ended, onBox);
+    RunSeconds(2);  // Past the flash, to the steady look of the selection.
+    ASSERT_TRUE(box->GetComponent<SelectedTarget>());
+    const Image screen = ReadScreen();
+    ASSERT_GT(Yellow(screen), 200) << "the selection shows nothing yellow, so the test shows nothing";
+
+    Operate(Op::Photograph);
+    const Image photo = LoadImage(dataFolder / "capture.png");
+    ASSERT_EQ(std::pair(photo.width, photo.height), std::pair(screen.width, screen.height));
+    EXPECT_EQ(Yellow(photo), 0);
+    // Beside the gizmo's centre and between its arrows.
+    const Vec2 beside = PixelAbove(box->GetTransform().Position() + Vec3{0.1f, 0, -0.1f});
+    const auto at = [&](const Image& picture) { return picture.At(RoundToInt(beside.x), RoundToInt(beside.y)); };
+    EXPECT_LE(Difference(at(photo), at(screen)), 24) << "the box itself is in the photo as on the screen";
+    RunFrames();
+    EXPECT_GT(Yellow(ReadScreen()), 200) << "and the screen shows the selection again";
 }
 
 TEST_F(ArMode, ASecondVideoStartKeepsTheRecordingThatRuns) {
