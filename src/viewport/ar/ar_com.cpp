@@ -273,6 +273,8 @@ void ARCom::FixedUpdate() {
     point->anchor->keepWithoutTrackable = true;
     isFix = true;
     aranchorList.push_back(*point->anchor);
+    // The press stands the scene on the surface, and is no tap on what now stands under it.
+    World::Com<InputCom>()->SpendPress();
     // The preview shows the scene at a tenth whatever the size switch says; once it stands, it takes the size asked.
     if (isMax_) control.SetArRootTransform(root.GetTransform().Position(), root.GetTransform().Rotation(), kOne);
 }

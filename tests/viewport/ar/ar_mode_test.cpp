@@ -426,6 +426,33 @@ TEST_F(ArMode, ATapSelectsWhatItPointsAtThoughTheViewFollowsTheDevice) {
     EXPECT_EQ(ARModel::Instance().arCore->target.Get(), &box->GetObject());
 }
 
+// The scene's origin lands under the finger that places it, and with it what stands there: that press places the
+// scene and taps nothing, and later taps select as before.
+TEST_F(ArMode, TheTouchThatPlacesTheSceneSelectsNothing) {
+    const Ref<ArchiveBase> atOrigin = AddBox({});
+    Enter();
+    ASSERT_FALSE(atOrigin->GetComponent<SelectedTarget>());
+    received.clear();
+    // The press begins in a frame too short for a fixed step, so on the view, and the scene comes under it after.
+    Input::FeedTouch(0, TouchPhase::Began, PixelAbove({}));
+    RunFrames(1, 0.001);
+    ASSERT_FALSE(ARModel::Instance().arCore->isFix);
+    RunFrames(2);
+    Touch(TouchPhase::Ended, PixelAbove({}));
+    RunSeconds(0.5);
+    ASSERT_TRUE(ARModel::Instance().arCore->isFix);
+    EXPECT_FALSE(atOrigin->GetComponent<SelectedTarget>());
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SelectObject")));
+
+    Operate(Op::SetIsMax, true);
+    RunSeconds(0.5);
+    const Vec2 onBox = PixelAbove(box->GetTransform().Position());
+    Touch(TouchPhase::Began, onBox);
+    Touch(TouchPhase::Ended, onBox);
+    RunSeconds(0.3);
+    EXPECT_TRUE(box->GetComponent<SelectedTarget>());
+}
+
 TEST_F(ArMode, DragsBesideTheControlTellTheHostOfNoCameraMove) {
     Enter();
     Touch(TouchPhase::Began, PixelAbove({}));
