@@ -199,13 +199,8 @@ void ARCom::Dispose() {
     if (!std::exchange(isInitialised_, false)) return;
     if (const Ref<ArchiveArRoot> root = World::Com<ARSublineCom>()->targetObj) root->GetTransform().SetParent(nullptr);
     Unbind();
-    if (recorder_) {
-        Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
-        // The encoder completes the file in the background.
-        static_cast<void>(recorder_->Finish());
-        recorder_.reset();
-        inFull_.reset();
-    }
+    // A video still being recorded ends as its switch would end it.
+    if (recorder_) StopRecording();
     DiposeIK();
     RestoreDisplay();
     if (isScanning_) ShowScanning(false);
@@ -517,7 +512,7 @@ void ARCom::RecordVideo(bool isRecord) {
         return;
     }
     if (!recorder_) return;
-    StartRoutine(StopRecording());
+    StopRecording();
     if (planeManager) {
         planeManager->SetVisualisersActive(true);
         planeManager->SetEnabled(true);
@@ -532,11 +527,10 @@ void ARCom::FeedRecorder(Camera& camera) {
     recorder_->AddFrame(camera.target->Read(), stamp);
 }
 
-Routine ARCom::StopRecording() {
-    Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
-    std::unique_ptr<Mp4Encoder> recorder = std::move(recorder_);
-    inFull_.reset();
-    auto finishing = recorder->Finish();
+namespace {
+
+/// Waits for the video's file to be whole, and puts it in the gallery.
+Routine SaveVideo(Task<std::filesystem::path> finishing) {
     std::filesystem::path path;
     try {
         path = co_await finishing;
@@ -545,7 +539,19 @@ Routine ARCom::StopRecording() {
         co_return;
     }
     Log("vexaar:Saved animated GIF image to: {}", path.string());
-    Device::Get().gallery->Save(kAlbum, path.filename().string(), ReadFile(path));
+    Device::Get().gallery->Save(ARCom::kAlbum, path.filename().string(), ReadFile(path));
+}
+
+}  // namespace
+
+void ARCom::StopRecording() {
+    Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
+    const std::unique_ptr<Mp4Encoder> recorder = std::move(recorder_);
+    inFull_.reset();
+    // The wait belongs to the AR control service, which outlasts the rig: leaving AR must not lose the video.
+    Task<std::filesystem::path> finishing = recorder->Finish();
+    if (const Ref<ARSublineCom> control = World::Com<ARSublineCom>())
+        control->StartRoutine(SaveVideo(std::move(finishing)));
 }
 
 // ---- The camera's picture behind the scene

@@ -735,5 +735,19 @@ TEST_F(ArMode, ASecondVideoStartKeepsTheRecordingThatRuns) {
     EXPECT_GT(std::filesystem::file_size(video.path()), 0u);
 }
 
+// Leaving AR, or opening another scene, while a video is being recorded ends the video as its switch would: it is
+// written whole and goes into the gallery.
+TEST_F(ArMode, AVideoStillRecordingWhenArEndsGoesIntoTheGallery) {
+    Enter();
+    Operate(Op::SetIsVideo, true);
+    RunFrames(5);
+    Operate(Op::QuitAR);
+    const std::filesystem::path gallery = dataFolder / "Gallery" / "Pictures";
+    RunUntil([&] { return std::filesystem::exists(gallery) && !std::filesystem::is_empty(gallery); }, "the video");
+    const auto video = *std::filesystem::directory_iterator(gallery);
+    EXPECT_EQ(video.path().extension(), ".mp4");
+    EXPECT_GT(std::filesystem::file_size(video.path()), 0u);
+}
+
 }  // namespace
 }  // namespace Kuvo3
