@@ -16,6 +16,8 @@ namespace Kuvo3 {
 /// An engine with small packages of the test's own making.
 class AssetsTest : public EngineTest {
 protected:
+    using EngineTest::EngineTest;
+
     static AssetsCom& Assets() { return *World::Com<AssetsCom>(); }
 
     /// A cube of 12 triangles.

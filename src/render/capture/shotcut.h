@@ -107,6 +107,8 @@ public:
     /// axis lines. `AfterShoting` puts back what this found.
     void PreShoting(const pb::CapturePainting& cp);
     void AfterShoting();
+    /// Whether a capture has the scene prepared at the moment, its overlays hidden.
+    bool IsPrepared() const { return saved_ != nullptr; }
     /// Switches the front image pass.
     static void SetFrontImgEnable(bool b);
 

@@ -7,6 +7,7 @@
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "platform/base/text.h"
+#include "platform/device/screen.h"
 #include "platform/io/preferences.h"
 #include "platform/post/volume.h"
 #include "platform/rendering/pipeline.h"
@@ -137,6 +138,15 @@ Vec2Int FrameOnView(const std::optional<pb::OpenPainting>& open, Vec2 view, Vec2
             RoundToInt(std::min(h, ToInt(page.height())) * view.y / page.height())};
 }
 
+/// The free view's frame, whose pixels are the screen's, over which the main view shows it, in an `image` laid over a
+/// view of that camera `viewHeight` pixels high: the view shows the same height of the scene, smaller.
+Vec2Int ScreenFrameOnView(float viewHeight, Vec2Int image, int w, int h) {
+    const int screenHeight = Screen::Get().size.y;
+    if (IsProportion(w, h) || screenHeight < 1) return HollowSize(image.x, image.y, w, h);
+    const float scale = viewHeight / static_cast<float>(screenHeight);
+    return {RoundToInt(static_cast<float>(w) * scale), RoundToInt(static_cast<float>(h) * scale)};
+}
+
 /// The picture that the hollow-out pass makes on a context of its own.
 Shared<Texture2D> DrawHollowOut(int width, int height, pb::KuvoLayer2D& node) {
     Painting::PipelineContext ctx;
@@ -192,9 +202,10 @@ Shared<Texture> PaintingCom::CreateMiniHollowOutImage(int w, int h, float opacit
     Log("CreateMiniHollowOutImage");
     const int width = (FloorToInt(view.x / 8) + 1) * 8, height = (FloorToInt(view.y / 8) + 1) * 8;
     Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
-    // The mini view shows a virtual camera's whole picture, so its frame is scaled from the page as the main view's.
-    const Vec2Int hollow =
-        isDefault ? HollowSize(width, height, w, h) : FrameOnView(GetOpenPainting(), view, {width, height}, w, h);
+    // The mini view shows a virtual camera's whole picture, so its frame is scaled from the page as the main view's,
+    // and the free view's from the screen.
+    const Vec2Int hollow = isDefault ? ScreenFrameOnView(view.y, {width, height}, w, h)
+                                     : FrameOnView(GetOpenPainting(), view, {width, height}, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetMiniHollowMaskNode(node, width, height, hollow.x, hollow.y, isDefault);
     return DrawHollowOut(width, height, node);

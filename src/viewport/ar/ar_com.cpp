@@ -26,7 +26,9 @@
 #include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
+#include "render/capture/shotcut.h"
 #include "render/layers/layer_com.h"
+#include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/lights/archive_light.h"
@@ -64,6 +66,35 @@ void Refresh(IKComponent& rig) {
 class ArAnchorPoint final : public Component {
 public:
     std::optional<ArAnchor> anchor;
+};
+
+/// Until the end of the scope, the view is drawn as a picture out draws it: without what the editor shows the person at
+/// work (the overlays, the selection's outline, the models of lights and cameras), and with the sky and the ground as
+/// they are. A capture under way has prepared the scene so already.
+class WithoutEditorAids {
+public:
+    WithoutEditorAids() {
+        const Ref<PaintingCom> painting = World::Com<PaintingCom>();
+        shotcut_ = painting ? painting->GetShotcut() : nullptr;
+        if (!shotcut_ || shotcut_->IsPrepared()) {
+            shotcut_ = nullptr;
+            return;
+        }
+        pb::CapturePainting asShown;
+        Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
+            asShown.set_showguides(line.showXYZLine);
+            asShown.set_showbgcolor(line.showSk);
+        });
+        shotcut_->PreShoting(asShown);
+    }
+    ~WithoutEditorAids() {
+        if (shotcut_) shotcut_->AfterShoting();
+    }
+    WithoutEditorAids(const WithoutEditorAids&) = delete;
+    WithoutEditorAids& operator=(const WithoutEditorAids&) = delete;
+
+private:
+    Ref<Shotcut> shotcut_;
 };
 
 }  // namespace
@@ -168,13 +199,8 @@ void ARCom::Dispose() {
     if (!std::exchange(isInitialised_, false)) return;
     if (const Ref<ArchiveArRoot> root = World::Com<ARSublineCom>()->targetObj) root->GetTransform().SetParent(nullptr);
     Unbind();
-    if (recorder_) {
-        Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
-        // The encoder completes the file in the background.
-        static_cast<void>(recorder_->Finish());
-        recorder_.reset();
-        inFull_.reset();
-    }
+    // A video still being recorded ends as its switch would end it.
+    if (recorder_) StopRecording();
     DiposeIK();
     RestoreDisplay();
     if (isScanning_) ShowScanning(false);
@@ -242,6 +268,8 @@ void ARCom::FixedUpdate() {
     point->anchor->keepWithoutTrackable = true;
     isFix = true;
     aranchorList.push_back(*point->anchor);
+    // The press stands the scene on the surface, and is no tap on what now stands under it.
+    World::Com<InputCom>()->SpendPress();
     // The preview shows the scene at a tenth whatever the size switch says; once it stands, it takes the size asked.
     if (isMax_) control.SetArRootTransform(root.GetTransform().Position(), root.GetTransform().Rotation(), kOne);
 }
@@ -453,7 +481,10 @@ void ARCom::Record() {
         const Shared<RenderTarget> shot = RenderTarget::Take({.size = size, .depth = true}, "AR capture");
         Shared<RenderTarget> former = std::exchange(camera->target, shot);
         const ScopeExit giveBack([&] { camera->target = std::move(former); });
-        camera->Render();
+        {
+            const WithoutEditorAids asAPicture;
+            camera->Render();
+        }
         SaveTextureAsPNG(shot->Read(), std::string(kViewFile));
     } catch (const std::exception& failure) {
         // The overlays stay hidden, as they were when the failure came.
@@ -481,7 +512,7 @@ void ARCom::RecordVideo(bool isRecord) {
         return;
     }
     if (!recorder_) return;
-    StartRoutine(StopRecording());
+    StopRecording();
     if (planeManager) {
         planeManager->SetVisualisersActive(true);
         planeManager->SetEnabled(true);
@@ -496,11 +527,10 @@ void ARCom::FeedRecorder(Camera& camera) {
     recorder_->AddFrame(camera.target->Read(), stamp);
 }
 
-Routine ARCom::StopRecording() {
-    Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
-    std::unique_ptr<Mp4Encoder> recorder = std::move(recorder_);
-    inFull_.reset();
-    auto finishing = recorder->Finish();
+namespace {
+
+/// Waits for the video's file to be whole, and puts it in the gallery.
+Routine SaveVideo(Task<std::filesystem::path> finishing) {
     std::filesystem::path path;
     try {
         path = co_await finishing;
@@ -509,7 +539,19 @@ Routine ARCom::StopRecording() {
         co_return;
     }
     Log("vexaar:Saved animated GIF image to: {}", path.string());
-    Device::Get().gallery->Save(kAlbum, path.filename().string(), ReadFile(path));
+    Device::Get().gallery->Save(ARCom::kAlbum, path.filename().string(), ReadFile(path));
+}
+
+}  // namespace
+
+void ARCom::StopRecording() {
+    Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
+    const std::unique_ptr<Mp4Encoder> recorder = std::move(recorder_);
+    inFull_.reset();
+    // The wait belongs to the AR control service, which outlasts the rig: leaving AR must not lose the video.
+    Task<std::filesystem::path> finishing = recorder->Finish();
+    if (const Ref<ARSublineCom> control = World::Com<ARSublineCom>())
+        control->StartRoutine(SaveVideo(std::move(finishing)));
 }
 
 // ---- The camera's picture behind the scene

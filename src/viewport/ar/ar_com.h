@@ -110,7 +110,8 @@ private:
     /// The camera's picture, mirrored left to right and turned as a photo keeps it.
     std::optional<Image> TakeCameraImage();
     void FeedRecorder(Camera& camera);
-    Routine StopRecording();
+    /// Ends the video and has it saved to the gallery once it is whole, also when this component goes meanwhile.
+    void StopRecording();
     /// Gives the scene back the shadows and the sky that it had before the display switches, where nothing else has
     /// changed them since.
     void RestoreDisplay();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -103,6 +104,9 @@ public:
     CtrlLayer curCtrlLayer() const { return ctrlLayer_; }
     /// Hands the rest of the touch in progress to that layer.
     void SetCurCtrlLayer(CtrlLayer layer) { ctrlLayer_ = layer; }
+    /// The press in progress has done its work elsewhere, as the one that stands the AR scene on a surface has: its
+    /// release taps nothing.
+    void SpendPress();
     /// The owner's test for touch-downs; a later one for the same layer replaces it.
     void RegistCtrlLayer(CtrlLayer layer, HitTest isSelectEvent);
     /// The pointer (the mouse, or the first finger) in the view.
@@ -270,7 +274,8 @@ private:
     int startTouchCount = 0;
     int startClickCount = 0;
     bool isMove = false;
-    bool leftOver_ = false;  ///< The one finger down is what is left of a gesture of two or three.
+    bool leftOver_ = false;      ///< The one finger down is what is left of a gesture of two or three.
+    int64_t pressSpentIn_ = -1;  ///< The frame in which the press in progress was spent; -1 while it is not.
     Vec3 lastPos;
     Vec3 pressPosition_;
     Vec2 pressScreenPoint_;  ///< The same point on the screen, where a rectangle selection begins.

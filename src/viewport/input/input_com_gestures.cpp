@@ -46,6 +46,8 @@ void InputCom::oneFinger() {
         startClickCount = touch.clickCount;
         isMove = false;
         leftOver_ = false;
+        // The fixed steps come before this in a frame, so a press may be spent in the frame in which it begins.
+        if (pressSpentIn_ != Clock::Frame()) pressSpentIn_ = -1;
         pressPosition_ = p;
         pressScreenPoint_ = touch.position;
         ctrlLayer_ = GetCtrlLayer(p);
@@ -96,7 +98,10 @@ void InputCom::oneFinger() {
     }
 }
 
+void InputCom::SpendPress() { pressSpentIn_ = Clock::Frame(); }
+
 void InputCom::EndOneFinger(Vec3 p, bool mayClick) {
+    mayClick = mayClick && pressSpentIn_ < 0;
     if (isMove) {
         SendOneTouchEnd(p);
     } else if (startTouchCount == static_cast<int>(Input::Pointers().size())) {

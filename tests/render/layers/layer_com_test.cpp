@@ -206,6 +206,26 @@ TEST_F(DrawnLayers, TheMiniViewsHollowOutFrameIsScaledFromThePageToTheMiniView) 
     EXPECT_THAT(shown.At(210, 130), IsColor(black)) << "above the frame";
 }
 
+// The free view's frame is measured in pixels of the screen, over which the main view shows it; the mini view shows
+// that view smaller, and the frame with it.
+TEST_F(DrawnLayers, TheMiniViewShowsTheFreeViewsFrameAtItsOwnSize) {
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 0, "w": 270, "h": 480, "opacity": 100, "isOn": true})"));
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    const Rect mini = view.layers->miniView->GetRect().WorldRect();
+    ASSERT_THAT(mini.Center(), IsNear(Vec2{210, 100}, 0.5f));
+    ASSERT_FLOAT_EQ(mini.height, 160);
+    // A sixth of the screen's height: the hole is 45 by 80 in the middle of the mini view, x from 188 to 233 and y from
+    // 60 to 140.
+    const Image shown = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(shown.At(210, 100), IsColor(kFree));
+    EXPECT_THAT(shown.At(228, 135), IsColor(kFree));
+    EXPECT_THAT(shown.At(242, 100), IsColor(black)) << "beside the frame";
+    EXPECT_THAT(shown.At(210, 150), IsColor(black)) << "above the frame";
+    EXPECT_THAT(shown.At(270, 480), IsColor(kFree)) << "the main view's own frame";
+}
+
 TEST_F(DrawnLayers, TheWhiteFrameReachesTheLastPixel) {
     view.CreateWhiteFrame(203, 101, 0.125f);
     const Image frame = view.rtWF->Read();

@@ -5,6 +5,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/screen.h"
+#include "platform/graphics/material.h"
 #include "platform/ik/look_at_ik.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
@@ -12,12 +13,14 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/light.h"
+#include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "support/assets_test.h"
+#include "support/graphics_test.h"
 #include "viewport/ar/ar_com.h"
 #include "viewport/ar/ar_event.h"
 #include "viewport/ar/ar_model.h"
@@ -26,6 +29,7 @@
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/input/input_com.h"
+#include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
 namespace {
@@ -38,7 +42,7 @@ using Op = pb::ArOperation;
 /// 10 by 10 metres at the origin.
 class ArMode : public AssetsTest {
 protected:
-    ArMode() {
+    explicit ArMode(Drawing drawing = Drawing::Off) : AssetsTest(drawing) {
         ArDevices::Get().session = device;
         device->ShowPlane({.id = 7, .pose = {}, .size = {10, 10}});
         OpenScene();
@@ -422,6 +426,33 @@ TEST_F(ArMode, ATapSelectsWhatItPointsAtThoughTheViewFollowsTheDevice) {
     EXPECT_EQ(ARModel::Instance().arCore->target.Get(), &box->GetObject());
 }
 
+// The scene's origin lands under the finger that places it, and with it what stands there: that press places the
+// scene and taps nothing, and later taps select as before.
+TEST_F(ArMode, TheTouchThatPlacesTheSceneSelectsNothing) {
+    const Ref<ArchiveBase> atOrigin = AddBox({});
+    Enter();
+    ASSERT_FALSE(atOrigin->GetComponent<SelectedTarget>());
+    received.clear();
+    // The press begins in a frame too short for a fixed step, so on the view, and the scene comes under it after.
+    Input::FeedTouch(0, TouchPhase::Began, PixelAbove({}));
+    RunFrames(1, 0.001);
+    ASSERT_FALSE(ARModel::Instance().arCore->isFix);
+    RunFrames(2);
+    Touch(TouchPhase::Ended, PixelAbove({}));
+    RunSeconds(0.5);
+    ASSERT_TRUE(ARModel::Instance().arCore->isFix);
+    EXPECT_FALSE(atOrigin->GetComponent<SelectedTarget>());
+    EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SelectObject")));
+
+    Operate(Op::SetIsMax, true);
+    RunSeconds(0.5);
+    const Vec2 onBox = PixelAbove(box->GetTransform().Position());
+    Touch(TouchPhase::Began, onBox);
+    Touch(TouchPhase::Ended, onBox);
+    RunSeconds(0.3);
+    EXPECT_TRUE(box->GetComponent<SelectedTarget>());
+}
+
 TEST_F(ArMode, DragsBesideTheControlTellTheHostOfNoCameraMove) {
     Enter();
     Touch(TouchPhase::Began, PixelAbove({}));
@@ -640,6 +671,49 @@ TEST_F(ArMode, APhotoSavesTheCameraPictureAndTheView) {
     }
 }
 
+class ArPhoto : public ArMode {
+protected:
+    ArPhoto() : ArMode(Drawing::On) {}
+
+    /// Pixels in the yellow of the selection's outline and of the box's corner marks.
+    static int64_t Yellow(const Image& picture) {
+        return std::ranges::count_if(picture.pixels, [](Color32 p) { return p.r >= 200 && p.g >= 170 && p.b <= 90; });
+    }
+};
+
+// A photo is the scene on the surface as the device sees it: the outline, the corner marks and the gizmo around what
+// the person has tapped stay on the screen and out of the picture.
+TEST_F(ArPhoto, APhotoLeavesOutWhatTheEditorShowsAroundTheSelection) {
+    device->SetCameraImage(Image(4, 4, {40, 40, 40, 255}));
+    const Ref<MeshRenderer> surface = box->GetComponentInChildren<MeshRenderer>();
+    surface->materials = {MakeShared<Material>("Kuvo/Unlit")};
+    surface->materials[0]->SetMainColor({0.2f, 0.4f, 0.9f, 1});
+    box->GetTransform().SetLocalScale(kOne * 0.4f);
+    Enter();
+    Touch(TouchPhase::Began, PixelAbove({-1, 0, -2}));
+    Touch(TouchPhase::Ended, PixelAbove({-1, 0, -2}));
+    Operate(Op::SetIsMax, true);
+    RunSeconds(0.5);
+    const Vec2 onBox = PixelAbove(box->GetTransform().Position());
+    Touch(TouchPhase::Began, onBox);
+    Touch(TouchPhase::Ended, onBox);
+    RunSeconds(2);  // Past the flash, to the steady look of the selection.
+    ASSERT_TRUE(box->GetComponent<SelectedTarget>());
+    const Image screen = ReadScreen();
+    ASSERT_GT(Yellow(screen), 200) << "the selection shows nothing yellow, so the test shows nothing";
+
+    Operate(Op::Photograph);
+    const Image photo = LoadImage(dataFolder / "capture.png");
+    ASSERT_EQ(std::pair(photo.width, photo.height), std::pair(screen.width, screen.height));
+    EXPECT_EQ(Yellow(photo), 0);
+    // Beside the gizmo's centre and between its arrows.
+    const Vec2 beside = PixelAbove(box->GetTransform().Position() + Vec3{0.1f, 0, -0.1f});
+    const auto at = [&](const Image& picture) { return picture.At(RoundToInt(beside.x), RoundToInt(beside.y)); };
+    EXPECT_LE(Difference(at(photo), at(screen)), 24) << "the box itself is in the photo as on the screen";
+    RunFrames();
+    EXPECT_GT(Yellow(ReadScreen()), 200) << "and the screen shows the selection again";
+}
+
 TEST_F(ArMode, ASecondVideoStartKeepsTheRecordingThatRuns) {
     Enter();
     Operate(Op::SetIsVideo, true);
@@ -654,6 +728,20 @@ TEST_F(ArMode, ASecondVideoStartKeepsTheRecordingThatRuns) {
     Operate(Op::SetIsVideo, false);
     EXPECT_TRUE(tracking.planeManager->IsEnabled());
     EXPECT_EQ(Drafts().held, 0);
+    const std::filesystem::path gallery = dataFolder / "Gallery" / "Pictures";
+    RunUntil([&] { return std::filesystem::exists(gallery) && !std::filesystem::is_empty(gallery); }, "the video");
+    const auto video = *std::filesystem::directory_iterator(gallery);
+    EXPECT_EQ(video.path().extension(), ".mp4");
+    EXPECT_GT(std::filesystem::file_size(video.path()), 0u);
+}
+
+// Leaving AR, or opening another scene, while a video is being recorded ends the video as its switch would: it is
+// written whole and goes into the gallery.
+TEST_F(ArMode, AVideoStillRecordingWhenArEndsGoesIntoTheGallery) {
+    Enter();
+    Operate(Op::SetIsVideo, true);
+    RunFrames(5);
+    Operate(Op::QuitAR);
     const std::filesystem::path gallery = dataFolder / "Gallery" / "Pictures";
     RunUntil([&] { return std::filesystem::exists(gallery) && !std::filesystem::is_empty(gallery); }, "the video");
     const auto video = *std::filesystem::directory_iterator(gallery);
