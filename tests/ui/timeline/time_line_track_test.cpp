@@ -51,11 +51,11 @@ protected:
     }
     using TimelineTest::CentreOf;
 
-    /// Adds a sound clip from `begin` to `end` seconds on the scene's sound track.
-    void AddSound(float begin, float end) {
+    /// Adds a sound clip from `begin` to `end` seconds on a sound track, the scene's own unless one is named.
+    void AddSound(float begin, float end, int track = -1, const std::string& name = "voice") {
         pb::AudioClipExt sound;
         sound.set_clippath((DataFolder() / "missing.wav").string());
-        AddClip(-1, pb::SoundTrack, "voice", begin, end, sound);
+        AddClip(track, pb::SoundTrack, name, begin, end, sound);
         Tracks().Refresh();
         TakeErrors();
     }
@@ -176,6 +176,27 @@ TEST_F(TimelineTracks, ASoundClipsButtonsActOnTheSoundTrack) {
     RunSeconds(0.2);
     EXPECT_EQ(LastQueued<Clip>().tracktype(), pb::SoundTrack);
     EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip());
+}
+
+// A host numbers its sound tracks as it likes, above 0 too: each shows its row, and a clip's buttons act on its track.
+TEST_F(TimelineTracks, ASoundOnATrackThatTheHostNumberedShowsItsRowAndItsButtonsActThere) {
+    OpenTracks();
+    AddSound(2, 2.5f, -1, "scene");
+    AddSound(2, 2.5f, 3, "host");
+    ASSERT_EQ(Tracks().audioTracks.size(), 2u);
+    GoTo(48);
+    Tracks().scrollRect->SetNormalizedPosition(1, 0);
+    RunFrames(1);
+    const Ref<TimeLineAudioClipElement> hosts =
+        Tracks().audioTracks.at(3)->clips.front().As<TimeLineAudioClipElement>();
+    ASSERT_TRUE(hosts);
+    EXPECT_TRUE(hosts->IsRunning());
+    TapAt(CentreOf(hosts->rect));
+    ASSERT_EQ(Tracks().curSelectedType, 2);
+    Tap("删除片段");
+    RunFrames(2);
+    EXPECT_EQ(TimeLineCom::Get()->GetTrack(3, pb::SoundTrack)->GetClip(1), nullptr);
+    EXPECT_NE(TimeLineCom::Get()->GetTrack(-1, pb::SoundTrack)->GetClip(1), nullptr) << "the other sound stays";
 }
 
 TEST_F(TimelineTracks, ADraggedSoundClipMovesOnTheTimeline) {
