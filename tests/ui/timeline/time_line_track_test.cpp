@@ -248,6 +248,36 @@ TEST_F(TimelineTracks, ASoundClipsEndDraggedInCutsItShortThere) {
     EXPECT_FLOAT_EQ(SoundClip()->end, cut->end) << "the box shows the cut";
 }
 
+// A sound clip has no start grip: a drag at its start moves the box and the clip alike, and the box does not jump when
+// the timeline answers.
+TEST_F(TimelineTracks, ASoundClipsStartDraggedMovesTheWholeClipAsItsBoxShowed) {
+    OpenTracks();
+    AddSound(2, 3);
+    GoTo(48);
+    Tracks().scrollRect->SetNormalizedPosition(1, 0);
+    RunFrames(1);
+    const Ref<TimeLineAudioClipElement> clip = SoundClip();
+    const float frame = KuvoLab::TimeLine::FrameSpace() * (clip->rect->WorldRect().Size().x / clip->rect->Size().x);
+    const Rect box = clip->rect->WorldRect();
+    TapAt({box.x + 4 * frame, box.Center().y});
+    ASSERT_EQ(Tracks().curSelectedType, 2);
+    EXPECT_FALSE(clip->left->IsActive());
+    EXPECT_TRUE(clip->right->IsActive());
+    // Where the start grip of another clip lies, clear of the row's name.
+    const Vec2 start{box.x + frame / 2, box.Center().y};
+    const Rect name = clip->GetTransform().Parent()->Find("header")->GetComponent<RectTransform>()->WorldRect();
+    ASSERT_GT(start.x, name.Max().x);
+    FingerDrag(start, std::vector<Vec2>(3, Vec2{2 * frame, 0}));
+    RunFrames(2);
+    const float shownStart = SoundClip()->start, shownEnd = SoundClip()->end;
+    const KuvoClip* moved = TimeLineCom::Get()->GetTrack(-1, pb::SoundTrack)->GetClip(1);
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->begin, 2 + 6.0f / 24, 1e-4f);
+    EXPECT_NEAR(moved->end, 3 + 6.0f / 24, 1e-4f) << "a second long still";
+    EXPECT_NEAR(shownStart, moved->begin, 1e-4f);
+    EXPECT_NEAR(shownEnd, moved->end, 1e-4f) << "the box showed what the clip became";
+}
+
 TEST_F(TimelineTracks, ASoundIsBoundToTheFigureThatItsToggleNumbersAndAMalformedNumberIsAnError) {
     OpenTracks();
     AddSound(2, 2.5f);
