@@ -185,7 +185,7 @@ TEST_F(TimelineInANarrowWindow, ARowDraggedByTheMouseOrAFingerScrollsAndPressesN
 /// editor lays itself out again.
 class TimelineInAResizedWindow : public TimelineTest {
 protected:
-    TimelineInAResizedWindow() : TimelineTest(Device{{1000, 700}, 96}) { Screen::Get().resizable = true; }
+    TimelineInAResizedWindow() : TimelineTest(Device{{1400, 900}, 96}) { Screen::Get().resizable = true; }
 
     void ResizeTo(Vec2Int size) {
         Screen::Get().size = size;
@@ -203,10 +203,12 @@ protected:
     }
 };
 
-// A row scrolled in a narrow window comes back whole when the window is made wide enough for it, and scrolls again
-// when it is made narrow once more.
+// A window made narrower than the panel's rows with the panel open: the rows scroll under the mouse. Scrolled there,
+// a row comes back whole when the window is made wide enough for it, and scrolls again when it is made narrow once
+// more.
 TEST_F(TimelineInAResizedWindow, ARowScrolledAndThenWideEnoughShowsItsFirstButtonsAndScrollsWhenNarrowAgain) {
     const Ref<KuvoLab::ButtonGroup> row = Panel()->group3;
+    ResizeTo({1000, 700});
     EXPECT_LT(DragRow(), -50);
     EXPECT_TRUE(Matches("剪切帧").empty()) << "the drag scrolled the row's first button out of sight";
 
