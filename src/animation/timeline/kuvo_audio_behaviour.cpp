@@ -26,7 +26,7 @@ void KuvoAudioBehaviour::Init(const pb::AudioClipExt& ext, Ref<SceneObject> sour
     if (fitsSound_ && length > 0) {
         fitsSound_ = false;
         end = begin + length;
-        AnimCom::CoverFrame(ToInt(std::trunc(end * 24)));
+        AnimCom::CoverFrame(LastFrameAt(end));
     }
 }
 

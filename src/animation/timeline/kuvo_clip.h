@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,8 +9,13 @@
 #include "core/prelude.h"
 #include "messages/Resources.pb.h"
 #include "platform/base/ordered_map.h"
+#include "platform/math/scalar.h"
 
 namespace Kuvo3 {
+
+/// The last whole timeline frame at or before `seconds`. An end worked out as a sum, such as a start plus a length,
+/// lands a hair short of its frame, which counts as the frame itself.
+inline int LastFrameAt(float seconds) { return ToInt(std::trunc(seconds * 24 + 1e-3f)); }
 
 /// One clip on a timeline track. Times are seconds on the track; the track owns the clip.
 class KuvoClip {

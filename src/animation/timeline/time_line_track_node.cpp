@@ -110,10 +110,7 @@ int TimeLineTrackNode::AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<Au
         default: return -1;
     }
 
-    const float endFrames = clip->end * 24;
-    if (std::isfinite(endFrames)) {
-        AnimCom::CoverFrame(ToInt(std::trunc(endFrames)));
-    }
+    if (std::isfinite(clip->end)) AnimCom::CoverFrame(LastFrameAt(clip->end));
     mixer_->inputs.push_back(std::move(clip));
     return port;
 }

@@ -268,6 +268,7 @@ void KuvoLabManager::BindEvent() {
 // ---- Panels
 
 void KuvoLabManager::OnShowLeftBar(bool show) {
+    leftBarAsked_ = show;
     const bool shown = show && isOpenFloat && isOpenUI;
     const Ref<LeftBar> bar = Framework(_leftbar);
     if (!bar) return;
@@ -472,7 +473,8 @@ Routine KuvoLabManager::ICheckScreenChange(bool portrait) {
         canvas->scaler->referenceResolution = ReferenceResolution(portrait);
     }
     co_await Seconds(0.1);
-    OnShowLeftBar(true);
+    // The bar is placed anew as it was asked for: a view-only preset, which hides it, keeps it hidden.
+    OnShowLeftBar(leftBarAsked_);
     PlaceFeedbackLine(portrait);
     co_await NextFrame();
     Log("屏幕切换了，广播");

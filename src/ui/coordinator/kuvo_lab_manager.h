@@ -180,7 +180,8 @@ private:
 
     RoutineHandle orientationRoutine_;
     bool portrait_ = true;
-    Vec2Int laidOutFor_;  ///< The screen when the layout was last set up.
+    Vec2Int laidOutFor_;        ///< The screen when the layout was last set up.
+    bool leftBarAsked_ = true;  ///< What the latest request for the left bar asked, which a new layout keeps.
     WorkProgress workProgress_;
 };
 

@@ -271,6 +271,19 @@ TEST_F(Timeline, AClipEndingBeyondTheRangeWidensIt) {
     EXPECT_EQ(model.animStopFrame, 300);
 }
 
+// A clip placed after another ends on a frame that the sum of its start and length reaches a hair short of: the range
+// takes in that frame all the same.
+TEST_F(Timeline, AClipPlacedAfterAnotherWidensTheRangeToTheFrameItEndsOn) {
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    model.animEndFrame = model.animStopFrame = 10;
+    PreferenceSettingCom::Values().isAutoClip = true;
+    // Frames 0 to 25, then 24 frames more: 25 to 49.
+    Add(Animation("a", 0, 25.0f / 24));
+    Add(Animation("b", 0, 1));
+    EXPECT_EQ(model.animEndFrame, 49);
+    EXPECT_EQ(model.animStopFrame, 49);
+}
+
 TEST_F(Timeline, PasteAddsTheCopyAndMovesOnlyACutClipThatItNames) {
     Operate(Op::Paste, 1, Animation("", 5, 0));
     EXPECT_FALSE(timeline->HasTrack(kProp, pb::AnimationTrack));

@@ -6,6 +6,7 @@
 
 #include "core/preferences/preference_setting_com.h"
 #include "platform/device/folders.h"
+#include "platform/device/screen.h"
 #include "scene/actors/archive_actor.h"
 #include "ui/timeline/timeline_screens.h"
 #include "ui/timeline/timeline_test.h"
@@ -178,6 +179,50 @@ TEST_F(TimelineInANarrowWindow, ARowDraggedByTheMouseOrAFingerScrollsAndPressesN
             EXPECT_EQ(queued.size(), sent) << "a button was pressed";
         }
     }
+}
+
+/// A desktop window resized with the panel open, as the window's own resize does it: the screen's size changes and the
+/// editor lays itself out again.
+class TimelineInAResizedWindow : public TimelineTest {
+protected:
+    TimelineInAResizedWindow() : TimelineTest(Device{{1400, 900}, 96}) { Screen::Get().resizable = true; }
+
+    void ResizeTo(Vec2Int size) {
+        Screen::Get().size = size;
+        RunSeconds(0.5);
+    }
+
+    /// Drags the second row by the mouse from near its right end, 240 pixels to the left.
+    float DragRow() {
+        const Ref<KuvoLab::ButtonGroup> row = Panel()->group3;
+        const Rect shown = row->scrollRect->viewport->WorldRect();
+        const float before = row->scrollRect->content->WorldRect().x;
+        MouseDrag({shown.Max().x - 40, shown.y + shown.height / 2}, std::vector<Vec2>(12, Vec2{-20, 0}));
+        RunFrames(2);
+        return row->scrollRect->content->WorldRect().x - before;
+    }
+};
+
+// A window made narrower than the panel's rows with the panel open: the rows scroll under the mouse. Scrolled there,
+// a row comes back whole when the window is made wide enough for it, and scrolls again when it is made narrow once
+// more.
+TEST_F(TimelineInAResizedWindow, ARowScrolledAndThenWideEnoughShowsItsFirstButtonsAndScrollsWhenNarrowAgain) {
+    const Ref<KuvoLab::ButtonGroup> row = Panel()->group3;
+    ResizeTo({1000, 700});
+    EXPECT_LT(DragRow(), -50);
+    EXPECT_TRUE(Matches("剪切帧").empty()) << "the drag scrolled the row's first button out of sight";
+
+    ResizeTo({1400, 900});
+    ASSERT_LE(row->GetWidth(), row->scrollRect->viewport->Size().x) << "the row fits this window";
+    const Rect shown = row->scrollRect->viewport->WorldRect();
+    const Rect whole = row->scrollRect->content->WorldRect();
+    EXPECT_GE(whole.x, shown.x - 0.5f) << "the row's start stays out of sight";
+    EXPECT_EQ(Matches("剪切帧").size(), 1u);
+
+    ResizeTo({1000, 700});
+    const size_t sent = queued.size();
+    EXPECT_LT(DragRow(), -50);
+    EXPECT_EQ(queued.size(), sent) << "a button was pressed";
 }
 
 }  // namespace

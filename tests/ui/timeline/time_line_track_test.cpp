@@ -51,11 +51,11 @@ protected:
     }
     using TimelineTest::CentreOf;
 
-    /// Adds a sound clip from `begin` to `end` seconds on the scene's sound track.
-    void AddSound(float begin, float end) {
+    /// Adds a sound clip from `begin` to `end` seconds on a sound track, the scene's own unless one is named.
+    void AddSound(float begin, float end, int track = -1, const std::string& name = "voice") {
         pb::AudioClipExt sound;
         sound.set_clippath((DataFolder() / "missing.wav").string());
-        AddClip(-1, pb::SoundTrack, "voice", begin, end, sound);
+        AddClip(track, pb::SoundTrack, name, begin, end, sound);
         Tracks().Refresh();
         TakeErrors();
     }
@@ -178,6 +178,27 @@ TEST_F(TimelineTracks, ASoundClipsButtonsActOnTheSoundTrack) {
     EXPECT_FALSE(KuvoLab::TimeLine::isEditingAnimationClip());
 }
 
+// A host numbers its sound tracks as it likes, above 0 too: each shows its row, and a clip's buttons act on its track.
+TEST_F(TimelineTracks, ASoundOnATrackThatTheHostNumberedShowsItsRowAndItsButtonsActThere) {
+    OpenTracks();
+    AddSound(2, 2.5f, -1, "scene");
+    AddSound(2, 2.5f, 3, "host");
+    ASSERT_EQ(Tracks().audioTracks.size(), 2u);
+    GoTo(48);
+    Tracks().scrollRect->SetNormalizedPosition(1, 0);
+    RunFrames(1);
+    const Ref<TimeLineAudioClipElement> hosts =
+        Tracks().audioTracks.at(3)->clips.front().As<TimeLineAudioClipElement>();
+    ASSERT_TRUE(hosts);
+    EXPECT_TRUE(hosts->IsRunning());
+    TapAt(CentreOf(hosts->rect));
+    ASSERT_EQ(Tracks().curSelectedType, 2);
+    Tap("删除片段");
+    RunFrames(2);
+    EXPECT_EQ(TimeLineCom::Get()->GetTrack(3, pb::SoundTrack)->GetClip(1), nullptr);
+    EXPECT_NE(TimeLineCom::Get()->GetTrack(-1, pb::SoundTrack)->GetClip(1), nullptr) << "the other sound stays";
+}
+
 TEST_F(TimelineTracks, ADraggedSoundClipMovesOnTheTimeline) {
     OpenTracks();
     AddSound(2, 4);
@@ -225,6 +246,36 @@ TEST_F(TimelineTracks, ASoundClipsEndDraggedInCutsItShortThere) {
     Tracks().Refresh();
     RunFrames(1);
     EXPECT_FLOAT_EQ(SoundClip()->end, cut->end) << "the box shows the cut";
+}
+
+// A sound clip has no start grip: a drag at its start moves the box and the clip alike, and the box does not jump when
+// the timeline answers.
+TEST_F(TimelineTracks, ASoundClipsStartDraggedMovesTheWholeClipAsItsBoxShowed) {
+    OpenTracks();
+    AddSound(2, 3);
+    GoTo(48);
+    Tracks().scrollRect->SetNormalizedPosition(1, 0);
+    RunFrames(1);
+    const Ref<TimeLineAudioClipElement> clip = SoundClip();
+    const float frame = KuvoLab::TimeLine::FrameSpace() * (clip->rect->WorldRect().Size().x / clip->rect->Size().x);
+    const Rect box = clip->rect->WorldRect();
+    TapAt({box.x + 4 * frame, box.Center().y});
+    ASSERT_EQ(Tracks().curSelectedType, 2);
+    EXPECT_FALSE(clip->left->IsActive());
+    EXPECT_TRUE(clip->right->IsActive());
+    // Where the start grip of another clip lies, clear of the row's name.
+    const Vec2 start{box.x + frame / 2, box.Center().y};
+    const Rect name = clip->GetTransform().Parent()->Find("header")->GetComponent<RectTransform>()->WorldRect();
+    ASSERT_GT(start.x, name.Max().x);
+    FingerDrag(start, std::vector<Vec2>(3, Vec2{2 * frame, 0}));
+    RunFrames(2);
+    const float shownStart = SoundClip()->start, shownEnd = SoundClip()->end;
+    const KuvoClip* moved = TimeLineCom::Get()->GetTrack(-1, pb::SoundTrack)->GetClip(1);
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->begin, 2 + 6.0f / 24, 1e-4f);
+    EXPECT_NEAR(moved->end, 3 + 6.0f / 24, 1e-4f) << "a second long still";
+    EXPECT_NEAR(shownStart, moved->begin, 1e-4f);
+    EXPECT_NEAR(shownEnd, moved->end, 1e-4f) << "the box showed what the clip became";
 }
 
 TEST_F(TimelineTracks, ASoundIsBoundToTheFigureThatItsToggleNumbersAndAMalformedNumberIsAnError) {

@@ -69,7 +69,16 @@ void TimeLineTrack::Refresh() {
         for (const auto& entry : asset.scenetracks()) {
             for (const auto& kind : entry.value().tracks()) {
                 const pb::KuvoTimeLineTrack& track = kind.value();
-                if (entry.key() >= 1) {
+                // A sound track's number is its caller's choice and names no object: the importers take −1 or the
+                // number that the host gives, so a sound gets its row under any number.
+                if (track.type() == pb::SoundTrack) {
+                    const auto row = audioTracks.find(entry.key());
+                    if (row != audioTracks.end() && row->second) {
+                        row->second->RefreshData(track);
+                    } else {
+                        audioTracks[entry.key()] = TimeLineAudioTrackElement::Create(track, &mainArea->GetTransform());
+                    }
+                } else if (entry.key() >= 1) {
                     const auto row = tracks.find(track.trackindex());
                     if (row != tracks.end() && row->second) {
                         row->second->RefreshData(track);
@@ -79,13 +88,6 @@ void TimeLineTrack::Refresh() {
                     } else if (track.type() == pb::FaceDriveTrack) {
                         tracks[track.trackindex()] =
                             TimeLineFaceDriveTrackElement::Create(track, &mainArea->GetTransform());
-                    }
-                } else if (track.type() == pb::SoundTrack) {
-                    const auto row = audioTracks.find(entry.key());
-                    if (row != audioTracks.end() && row->second) {
-                        row->second->RefreshData(track);
-                    } else {
-                        audioTracks[entry.key()] = TimeLineAudioTrackElement::Create(track, &mainArea->GetTransform());
                     }
                 }
             }

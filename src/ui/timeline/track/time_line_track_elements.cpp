@@ -552,7 +552,9 @@ void TimeLineClipElementBase::KeepLabelInSight() {
 void TimeLineClipElementBase::OnSelected() {
     TimeLineElementBase::OnSelected();
     ShowSelection();
-    if (left) left->SetActive(true);
+    // A sound always plays from its own beginning, so its clip is cut only at its end: its start has no grip, and a
+    // drag there moves the clip whole, as a new start does to a sound clip.
+    if (left) left->SetActive(trackType != pb::SoundTrack);
     if (right) right->SetActive(true);
 }
 

@@ -218,6 +218,9 @@ void ButtonGroup::DisableScroll1() {
 void ButtonGroup::DisableScroll() {
     isScrollAble = false;
     scrollRect->SetEnabled(false);
+    // Left where it was dragged to, a row that has stopped scrolling, as in a window made wider, would keep its first
+    // buttons out of sight with nothing left to bring them back.
+    if (content && scrollRect->horizontal) scrollRect->SetNormalizedPosition(0, 0);
     ShowScrollCues();
 }
 

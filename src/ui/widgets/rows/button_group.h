@@ -106,6 +106,7 @@ public:
     void EnableScroll(Vec2 viewSize);
     void EnableScroll();
     void DisableScroll1();
+    /// Stops the row scrolling and brings its start back into sight.
     void DisableScroll();
     void RefeshSelf();
     /// Begins the row that far right of its stacked place, and lays it out again when that changed.

@@ -14,12 +14,14 @@
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
+#include "platform/device/screen.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/notes/archive_note3d.h"
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/editor_keys.h"
+#include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
@@ -242,6 +244,48 @@ INSTANTIATE_TEST_SUITE_P(Screens, Appreciation,
                          testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
                                          ScreenCase{"desktop", {1600, 1000}, 96}),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+/// A desktop window at 1400 by 900, on the start screen with the library's templates.
+class AppreciationInAResizedWindow : public CoordinatorTest {
+protected:
+    AppreciationInAResizedWindow() : CoordinatorTest(Device{{1400, 900}, 96}) {
+        Screen::Get().resizable = true;
+        KuvoLab::KuvoLabOpenUI& start = *KuvoLab::KuvoLabManager::openUI();
+        start.Show();
+        RunUntil([&start] { return start.ConfigRead() && start.IconsSettled(); }, "the library's templates");
+        TakeErrors();
+    }
+
+    void ResizeTo(Vec2Int size) {
+        Screen::Get().size = size;
+        RunSeconds(0.5);
+    }
+
+    /// Whether the editing tools of the left bar show.
+    bool ToolsShow() const { return !Matches("混合").empty(); }
+};
+
+// A window resized while a template is viewed keeps the viewing's own rows: the editing tools come back only with
+// create mode, and stay through the next resize.
+TEST_F(AppreciationInAResizedWindow, TheEditingToolsStayAwayFromAViewedTemplateWhateverTheWindowsSize) {
+    Tap("道具");
+    Tap("积木");
+    RunUntil([] { return World::Com<AppreciationModeCom>()->isAppreciationPreMode; }, "the template");
+    RunSeconds(0.3);
+    ASSERT_FALSE(ToolsShow());
+    for (const Vec2Int size : {Vec2Int{1000, 700}, Vec2Int{700, 1000}}) {
+        ResizeTo(size);
+        EXPECT_FALSE(ToolsShow()) << size.x << " by " << size.y;
+        EXPECT_THAT(Matches("下一分镜"), testing::SizeIs(1)) << size.x << " by " << size.y;
+    }
+    Tap("创作模式");
+    RunUntil([] { return !World::Com<AppreciationModeCom>()->isAppreciationPreMode; }, "create mode");
+    RunSeconds(0.3);
+    EXPECT_TRUE(ToolsShow());
+    ResizeTo({1400, 900});
+    EXPECT_TRUE(ToolsShow());
+    TakeErrors();
+}
 
 }  // namespace
 }  // namespace Kuvo3
