@@ -12,6 +12,8 @@
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "messages/Resources.pb.h"
+#include "platform/assets/package.h"
 #include "platform/ik/full_body_parts.h"
 #include "scene/groups/archive_group.h"
 #include "support/actor_test.h"
@@ -450,6 +452,35 @@ TEST_F(HumanKeys, KeysOfBonesTurnedByTheRigKeepTheTurnsTheUserTyped) {
     AnimModel::Instance().TimeLine_Frame = 24;
     keys->OnKeyAll(0, actor.GetTransform(), 24);
     EXPECT_NEAR(keyedY(24), 380, 1e-3f);
+}
+
+// The starter library's wave, put on each starter figure from frame 10 as the animation page puts it, raises the right
+// arm above the shoulder by frame 20 and bends the elbow: every keyed bone moves, not only the hips and the head.
+TEST_F(HumanKeys, TheStarterWaveRaisesTheArmOfEveryStarterFigure) {
+    const Package package(LibraryPath("anim/ch/purchased/anim_basic"));
+    pb::KuvoAnimationsCollection clips;
+    ASSERT_TRUE(clips.ParseFromString(package.Read("anim_basic.bytes").value()));
+    const pb::KuvoAnim* wave = nullptr;
+    for (const auto& clip : clips.collection()) {
+        if (clip.key() == "挥手") wave = &clip.value().anims(0).value();
+    }
+    ASSERT_TRUE(wave);
+    // At 0.4 s the upper arm has turned from -70 to 60 degrees about z, the forearm to 20, and the other arm stays
+    // down.
+    const std::pair<BonePath, Vec3> raised[] = {
+        {BonePath::RightArm, {0, 0, 60}}, {BonePath::RightForeArm, {0, 0, 20}}, {BonePath::LeftArm, {0, 0, 70}}};
+    for (const char* id : {kMannequin, kBaseBody, "ch_cc_001"}) {
+        ArchiveActor& actor = AddActor(id);
+        AnimModel::Instance().TimeLine_Frame = 10;
+        AnimCom::CheckAnimation(actor.GetTransform())
+            ->ReadAnim(*wave, /*isClearOld=*/true, /*isSelf=*/false, /*offset=*/10, AnimType::FullAnim, true);
+        AnimCom::Seek(20);
+        for (const auto& [path, angles] : raised) {
+            EXPECT_LT(Angle(FkBone(actor, path).LocalRotation(), Quat::Euler(angles)), 1.0f)
+                << id << " " << EnumName(path);
+        }
+        actor.RemoveFromScene();
+    }
 }
 
 }  // namespace
