@@ -12,6 +12,7 @@
 #include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/camera_setting_keys.h"
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
@@ -327,9 +328,12 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 const auto place = [&](const std::optional<pb::KuvoTimeLineClip>& clip, pb::KuvoTimelineTrackType kind,
                                        const char* trackName) {
                     if (!clip || !timeline) return;
-                    if (!timeline->GetTrack(object.index, kind)) timeline->AddTrack(object.index, trackName, kind);
-                    // A baked clip stays on the frames it was taken from.
-                    timeline->AddClip(object.index, kind, *clip, baking ? std::optional<bool>(false) : std::nullopt);
+                    TimeLineTrackNode* track = timeline->GetTrack(object.index, kind);
+                    if (!track) track = timeline->AddTrack(object.index, trackName, kind);
+                    // The keys play as they did: on the frames they were set on rather than after the track's last
+                    // clip, and from where they were set rather than carried on from where earlier clips leave the
+                    // object, which the clip's unset root mode says.
+                    if (track) track->AddKeepingRootMode(*clip, false);
                 };
                 place(animation->CovertToClip(), pb::AnimationTrack, "AnimationTrack");
                 place(animation->CoverDriveToClip(), pb::FaceDriveTrack, "FaceDriveTrack");
