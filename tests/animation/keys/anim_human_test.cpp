@@ -13,6 +13,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "messages/Resources.pb.h"
+#include "messages/ordered_map.h"
 #include "platform/assets/package.h"
 #include "platform/ik/full_body_parts.h"
 #include "scene/groups/archive_group.h"
@@ -203,6 +204,47 @@ TEST_F(HumanKeys, StoredRecordsFindTheirBonesByNameAndTheRigByItsPlace) {
     ASSERT_TRUE(nodes.contains(rig));
     EXPECT_EQ(nodes.at(rig).relative_path, rig->GetName());
     EXPECT_NE(rig->GetName(), "ikcom_root");
+}
+
+// Rest data that a writer left without a place, a turn or a size says nothing about it: the bone's keys of it pass as
+// keyed, rather than every turn read as none and the receiving bone's own place and size added to every key.
+TEST_F(HumanKeys, RestDataWithoutPlacesTurnsOrSizesLeavesThemAsKeyed) {
+    ArchiveActor& actor = AddSkeleton("fig_plain");
+    pb::KuvoAnim anim;
+    anim.set_ishuman(true);
+    pb::NodeTransform placeOnly;
+    placeOnly.mutable_position()->set_y(0.1f);
+    const std::pair<BonePath, pb::NodeTransform> rests[] = {
+        {BonePath::Hips, placeOnly}, {BonePath::Spine, placeOnly}, {BonePath::Neck, {}}};
+    for (const auto& [bone, rest] : rests) {
+        MapSet(*anim.mutable_originskeletonbonedata(), EnumName(bone), rest);
+        pb::KuvoTransform& record = *anim.add_node_data();
+        record.set_relatepath("ikcom_root");
+        record.set_humanpath(EnumName(bone));
+        for (const auto& [key, value] : {std::pair{"localEulerAngles.y", 30.0f}, {"localScale.x", 1.2f}}) {
+            pb::KuvoCurve& curve = *record.add_curve();
+            curve.set_keypath(key);
+            curve.add_framelist()->set_value(value);
+        }
+        if (bone == BonePath::Neck) {
+            pb::KuvoCurve& curve = *record.add_curve();
+            curve.set_keypath("localPosition.y");
+            curve.add_framelist()->set_value(0.05f);
+        }
+    }
+    MapSet(*anim.mutable_originboneparentrotation(), std::string("Spine"), pb::Position());
+
+    const NodeMap nodes = AnimCom::CheckAnimation(actor.GetTransform())->DecodeAnim(anim, 0, /*isSelf=*/false);
+    for (const auto& [bone, rest] : rests) {
+        const auto node = nodes.find(FkBone(actor, bone));
+        ASSERT_NE(node, nodes.end()) << EnumName(bone);
+        const auto keyed = [&](const char* key) { return node->second.curves.at(key).keyMap.at(0).value(); };
+        EXPECT_NEAR(keyed("localEulerAngles.y"), 30, 1e-3f) << EnumName(bone);
+        EXPECT_NEAR(keyed("localScale.x"), 1.2f, 1e-5f) << EnumName(bone);
+        if (bone == BonePath::Neck) {
+            EXPECT_NEAR(keyed("localPosition.y"), 0.05f, 1e-5f);
+        }
+    }
 }
 
 TEST(BoneRetargeting, ATurnAwayFromTheTPoseIsTheSameTurnInTheWorld) {
