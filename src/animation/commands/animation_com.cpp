@@ -322,6 +322,12 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
             }
             case pb::AnimationOperation::ToTimelineClip: {
                 const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+                // An edit of one of the object's clips ends first, keeping its changes: meanwhile the base layer holds
+                // that clip's keys, which the object's own would otherwise take the place of, and lose.
+                if (const TimeLineTrackNode* track =
+                        timeline ? timeline->GetTrack(object.index, pb::AnimationTrack) : nullptr) {
+                    timeline->EndEditOn(*track);
+                }
                 // A bake makes the keys it turns into clips itself; anyone else gets one undo step back to the keys.
                 const bool baking = timeline && timeline->IsBaking();
                 auto before = !baking ? MakeShared<WholeAnimation>(TakeWhole(object.index, *animation)) : nullptr;

@@ -152,5 +152,36 @@ TEST_F(ClipEditing, ASceneSavedDuringAnEditKeepsTheObjectsOwnKeys) {
     EXPECT_EQ(StoredX(keys->SaveAnim().value()), (std::vector<float>{1, 3}));
 }
 
+// Keys turned into a clip while another clip is edited: the edit ends first and keeps its keys, and the object's own
+// keys go into the new clip once, rather than the edited clip losing its keys and the own ones coming back as well.
+TEST_F(ClipEditing, KeysTurnedIntoAClipDuringAnEditLeaveTheEditedClipItsKeys) {
+    KeyX(60, 10);
+    KeyX(84, 14);
+    AddClip({{0, 0}, {1, 2}}, 0, 1);
+    Operate(Op::Edit, 1);
+    ASSERT_TRUE(prop->GetComponent<AnimCom>()->isEditingAnimationClip);
+    KeyX(12, 3);
+
+    pb::AnimationOperation toClip;
+    toClip.set_index(prop->index);
+    toClip.set_type(pb::AnimationOperation::ToTimelineClip);
+    Send(toClip);
+    const Ref<AnimCom> animation = prop->GetComponent<AnimCom>();
+    EXPECT_FALSE(animation->isEditingAnimationClip);
+    EXPECT_TRUE(StoredX(animation->SaveAnim().value()).empty()) << "the own keys are in the new clip";
+
+    const std::optional<pb::KuvoTimeLineTrack> track =
+        TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(track->clips_size(), 2);
+    const auto keysOf = [&](int clip) {
+        return StoredX(Unpack<pb::AnimationClipExt>(track->clips(clip).value().clipdata()).clipanim());
+    };
+    EXPECT_EQ(keysOf(0), (std::vector<float>{0, 3, 2}));
+    EXPECT_EQ(keysOf(1), (std::vector<float>{10, 14}));
+    EXPECT_FLOAT_EQ(XAt(12), 3);
+    EXPECT_FLOAT_EQ(XAt(72), 12);
+}
+
 }  // namespace
 }  // namespace Kuvo3
