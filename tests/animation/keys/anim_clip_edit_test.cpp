@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "core/preferences/preference_setting_com.h"
@@ -181,6 +182,37 @@ TEST_F(ClipEditing, KeysTurnedIntoAClipDuringAnEditLeaveTheEditedClipItsKeys) {
     EXPECT_EQ(keysOf(1), (std::vector<float>{10, 14}));
     EXPECT_FLOAT_EQ(XAt(12), 3);
     EXPECT_FLOAT_EQ(XAt(72), 12);
+}
+
+// Merging while a clip is edited merges every clip as the timeline plays them, the edited one with its changes.
+TEST_F(ClipEditing, MergingDuringAnEditKeepsEveryClipWhereItPlays) {
+    AddClip({{0, 0}, {1, 2}}, 0, 1);
+    AddClip({{0, 5}, {1, 7}}, 2, 3);
+    for (const int clip : {1, 2}) {
+        pb::AnimationClipExt none;
+        none.set_mode(pb::AnimationClipExt::None);
+        pb::KuvoTimeLineClip mode;
+        mode.mutable_clipdata()->PackFrom(none);
+        pb::TimelineClipOperation set;
+        set.set_opertype(Op::Set);
+        set.set_objindex(prop->index);
+        set.set_tracktype(pb::AnimationTrack);
+        set.set_clipindex(clip);
+        set.set_key("RootTransFormMode");
+        *set.mutable_clipdata() = mode;
+        Send(set);
+    }
+    Operate(Op::Edit, 1);
+    KeyX(12, 3);
+    Operate(Op::Save, 1);
+    ASSERT_TRUE(prop->GetComponent<AnimCom>()->isEditingAnimationClip);
+
+    World::Com<AnimationCom>()->CombineAnimations(prop->index);
+    EXPECT_FALSE(prop->GetComponent<AnimCom>()->isEditingAnimationClip);
+    EXPECT_FALSE(TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack));
+    EXPECT_FLOAT_EQ(XAt(12), 3);
+    EXPECT_FLOAT_EQ(XAt(24), 2);
+    EXPECT_FLOAT_EQ(XAt(60), 6);
 }
 
 }  // namespace
