@@ -215,5 +215,25 @@ TEST_F(ClipEditing, MergingDuringAnEditKeepsEveryClipWhereItPlays) {
     EXPECT_FLOAT_EQ(XAt(60), 6);
 }
 
+// A clip turned into keys while another clip is edited: the keys go to the object, and the edited clip keeps its own.
+TEST_F(ClipEditing, AClipTurnedIntoKeysDuringAnotherEditLeavesTheEditedClipItsKeys) {
+    AddClip({{0, 0}, {1, 2}}, 0, 1);
+    AddClip({{0, 5}, {1, 7}}, 2, 3);
+    const float played = XAt(60);
+    Operate(Op::Edit, 1);
+    Operate(Op::AnimationClipToFrame, 2);
+    EXPECT_FALSE(prop->GetComponent<AnimCom>()->isEditingAnimationClip);
+
+    const std::optional<pb::KuvoTimeLineTrack> track =
+        TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(track->clips_size(), 1);
+    EXPECT_EQ(StoredX(Unpack<pb::AnimationClipExt>(track->clips(0).value().clipdata()).clipanim()),
+              (std::vector<float>{0, 2}));
+    EXPECT_FALSE(StoredX(prop->GetComponent<AnimCom>()->SaveAnim().value()).empty());
+    EXPECT_FLOAT_EQ(XAt(12), 1);
+    EXPECT_FLOAT_EQ(XAt(60), played);
+}
+
 }  // namespace
 }  // namespace Kuvo3
