@@ -29,13 +29,48 @@ void Write(Vec3 value, float w, pb::Position& stored) {
     stored.set_w(w);
 }
 
-/// The names from the armature root down to the joint, as the figure's objects are called.
+/// The names from the figure's model object down to the joint, as stored animation writes them: the model object
+/// itself is "ikcom_root", which the reader turns into the receiving figure's own.
 std::string PathOf(const Skeleton& skeleton, int joint) {
     std::string path = skeleton.joints[joint].name;
     for (int above = skeleton.joints[joint].parent; above >= 0; above = skeleton.joints[above].parent) {
         path = skeleton.joints[above].name + "/" + path;
     }
-    return "root_grp/" + path;
+    return "ikcom_root/root_grp/" + path;
+}
+
+/// The rig's names of the bones that stored animation keys by, for the humanoid bones of the body. A reader finds a
+/// figure's bone by this name, whatever its model calls it, and retargets by the rest data stored under it.
+std::optional<std::string_view> RigName(HumanBone bone) {
+    static constexpr std::pair<HumanBone, std::string_view> kNames[] = {
+        {Hips, "Hips"},
+        {Spine, "Spine"},
+        {Chest, "Spine1"},
+        {UpperChest, "Spine2"},
+        {Neck, "Neck"},
+        {Head, "Head"},
+        {LeftShoulder, "LeftShoulder"},
+        {RightShoulder, "RightShoulder"},
+        {LeftUpperArm, "LeftArm"},
+        {RightUpperArm, "RightArm"},
+        {LeftLowerArm, "LeftForeArm"},
+        {RightLowerArm, "RightForeArm"},
+        {LeftHand, "LeftHand"},
+        {RightHand, "RightHand"},
+        {LeftUpperLeg, "LeftUpLeg"},
+        {RightUpperLeg, "RightUpLeg"},
+        {LeftLowerLeg, "LeftLeg"},
+        {RightLowerLeg, "RightLeg"},
+        {LeftFoot, "LeftFoot"},
+        {RightFoot, "RightFoot"},
+        {LeftToes, "LeftToeBase"},
+        {RightToes, "RightToeBase"},
+        {LeftEye, "LeftEye"},
+        {RightEye, "RightEye"},
+    };
+    const auto found = std::ranges::find(kNames, bone, &std::pair<HumanBone, std::string_view>::first);
+    if (found == std::end(kNames)) return std::nullopt;
+    return found->second;
 }
 
 pb::KuvoCurve Curve(std::string key, const std::vector<std::pair<float, float>>& keys) {
@@ -68,8 +103,10 @@ pb::KuvoAnim Humanoid(std::string_view name, float seconds, const std::vector<Sw
         pb::KuvoTransform*& record = records[bone];
         if (!record) {
             record = anim.add_node_data();
+            const std::optional<std::string_view> name = RigName(bone);
+            if (!name) throw Error("The rig has no name for the animated bone {}", BoneName(bone));
             record->set_relatepath(PathOf(skeleton, skeleton.Find(bone)));
-            record->set_humanpath(std::string(BoneName(bone)));
+            record->set_humanpath(std::string(*name));
         }
         return *record;
     };
@@ -83,18 +120,20 @@ pb::KuvoAnim Humanoid(std::string_view name, float seconds, const std::vector<Sw
 
     for (size_t i = 0; i < skeleton.joints.size(); ++i) {
         const Joint& joint = skeleton.joints[i];
-        if (joint.bone == HumanBone::LastBone) continue;
+        const std::optional<std::string_view> name =
+            joint.bone == HumanBone::LastBone ? std::nullopt : RigName(joint.bone);
+        if (!name) continue;
         const Vec3 parent = joint.parent >= 0 ? skeleton.joints[joint.parent].position : kZero;
         pb::NodeTransform rest;
         Write(joint.position - parent, 0, *rest.mutable_position());
         Write(kZero, 1, *rest.mutable_rotation());
         Write(kOne, 0, *rest.mutable_scale());
         auto& entry = *anim.add_originskeletonbonedata();
-        entry.set_key(joint.name);
+        entry.set_key(std::string(*name));
         *entry.mutable_value() = std::move(rest);
         if (joint.bone != Hips) {
             auto& parentRotation = *anim.add_originboneparentrotation();
-            parentRotation.set_key(std::string(BoneName(joint.bone)));
+            parentRotation.set_key(std::string(*name));
             Write(kZero, 1, *parentRotation.mutable_value());
         }
     }

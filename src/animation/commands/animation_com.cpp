@@ -12,6 +12,7 @@
 #include "actor/rig/ik/ik_ctrl.h"
 #include "animation/keys/camera_setting_keys.h"
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
@@ -345,15 +346,24 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
             }
             case pb::AnimationOperation::ToTimelineClip: {
                 const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+                // An edit of one of the object's clips ends first, keeping its changes: meanwhile the base layer holds
+                // that clip's keys, which the object's own would otherwise take the place of, and lose.
+                if (const TimeLineTrackNode* track =
+                        timeline ? timeline->GetTrack(object.index, pb::AnimationTrack) : nullptr) {
+                    timeline->EndEditOn(*track);
+                }
                 // A bake makes the keys it turns into clips itself; anyone else gets one undo step back to the keys.
                 const bool baking = timeline && timeline->IsBaking();
                 auto before = !baking ? MakeShared<WholeAnimation>(TakeWhole(object.index, *animation)) : nullptr;
                 const auto place = [&](const std::optional<pb::KuvoTimeLineClip>& clip, pb::KuvoTimelineTrackType kind,
                                        const char* trackName) {
                     if (!clip || !timeline) return;
-                    if (!timeline->GetTrack(object.index, kind)) timeline->AddTrack(object.index, trackName, kind);
-                    // A baked clip stays on the frames it was taken from.
-                    timeline->AddClip(object.index, kind, *clip, baking ? std::optional<bool>(false) : std::nullopt);
+                    TimeLineTrackNode* track = timeline->GetTrack(object.index, kind);
+                    if (!track) track = timeline->AddTrack(object.index, trackName, kind);
+                    // The keys play as they did: on the frames they were set on rather than after the track's last
+                    // clip, and from where they were set rather than carried on from where earlier clips leave the
+                    // object, which the clip's unset root mode says.
+                    if (track) track->AddKeepingRootMode(*clip, false);
                 };
                 place(animation->CovertToClip(), pb::AnimationTrack, "AnimationTrack");
                 place(animation->CoverDriveToClip(), pb::FaceDriveTrack, "FaceDriveTrack");

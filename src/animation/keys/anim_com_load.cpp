@@ -96,6 +96,13 @@ struct BoneCurves {
     }
 };
 
+/// A stored rotation. One left unset reads as all zero, which is no rotation at all: it stands for none.
+Quat StoredRotation(const pb::Position& stored) {
+    const Quat rotation = ProtocalTools::StructToQuaternion(stored);
+    const bool unset = rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 0;
+    return unset ? Quat{} : rotation;
+}
+
 /// Frees the keys of the nodes that a load replaces on a worker, leaving the map empty: a long dance holds some million
 /// of them, and freeing them cost the frame that loaded a second motion onto the same figure 50 ms.
 void FreeKeysOnWorker(NodeMap& nodes) {
@@ -219,19 +226,25 @@ AnimCom::DecodePlan AnimCom::PlanDecode(const pb::KuvoAnim& anim, int offset, bo
                             const auto rest = receiving.find(*named);
                             if (const auto* source = MapFind(anim.originskeletonbonedata(), name);
                                 source && rest != receiving.end()) {
-                                values.srcPos = ProtocalTools::StructToVector3(source->value().position());
-                                values.srcRot = ProtocalTools::StructToQuaternion(source->value().rotation());
-                                values.srcScale = ProtocalTools::StructToVector3(source->value().scale());
+                                const pb::NodeTransform& stored = source->value();
                                 values.tgtPos = rest->second.position;
                                 values.tgtRot = rest->second.rotation;
                                 values.tgtScale = rest->second.scale;
+                                // A place or a size left unset says nothing of the bone's: its keys of it pass as
+                                // they are.
+                                values.srcPos = stored.has_position()
+                                                    ? ProtocalTools::StructToVector3(stored.position())
+                                                    : values.tgtPos;
+                                values.srcRot = StoredRotation(stored.rotation());
+                                values.srcScale = stored.has_scale() ? ProtocalTools::StructToVector3(stored.scale())
+                                                                     : values.tgtScale;
                             }
                             if (const auto parent = fk->tPoseBoneParentRotation.find(*named);
                                 parent != fk->tPoseBoneParentRotation.end()) {
                                 values.tgtPar = parent->second;
                             }
                             if (const auto* parent = MapFind(anim.originboneparentrotation(), name)) {
-                                values.srcPar = ProtocalTools::StructToQuaternion(parent->value());
+                                values.srcPar = StoredRotation(parent->value());
                             }
                         }
                     }

@@ -10,6 +10,7 @@
 #include "animation/keys/anim_com.h"
 #include "animation/keys/layer_offset.h"
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "common/utils/euler_angles.h"
 #include "common/utils/rig_maintenance.h"
@@ -306,8 +307,14 @@ pb::KuvoAnim AnimCom::BakeAnim(const NodeMap* nodes) {
 
 void AnimCom::CombineAllToBaseLayer() {
     Log("合并动画 {}", GetName());
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    // An edit of one of the clips ends first, keeping its changes: meanwhile the timeline plays that clip alone, on its
+    // own frames, and the base layer holds its keys.
+    if (const TimeLineTrackNode* track = timeline ? timeline->GetTrack(ArchiveIndex(), pb::AnimationTrack) : nullptr) {
+        timeline->EndEditOn(*track);
+    }
     NodeMap nodes = CombineAllAnimations();
-    if (const Ref<TimeLineCom> timeline = TimeLineCom::Get()) timeline->RemoveTrack(ArchiveIndex(), pb::AnimationTrack);
+    if (timeline) timeline->RemoveTrack(ArchiveIndex(), pb::AnimationTrack);
     DeleteAnim();
     LoadAnim(std::move(nodes), AnimType::FullAnim, true);
 }

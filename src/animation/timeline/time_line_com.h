@@ -135,6 +135,10 @@ public:
     void Undo() {}
     void Redo() {}
 
+    /// Ends the open clip edit, keeping what it changed, when the clip being edited is on that track: before the track
+    /// loses clips, or the object's own keys are worked on.
+    void EndEditOn(const TimeLineTrackNode& track);
+
 private:
     void OnCreate() override;
     void OnTimelineAssetOperation(const pb::TimelineAssetOperation& request);
@@ -145,8 +149,6 @@ private:
     void BakeAllAnimInScene();
     /// Ends the open clip edit, keeping what it changed.
     void EndEdit();
-    /// The same when the clip being edited is on that track, before the track loses clips.
-    void EndEditOn(const TimeLineTrackNode& track);
     /// A host's clip, on its object's track of its kind, made if need be. A clip that the track cannot play, or one
     /// for an object that is not there, is refused with a warning and leaves the timeline as it was.
     void Add(const pb::TimelineClipOperation& request);

@@ -105,7 +105,9 @@ void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation& reque
             return;
         case Op::AnimationClipToFrame:
             if (auto* animation = dynamic_cast<KuvoAnimationBehaviour*>(clip)) {
-                if (clip == editingClip) EndEdit();
+                // The keys go to the object's base layer, which holds the keys of whichever of its clips is being
+                // edited: that edit ends first, keeping its changes.
+                EndEditOn(*track);
                 // The root keeps the place and the turn that it carried on to from the clips before it.
                 const auto* mixer = dynamic_cast<const KuvoAnimationMixerBehaviour*>(&track->GetTrack());
                 animation->CovertToFrame([mixer, animation](float time) {

@@ -418,8 +418,22 @@ TEST_F(AnimationCommands, KeysTurnedIntoAClipByCommandPlayTheSameAlsoAfterReload
         EXPECT_FALSE(timeline->HasTrack(prop, pb::FaceDriveTrack));
         EXPECT_FLOAT_EQ(XAt(24), 2);
 
+        // Later keys turned into a clip beside the first stay on their own frames too, not after the first clip.
+        KeyX(60, 10);
+        KeyX(84, 14);
+        ASSERT_FLOAT_EQ(XAt(72), 12);
+        Send(toClip);
+        const std::optional<pb::KuvoTimeLineTrack> both = timeline->GetTrackData(prop, pb::AnimationTrack);
+        ASSERT_TRUE(both);
+        ASSERT_EQ(both->clips_size(), 2);
+        EXPECT_FLOAT_EQ(both->clips(1).value().begin(), 2.5f);
+        EXPECT_FLOAT_EQ(both->clips(1).value().end(), 3.5f);
+        EXPECT_FLOAT_EQ(XAt(24), 2);
+        EXPECT_FLOAT_EQ(XAt(72), 12);
+
         SaveAndReload();
         EXPECT_FLOAT_EQ(XAt(24), 2);
+        EXPECT_FLOAT_EQ(XAt(72), 12);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "animation/commands/animation_com.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "core/preferences/preference_setting_com.h"
@@ -150,6 +151,88 @@ TEST_F(ClipEditing, ASceneSavedDuringAnEditKeepsTheObjectsOwnKeys) {
     ASSERT_TRUE(keys);
     EXPECT_FALSE(keys->isEditingAnimationClip);
     EXPECT_EQ(StoredX(keys->SaveAnim().value()), (std::vector<float>{1, 3}));
+}
+
+// Keys turned into a clip while another clip is edited: the edit ends first and keeps its keys, and the object's own
+// keys go into the new clip once, rather than the edited clip losing its keys and the own ones coming back as well.
+TEST_F(ClipEditing, KeysTurnedIntoAClipDuringAnEditLeaveTheEditedClipItsKeys) {
+    KeyX(60, 10);
+    KeyX(84, 14);
+    AddClip({{0, 0}, {1, 2}}, 0, 1);
+    Operate(Op::Edit, 1);
+    ASSERT_TRUE(prop->GetComponent<AnimCom>()->isEditingAnimationClip);
+    KeyX(12, 3);
+
+    pb::AnimationOperation toClip;
+    toClip.set_index(prop->index);
+    toClip.set_type(pb::AnimationOperation::ToTimelineClip);
+    Send(toClip);
+    const Ref<AnimCom> animation = prop->GetComponent<AnimCom>();
+    EXPECT_FALSE(animation->isEditingAnimationClip);
+    EXPECT_TRUE(StoredX(animation->SaveAnim().value()).empty()) << "the own keys are in the new clip";
+
+    const std::optional<pb::KuvoTimeLineTrack> track =
+        TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(track->clips_size(), 2);
+    const auto keysOf = [&](int clip) {
+        return StoredX(Unpack<pb::AnimationClipExt>(track->clips(clip).value().clipdata()).clipanim());
+    };
+    EXPECT_EQ(keysOf(0), (std::vector<float>{0, 3, 2}));
+    EXPECT_EQ(keysOf(1), (std::vector<float>{10, 14}));
+    EXPECT_FLOAT_EQ(XAt(12), 3);
+    EXPECT_FLOAT_EQ(XAt(72), 12);
+}
+
+// Merging while a clip is edited merges every clip as the timeline plays them, the edited one with its changes.
+TEST_F(ClipEditing, MergingDuringAnEditKeepsEveryClipWhereItPlays) {
+    AddClip({{0, 0}, {1, 2}}, 0, 1);
+    AddClip({{0, 5}, {1, 7}}, 2, 3);
+    for (const int clip : {1, 2}) {
+        pb::AnimationClipExt none;
+        none.set_mode(pb::AnimationClipExt::None);
+        pb::KuvoTimeLineClip mode;
+        mode.mutable_clipdata()->PackFrom(none);
+        pb::TimelineClipOperation set;
+        set.set_opertype(Op::Set);
+        set.set_objindex(prop->index);
+        set.set_tracktype(pb::AnimationTrack);
+        set.set_clipindex(clip);
+        set.set_key("RootTransFormMode");
+        *set.mutable_clipdata() = mode;
+        Send(set);
+    }
+    Operate(Op::Edit, 1);
+    KeyX(12, 3);
+    Operate(Op::Save, 1);
+    ASSERT_TRUE(prop->GetComponent<AnimCom>()->isEditingAnimationClip);
+
+    World::Com<AnimationCom>()->CombineAnimations(prop->index);
+    EXPECT_FALSE(prop->GetComponent<AnimCom>()->isEditingAnimationClip);
+    EXPECT_FALSE(TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack));
+    EXPECT_FLOAT_EQ(XAt(12), 3);
+    EXPECT_FLOAT_EQ(XAt(24), 2);
+    EXPECT_FLOAT_EQ(XAt(60), 6);
+}
+
+// A clip turned into keys while another clip is edited: the keys go to the object, and the edited clip keeps its own.
+TEST_F(ClipEditing, AClipTurnedIntoKeysDuringAnotherEditLeavesTheEditedClipItsKeys) {
+    AddClip({{0, 0}, {1, 2}}, 0, 1);
+    AddClip({{0, 5}, {1, 7}}, 2, 3);
+    const float played = XAt(60);
+    Operate(Op::Edit, 1);
+    Operate(Op::AnimationClipToFrame, 2);
+    EXPECT_FALSE(prop->GetComponent<AnimCom>()->isEditingAnimationClip);
+
+    const std::optional<pb::KuvoTimeLineTrack> track =
+        TimeLineCom::Get()->GetTrackData(prop->index, pb::AnimationTrack);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(track->clips_size(), 1);
+    EXPECT_EQ(StoredX(Unpack<pb::AnimationClipExt>(track->clips(0).value().clipdata()).clipanim()),
+              (std::vector<float>{0, 2}));
+    EXPECT_FALSE(StoredX(prop->GetComponent<AnimCom>()->SaveAnim().value()).empty());
+    EXPECT_FLOAT_EQ(XAt(12), 1);
+    EXPECT_FLOAT_EQ(XAt(60), played);
 }
 
 }  // namespace

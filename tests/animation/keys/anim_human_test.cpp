@@ -12,6 +12,9 @@
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "messages/Resources.pb.h"
+#include "messages/ordered_map.h"
+#include "platform/assets/package.h"
 #include "platform/ik/full_body_parts.h"
 #include "scene/groups/archive_group.h"
 #include "support/actor_test.h"
@@ -201,6 +204,47 @@ TEST_F(HumanKeys, StoredRecordsFindTheirBonesByNameAndTheRigByItsPlace) {
     ASSERT_TRUE(nodes.contains(rig));
     EXPECT_EQ(nodes.at(rig).relative_path, rig->GetName());
     EXPECT_NE(rig->GetName(), "ikcom_root");
+}
+
+// Rest data that a writer left without a place, a turn or a size says nothing about it: the bone's keys of it pass as
+// keyed, rather than every turn read as none and the receiving bone's own place and size added to every key.
+TEST_F(HumanKeys, RestDataWithoutPlacesTurnsOrSizesLeavesThemAsKeyed) {
+    ArchiveActor& actor = AddSkeleton("fig_plain");
+    pb::KuvoAnim anim;
+    anim.set_ishuman(true);
+    pb::NodeTransform placeOnly;
+    placeOnly.mutable_position()->set_y(0.1f);
+    const std::pair<BonePath, pb::NodeTransform> rests[] = {
+        {BonePath::Hips, placeOnly}, {BonePath::Spine, placeOnly}, {BonePath::Neck, {}}};
+    for (const auto& [bone, rest] : rests) {
+        MapSet(*anim.mutable_originskeletonbonedata(), EnumName(bone), rest);
+        pb::KuvoTransform& record = *anim.add_node_data();
+        record.set_relatepath("ikcom_root");
+        record.set_humanpath(EnumName(bone));
+        for (const auto& [key, value] : {std::pair{"localEulerAngles.y", 30.0f}, {"localScale.x", 1.2f}}) {
+            pb::KuvoCurve& curve = *record.add_curve();
+            curve.set_keypath(key);
+            curve.add_framelist()->set_value(value);
+        }
+        if (bone == BonePath::Neck) {
+            pb::KuvoCurve& curve = *record.add_curve();
+            curve.set_keypath("localPosition.y");
+            curve.add_framelist()->set_value(0.05f);
+        }
+    }
+    MapSet(*anim.mutable_originboneparentrotation(), std::string("Spine"), pb::Position());
+
+    const NodeMap nodes = AnimCom::CheckAnimation(actor.GetTransform())->DecodeAnim(anim, 0, /*isSelf=*/false);
+    for (const auto& [bone, rest] : rests) {
+        const auto node = nodes.find(FkBone(actor, bone));
+        ASSERT_NE(node, nodes.end()) << EnumName(bone);
+        const auto keyed = [&](const char* key) { return node->second.curves.at(key).keyMap.at(0).value(); };
+        EXPECT_NEAR(keyed("localEulerAngles.y"), 30, 1e-3f) << EnumName(bone);
+        EXPECT_NEAR(keyed("localScale.x"), 1.2f, 1e-5f) << EnumName(bone);
+        if (bone == BonePath::Neck) {
+            EXPECT_NEAR(keyed("localPosition.y"), 0.05f, 1e-5f);
+        }
+    }
 }
 
 TEST(BoneRetargeting, ATurnAwayFromTheTPoseIsTheSameTurnInTheWorld) {
@@ -450,6 +494,35 @@ TEST_F(HumanKeys, KeysOfBonesTurnedByTheRigKeepTheTurnsTheUserTyped) {
     AnimModel::Instance().TimeLine_Frame = 24;
     keys->OnKeyAll(0, actor.GetTransform(), 24);
     EXPECT_NEAR(keyedY(24), 380, 1e-3f);
+}
+
+// The starter library's wave, put on each starter figure from frame 10 as the animation page puts it, raises the right
+// arm above the shoulder by frame 20 and bends the elbow: every keyed bone moves, not only the hips and the head.
+TEST_F(HumanKeys, TheStarterWaveRaisesTheArmOfEveryStarterFigure) {
+    const Package package(LibraryPath("anim/ch/purchased/anim_basic"));
+    pb::KuvoAnimationsCollection clips;
+    ASSERT_TRUE(clips.ParseFromString(package.Read("anim_basic.bytes").value()));
+    const pb::KuvoAnim* wave = nullptr;
+    for (const auto& clip : clips.collection()) {
+        if (clip.key() == "挥手") wave = &clip.value().anims(0).value();
+    }
+    ASSERT_TRUE(wave);
+    // At 0.4 s the upper arm has turned from -70 to 60 degrees about z, the forearm to 20, and the other arm stays
+    // down.
+    const std::pair<BonePath, Vec3> raised[] = {
+        {BonePath::RightArm, {0, 0, 60}}, {BonePath::RightForeArm, {0, 0, 20}}, {BonePath::LeftArm, {0, 0, 70}}};
+    for (const char* id : {kMannequin, kBaseBody, "ch_cc_001"}) {
+        ArchiveActor& actor = AddActor(id);
+        AnimModel::Instance().TimeLine_Frame = 10;
+        AnimCom::CheckAnimation(actor.GetTransform())
+            ->ReadAnim(*wave, /*isClearOld=*/true, /*isSelf=*/false, /*offset=*/10, AnimType::FullAnim, true);
+        AnimCom::Seek(20);
+        for (const auto& [path, angles] : raised) {
+            EXPECT_LT(Angle(FkBone(actor, path).LocalRotation(), Quat::Euler(angles)), 1.0f)
+                << id << " " << EnumName(path);
+        }
+        actor.RemoveFromScene();
+    }
 }
 
 }  // namespace

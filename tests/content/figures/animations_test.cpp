@@ -23,8 +23,11 @@ TEST_F(FigureAnimations, EveryClipMovesBonesThatTheBodiesHave) {
             EXPECT_EQ(main.key(), "main");
             EXPECT_GT(main.value().totaltime(), 0);
             ASSERT_GT(main.value().node_data_size(), 0);
+            // Stored paths start at the figure's model object, which they call "ikcom_root".
             for (const auto& node : main.value().node_data()) {
-                EXPECT_TRUE(model->GetTransform().Find(node.relatepath())) << id << " " << node.relatepath();
+                const std::string& path = node.relatepath();
+                ASSERT_TRUE(path.starts_with("ikcom_root/")) << path;
+                EXPECT_TRUE(model->GetTransform().Find(path.substr(11))) << id << " " << path;
             }
         }
     }
