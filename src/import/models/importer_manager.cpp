@@ -4,6 +4,7 @@
 #include "actor/editing/edit_mode_com.h"
 #include "actor/rig/ik/ik_component.h"
 #include "common/tools/zip_wrapper.h"
+#include "common/utils/hierarchy.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "import/service/arrival_size.h"
@@ -171,7 +172,11 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
                     snapshot();
                     checkSize(entity);
                     if (type != AssetType::cc) return;
-                    if (const Ref<Transform> eyes = root->GetTransform().Find("CC_Base_EyeOcclusion")) {
+                    // The mesh that shades the corners of a CC figure's eyes needs a shader of its own: drawn as any
+                    // other, it lies over the eyes. The file's top objects hang one level below the loaded root, so
+                    // it is looked for at any depth.
+                    if (const Ref<Transform> eyes =
+                            KuvoUtils::FindDeepChild(root->GetTransform(), "CC_Base_EyeOcclusion")) {
                         eyes->GetObject().SetActive(false);
                     }
                 },
