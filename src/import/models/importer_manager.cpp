@@ -171,14 +171,7 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
                     if (!entity) return fail(path + " has no humanoid skeleton", inWords);
                     snapshot();
                     checkSize(entity);
-                    if (type != AssetType::cc) return;
-                    // The mesh that shades the corners of a CC figure's eyes needs a shader of its own: drawn as any
-                    // other, it lies over the eyes. The file's top objects hang one level below the loaded root, so
-                    // it is looked for at any depth.
-                    if (const Ref<Transform> eyes =
-                            KuvoUtils::FindDeepChild(root->GetTransform(), "CC_Base_EyeOcclusion")) {
-                        eyes->GetObject().SetActive(false);
-                    }
+                    if (type == AssetType::cc) HideEyeOcclusion(*root);
                 },
             .materials = [fileName](Ref<SceneObject>) { Log("材质加载成功{}", fileName); },
             .error =
@@ -292,6 +285,13 @@ void ImporterManager::DeleteAssetWithName(IMPORT_ASSET_TYPE type, const std::str
     Kuvo3::ImportAsset entry;
     ImoprterModel::Instance().GetAssetWithName(type, assetName, entry);
     if (entry != Kuvo3::ImportAsset{}) DeleteAsset(type, entry);
+}
+
+void ImporterManager::HideEyeOcclusion(SceneObject& figure) {
+    // The file's top objects hang one level below the loaded root, so the mesh is looked for at any depth.
+    if (const Ref<Transform> eyes = KuvoUtils::FindDeepChild(figure.GetTransform(), "CC_Base_EyeOcclusion")) {
+        eyes->GetObject().SetActive(false);
+    }
 }
 
 Ref<GoEntity> ImporterManager::AfterLoadingHumanFBX(SceneObject& target, const std::string& path, int index) {

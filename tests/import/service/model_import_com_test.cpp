@@ -1137,9 +1137,15 @@ TEST_F(ModelImport, ACcFigureComesWithoutTheMeshThatShadesItsEyes) {
     AwaitOperations();
     Load(pb::CC_Actor, "hero");
     RunUntil([&] { return Actors() == 1; }, "the figure");
-    const Ref<Transform> eyes = KuvoUtils::FindDeepChild(Newest().GetTransform(), "CC_Base_EyeOcclusion");
-    ASSERT_TRUE(eyes);
-    EXPECT_FALSE(eyes->GetObject().IsActive());
+    const auto eyesShow = [] {
+        const Ref<Transform> eyes = KuvoUtils::FindDeepChild(Newest().GetTransform(), "CC_Base_EyeOcclusion");
+        EXPECT_TRUE(eyes);
+        return eyes && eyes->GetObject().IsActive();
+    };
+    EXPECT_FALSE(eyesShow());
+    SaveAndReopenScene();
+    ASSERT_EQ(Actors(), 1);
+    EXPECT_FALSE(eyesShow()) << "nor when the saved work is opened again";
 }
 
 TEST_F(ModelImport, ARiggedCharacterThatNoFigureKindTakesComesInAsAPropWithItsHumanoidBones) {
