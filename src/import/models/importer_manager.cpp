@@ -4,6 +4,7 @@
 #include "actor/editing/edit_mode_com.h"
 #include "actor/rig/ik/ik_component.h"
 #include "common/tools/zip_wrapper.h"
+#include "common/utils/hierarchy.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "import/service/arrival_size.h"
@@ -170,10 +171,7 @@ void ImporterManager::LoadFBX(const Kuvo3::ImportAsset& asset, bool isHuman, std
                     if (!entity) return fail(path + " has no humanoid skeleton", inWords);
                     snapshot();
                     checkSize(entity);
-                    if (type != AssetType::cc) return;
-                    if (const Ref<Transform> eyes = root->GetTransform().Find("CC_Base_EyeOcclusion")) {
-                        eyes->GetObject().SetActive(false);
-                    }
+                    if (type == AssetType::cc) HideEyeOcclusion(*root);
                 },
             .materials = [fileName](Ref<SceneObject>) { Log("材质加载成功{}", fileName); },
             .error =
@@ -287,6 +285,13 @@ void ImporterManager::DeleteAssetWithName(IMPORT_ASSET_TYPE type, const std::str
     Kuvo3::ImportAsset entry;
     ImoprterModel::Instance().GetAssetWithName(type, assetName, entry);
     if (entry != Kuvo3::ImportAsset{}) DeleteAsset(type, entry);
+}
+
+void ImporterManager::HideEyeOcclusion(SceneObject& figure) {
+    // The file's top objects hang one level below the loaded root, so the mesh is looked for at any depth.
+    if (const Ref<Transform> eyes = KuvoUtils::FindDeepChild(figure.GetTransform(), "CC_Base_EyeOcclusion")) {
+        eyes->GetObject().SetActive(false);
+    }
 }
 
 Ref<GoEntity> ImporterManager::AfterLoadingHumanFBX(SceneObject& target, const std::string& path, int index) {

@@ -87,6 +87,9 @@ public:
     /// its targets get that one model, which is kept; later requests get copies of the kept model at once.
     static void LoadDazFBX(const Kuvo3::ImportAsset& asset);
 
+    /// Hides the mesh that shades the corners of a CC figure's eyes: it needs a shader of its own, and drawn as any
+    /// other mesh it lies over the eyes.
+    static void HideEyeOcclusion(SceneObject& figure);
     /// Adds a loaded model as an actor whose node will name `path`, so that a saved scene loads the file again.
     /// Nothing, and the model is destroyed, when it has no valid humanoid.
     static Ref<GoEntity> AfterLoadingHumanFBX(SceneObject& target, const std::string& path, int index = -1);

@@ -91,7 +91,9 @@ TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const
     Target->SetPosition(FootTransform->Position());
     Target->SetParent(hipsParent);
     firstLocalPosition = Target->LocalPosition();
-    firstHipRotation = TurnBetween(HipDown(), Target->Position() - HipTransform->Position());
+    // Kept in the axes of the target's parent, which the figure's turn and the motion's parent of all both carry.
+    const Quat around = Target->Parent()->Rotation();
+    firstHipRotation = Inverse(around) * TurnBetween(HipDown(), Target->Position() - HipTransform->Position()) * around;
 }
 
 Vec3 TolvanePlayer::FootIK::HipDown() const {
@@ -143,7 +145,8 @@ void TolvanePlayer::FootIK::IK() {
 
     const Vec3 down = HipDown();
     hip.RotateAround(hip.Position(), Cross(down, d), AngleBetween(d, down));
-    hip.SetRotation(Inverse(firstHipRotation) * hip.Rotation());
+    const Quat around = Target->Parent()->Rotation();
+    hip.SetRotation(around * Inverse(firstHipRotation) * Inverse(around) * hip.Rotation());
     const auto right = [&] { return hip.Rotation() * Inverse(boneOriginalRotationDictionary.hip) * firstHipRight; };
     hip.RotateAround(hip.Position(), right(), -hipAngle);
     const Vec3 kneeAxis = right();
@@ -171,8 +174,8 @@ TolvanePlayer::ToeIK::ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const A
     ToeTransform = RequireBone(animator, left ? LeftToes : RightToes);
     ParentOfAll = HipsParent(animator);
 
-    const Vec3 scale = FootTransform->WorldScale();
-    footToeOriginalVector = (ToeTransform->Position() - FootTransform->Position()) / scale;
+    // In the axes and the measure of the parent of all, as the motion's toe and foot IK keys are given.
+    footToeOriginalVector = ParentOfAll->InverseTransformVector(ToeTransform->Position() - FootTransform->Position());
 
     const auto link = [&](std::string name, Ref<Transform> parent) -> Ref<Transform> {
         Transform& node = SceneObject::Create(std::move(name))->GetTransform();
@@ -231,10 +234,9 @@ void TolvanePlayer::ToeIK::IK() {
 }
 
 void TolvanePlayer::ToeIK::TurnFoot(Quat rotation) {
-    const Vec3 angles = rotation.EulerAngles();
-    Vec3 w = Quat::AngleAxis(angles.x, kRight) * footToeOriginalVector;
-    w = Quat::AngleAxis(angles.y, kUp) * w;
-    w = Quat::AngleAxis(angles.z, kForward) * w;
+    // The foot IK bone hangs under the parent of all, so its turn is one in the figure's own axes: a figure turned
+    // round, by the person or by the motion, keeps its toes pointing the way the key says.
+    const Vec3 w = ParentOfAll->Rotation() * (rotation * footToeOriginalVector);
     const Vec3 toe = ToeTransform->Position() - FootTransform->Position();
     FootTransform->SetRotation(Quat::FromTo(toe, w) * FootTransform->Rotation());
 }

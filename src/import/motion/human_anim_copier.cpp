@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "actor/binding/bones_tools.h"
@@ -78,6 +79,8 @@ HumanPose BlendPoses(const HumanPose& a, const HumanPose& b, float t) {
 struct Keyed {
     pb::KuvoTransform transform;
     std::vector<Channel> channels;  // One per curve.
+    /// Per curve, the latest frame left unkeyed because its value had not changed: (time, value).
+    std::vector<std::optional<std::pair<float, float>>> held;
 };
 
 }  // namespace
@@ -282,6 +285,7 @@ bool HumanAnimCopier::CopyFrames(std::chrono::steady_clock::time_point until, co
                 const auto addCurve = [&](std::string_view keyPath) {
                     made.transform.add_curve()->set_keypath(std::string(keyPath));
                     made.channels.push_back(ChannelOf(keyPath));
+                    made.held.emplace_back();
                 };
                 if (path == BonePath::Hips) {
                     for (const std::string_view keyPath : kPositionPaths) addCurve(keyPath);
@@ -298,9 +302,15 @@ bool HumanAnimCopier::CopyFrames(std::chrono::steady_clock::time_point until, co
                 }
                 pb::KuvoCurve& curve = *out.transform.mutable_curve(c);
                 const int count = curve.framelist_size();
+                std::optional<std::pair<float, float>>& held = out.held[c];
                 if (channel.kind != 1 && count > 0 && Approximately(curve.framelist(count - 1).value(), value)) {
+                    held.emplace(time, value);
                     continue;
                 }
+                // A value that stood still and then moves is keyed where it last stood, too: the curve would
+                // otherwise ease across the whole stand, and a figure that waits and then steps would drift.
+                if (held) AddKey(curve, held->first, held->second);
+                held.reset();
                 AddKey(curve, time, value);
             }
         }

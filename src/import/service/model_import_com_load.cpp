@@ -348,8 +348,12 @@ Ref<GoEntity> ModelImportCom::ImportActor(const std::string& path, int index) {
                 model, fs::path(path).stem().string(),
                 {.animation = platform::ModelImportOptions::Animation::Humanoid,
                  .mapper = platform::HumanoidMapper::Load(std::string("Mappers/Avatar/") + table)});
-            if (root->GetComponent<platform::Animator>())
+            if (root->GetComponent<platform::Animator>()) {
+                if (table == std::string_view("iCloneByNameHumanoidAvatarMapper")) {
+                    ImporterManager::HideEyeOcclusion(*root);
+                }
                 return ImporterManager::AfterLoadingHumanFBX(*root, path, index);
+            }
             root->DestroyNow();
         }
         LogError("{} holds no humanoid", path);

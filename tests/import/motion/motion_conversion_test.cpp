@@ -11,6 +11,7 @@
 #include "import/motion/tolvane_player.h"
 #include "motion_files.h"
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/curve.h"
 #include "platform/assets/resources.h"
 #include "platform/io/files.h"
 #include "platform/rendering/camera.h"
@@ -173,6 +174,30 @@ TEST_F(MotionImport, AMotionEndsOnItsLastKeyedPose) {
         EXPECT_FLOAT_EQ(anim.totaltime(), frames / 24.0f);
         EXPECT_NEAR(std::remainder(lastZ(anim) - posed, 360.0f), 0, 1e-3f) << "the last pose is kept";
     }
+}
+
+// The centre stands until frame 61 of the file's 30 a second and then steps 0.8 forward within one frame: timeline
+// frame 48 (the file's 60) still shows the figure standing, frame 49 (61.25) a quarter into the step.
+TEST_F(MotionImport, AFigureThatWaitsAndThenStepsStandsStillUntilItSteps) {
+    MotionConversion::ReadMMDAnimation(
+        Write("wait.vmd",
+              {.bones = {{"センター", 0, {0, 0, 0}}, {"センター", 61, {0, 0, 0}}, {"センター", 62, {0, 0, 10}}}}),
+        save);
+    const pb::KuvoAnim anim = Read(save);
+    const auto hips = std::ranges::find(anim.node_data(), "Hips", &pb::KuvoTransform::humanpath);
+    ASSERT_NE(hips, anim.node_data().end());
+    const auto at = [&](std::string_view keyPath, int frame) {
+        std::vector<CurveKey> keys;
+        for (const auto& key : CurveOf(*hips, keyPath).framelist()) {
+            keys.push_back({key.time(), key.value(), key.intangent(), key.outtangant()});
+        }
+        return Curve(keys).Evaluate(static_cast<float>(frame) / 24);
+    };
+    for (const char* keyPath : {"localPosition.x", "localPosition.y", "localPosition.z"}) {
+        for (int f = 1; f <= 48; ++f) EXPECT_NEAR(at(keyPath, f), at(keyPath, 0), 1e-4f) << keyPath << " at " << f;
+    }
+    EXPECT_NEAR(std::abs(at("localPosition.z", 49) - at("localPosition.z", 0)), 0.2f, 0.01f);
+    EXPECT_NEAR(std::abs(at("localPosition.z", 50) - at("localPosition.z", 0)), 0.8f, 0.01f);
 }
 
 TEST_F(MotionImport, FacesKeyedPastTheLastBoneKeyStayWithinTheMotionsLength) {

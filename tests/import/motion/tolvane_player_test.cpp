@@ -6,6 +6,7 @@
 #include "import/motion/mapper_templates.h"
 #include "motion_files.h"
 #include "platform/assets/resources.h"
+#include "platform/humanoid/avatar.h"
 #include "platform/io/files.h"
 #include "platform/rendering/renderer.h"
 #include "support/engine_test.h"
@@ -173,6 +174,44 @@ TEST_F(MotionPlayer, FootIKKeysPlaceAndTurnTheFootInTheMotionsOwnAxes) {
     ExpectNear(At(LeftFoot), leftFoot + shift, 0.005f, "the left foot reaches its target");
     ExpectNear(At(RightFoot), rightFoot, 0.005f, "the right foot stays");
     ExpectNear(At(LeftToes) - At(LeftFoot), ankleTurned, 0.005f, "the toe points as the key turns it");
+}
+
+// The foot IK bone hangs under the parent of all: its place and turn are the figure's own, whether the person turned
+// the figure before the dance was put on or after, or the dance turns it by its parent of all. The legs rest splayed,
+// so that the thigh's own slant enters the solve.
+TEST_F(MotionPlayer, FootIKKeysHoldInTheFiguresOwnAxesHoweverItIsTurned) {
+    enum class Turned { Not, BeforePlay, AfterPlay, ByParentOfAll };
+    const Quat turn = Quat::Euler(0, 150, 0);
+    Vec3 unturnedFoot;
+    for (const Turned turned : {Turned::Not, Turned::BeforePlay, Turned::AfterPlay, Turned::ByParentOfAll}) {
+        SCOPED_TRACE(static_cast<int>(turned));
+        rig->DestroyNow();
+        rig = Resources::Instantiate(kMMDMapperTemplate);
+        player = rig->GetComponent<TolvanePlayer>();
+        animator = rig->GetComponent<Animator>();
+        animator->GetBone(LeftUpperLeg)->Rotate(Quat::AngleAxis(8, kForward), Space::World);
+        animator->GetBone(RightUpperLeg)->Rotate(Quat::AngleAxis(-8, kForward), Space::World);
+        animator->SetAvatar(Avatar::Build(rig->GetTransform()));
+        const Transform& parentOfAll = *animator->GetBone(Hips)->Parent();
+        const Vec3 restFoot = parentOfAll.InverseTransformPoint(At(LeftFoot));
+        const Vec3 restToe = Normalize(parentOfAll.InverseTransformDirection(At(LeftToes) - At(LeftFoot)));
+
+        if (turned == Turned::BeforePlay) rig->GetTransform().SetRotation(turn);
+        Load({.bones = {{"センター", 0, {0, 0, 0}},
+                        {"左足ＩＫ", 0, {1, 1, -2}, Quat::Euler(30, 40, 15)},
+                        {"全ての親", 0, {}, turned == Turned::ByParentOfAll ? turn : Quat{}}}});
+        if (turned == Turned::AfterPlay) rig->GetTransform().SetRotation(turn);
+        player->JumpToFrame(0);
+
+        const VMD::BoneKeyFrame& key = *player->GetVMDReader()->GetBoneKeyFrame(TolvanePlayer::BoneNames::左足ＩＫ, 0);
+        const Vec3 foot = parentOfAll.InverseTransformPoint(At(LeftFoot));
+        // A slanted thigh bends the leg a little off its line, so the foot comes close to its target, not onto it.
+        ExpectNear(foot, restFoot + 0.08f * key.Position, 0.02f, "the left foot nears its target");
+        if (turned == Turned::Not) unturnedFoot = foot;
+        ExpectNear(foot, unturnedFoot, 1e-3f, "the left foot stands where it does on the unturned figure");
+        ExpectNear(Normalize(parentOfAll.InverseTransformDirection(At(LeftToes) - At(LeftFoot))),
+                   key.Rotation * restToe, 0.01f, "the toe points as the key turns it");
+    }
 }
 
 TEST_F(MotionPlayer, ParentOfAllCarriesTheWholeBodyUnlessSwitchedOff) {

@@ -8,6 +8,7 @@
 #include "../motion/motion_files.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "common/utils/hierarchy.h"
 #include "core/events/event_manager.h"
 #include "core/events/model_size_events.h"
 #include "core/events/ui_event.h"
@@ -1129,6 +1130,30 @@ TEST_F(ModelImport, AModelWhoseMotionRunsAFramePastItsEndComesWithTheMotionCutAn
     EXPECT_THAT(tips, testing::Contains("“walk.b3d”的动作“Take 001”多了一帧，已截去"));
     EXPECT_EQ(Props(), 1);
     TakeErrors();
+}
+
+// A CC figure carries a mesh that shades the corners of its eyes, for a shader of its own; drawn as any other mesh it
+// would lie over the eyes, so the figure comes without it.
+TEST_F(ModelImport, ACcFigureComesWithoutTheMeshThatShadesItsEyes) {
+    std::string figure = FigureNamedBy("Mappers/Avatar/iCloneByNameHumanoidAvatarMapper");
+    figure.insert(figure.find("}\nConnections:"),
+                  "\tGeometry: 2000, \"Geometry::tri\", \"Mesh\" {\n\t\tVertices: *9 {\n\t\t\ta: 0,0,0,10,0,0,0,10,0\n"
+                  "\t\t}\n\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n\t}\n"
+                  "\tModel: 1900, \"Model::CC_Base_EyeOcclusion\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n");
+    figure.insert(figure.rfind('}'), "\tC: \"OO\",1900,0\n\tC: \"OO\",2000,1900\n");
+    Import(pb::CC_Actor, Picked("hero.fbx", figure));
+    AwaitOperations();
+    Load(pb::CC_Actor, "hero");
+    RunUntil([&] { return Actors() == 1; }, "the figure");
+    const auto eyesShow = [] {
+        const Ref<Transform> eyes = KuvoUtils::FindDeepChild(Newest().GetTransform(), "CC_Base_EyeOcclusion");
+        EXPECT_TRUE(eyes);
+        return eyes && eyes->GetObject().IsActive();
+    };
+    EXPECT_FALSE(eyesShow());
+    SaveAndReopenScene();
+    ASSERT_EQ(Actors(), 1);
+    EXPECT_FALSE(eyesShow()) << "nor when the saved work is opened again";
 }
 
 TEST_F(ModelImport, ARiggedCharacterThatNoFigureKindTakesComesInAsAPropWithItsHumanoidBones) {
