@@ -479,6 +479,8 @@ private:
     bool Owns(const Transform& transform) const;
     /// The layer with that index, or none.
     AnimationLayer* FindLayer(int layerIndex);
+    /// Whether the layer is there and locked, which an edit that was not checked before is told in the log.
+    bool IsLockedLayer(int layer);
     /// What the user sees once a layer changes: the object at the current frame.
     void Resample();
     /// The index of the scene object that the animation belongs to.

@@ -369,8 +369,17 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
 
 // ---- Entry points
 
+bool AnimCom::IsLockedLayer(int layer) {
+    const AnimationLayer* found = FindLayer(layer);
+    if (!found || !found->isLock) return false;
+    Log("{}: the animation layer {} is locked and takes no edits", GetName(), layer);
+    return true;
+}
+
 void AnimCom::OnKeyAll(int layer, Ref<Transform> transform, int frame, bool isAuto) {
     command_count = 0;
+    // The editor's buttons and the rig's key events come here without asking the layer first.
+    if (IsLockedLayer(layer)) return PostCount("动画结果: ");
     if (isHuman) {
         if (transform && IsWholeBody(*transform) && !isAuto) {
             Log("全身动画key");
@@ -401,7 +410,7 @@ void AnimCom::OnKey(EventParam& param) {
     if (!target || !Owns(*target)) return;
     const ANIM_CHANEL chanel = param.Find<ANIM_CHANEL>("key").value_or(ALL);
     const int frame = param.Find<int>("frame").value_or(AnimModel::Instance().TimeLine_Frame);
-    if (!GetNode(0, target)) return;
+    if (IsLockedLayer(0) || !GetNode(0, target)) return;
     if (isHuman) {
         KeyHuman(0, target, frame, chanel);
     } else {

@@ -138,6 +138,10 @@ void AnimCom::DeleteKey(EventParam& param) {
     const ANIM_CHANEL chanel = param.Find<ANIM_CHANEL>("key").value_or(ALL);
     const auto [start, end] = AnimModel::Instance().TimeLine_range;
     command_count = 0;
+    if (IsLockedLayer(0)) {
+        param.Dispose();
+        return PostCount("动画删除结果: ");
+    }
     if (isHuman) {
         DelteHuman(0, target, start, end, chanel);
     } else {
