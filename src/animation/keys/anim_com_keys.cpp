@@ -307,7 +307,8 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         const Quat clip = Quat::Euler(clipEuler);
         const Quat shown = Inverse(below) * Inverse(clip) * Quat::Euler(euler) * Inverse(above);
         const Quat key = clip * (ownShare == 1 ? shown : SlerpUnclamped(Quat{}, shown, ownShare));
-        euler = KuvoUtils::MakePositive(key.EulerAngles());
+        // The reading nearest the clips' angles, which sampling keeps on the axes that a key of one angle leaves.
+        euler = KuvoUtils::CalculateEuler(clipEuler, key);
     }
 
     std::vector<ANIM_CHANEL> masked(mask.begin(), mask.end());
