@@ -500,6 +500,9 @@ private:
     /// Whether an actor edit of the transform covers the whole body.
     bool IsWholeBody(const Transform& transform) const;
     void PostCount(const std::string& what) const;
+    /// Tells the template instance that holds the object, if any, that its keys have changed, so that a saved scene
+    /// keeps them rather than the template's.
+    void MarkKeysChanged() const;
     /// Auto-records, each in its own object's animation, the IK controls that constraints tie to `leader`.
     void RecordFollowers(int layer, Ref<Transform> leader);
     /// The typed Euler angles of the transform, read anew from its rotation when that was changed without them.

@@ -290,6 +290,7 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
     for (const Ref<Transform>& side : sideKeys) {
         if (side) OnKeyAll(layer, side, AnimModel::Instance().TimeLine_Frame);
     }
+    MarkKeysChanged();
     if (chanel == set_cameraNode_value) EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
 }
 

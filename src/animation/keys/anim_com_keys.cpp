@@ -394,6 +394,7 @@ void AnimCom::OnKeyAll(int layer, Ref<Transform> transform, int frame, bool isAu
             isAuto ? CheckKeyObjChannels(layer, transform, frame) : std::vector<ANIM_CHANEL>{};
         KeyObj(layer, transform, frame, ALL, mask);
     }
+    MarkKeysChanged();
     PostCount("动画结果: ");
 }
 
@@ -417,6 +418,7 @@ void AnimCom::OnKey(EventParam& param) {
     } else {
         KeyObj(0, target, frame, chanel);
     }
+    MarkKeysChanged();
     param.Dispose();
 }
 

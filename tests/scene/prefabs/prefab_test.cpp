@@ -1,4 +1,6 @@
 #include "actor/materials/material_com.h"
+#include "animation/curves/anim_event.h"
+#include "animation/keys/anim_com.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "scene/archive/archive_com.h"
@@ -104,6 +106,30 @@ TEST_F(Templates, AnInstanceStandsWhereTheObjectStoodAndKeepsItsOwnPlace) {
     EXPECT_THAT(WorldPlacement(*Box()), IsPlacedAt(box));
     EXPECT_THAT(WorldPlacement(*Find(8)), IsPlacedAt({{3, 3, 3}}));
     EXPECT_EQ(Instance()->prefabMark, 7);
+}
+
+// Keys made as the channel box makes them, which no host command announces: on the content itself and on a part of it.
+TEST_F(Templates, KeysMadeInTheEditorOnTheContentAndItsPartsAreSavedWithTheScene) {
+    const auto keyAll = [&](Ref<ArchiveBase> object, int frame, float x) {
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames();
+        object->GetTransform().SetLocalPosition({x, 1, 0});
+        AnimCom::CheckAnimation(object->GetTransform());
+        EventManager::Post(AnimEvent::KEY_ALL, 0, Ref<Transform>(object->GetTransform()), frame);
+    };
+    const auto xAt = [&](Ref<ArchiveBase> object, int frame) {
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames();
+        return object->GetTransform().LocalPosition().x;
+    };
+    keyAll(Instance()->prefab, 0, 0);
+    keyAll(Instance()->prefab, 24, 2);
+    keyAll(Box(), 0, 0);
+    keyAll(Box(), 24, -2);
+    SaveAndReload();
+    EXPECT_NEAR(xAt(Instance()->prefab, 24), 2, 1e-3f);
+    EXPECT_NEAR(xAt(Instance()->prefab, 12), 1, 1e-3f);
+    EXPECT_NEAR(xAt(Box(), 24), -2, 1e-3f);
 }
 
 TEST_F(Templates, ChangedPartsWinOverTheFile) {
