@@ -685,6 +685,30 @@ TEST_F(AnimationCommands, OverClipsTippedPastAQuarterTurnTheAnglesStayAsSetAndAK
     }
 }
 
+// A paste or a delete shows the base layer anew; a prop tipped past a quarter turn keeps the angles it was keyed with.
+TEST_F(AnimationCommands, AfterAPasteOrADeleteAKeyOfOneAngleKeepsATipPastAQuarterTurn) {
+    for (const auto edit : {pb::AnimationKeyOperation::Paste, pb::AnimationKeyOperation::Delete}) {
+        SCOPED_TRACE(edit);
+        Send(Msg<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})"));
+        Transform& object = Find(prop)->GetTransform();
+        Seek(0);
+        Send(Msg<pb::EditChannelBoxNode>(
+            R"({"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateX", "optValue": 0})"));
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+        Seek(24);
+        Send(Msg<pb::EditChannelBoxNode>(
+            R"({"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateX", "optValue": 120})"));
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+        SendKey(pb::AnimationKeyOperation::Copy, 0, 0, "");
+        SendKey(edit, 48, 48, "");
+        EXPECT_THAT(KuvoUtils::GetInpectorEulers(object), IsNear(Vec3{120, 0, 0}, 1e-3f));
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "localEulerAngles.x");
+        Seek(12);
+        Seek(24);
+        EXPECT_LT(Angle(object.LocalRotation(), Quat::Euler(120, 0, 0)), 0.05f);
+    }
+}
+
 TEST_F(AnimationCommands, ALightKeyHoldsItsPresentIntensity) {
     pb::LightNode& light = Find<ArchiveLight>(3)->curNode();
     const auto keyIntensity = [&](int frame, float intensity) {
