@@ -110,12 +110,12 @@ TEST_F(Templates, AnInstanceStandsWhereTheObjectStoodAndKeepsItsOwnPlace) {
 
 // Keys made as the channel box makes them, which no host command announces: on the content itself and on a part of it.
 TEST_F(Templates, KeysMadeInTheEditorOnTheContentAndItsPartsAreSavedWithTheScene) {
-    const auto keyAll = [&](Ref<ArchiveBase> object, int frame, float x) {
+    const auto keyAll = [&](Ref<ArchiveBase> object, int frame, float x, int layer = 0) {
         AnimCom::Seek(static_cast<float>(frame));
         RunFrames();
         object->GetTransform().SetLocalPosition({x, 1, 0});
         AnimCom::CheckAnimation(object->GetTransform());
-        EventManager::Post(AnimEvent::KEY_ALL, 0, Ref<Transform>(object->GetTransform()), frame);
+        EventManager::Post(AnimEvent::KEY_ALL, layer, Ref<Transform>(object->GetTransform()), frame);
     };
     const auto xAt = [&](Ref<ArchiveBase> object, int frame) {
         AnimCom::Seek(static_cast<float>(frame));
@@ -126,7 +126,13 @@ TEST_F(Templates, KeysMadeInTheEditorOnTheContentAndItsPartsAreSavedWithTheScene
     keyAll(Instance()->prefab, 24, 2);
     keyAll(Box(), 0, 0);
     keyAll(Box(), 24, -2);
+    // A layer added to the content, with a key of its own.
+    const int layer = Instance()->prefab->GetComponent<AnimCom>()->AddLayer().layerIndex;
+    keyAll(Instance()->prefab, 6, 5, layer);
     SaveAndReload();
+    const AnimCom& keys = *Instance()->prefab->GetComponent<AnimCom>();
+    ASSERT_TRUE(keys.animationLayers.contains(layer));
+    EXPECT_TRUE(AnimCom::HasFrame(Instance()->prefab->GetTransform(), layer, "localPosition.x", 6));
     EXPECT_NEAR(xAt(Instance()->prefab, 24), 2, 1e-3f);
     EXPECT_NEAR(xAt(Instance()->prefab, 12), 1, 1e-3f);
     EXPECT_NEAR(xAt(Box(), 24), -2, 1e-3f);
