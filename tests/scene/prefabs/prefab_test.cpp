@@ -138,6 +138,37 @@ TEST_F(Templates, KeysMadeInTheEditorOnTheContentAndItsPartsAreSavedWithTheScene
     EXPECT_NEAR(xAt(Box(), 24), -2, 1e-3f);
 }
 
+// The host's curve edits and layer commands on the content of a template that brought keys of its own.
+TEST_F(Templates, TheHostsCurveEditsAndLayerCommandsOnTheContentAreSavedWithTheScene) {
+    const auto table = AddProp("pro_table");
+    for (const auto& [frame, x] : {std::pair{0, 0.0f}, {24, 2.0f}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames();
+        table->GetTransform().SetLocalPosition({x, 0, 0});
+        Send(Msg<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "type": "Add"}})", table->index)));
+    }
+    SaveItem(table, "Prop");
+    const auto edited = [&](bool curve) {
+        NewScene("keyed");
+        index = Place("Prop")->index;
+        const int content = Instance()->prefab->index;
+        if (curve) {
+            Send(Msg<pb::AnimationCurveOperation>(fmt::format(
+                R"({{"index": {}, "channel": "localPosition.x", "frameIndex": 24, "data": {{"time": 1, "value": 6}}}})",
+                content)));
+        } else {
+            Send(Msg<pb::AnimationLayerOperation>(fmt::format(R"({{"objIndex": {}, "operType": "Create"}})", content)));
+        }
+        SaveAndReload();
+        AnimCom::Seek(24);
+        RunFrames();
+    };
+    edited(true);
+    EXPECT_NEAR(Instance()->prefab->GetTransform().LocalPosition().x, 6, 1e-3f);
+    edited(false);
+    EXPECT_TRUE(Instance()->prefab->GetComponent<AnimCom>()->animationLayers.contains(1));
+}
+
 TEST_F(Templates, ChangedPartsWinOverTheFile) {
     Instance()->prefab->materialId = 3;
     Instance()->SetDirty(Dirty::Material);
