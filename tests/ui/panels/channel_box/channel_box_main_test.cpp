@@ -609,8 +609,11 @@ TEST_F(ChannelBoxKeys, ALockedBaseLayerTakesNoKeysAndLosesNoneFromTheBox) {
     Tap("全部Key");
     Tap("位移Y");
     Tap("Key");
+    Tap("可见性");
+    Tap("Key");
     EXPECT_FALSE(KeyedAt(*first, "localPosition.x", 20));
     EXPECT_FALSE(KeyedAt(*first, "localPosition.y", 20));
+    EXPECT_FALSE(KeyedAt(*first, "m_Enabled", 20));
 
     AnimModel::Instance().TimeLine_Frame = 12;
     AnimModel::Instance().TimeLine_range = {0, 30};
