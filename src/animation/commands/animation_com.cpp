@@ -588,6 +588,7 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
             handle.SetPosition(node.animIkCtrl->GetTransform().Position());
             animation->ikCom->OnTransform(handle, *axis);
         }
+        ArchivePrefab::SetDirtyAround(*object, pb::PrefabDirtyData::Anim);
         SendProtocal(pb::Command::AnimationCurveOperationCallBack, reply);
         // The editor redraws the neighbours' tangents from the same reply.
         EventManager::Post(UIEvent::TIME_LINE_CURVE_UPDATE_DATA, reply);
@@ -603,6 +604,10 @@ void AnimationCom::AnimationLayerOperation(const pb::AnimationLayerOperation& re
         const Ref<AnimCom> animation = AnimCom::CheckAnimation(object.GetTransform());
         if (!animation) return;
         const int layer = request.layerindex();
+        // Layers are kept with the keys: a template instance around the object saves them from now on.
+        if (request.opertype() != LayerType::GetLayerData && request.opertype() != LayerType::GetFrameData) {
+            ArchivePrefab::SetDirtyAround(object, pb::PrefabDirtyData::Anim);
+        }
         switch (request.opertype()) {
             case LayerType::SetName: animation->SetLayerName(layer, request.operstr()); return;
             case LayerType::SetActive: animation->SetLayerActive(layer, request.operbool()); return;

@@ -18,6 +18,7 @@
 #include "scene/archive/archive_base.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
+#include "scene/prefabs/archive_prefab.h"
 #include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
@@ -242,6 +243,12 @@ void AnimCom::OnSaveAnim() { SaveAnim(); }
 
 void AnimCom::PostCount(const std::string& what) const {
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, what + std::to_string(command_count));
+}
+
+void AnimCom::MarkKeysChanged() const {
+    if (const Ref<ArchiveBase> owner = GetComponentInParent<ArchiveBase>(Inactive::Include)) {
+        ArchivePrefab::SetDirtyAround(*owner, pb::PrefabDirtyData::Anim);
+    }
 }
 
 void AnimCom::Update() {

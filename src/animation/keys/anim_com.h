@@ -479,6 +479,8 @@ private:
     bool Owns(const Transform& transform) const;
     /// The layer with that index, or none.
     AnimationLayer* FindLayer(int layerIndex);
+    /// Whether the layer is there and locked, which an edit that was not checked before is told in the log.
+    bool IsLockedLayer(int layer);
     /// What the user sees once a layer changes: the object at the current frame.
     void Resample();
     /// The index of the scene object that the animation belongs to.
@@ -498,6 +500,9 @@ private:
     /// Whether an actor edit of the transform covers the whole body.
     bool IsWholeBody(const Transform& transform) const;
     void PostCount(const std::string& what) const;
+    /// Tells the template instance that holds the object, if any, that its keys have changed, so that a saved scene
+    /// keeps them rather than the template's.
+    void MarkKeysChanged() const;
     /// Auto-records, each in its own object's animation, the IK controls that constraints tie to `leader`.
     void RecordFollowers(int layer, Ref<Transform> leader);
     /// The typed Euler angles of the transform, read anew from its rotation when that was changed without them.

@@ -255,6 +255,9 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
     if (!transform) return;
     Log("添加关键帧 [{}] : {} {}", transform->GetName(), ChanelName(chanel),
         FormatArgs(values.first(std::min<size_t>(1, values.size()))));
+    // Keys into a layer's own node respect its lock; a node handed in, as a decoded one, is the caller's.
+    const bool intoLayer = !node;
+    if (intoLayer && IsLockedLayer(layer)) return;
     if (!node) node = GetNode(layer, transform);
     if (!node) {
         LogWarning("{} has no animation layer {} to key into", GetName(), layer);
@@ -290,6 +293,7 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
     for (const Ref<Transform>& side : sideKeys) {
         if (side) OnKeyAll(layer, side, AnimModel::Instance().TimeLine_Frame);
     }
+    if (intoLayer) MarkKeysChanged();
     if (chanel == set_cameraNode_value) EventManager::Post(UIEvent::TIME_LINE_PANEL_REFRESH, true);
 }
 

@@ -307,7 +307,8 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         const Quat clip = Quat::Euler(clipEuler);
         const Quat shown = Inverse(below) * Inverse(clip) * Quat::Euler(euler) * Inverse(above);
         const Quat key = clip * (ownShare == 1 ? shown : SlerpUnclamped(Quat{}, shown, ownShare));
-        euler = KuvoUtils::MakePositive(key.EulerAngles());
+        // The reading nearest the clips' angles, which sampling keeps on the axes that a key of one angle leaves.
+        euler = KuvoUtils::CalculateEuler(clipEuler, key);
     }
 
     std::vector<ANIM_CHANEL> masked(mask.begin(), mask.end());
@@ -369,8 +370,17 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
 
 // ---- Entry points
 
+bool AnimCom::IsLockedLayer(int layer) {
+    const AnimationLayer* found = FindLayer(layer);
+    if (!found || !found->isLock) return false;
+    Log("{}: the animation layer {} is locked and takes no edits", GetName(), layer);
+    return true;
+}
+
 void AnimCom::OnKeyAll(int layer, Ref<Transform> transform, int frame, bool isAuto) {
     command_count = 0;
+    // The editor's buttons and the rig's key events come here without asking the layer first.
+    if (IsLockedLayer(layer)) return PostCount("动画结果: ");
     if (isHuman) {
         if (transform && IsWholeBody(*transform) && !isAuto) {
             Log("全身动画key");
@@ -384,6 +394,7 @@ void AnimCom::OnKeyAll(int layer, Ref<Transform> transform, int frame, bool isAu
             isAuto ? CheckKeyObjChannels(layer, transform, frame) : std::vector<ANIM_CHANEL>{};
         KeyObj(layer, transform, frame, ALL, mask);
     }
+    MarkKeysChanged();
     PostCount("动画结果: ");
 }
 
@@ -401,12 +412,13 @@ void AnimCom::OnKey(EventParam& param) {
     if (!target || !Owns(*target)) return;
     const ANIM_CHANEL chanel = param.Find<ANIM_CHANEL>("key").value_or(ALL);
     const int frame = param.Find<int>("frame").value_or(AnimModel::Instance().TimeLine_Frame);
-    if (!GetNode(0, target)) return;
+    if (IsLockedLayer(0) || !GetNode(0, target)) return;
     if (isHuman) {
         KeyHuman(0, target, frame, chanel);
     } else {
         KeyObj(0, target, frame, chanel);
     }
+    MarkKeysChanged();
     param.Dispose();
 }
 

@@ -651,9 +651,11 @@ void AnimCom::FinishLoading(const std::vector<Ref<Transform>>& loaded, bool play
         PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
         OnEndDrag();
     }
-    // The inspector shows the angles that the keys left, not those it had before.
+    // The inspector shows the angles that the keys left, not those it had before. Angles that still describe the
+    // rotation stay as they are typed: read anew, a tip past a quarter turn about x would show y and z half a turn
+    // round, and a key of one angle made from there would tip the object back.
     for (const Ref<Transform>& transform : loaded) {
-        if (transform) KuvoUtils::ResetInpectorEulers(*transform);
+        if (transform) TypedEulers(*transform);
     }
 }
 

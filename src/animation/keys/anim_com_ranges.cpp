@@ -77,6 +77,7 @@ void AnimCom::PasteFrame(int layer, Ref<Transform> transform, int start, int end
         OnPasteFrame(layer, transform, start, end, chanel);
     }
     CheckNullCurve(layer);
+    MarkKeysChanged();
     PostCount("动画黏贴结果: ");
 }
 
@@ -120,6 +121,7 @@ void AnimCom::OnDeleteFrame(int layer, Ref<Transform> transform, int start, int 
         OnEndDrag();
     });
     CheckNullCurve(layer);
+    MarkKeysChanged();
 }
 
 void AnimCom::OnDeleteKey(int layer, Ref<Transform> transform, int start, int end, ANIM_CHANEL chanel) {
@@ -138,12 +140,17 @@ void AnimCom::DeleteKey(EventParam& param) {
     const ANIM_CHANEL chanel = param.Find<ANIM_CHANEL>("key").value_or(ALL);
     const auto [start, end] = AnimModel::Instance().TimeLine_range;
     command_count = 0;
+    if (IsLockedLayer(0)) {
+        param.Dispose();
+        return PostCount("动画删除结果: ");
+    }
     if (isHuman) {
         DelteHuman(0, target, start, end, chanel);
     } else {
         OnDeleteKey(0, target, start, end, chanel);
     }
     CheckNullCurve(0);
+    MarkKeysChanged();
     param.Dispose();
     PostCount("动画删除结果: ");
 }
@@ -183,6 +190,7 @@ void AnimCom::SetCurveTangent(int layer, Ref<Transform> transform, int start, in
         Log("单动画编辑曲线");
         OnSetTangent(layer, transform, start, end, mode, chanel);
     }
+    MarkKeysChanged();
     PostCount("动画曲线结果: ");
 }
 

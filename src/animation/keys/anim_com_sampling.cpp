@@ -200,7 +200,10 @@ void AnimCom::PlayWithFrame(float frame) {
                     R = Slerp(Qc, Slerp(Qc * D1, Qc * D2, std::clamp(u, 0.0f, 1.0f)), std::clamp(w, 0.0f, 1.0f));
                 }
                 if (R) {
-                    const Vec3 angles = KuvoUtils::MakePositive(R->EulerAngles());
+                    // Of the readings of the turn, the one nearest the clips' own angles: past a quarter turn about x
+                    // the plain reading flips y and z by half a turn, and the angles shown, and keyed one at a time
+                    // from there, would no longer be those the user set.
+                    const Vec3 angles = KuvoUtils::CalculateEuler(clip, *R);
                     const ANIM_CHANEL channels[] = {localEulerAnglesX, localEulerAnglesY, localEulerAnglesZ};
                     for (int axis = 0; axis < 3; ++axis) {
                         OnAddKeyToCurve(W, channels[axis], "Transform", angles[axis], F, AnimTangentMode::AUTO);

@@ -92,7 +92,8 @@ std::optional<Any> PresentState(ArchiveBase& content, Dirty::DirtyPart part) {
         }
         case Dirty::Anim: {
             const auto animation = content.GetComponentInChildren<AnimCom>(Inactive::Include);
-            const auto keys = animation ? animation->SaveAnim() : std::nullopt;
+            // With its added layers, which a load of the content's node gives back as a saved scene's does.
+            const auto keys = animation ? animation->SaveAnimWithLayers() : std::nullopt;
             return keys ? std::optional(Pack(*keys)) : std::nullopt;
         }
         default: return std::nullopt;

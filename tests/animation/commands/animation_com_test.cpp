@@ -10,6 +10,7 @@
 #include "animation/keys/camera_setting_keys.h"
 #include "animation/timeline/time_line_com.h"
 #include "common/models/anim_model.h"
+#include "common/utils/euler_angles.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
 #include "platform/device/folders.h"
@@ -658,6 +659,67 @@ TEST_F(AnimationCommands, AKeyTurningAboutSeveralAxesOverTwoLayersLeavesThePropA
         Seek(13);
         Seek(12);
         EXPECT_LT(Angle(rotation(), set), 0.05f);
+    }
+}
+
+// The clips tip the prop past a quarter turn about x, where a rotation has a second reading with y and z half a turn
+// round; a layer turns it aside about y.
+TEST_F(AnimationCommands, OverClipsTippedPastAQuarterTurnTheAnglesStayAsSetAndAKeyOfOneAngleTurnsNothing) {
+    const auto turn = [&](pb::ChannelAxis axis, float degrees) {
+        pb::EditChannelBoxNode edit;
+        edit.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+        edit.set_caxis(axis);
+        edit.set_optvalue(degrees);
+        edit.set_optindex(prop);
+        Send(edit);
+    };
+    Transform& object = Find(prop)->GetTransform();
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+    Seek(24);
+    turn(pb::RotateX, 120);
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Seek(24);
+    turn(pb::RotateY, 30);
+    SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", 1);
+    const Quat set = Quat::Euler(120, 30, 0);
+    Seek(12);
+    Seek(24);
+    ASSERT_LT(Angle(object.LocalRotation(), set), 0.05f);
+    EXPECT_THAT(KuvoUtils::GetInpectorEulers(object), IsNear(Vec3{120, 30, 0}, 1e-3f));
+
+    // Keyed alone in the base layer, as the channel box's Key does, each angle leaves the prop as it stands.
+    for (const char* angle : {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"}) {
+        SCOPED_TRACE(angle);
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, angle, 0);
+        Seek(12);
+        Seek(24);
+        EXPECT_LT(Angle(object.LocalRotation(), set), 0.05f);
+    }
+}
+
+// A paste or a delete shows the base layer anew; a prop tipped past a quarter turn keeps the angles it was keyed with.
+TEST_F(AnimationCommands, AfterAPasteOrADeleteAKeyOfOneAngleKeepsATipPastAQuarterTurn) {
+    for (const auto edit : {pb::AnimationKeyOperation::Paste, pb::AnimationKeyOperation::Delete}) {
+        SCOPED_TRACE(edit);
+        Send(Msg<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})"));
+        Transform& object = Find(prop)->GetTransform();
+        Seek(0);
+        Send(Msg<pb::EditChannelBoxNode>(
+            R"({"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateX", "optValue": 0})"));
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+        Seek(24);
+        Send(Msg<pb::EditChannelBoxNode>(
+            R"({"operType": "SetCurValue", "optIndex": 5, "cAxis": "RotateX", "optValue": 120})"));
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+        SendKey(pb::AnimationKeyOperation::Copy, 0, 0, "");
+        SendKey(edit, 48, 48, "");
+        EXPECT_THAT(KuvoUtils::GetInpectorEulers(object), IsNear(Vec3{120, 0, 0}, 1e-3f));
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "localEulerAngles.x");
+        Seek(12);
+        Seek(24);
+        EXPECT_LT(Angle(object.LocalRotation(), Quat::Euler(120, 0, 0)), 0.05f);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "actor/materials/material_com.h"
+#include "animation/curves/anim_event.h"
+#include "animation/keys/anim_com.h"
 #include "core/events/event_manager.h"
 #include "core/events/ui_event.h"
 #include "scene/archive/archive_com.h"
@@ -104,6 +106,67 @@ TEST_F(Templates, AnInstanceStandsWhereTheObjectStoodAndKeepsItsOwnPlace) {
     EXPECT_THAT(WorldPlacement(*Box()), IsPlacedAt(box));
     EXPECT_THAT(WorldPlacement(*Find(8)), IsPlacedAt({{3, 3, 3}}));
     EXPECT_EQ(Instance()->prefabMark, 7);
+}
+
+// Keys made as the channel box makes them, which no host command announces: on the content itself and on a part of it.
+TEST_F(Templates, KeysMadeInTheEditorOnTheContentAndItsPartsAreSavedWithTheScene) {
+    const auto keyAll = [&](Ref<ArchiveBase> object, int frame, float x, int layer = 0) {
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames();
+        object->GetTransform().SetLocalPosition({x, 1, 0});
+        AnimCom::CheckAnimation(object->GetTransform());
+        EventManager::Post(AnimEvent::KEY_ALL, layer, Ref<Transform>(object->GetTransform()), frame);
+    };
+    const auto xAt = [&](Ref<ArchiveBase> object, int frame) {
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames();
+        return object->GetTransform().LocalPosition().x;
+    };
+    keyAll(Instance()->prefab, 0, 0);
+    keyAll(Instance()->prefab, 24, 2);
+    keyAll(Box(), 0, 0);
+    keyAll(Box(), 24, -2);
+    // A layer added to the content, with a key of its own.
+    const int layer = Instance()->prefab->GetComponent<AnimCom>()->AddLayer().layerIndex;
+    keyAll(Instance()->prefab, 6, 5, layer);
+    SaveAndReload();
+    const AnimCom& keys = *Instance()->prefab->GetComponent<AnimCom>();
+    ASSERT_TRUE(keys.animationLayers.contains(layer));
+    EXPECT_TRUE(AnimCom::HasFrame(Instance()->prefab->GetTransform(), layer, "localPosition.x", 6));
+    EXPECT_NEAR(xAt(Instance()->prefab, 24), 2, 1e-3f);
+    EXPECT_NEAR(xAt(Instance()->prefab, 12), 1, 1e-3f);
+    EXPECT_NEAR(xAt(Box(), 24), -2, 1e-3f);
+}
+
+// The host's curve edits and layer commands on the content of a template that brought keys of its own.
+TEST_F(Templates, TheHostsCurveEditsAndLayerCommandsOnTheContentAreSavedWithTheScene) {
+    const auto table = AddProp("pro_table");
+    for (const auto& [frame, x] : {std::pair{0, 0.0f}, {24, 2.0f}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames();
+        table->GetTransform().SetLocalPosition({x, 0, 0});
+        Send(Msg<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "type": "Add"}})", table->index)));
+    }
+    SaveItem(table, "Prop");
+    const auto edited = [&](bool curve) {
+        NewScene("keyed");
+        index = Place("Prop")->index;
+        const int content = Instance()->prefab->index;
+        if (curve) {
+            Send(Msg<pb::AnimationCurveOperation>(fmt::format(
+                R"({{"index": {}, "channel": "localPosition.x", "frameIndex": 24, "data": {{"time": 1, "value": 6}}}})",
+                content)));
+        } else {
+            Send(Msg<pb::AnimationLayerOperation>(fmt::format(R"({{"objIndex": {}, "operType": "Create"}})", content)));
+        }
+        SaveAndReload();
+        AnimCom::Seek(24);
+        RunFrames();
+    };
+    edited(true);
+    EXPECT_NEAR(Instance()->prefab->GetTransform().LocalPosition().x, 6, 1e-3f);
+    edited(false);
+    EXPECT_TRUE(Instance()->prefab->GetComponent<AnimCom>()->animationLayers.contains(1));
 }
 
 TEST_F(Templates, ChangedPartsWinOverTheFile) {

@@ -594,5 +594,33 @@ TEST_F(ChannelBoxKeys, KeyAllKeysTheBaseLayerWhenNoLayerIsChosen) {
     EXPECT_TRUE(KeyedAt(*first, "localPosition.x", 12));
 }
 
+// A locked layer takes no edits, whichever button of the box asks for one.
+TEST_F(ChannelBoxKeys, ALockedBaseLayerTakesNoKeysAndLosesNoneFromTheBox) {
+    Select({first->index});
+    Open();
+    Tap("位移X");
+    Tap("Key");
+    ASSERT_TRUE(KeyedAt(*first, "localPosition.x", 12));
+    Queue(Msg<pb::AnimationLayerOperation>(fmt::format(
+        R"({{"objIndex": {}, "layerIndex": 0, "operType": "SetIsLock", "operBool": true}})", first->index)));
+    RunFrames(2);
+
+    AnimModel::Instance().TimeLine_Frame = 20;
+    Tap("全部Key");
+    Tap("位移Y");
+    Tap("Key");
+    Tap("可见性");
+    Tap("Key");
+    EXPECT_FALSE(KeyedAt(*first, "localPosition.x", 20));
+    EXPECT_FALSE(KeyedAt(*first, "localPosition.y", 20));
+    EXPECT_FALSE(KeyedAt(*first, "m_Enabled", 20));
+
+    AnimModel::Instance().TimeLine_Frame = 12;
+    AnimModel::Instance().TimeLine_range = {0, 30};
+    Tap("位移X");
+    TapInBox("删除");
+    EXPECT_TRUE(KeyedAt(*first, "localPosition.x", 12));
+}
+
 }  // namespace
 }  // namespace Kuvo3
