@@ -63,7 +63,13 @@ void FitFaceCurves(pb::KuvoAnim& anim, const std::vector<std::string>& shapes) {
 
 void FitFaceCurves(pb::KuvoAnim& anim, const SceneObject& figure) {
     const Ref<MorphComponent> face = figure.GetComponentInChildren<MorphComponent>(Inactive::Include);
-    if (face) FitFaceCurves(anim, face->GetShapeLables());
+    if (!face) return;
+    // A shape may be listed under more than one label.
+    std::vector<std::string> shapes;
+    for (std::string& shape : face->GetShapeLables()) {
+        if (std::ranges::find(shapes, shape) == shapes.end()) shapes.push_back(std::move(shape));
+    }
+    FitFaceCurves(anim, shapes);
 }
 
 }  // namespace Kuvo3::MorphNames
