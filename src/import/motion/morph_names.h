@@ -21,8 +21,9 @@ inline constexpr size_t kFileBytes = 15;
 /// file holds. A character cut in two is dropped whole, so a cut name fills the field or all but its last byte.
 bool IsCutFrom(std::string_view shape, std::string_view morph);
 
-/// Renames each face curve of the motion's root that names none of `shapes` but is the cut name of exactly one of
-/// them, so that the figure's face follows it. Other curves are left as they are.
+/// Gives each of `shapes` that no face curve of the motion's root names whole the one face whose name is the shape's
+/// own cut short, as a figure that plays the motion file does: that curve is renamed to the shape, or copied where it
+/// drives a second one. A shape that two cut names begin takes neither; other curves are left as they are.
 void FitFaceCurves(pb::KuvoAnim& anim, const std::vector<std::string>& shapes);
 /// The same for the shapes of a figure's face, by the names that its keys give them.
 void FitFaceCurves(pb::KuvoAnim& anim, const platform::SceneObject& figure);
