@@ -2,8 +2,8 @@
 #include <deque>
 #include <set>
 
+#include "import/motion/morph_names.h"
 #include "import/motion/tolvane_player.h"
-#include "platform/io/encodings.h"
 #include "platform/rendering/renderer.h"
 
 namespace Kuvo3 {
@@ -34,26 +34,6 @@ std::optional<float> WeightAt(const std::vector<const FaceKey*>& keys, int frame
 bool IsQualifiedBy(std::string_view shape, std::string_view morph) {
     return !morph.empty() && shape.size() > morph.size() + 1 && shape.ends_with(morph) &&
            shape[shape.size() - morph.size() - 1] == '.';
-}
-
-/// The bytes that a motion file holds for a morph's name, in code page 932.
-constexpr size_t kMorphNameBytes = 15;
-
-size_t FileBytes(std::string_view name) {
-    return platform::EncodeText(name, platform::TextEncoding::CodePage932).size();
-}
-
-/// Whether the morph's name is `shape`, or the part of it after a qualifier and a dot, cut to the bytes that a motion
-/// file holds. A character cut in two is dropped whole, so a cut name fills the field or all but its last byte.
-bool IsCutFrom(std::string_view shape, std::string_view morph) {
-    if (FileBytes(morph) + 1 < kMorphNameBytes) return false;
-    for (size_t start = 0;;) {
-        const std::string_view whole = shape.substr(start);
-        if (whole.starts_with(morph) && FileBytes(whole) > kMorphNameBytes) return true;
-        const size_t dot = shape.find('.', start);
-        if (dot == std::string_view::npos) return false;
-        start = dot + 1;
-    }
 }
 
 }  // namespace
@@ -91,7 +71,8 @@ TolvanePlayer::MorphPlayer::MorphPlayer(SceneObject& model, std::shared_ptr<Kuvo
                 // names the shape that it begins.
                 int matches = 0;
                 for (const auto& [morph, candidate] : groups) {
-                    if ((IsQualifiedBy(name, morph) || IsCutFrom(name, morph)) && ++matches == 1) group = &candidate;
+                    if ((IsQualifiedBy(name, morph) || MorphNames::IsCutFrom(name, morph)) && ++matches == 1)
+                        group = &candidate;
                 }
                 if (matches != 1) continue;
             }

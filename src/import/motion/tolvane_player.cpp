@@ -102,7 +102,14 @@ float TolvanePlayer::FPS() { return SharedFPS(); }
 void TolvanePlayer::SetFPS(int fps) { SharedFPS() = static_cast<float>(fps); }
 
 void TolvanePlayer::OnCreate() {
+    if (humanBoneTransformDictionary.empty()) BuildBoneTables();
+    startAction_();
+}
+
+void TolvanePlayer::BuildBoneTables() {
     animator_ = GetComponent<Animator>();
+    transformDictionary.clear();
+    humanBoneTransformDictionary.clear();
     Transform& top = animator_ ? animator_->GetTransform() : GetTransform();
 
     // Depth first, parents before children; a name that is taken hides its whole branch.
@@ -124,13 +131,14 @@ void TolvanePlayer::OnCreate() {
         }
         humanBoneTransformDictionary.emplace_back(name, bone);
     }
-    startAction_();
 }
 
 void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameNumber) {
     if (!vmdReader) throw Error("There is no motion to play");
     const Ref<Animator> animator = GetComponent<Animator>();
     if (!animator || !animator->IsHuman()) throw Error("{} has no humanoid to play a motion on", GetName());
+    // A figure that is hidden has not been set up yet, and may be given her motion all the same.
+    if (humanBoneTransformDictionary.empty()) BuildBoneTables();
     animator_ = animator;
     animator_->SetEnabled(false);
     EnforceInitialPose(animator_.Get(), true);

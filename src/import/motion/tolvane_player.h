@@ -128,6 +128,8 @@ public:
 private:
     void OnCreate() override;
     void Update() override;
+    /// The model's objects by name and the bones that the motion drives, from the animator as it stands.
+    void BuildBoneTables();
 
     void AnimateBody(int frameNumber);
     void AnimateParentOfAll(int frameNumber);

@@ -8,6 +8,7 @@
 #include "import/mmd/manager/mmd_cache_model.h"
 #include "import/mmd/manager/mmd_manager.h"
 #include "import/models/importer_manager.h"
+#include "import/motion/morph_names.h"
 #include "import/service/model_import_com.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/humanoid/animator.h"
@@ -168,7 +169,7 @@ bool ModelImportCom::LoadImportedAsset(pb::ImportAssetType type, const std::stri
 }
 
 bool ModelImportCom::LoadCameraMotion(const fs::path& file) {
-    const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
+    std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
     if (!anim) return Refuse(fmt::format("{} holds no motion", file.string()));
     if (anim->animtype() != pb::KuvoAnim::Camera)
         return Refuse(fmt::format("{} is no motion of a camera", file.string()));
@@ -188,10 +189,11 @@ bool ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& fi
         if (each.index == target.index()) actor = each;
     });
     if (!actor) return Refuse(fmt::format("There is no actor {} to load {} onto", target.index(), file.string()));
-    const std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
+    std::optional<pb::KuvoAnim> anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(file);
     if (!anim) return Refuse(fmt::format("{} holds no motion", file.string()));
     if (anim->animtype() != pb::KuvoAnim::Actor)
         return Refuse(fmt::format("{} is no motion of an actor", file.string()));
+    MorphNames::FitFaceCurves(*anim, actor->GetObject());
     if (target.type() == pb::ImportedActorAnimExt::Curve) {
         AnimCom::CheckAnimation(actor->GetTransform())
             ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);

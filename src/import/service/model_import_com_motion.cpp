@@ -4,6 +4,7 @@
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
+#include "import/motion/morph_names.h"
 #include "import/motion/motion_conversion.h"
 #include "import/service/model_import_com.h"
 #include "platform/base/scoped.h"
@@ -111,6 +112,8 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
     const Ref<ArchiveActor> actor = ActorWithIndex(target.index());
     if (!actor)
         co_return refuse(fmt::format("The actor {} is gone, so {} is not loaded onto it", target.index(), name));
+    // The face follows names that the motion file cut short; renamed before any worker reads the motion.
+    MorphNames::FitFaceCurves(*anim, actor->GetObject());
     if (target.type() == pb::ImportedActorAnimExt::Curve) {
         // Named, not a temporary inside the await: GCC 12 destroys such a temporary twice.
         const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor->GetTransform());

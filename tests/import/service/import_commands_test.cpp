@@ -493,6 +493,41 @@ TEST_F(ImportCommands, AMotionMovesTheFaceAsKeysAndAsAClipAlsoWhenItMovesNothing
     }
 }
 
+// A motion file holds 15 bytes of a face's name, so a longer one arrives cut short; loaded onto a figure, it moves the
+// faces that it begins, as it does when the figure plays the file itself.
+TEST_F(ImportCommands, AFaceWhoseNameTheMotionFileCutShortMovesAsKeysAndAsAClip) {
+    Import(pb::MMD_Anim, Picked("smile.vmd", WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 48, {}, {}}},
+                                                          .faces = {{"mouth_smile_open", 0, 0},
+                                                                    {"mouth_smile_open", 48, 0.5f},
+                                                                    {"あ", 0, 0},
+                                                                    {"あ", 48, 1}}})));
+    PmxModel smiling = HumanoidPmx();
+    for (const std::string shape : {"mouth_smile_open", "mouth_smile_open_wide", "あ"})
+        smiling.morphs.push_back({.name = shape, .vertexOffsets = {{0, {0, 1, 0}}}});
+    Import(pb::MMD_Actor, Picked("smiling.pmx", WritePmx(smiling)));
+    std::vector<const ArchiveActor*> figures;
+    for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
+        Load(pb::MMD_Actor, "smiling");
+        RunUntil([&] { return Actors() == std::ssize(figures) + 1; }, "the figure to be added");
+        figures.push_back(&Newest());
+        LoadMotion("smile", type, figures.back()->index);
+    }
+    AwaitOperations();
+    // The faces are half way at the motion's frame 48, the timeline's 38.
+    AnimCom::Seek(38);
+    RunFrames(2);
+    for (const ArchiveActor* figure : figures) {
+        const SkinnedMeshRenderer& face = *figure->GetObject().GetComponentInChildren<SkinnedMeshRenderer>();
+        const auto weight = [&](std::string_view shape) {
+            return face.BlendShapeWeight(*face.mesh->FindBlendShape(shape));
+        };
+        const std::string what = figure == figures.front() ? "as keys" : "as a clip";
+        EXPECT_NEAR(weight("mouth_smile_open"), 50, 1) << what;
+        EXPECT_NEAR(weight("mouth_smile_open_wide"), 50, 1) << what << ": the cut name begins this one too";
+        EXPECT_NEAR(weight("あ"), 100, 1) << what;
+    }
+}
+
 /// A dancer's first steps, made facing the viewer: one metre of the file's units towards the viewer by frame 24.
 Motion StepTowardsTheViewer() {
     return {.bones = {

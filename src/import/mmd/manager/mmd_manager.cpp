@@ -167,7 +167,8 @@ struct Stance {
 /// model that fails ends the round there, and the screen says why; the figure stands again as it stood before.
 Routine PlayOnEveryModel(std::string path) {
     bool told = false;
-    for (const Ref<MMDComponent>& marker : SceneObject::FindAll<MMDComponent>()) {
+    // A hidden figure takes the dance too, and dances with the others once she is shown.
+    for (const Ref<MMDComponent>& marker : SceneObject::FindAll<MMDComponent>(Inactive::Include)) {
         if (!marker) continue;
         SceneObject& model = marker->GetObject();
         const Stance before(model);
@@ -236,9 +237,10 @@ bool IsSameFile(const fs::path& a, const fs::path& b) {
 
 /// Whether a figure of the scene dances the motion in `file`, which a saved work reads again when it is opened.
 bool SceneDances(const fs::path& file) {
-    return std::ranges::any_of(SceneObject::FindAll<TolvanePlayer>(), [&](const Ref<TolvanePlayer>& player) {
-        return player && !player->MotionFile().empty() && IsSameFile(player->MotionFile(), file);
-    });
+    return std::ranges::any_of(
+        SceneObject::FindAll<TolvanePlayer>(Inactive::Include), [&](const Ref<TolvanePlayer>& player) {
+            return player && !player->MotionFile().empty() && IsSameFile(player->MotionFile(), file);
+        });
 }
 
 /// Whether a clip of the timeline plays the sound in `file`, which a saved work reads again when it is opened.
@@ -448,7 +450,7 @@ Ref<GoEntity> MMDManager::Register(SceneObject& model, const std::string& path, 
 
 void MMDManager::LoadVMD(const MMDNode& node) {
     Log("加载的动画路径为{}", node.modelPath);
-    if (SceneObject::FindAll<MMDComponent>().empty()) {
+    if (SceneObject::FindAll<MMDComponent>(Inactive::Include).empty()) {
         return Tell(fmt::format("场景里还没有MMD角色，动画“{}”无处可加：请先添加角色", node.modelName));
     }
     StartRoutine(PlayOnEveryModel(node.modelPath));

@@ -1310,6 +1310,36 @@ TEST_F(MMDLoads, AMotionThatAFigureDancesStaysInTheCacheUntilShePutsItDown) {
     EXPECT_FALSE(fs::exists(lift.modelPath));
 }
 
+// A hidden figure is still in the scene: she takes the dance with the others, the dance's file stays while she holds
+// it, and shown again she stands as the others do at the timeline's frame.
+TEST_F(MMDLoads, AFigureHiddenWhenADanceIsAddedDancesWithTheOthersOnceShown) {
+    const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
+    SceneObject& hidden = figures[1]->GetComponentInParent<ArchiveBase>(Inactive::Include)->GetObject();
+    hidden.SetActive(false);
+    const MMDNode lift = Motion();
+    EventManager::Post(MMDEvent::LOAD_VMD, lift);
+    AwaitMotion(figures);
+    EventManager::Post(MMDEvent::DELETE_VMD, lift);
+    EXPECT_TRUE(fs::exists(lift.modelPath)) << "both figures dance it";
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还在场景里的角色身上")));
+
+    hidden.SetActive(true);
+    // The arm is up by 40 degrees at the motion's frame 30, the timeline's 24.
+    AnimCom::Seek(24);
+    RunFrames(2);
+    const auto arm = [](const Ref<SceneObject>& figure) {
+        return figure->GetComponentInChildren<Animator>(Inactive::Include)
+            ->GetBone(HumanBone::LeftUpperArm)
+            ->Rotation();
+    };
+    EXPECT_LT(Angle(arm(figures[1]), arm(figures[0])), 0.01f);
+    const Quat raised = Inverse(figures[0]->GetTransform().Rotation()) * arm(figures[0]);
+    AnimCom::Seek(0);
+    RunFrames(2);
+    EXPECT_NEAR(Angle(Inverse(figures[1]->GetTransform().Rotation()) * arm(figures[1]), raised), 40, 1)
+        << "she follows the playhead";
+}
+
 TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
     std::string wav = "RIFF";
     const auto word = [&wav](uint32_t value, int size) {
