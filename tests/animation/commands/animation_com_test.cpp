@@ -36,15 +36,18 @@ protected:
 
     void SetUp() override { ASSERT_EQ(prop, 5); }
 
-    /// Moves the prop along x with the channel box.
-    void MoveX(float x) {
+    /// Sets one of the prop's channels with the channel box.
+    void SetChannel(pb::ChannelAxis axis, float value) {
         pb::EditChannelBoxNode edit;
         edit.set_opertype(pb::EditChannelBoxNode::SetCurValue);
-        edit.set_caxis(pb::MoveX);
-        edit.set_optvalue(x);
+        edit.set_caxis(axis);
+        edit.set_optvalue(value);
         edit.set_optindex(prop);
         Send(edit);
     }
+
+    /// Moves the prop along x with the channel box.
+    void MoveX(float x) { SetChannel(pb::MoveX, x); }
 
     void SendKey(pb::AnimationKeyOperation::Opertype type, int begin = 0, int end = 0,
                  const std::string& channel = "localPosition.x", int layer = 0, bool undo = false) {
@@ -627,14 +630,7 @@ TEST_F(AnimationCommands, ALayersTurnRunsFromKeyToKeyAsItsOffsetDoes) {
 }
 
 TEST_F(AnimationCommands, AKeyTurningAboutSeveralAxesOverTwoLayersLeavesThePropAsTurned) {
-    const auto turn = [&](pb::ChannelAxis axis, float degrees) {
-        pb::EditChannelBoxNode edit;
-        edit.set_opertype(pb::EditChannelBoxNode::SetCurValue);
-        edit.set_caxis(axis);
-        edit.set_optvalue(degrees);
-        edit.set_optindex(prop);
-        Send(edit);
-    };
+    const auto turn = [&](pb::ChannelAxis axis, float degrees) { SetChannel(axis, degrees); };
     const auto rotation = [&] { return Find(prop)->GetTransform().LocalRotation(); };
     turn(pb::RotateX, 30);
     SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
@@ -665,14 +661,7 @@ TEST_F(AnimationCommands, AKeyTurningAboutSeveralAxesOverTwoLayersLeavesThePropA
 // The clips tip the prop past a quarter turn about x, where a rotation has a second reading with y and z half a turn
 // round; a layer turns it aside about y.
 TEST_F(AnimationCommands, OverClipsTippedPastAQuarterTurnTheAnglesStayAsSetAndAKeyOfOneAngleTurnsNothing) {
-    const auto turn = [&](pb::ChannelAxis axis, float degrees) {
-        pb::EditChannelBoxNode edit;
-        edit.set_opertype(pb::EditChannelBoxNode::SetCurValue);
-        edit.set_caxis(axis);
-        edit.set_optvalue(degrees);
-        edit.set_optindex(prop);
-        Send(edit);
-    };
+    const auto turn = [&](pb::ChannelAxis axis, float degrees) { SetChannel(axis, degrees); };
     Transform& object = Find(prop)->GetTransform();
     SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
     Seek(24);
