@@ -86,6 +86,7 @@ void LayerCom::LateUpdate() {
         ShowFreeView();
         UpdateGridLayerTexure();
     }
+    LeaveDeletedMiniCamera();
     if (isMiniVOpen && miniVCamTrans) cameraMini()->GetTransform().SetWorldPose(miniVCamTrans->WorldPose());
     CheckCameraHollowMask();
     if (isMiniVOpen) CheckMiniViewHollowMask();

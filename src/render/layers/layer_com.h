@@ -207,6 +207,10 @@ private:
 
     void SetMiniViewRecv(const pb::SetMiniView& request);
     bool ShowInMiniView(int cameraIndex);
+    /// Whether the camera shown has been deleted since it was found, in this scene.
+    bool IsMiniCameraDeleted() const;
+    /// A mini view whose camera has been deleted turns to the free view, rather than go on showing that camera.
+    void LeaveDeletedMiniCamera();
     Routine PlaceMiniViewLater(Rect rect);
 
     void LoadMangaBg(const pb::LoadMangaBg& request);

@@ -1,5 +1,6 @@
 #include "render/layers/layer_com.h"
 
+#include "core/resources/res_com.h"
 #include "platform/device/screen.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/pipeline.h"
@@ -7,6 +8,7 @@
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
 #include "scene/behaviours/test_2d_animator.h"
+#include "scene/cameras/archive_camera.h"
 #include "support/graphics_test.h"
 #include "support/scene_test.h"
 #include "viewport/bones/ik_render_ui.h"
@@ -143,6 +145,44 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     view.UpdateMiniViewByTimeView(1);
     EXPECT_THAT(Shown().At(210, 100), IsColor(kFree));
     EXPECT_FALSE(view.isMiniVOpen);
+}
+
+// The free view, which cannot be deleted, takes over from a camera that goes, whether the mini view is open or not.
+TEST_F(Layers, AMiniViewWhoseCameraIsDeletedTurnsToTheFreeView) {
+    // A camera away from the free view: its entity and its camera number.
+    const auto NewCamera = [this]() -> std::pair<int, int> {
+        const int entity = Ask<pb::CreateCameraFinish>(pb::CreateCamera{}).cindex();
+        Find(entity)->GetTransform().SetWorldPose({{3, 2, -6}, {}});
+        return {entity, Find<ArchiveCamera>(entity)->cameraIndex};
+    };
+    const auto MiniView = [this](const char* oper, int camera) {
+        Send<pb::SetMiniView>(fmt::format(R"({{"oper": "{}", "cameraIndex": {}}})", oper, camera).c_str());
+    };
+    const auto Delete = [this](int entity) { Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", entity).c_str()); };
+    const auto ShowsFreeView = [this] {
+        EXPECT_EQ(view.GetMiniViewMainRT(), World::Com<ResCom>()->deputyMiniCameraRT);
+        EXPECT_THAT(view.cameraMini()->GetTransform().Position(),
+                    IsNear(view.cameraDeputy()->GetTransform().Position()));
+        EXPECT_EQ(view.miniCameraIndex, 0);
+        EXPECT_EQ(World::Com<PaintingCom>()->GetMiniCamIndex(), 0) << "the page follows it";
+    };
+
+    auto [entity, number] = NewCamera();
+    MiniView("Open", number);
+    ASSERT_THAT(view.cameraMini()->GetTransform().Position(), IsNear(Vec3{3, 2, -6}));
+    Delete(entity);
+    RunFrames(2);
+    ShowsFreeView();
+
+    std::tie(entity, number) = NewCamera();
+    MiniView("Camera", number);
+    ASSERT_EQ(view.miniCameraIndex, number);
+    MiniView("Close", -1);
+    Delete(entity);
+    MiniView("Open", -1);
+    SCOPED_TRACE("opened again without naming a camera");
+    ShowsFreeView();
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(DrawnLayers, TheViewCamerasHollowOutMaskDarkensAllButItsFrame) {
