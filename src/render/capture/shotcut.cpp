@@ -16,6 +16,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/pipeline.h"
+#include "platform/runtime/clock.h"
 #include "render/capture/capture_steps.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
@@ -133,7 +134,10 @@ Shotcut::~Shotcut() = default;
 // ---- The line of captures
 
 Shotcut::Turn::~Turn() {
-    if (owner_) std::erase(owner_->line_, id_);
+    if (owner_) {
+        std::erase(owner_->line_, id_);
+        owner_->lastTurnEnded_ = Clock::Frame();
+    }
     --Drafts().held;
 }
 
@@ -197,7 +201,8 @@ void Shotcut::CaptureAIRegion(pb::CapturePainting cp, std::vector<Color> regionC
 }
 void Shotcut::ShotCutPngInside(PictureDone cb) { Start(ShotCutPngInsideRoutine(std::move(cb))); }
 void Shotcut::InTurn(std::function<void()> action) {
-    if (line_.empty()) return action();
+    // Until the views have been drawn again after a capture, they hold the pictures of the scene as it prepared it.
+    if (line_.empty() && Clock::Frame() > lastTurnEnded_ + 1) return action();
     Start(InTurnRoutine(std::move(action)));
 }
 

@@ -193,6 +193,31 @@ TEST_F(Captures, CapturesThatArriveTogetherTakeTurnsEachWithItsOwnPath) {
     EXPECT_EQ(Notices(), 2);
 }
 
+// The PNG shot draws the view without its guides. A picture asked for once it has been answered is of the view as it
+// stands again, whichever view it is.
+TEST_F(Captures, APictureWrittenAtOnceRightAfterACaptureShowsTheViewPutBack) {
+    const struct {
+        const char* mode;
+        Shot::ShotType type;
+    } kCases[] = {{"Camera", Shot::Shotcut}, {"Camera", Shot::MainRT}, {"Default", Shot::Shotcut}};
+    for (const auto& test : kCases) {
+        const std::string name = fmt::format("{} in {}", Shot::ShotType_Name(test.type), test.mode);
+        Send<pb::SetViewMode>(
+            fmt::format(R"({{"mode": "{}", "mixedViewSize": {{"width": 540, "height": 960}}}})", test.mode).c_str());
+        RunFrames(3);
+        Send(Request(test.type, DataPath("before.png")));
+        ASSERT_EQ(Notices(), 1) << name;
+        const Image before = ReadPng(DataPath("before.png"));
+
+        received.clear();
+        Queue(Request(Shot::ShotcutPNG, DataPath("guideless.png")));
+        RunUntil([&] { return Notices() == 1; }, "the PNG shot");
+        Send(Request(test.type, DataPath("after.png")));
+        RunUntil([&] { return Notices() == 1; }, name);
+        EXPECT_LE(Difference(ReadPng(DataPath("after.png")), before), 2) << name;
+    }
+}
+
 TEST_F(Captures, AFailedWriteLeavesNoFileIsAnsweredAndPutsEverythingBack) {
     RunFrames(20);
     const Image before = Gpu::ScreenTarget()->Read();
