@@ -147,6 +147,38 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     EXPECT_FALSE(view.isMiniVOpen);
 }
 
+// The mini camera has its own ranges for the near and far planes, and the shown camera's field of view, however that
+// camera's lens is changed.
+TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
+    const Ref<ArchiveCamera> shown = CameraCom::FindCamera("c_1");
+    const auto Expect = [&](float fieldOfView, float near, float far, std::string_view after) {
+        EXPECT_FLOAT_EQ(view.cameraMini()->fieldOfView, fieldOfView) << after;
+        EXPECT_FLOAT_EQ(view.cameraMini()->nearPlane, near) << after;
+        EXPECT_FLOAT_EQ(view.cameraMini()->farPlane, far) << after;
+    };
+    Send<pb::EditCameraNode>(R"({"operType": "SetLensFov", "cameraIndex": 1, "optValue": 50})");
+    Send<pb::EditCameraNode>(R"({"operType": "SetNearPlan", "cameraIndex": 1, "optValue": 0})");
+    Send<pb::EditCameraNode>(R"({"operType": "SetFarPlan", "cameraIndex": 1, "optValue": 100})");
+    Expect(72.5f, 0.3f, 1000, "edits");
+
+    // Another lens brings back its own field of view.
+    pb::CameraLensDistortion lens =
+        Msg<pb::CameraLensDistortion>(R"({"lType": "WaiAngle", "intensity": {"sValue": 50}})");
+    pb::EditCameraPostEffects effect =
+        Msg<pb::EditCameraPostEffects>(R"({"cameraIndex": 1, "operTpye": "SetData", "mType": "CameraLensDistortion"})");
+    effect.mutable_msg()->PackFrom(lens);
+    Send(effect);
+    ASSERT_NE(shown->FieldOfView(), 72.5f);
+    Expect(shown->FieldOfView(), 0.3f, 1000, "a lens of another kind");
+
+    // Played keys set the planes directly.
+    shown->SetCameraNear(50);
+    shown->SetCameraFar(0);
+    RunFrames();
+    Expect(shown->FieldOfView(), 5.15f, 11, "played planes");
+}
+
 // The free view, which cannot be deleted, takes over from a camera that goes, whether the mini view is open or not.
 TEST_F(Layers, AMiniViewWhoseCameraIsDeletedTurnsToTheFreeView) {
     // A camera away from the free view: its entity and its camera number.
