@@ -179,6 +179,26 @@ TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
     Expect(shown->FieldOfView(), 5.15f, 11, "played planes");
 }
 
+// The scene carries the current camera's effects, which the mini view shows only while they are its camera's or the
+// free view's, however the current camera has been chosen.
+TEST_F(Layers, TheMiniViewHasEffectsOnlyWhileItsCameraOrTheFreeViewIsCurrent) {
+    const int shown = Find<ArchiveCamera>(Ask<pb::CreateCameraFinish>(pb::CreateCamera{}).cindex())->cameraIndex;
+    Send<pb::SetMiniView>(fmt::format(R"({{"oper": "Open", "cameraIndex": {}}})", shown).c_str());
+    const struct {
+        const char* mode;
+        const char* camera;  // Chosen after the mode; none keeps the one that the mode chose.
+        bool isOn;
+    } kSteps[] = {
+        {"Default", nullptr, true}, {"Camera", nullptr, false}, {"Camera", "c_2", true},
+        {"Camera", "c_1", false},   {"Default", nullptr, true},
+    };
+    for (const auto& step : kSteps) {
+        Send<pb::SetViewMode>(fmt::format(R"({{"mode": "{}"}})", step.mode).c_str());
+        if (step.camera) Send<pb::SetCamera>(fmt::format(R"({{"id": "{}"}})", step.camera).c_str());
+        EXPECT_EQ(view.GetMiniPostProcessing(), step.isOn) << step.mode << " " << World::Com<CameraCom>()->curVCameraId;
+    }
+}
+
 // The free view, which cannot be deleted, takes over from a camera that goes, whether the mini view is open or not.
 TEST_F(Layers, AMiniViewWhoseCameraIsDeletedTurnsToTheFreeView) {
     // A camera away from the free view: its entity and its camera number.
