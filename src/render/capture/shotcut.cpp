@@ -109,6 +109,23 @@ private:
     float fieldOfView_, size_;
 };
 
+/// Hides an object until the end of the scope, and then shows it again if it was shown.
+class HiddenWhile {
+public:
+    explicit HiddenWhile(SceneObject& object) : object_(object), wasActive_(object.IsActive()) {
+        object.SetActive(false);
+    }
+    ~HiddenWhile() {
+        if (object_) object_->SetActive(wasActive_);
+    }
+    HiddenWhile(const HiddenWhile&) = delete;
+    HiddenWhile& operator=(const HiddenWhile&) = delete;
+
+private:
+    Ref<SceneObject> object_;
+    bool wasActive_;
+};
+
 /// Post-processing on for the capture, and afterwards as it was.
 class CameraPost {
 public:
@@ -396,6 +413,9 @@ Routine Shotcut::DoCaptureUI(pb::CapturePainting cp) {
     });
     view.SetMangaPanel(false);
     view.SetMangaBlack(false);
+    // Nor is what shows over the view for the person at work part of the page: the mini view, the orientation cube.
+    const HiddenWhile miniView(view.layers->miniView->GetTransform().Parent()->GetObject());
+    const HiddenWhile cube(*view.layers->axisCube);
     const BorrowedTarget target(camera, RenderTarget::Take({.size = Screen::Get().size}, "CaptureUI"));
     view.SetCameraBGClear(true);
     co_await DrawnFrame();

@@ -322,6 +322,29 @@ TEST_F(Captures, TheFinishedPageIsTheScreenAndLeavesTheBackdropsAsTheyWere) {
     EXPECT_EQ(view.layers->mangaBlack->GetObject().IsActive(), black);
 }
 
+TEST_F(Captures, TheFinishedPageLeavesOutTheMiniViewAndTheOrientationCube) {
+    LayerCom& view = *World::Com<LayerCom>();
+    SceneObject& cube = *view.layers->axisCube;
+    SceneObject& miniFrame = view.layers->miniView->GetTransform().Parent()->GetObject();
+    const auto Finished = [&](const std::string& name) {
+        received.clear();
+        Queue(Request(Shot::FinPage, DataPath(name)));
+        RunUntil([&] { return Notices() > 0; }, name);
+        return ReadPng(DataPath(name));
+    };
+    cube.SetActive(false);
+    const Image bare = Finished("bare.png");
+
+    cube.SetActive(true);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0, "position": {"x": 40, "y": 40, "z": 400, "w": 300}})");
+    RunFrames(3);
+    ASSERT_TRUE(miniFrame.IsActiveInHierarchy());
+    ASSERT_GT(Difference(ReadScreen(), bare), 100) << "the mini view and the cube show on the screen";
+    EXPECT_LE(Difference(Finished("finished.png"), bare), 2);
+    EXPECT_TRUE(cube.IsActive());
+    EXPECT_TRUE(miniFrame.IsActiveInHierarchy());
+}
+
 TEST_F(Captures, IntoTwoDimensionsOutsideTheCameraViewIsTheFreeView) {
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     RunFrames(2);
