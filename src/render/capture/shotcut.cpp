@@ -497,9 +497,9 @@ Routine Shotcut::DoCapturePNG(pb::CapturePainting cp) {
         shorcutRT = nullptr;
         AfterShoting();
     });
-    // The picture is the one the view shows: the page camera's in the camera view, the free camera's outside it. The
-    // front image pass serves the camera that draws the view, and no other.
-    co_await ShootPng(Required(Layers().mainCamera(), "view"));
+    // The picture is the one the view shows: the page camera's in the camera view, the free camera's in the free view,
+    // and in the modes that only move the view, the camera's of the view they came from.
+    co_await ShootPng(Required(Layers().ShownCamera(), "view"));
     WritePng(Utils::CreateTex2DWithRtByHDR(GetShotCutRT()), cp.path());
     NotifyWritten();
 }
@@ -519,7 +519,7 @@ Routine Shotcut::ShotCutPngInsideRoutine(PictureDone cb) {
             AfterShoting();
             cameras.RecoverFkShowByCamera();
         });
-        co_await ShootPng(Required(Layers().mainCamera(), "view"));
+        co_await ShootPng(Required(Layers().ShownCamera(), "view"));
         picture = Utils::CreateTex2DWithRtByHDR(GetShotCutRT());
     }
     cb(std::move(picture));

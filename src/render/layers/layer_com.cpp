@@ -167,6 +167,7 @@ void LayerCom::ShowViewMode() {
 }
 
 void LayerCom::ShowCameraView() {
+    showsMainCamera_ = true;
     ShowsOnScreen(*cameraMain(), true);
     layers->gridMask->GetObject().SetActive(true);
     ProvideCameraTargets();
@@ -176,6 +177,7 @@ void LayerCom::ShowCameraView() {
 }
 
 void LayerCom::ShowFreeView() {
+    showsMainCamera_ = false;
     layers->gridMask->GetObject().SetActive(false);
     SetDeputyCameraActive(true);
     if (miniCameraIndex == 0) SetMainCameraActive(false);

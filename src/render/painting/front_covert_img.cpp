@@ -55,18 +55,20 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
     const bool isBlended = layers->CheckDepthCutNeededCamera(camera);
     const bool isMain = &camera == layers->mainCamera().Get();
     const bool isMini = &camera == layers->cameraMini().Get();
-    if (!isMain && !(isMini && isBlended)) return;
-    const Ref<ResCom> resources = World::Com<ResCom>();
+    // A PNG shot is of the picture on show, which the modes that only move the view keep from the camera view.
+    const bool isShown = &camera == layers->ShownCamera().Get();
+    if (!isMain && !isShown && !(isMini && isBlended)) return;
     const Shared<Texture> picture = frame.color;
-    Properties depth;
-    depth.SetTexture(ShaderIDs::kDepthTex, frame.depth);
-
     Shotcut* shot = painting->shotcut.Get();
-    if (isMain && shot && shot->isNeedShotCutPng) {
+    if (isShown && shot && shot->isNeedShotCutPng) {
         GraphicsUtility::BlitSRT(picture, shot->GetShotCutRT(), *material, kForFile);
         shot->isNeedShotCutPng = false;
         return;
     }
+    if (!isMain && !isMini) return;
+    const Ref<ResCom> resources = World::Com<ResCom>();
+    Properties depth;
+    depth.SetTexture(ShaderIDs::kDepthTex, frame.depth);
     if (isBlended) {
         blendRT = isMini ? resources->miniLayerRT : resources->mainLayerRT;
         if (blendRT) {

@@ -345,6 +345,31 @@ TEST_F(Captures, TheFinishedPageLeavesOutTheMiniViewAndTheOrientationCube) {
     EXPECT_TRUE(miniFrame.IsActiveInHierarchy());
 }
 
+// The modes that only move the view keep the picture that it showed, and the free view rests meanwhile: a shot of the
+// view is of that picture, as it stands.
+TEST_F(Captures, AShotInAModeThatKeepsTheCameraViewIsOfThatCamera) {
+    const auto Shoot = [&](Shot::ShotType type, const std::string& name) {
+        received.clear();
+        Queue(Request(type, DataPath(name)));
+        RunUntil([&] { return Notices() > 0 || std::ranges::count(ReceivedMethods(), "CatchedError") > 0; }, name);
+        EXPECT_EQ(Notices(), 1) << name;
+        return ReadPng(DataPath(name));
+    };
+    const Image png = Shoot(Shot::ShotcutPNG, "camera-png.png");
+    const Image plain = Shoot(Shot::Shotcut, "camera-plain.png");
+    for (const char* mode : {"Mixed", "Manga", "None"}) {
+        Send<pb::SetViewMode>(
+            fmt::format(
+                R"({{"mode": "{}", "mixedStartPos": {{"x": 100, "y": 100}}, "mixedViewSize": {{"width": 270, "height": 480}}}})",
+                mode)
+                .c_str());
+        RunFrames(2);
+        EXPECT_LE(Difference(Shoot(Shot::ShotcutPNG, fmt::format("{}-png.png", mode)), png), 2) << mode;
+        EXPECT_LE(Difference(Shoot(Shot::Shotcut, fmt::format("{}-plain.png", mode)), plain), 2) << mode;
+    }
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
 TEST_F(Captures, IntoTwoDimensionsOutsideTheCameraViewIsTheFreeView) {
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     RunFrames(2);
