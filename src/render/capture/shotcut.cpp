@@ -349,12 +349,10 @@ Routine Shotcut::DoCapture2DTo3D(pb::CapturePainting cp) {
     const FrontImagePass pass;
     co_await DrawnFrame();
     co_await DrawnFrame();
-    // Outside the camera view the picture on show is the free view's; nothing composes the layer target there.
-    if (const Ref<Camera> freeView = Layers().cameraDeputy(); !Layers().IsViewModeCamera() && freeView) {
-        FinishDraft(*freeView);
-    }
-    const Shared<RenderTarget> picture =
-        Layers().IsViewModeCamera() ? Resources().mainLayerRT : Resources().deputyCameraRT;
+    // Where the free view's picture is on show, nothing composes the layer target.
+    const bool showsFreeView = Layers().ShownCamera() != Layers().cameraMain();
+    if (const Ref<Camera> freeView = Layers().cameraDeputy(); showsFreeView && freeView) FinishDraft(*freeView);
+    const Shared<RenderTarget> picture = showsFreeView ? Resources().deputyCameraRT : Resources().mainLayerRT;
     if (!picture) throw Error("There is no picture of the render to capture");
     WritePng(Utils::CreateTex2DWithRT(*picture, true), cp.path());
     NotifyWritten();

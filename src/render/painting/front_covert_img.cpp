@@ -53,22 +53,21 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
     if (!painting || !layers || !layers->layers) return;
     const Camera& camera = frame.camera;
     const bool isBlended = layers->CheckDepthCutNeededCamera(camera);
-    const bool isMain = &camera == layers->mainCamera().Get();
+    // The camera whose picture the view shows, which the modes that only move the view keep from the view before.
+    const bool isMain = &camera == layers->ShownCamera().Get();
     const bool isMini = &camera == layers->cameraMini().Get();
-    // A PNG shot is of the picture on show, which the modes that only move the view keep from the camera view.
-    const bool isShown = &camera == layers->ShownCamera().Get();
-    if (!isMain && !isShown && !(isMini && isBlended)) return;
+    if (!isMain && !(isMini && isBlended)) return;
+    const Ref<ResCom> resources = World::Com<ResCom>();
     const Shared<Texture> picture = frame.color;
+    Properties depth;
+    depth.SetTexture(ShaderIDs::kDepthTex, frame.depth);
+
     Shotcut* shot = painting->shotcut.Get();
-    if (isShown && shot && shot->isNeedShotCutPng) {
+    if (isMain && shot && shot->isNeedShotCutPng) {
         GraphicsUtility::BlitSRT(picture, shot->GetShotCutRT(), *material, kForFile);
         shot->isNeedShotCutPng = false;
         return;
     }
-    if (!isMain && !isMini) return;
-    const Ref<ResCom> resources = World::Com<ResCom>();
-    Properties depth;
-    depth.SetTexture(ShaderIDs::kDepthTex, frame.depth);
     if (isBlended) {
         blendRT = isMini ? resources->miniLayerRT : resources->mainLayerRT;
         if (blendRT) {

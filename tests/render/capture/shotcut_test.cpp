@@ -357,6 +357,7 @@ TEST_F(Captures, AShotInAModeThatKeepsTheCameraViewIsOfThatCamera) {
     };
     const Image png = Shoot(Shot::ShotcutPNG, "camera-png.png");
     const Image plain = Shoot(Shot::Shotcut, "camera-plain.png");
+    const Image layer = Shoot(Shot::To2D, "camera-layer.png");
     for (const char* mode : {"Mixed", "Manga", "None"}) {
         Send<pb::SetViewMode>(
             fmt::format(
@@ -366,6 +367,7 @@ TEST_F(Captures, AShotInAModeThatKeepsTheCameraViewIsOfThatCamera) {
         RunFrames(2);
         EXPECT_LE(Difference(Shoot(Shot::ShotcutPNG, fmt::format("{}-png.png", mode)), png), 2) << mode;
         EXPECT_LE(Difference(Shoot(Shot::Shotcut, fmt::format("{}-plain.png", mode)), plain), 2) << mode;
+        EXPECT_LE(Difference(Shoot(Shot::To2D, fmt::format("{}-layer.png", mode)), layer), 2) << mode;
     }
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
