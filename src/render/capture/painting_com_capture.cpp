@@ -65,11 +65,12 @@ void WriteMainPicture(const pb::CapturePainting& request) {
 
 void WriteViewPicture(const PaintingCom& page, const pb::CapturePainting& request) {
     const ResCom& res = *World::Com<ResCom>();
-    const bool isCameraView = World::Com<LayerCom>()->IsViewModeCamera();
-    const Shared<RenderTarget>& camera = isCameraView ? res.mainCameraRT : res.deputyCameraRT;
-    if (!camera) throw Error("CapturePainting: the view has no picture to capture");
     const LayerCom& layers = *World::Com<LayerCom>();
-    if (const Ref<Camera> shown = isCameraView ? layers.cameraMain() : layers.cameraDeputy()) FinishDraft(*shown);
+    // The picture on show: in the modes that only move the view, that of the view they came from.
+    const Ref<Camera> shown = layers.ShownCamera();
+    const Shared<RenderTarget>& camera = shown == layers.cameraMain() ? res.mainCameraRT : res.deputyCameraRT;
+    if (!camera) throw Error("CapturePainting: the view has no picture to capture");
+    if (shown) FinishDraft(*shown);
     Shared<Texture2D> image = Utils::CreateTex2DWithRtByHDR(camera);
     if (request.ismask()) {
         if (Shared<Texture2D> cropped = page.ShotcutMask(image)) image = std::move(cropped);

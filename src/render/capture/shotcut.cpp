@@ -16,6 +16,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/pipeline.h"
+#include "platform/runtime/clock.h"
 #include "render/capture/capture_steps.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
@@ -108,6 +109,23 @@ private:
     float fieldOfView_, size_;
 };
 
+/// Hides an object until the end of the scope, and then shows it again if it was shown.
+class HiddenWhile {
+public:
+    explicit HiddenWhile(SceneObject& object) : object_(object), wasActive_(object.IsActive()) {
+        object.SetActive(false);
+    }
+    ~HiddenWhile() {
+        if (object_) object_->SetActive(wasActive_);
+    }
+    HiddenWhile(const HiddenWhile&) = delete;
+    HiddenWhile& operator=(const HiddenWhile&) = delete;
+
+private:
+    Ref<SceneObject> object_;
+    bool wasActive_;
+};
+
 /// Post-processing on for the capture, and afterwards as it was.
 class CameraPost {
 public:
@@ -133,7 +151,10 @@ Shotcut::~Shotcut() = default;
 // ---- The line of captures
 
 Shotcut::Turn::~Turn() {
-    if (owner_) std::erase(owner_->line_, id_);
+    if (owner_) {
+        std::erase(owner_->line_, id_);
+        owner_->lastTurnEnded_ = Clock::Frame();
+    }
     --Drafts().held;
 }
 
@@ -197,7 +218,8 @@ void Shotcut::CaptureAIRegion(pb::CapturePainting cp, std::vector<Color> regionC
 }
 void Shotcut::ShotCutPngInside(PictureDone cb) { Start(ShotCutPngInsideRoutine(std::move(cb))); }
 void Shotcut::InTurn(std::function<void()> action) {
-    if (line_.empty()) return action();
+    // Until the views have been drawn again after a capture, they hold the pictures of the scene as it prepared it.
+    if (line_.empty() && Clock::Frame() > lastTurnEnded_ + 1) return action();
     Start(InTurnRoutine(std::move(action)));
 }
 
@@ -327,12 +349,10 @@ Routine Shotcut::DoCapture2DTo3D(pb::CapturePainting cp) {
     const FrontImagePass pass;
     co_await DrawnFrame();
     co_await DrawnFrame();
-    // Outside the camera view the picture on show is the free view's; nothing composes the layer target there.
-    if (const Ref<Camera> freeView = Layers().cameraDeputy(); !Layers().IsViewModeCamera() && freeView) {
-        FinishDraft(*freeView);
-    }
-    const Shared<RenderTarget> picture =
-        Layers().IsViewModeCamera() ? Resources().mainLayerRT : Resources().deputyCameraRT;
+    // Where the free view's picture is on show, nothing composes the layer target.
+    const bool showsFreeView = Layers().ShownCamera() != Layers().cameraMain();
+    if (const Ref<Camera> freeView = Layers().cameraDeputy(); showsFreeView && freeView) FinishDraft(*freeView);
+    const Shared<RenderTarget> picture = showsFreeView ? Resources().deputyCameraRT : Resources().mainLayerRT;
     if (!picture) throw Error("There is no picture of the render to capture");
     WritePng(Utils::CreateTex2DWithRT(*picture, true), cp.path());
     NotifyWritten();
@@ -391,6 +411,9 @@ Routine Shotcut::DoCaptureUI(pb::CapturePainting cp) {
     });
     view.SetMangaPanel(false);
     view.SetMangaBlack(false);
+    // Nor is what shows over the view for the person at work part of the page: the mini view, the orientation cube.
+    const HiddenWhile miniView(view.layers->miniView->GetTransform().Parent()->GetObject());
+    const HiddenWhile cube(*view.layers->axisCube);
     const BorrowedTarget target(camera, RenderTarget::Take({.size = Screen::Get().size}, "CaptureUI"));
     view.SetCameraBGClear(true);
     co_await DrawnFrame();
@@ -472,9 +495,9 @@ Routine Shotcut::DoCapturePNG(pb::CapturePainting cp) {
         shorcutRT = nullptr;
         AfterShoting();
     });
-    // The picture is the one the view shows: the page camera's in the camera view, the free camera's outside it. The
-    // front image pass serves the camera that draws the view, and no other.
-    co_await ShootPng(Required(Layers().mainCamera(), "view"));
+    // The picture is the one the view shows: the page camera's in the camera view, the free camera's in the free view,
+    // and in the modes that only move the view, the camera's of the view they came from.
+    co_await ShootPng(Required(Layers().ShownCamera(), "view"));
     WritePng(Utils::CreateTex2DWithRtByHDR(GetShotCutRT()), cp.path());
     NotifyWritten();
 }
@@ -494,7 +517,7 @@ Routine Shotcut::ShotCutPngInsideRoutine(PictureDone cb) {
             AfterShoting();
             cameras.RecoverFkShowByCamera();
         });
-        co_await ShootPng(Required(Layers().mainCamera(), "view"));
+        co_await ShootPng(Required(Layers().ShownCamera(), "view"));
         picture = Utils::CreateTex2DWithRtByHDR(GetShotCutRT());
     }
     cb(std::move(picture));

@@ -86,8 +86,8 @@ public:
                          std::shared_ptr<Turn> turn = nullptr);
     /// The PNG shot of the current view, handed to `cb`, which then owns it.
     void ShotCutPngInside(PictureDone cb);
-    /// Runs `action` now when no capture is under way, and otherwise once the captures before it are done and the view
-    /// has been drawn again.
+    /// Runs `action` now when no capture is under way and the views have been drawn since the last one, and otherwise
+    /// once the captures before it are done and the views have been drawn again.
     void InTurn(std::function<void()> action);
 
     /// Tells the host that the picture it asked for was not written, and why.
@@ -143,6 +143,7 @@ private:
     struct Saved;
     std::unique_ptr<Saved> saved_;  // What `PreShoting` found; empty outside a capture.
     std::deque<uint64_t> line_;
+    int64_t lastTurnEnded_ = 0;  // The frame in which the last turn was given up.
     uint64_t nextTurn_ = 1;
     std::vector<RoutineHandle> running_;
 };

@@ -86,6 +86,7 @@ void LayerCom::LateUpdate() {
         ShowFreeView();
         UpdateGridLayerTexure();
     }
+    LeaveDeletedMiniCamera();
     if (isMiniVOpen && miniVCamTrans) cameraMini()->GetTransform().SetWorldPose(miniVCamTrans->WorldPose());
     CheckCameraHollowMask();
     if (isMiniVOpen) CheckMiniViewHollowMask();
@@ -166,6 +167,7 @@ void LayerCom::ShowViewMode() {
 }
 
 void LayerCom::ShowCameraView() {
+    showsMainCamera_ = true;
     ShowsOnScreen(*cameraMain(), true);
     layers->gridMask->GetObject().SetActive(true);
     ProvideCameraTargets();
@@ -175,6 +177,7 @@ void LayerCom::ShowCameraView() {
 }
 
 void LayerCom::ShowFreeView() {
+    showsMainCamera_ = false;
     layers->gridMask->GetObject().SetActive(false);
     SetDeputyCameraActive(true);
     if (miniCameraIndex == 0) SetMainCameraActive(false);

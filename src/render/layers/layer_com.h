@@ -42,6 +42,9 @@ public:
 
     /// The one that renders the view: `cameraMain` in the view mode `Camera`, and `cameraDeputy` in all others.
     Ref<Camera> mainCamera() const { return IsViewModeCamera() ? cameraMain() : cameraDeputy(); }
+    /// The one whose picture the view shows: as `mainCamera` in the camera and the free view, and in the modes that
+    /// only move the view, the one of the view that they came from.
+    Ref<Camera> ShownCamera() const { return showsMainCamera_ ? cameraMain() : cameraDeputy(); }
     Ref<Camera> cameraMain() const;
     Ref<Camera> cameraDeputy() const;
     Ref<Camera> cameraUI() const;
@@ -207,6 +210,10 @@ private:
 
     void SetMiniViewRecv(const pb::SetMiniView& request);
     bool ShowInMiniView(int cameraIndex);
+    /// Whether the camera shown has been deleted since it was found, in this scene.
+    bool IsMiniCameraDeleted() const;
+    /// A mini view whose camera has been deleted turns to the free view, rather than go on showing that camera.
+    void LeaveDeletedMiniCamera();
     Routine PlaceMiniViewLater(Rect rect);
 
     void LoadMangaBg(const pb::LoadMangaBg& request);
@@ -218,6 +225,7 @@ private:
     Vec2Int screenSize_;  // What the free view was last fitted to.
     /// The page is one picture: the camera's picture fills the part of the view that shows the render.
     bool offsetFollowsPicture_ = false;
+    bool showsMainCamera_ = false;  // The camera view was shown last, rather than the free view.
     std::string miniVCameraID = "c_0";
     Ref<Transform> miniVCamTrans;
     Ref<ArchiveCamera> miniVCam;

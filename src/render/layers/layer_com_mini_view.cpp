@@ -25,6 +25,8 @@ void LayerCom::SetMiniViewRecv(const pb::SetMiniView& request) {
         // A load has made the mini view again, blank: the camera that it kept is the new scene's camera of that
         // number. Should the scene have none, the error names it, and the mini view still goes where it was asked.
         ShowInMiniView(miniCameraIndex);
+    } else if (IsMiniCameraDeleted()) {
+        ShowInMiniView(0);
     }
 
     const pb::Position& frame = request.position();
@@ -60,6 +62,18 @@ bool LayerCom::ShowInMiniView(int cameraIndex) {
     cameraMini()->GetTransform().SetWorldPose(miniVCamTrans->WorldPose());
     UpdateMiniCameraConfig();
     return true;
+}
+
+bool LayerCom::IsMiniCameraDeleted() const {
+    // A load takes the mini camera along with the scene's cameras; that is no deletion.
+    return miniVCam.InstanceId() != 0 && !miniVCam && miniCameraAimed_ == cameraMini();
+}
+
+// The free view is always there to turn to. The switch is queued, so that the page's mini view follows it too.
+void LayerCom::LeaveDeletedMiniCamera() {
+    if (!isMiniVOpen || !IsMiniCameraDeleted()) return;
+    miniVCam = nullptr;
+    UpdateMiniViewByTimeView(0);
 }
 
 // By the end of the frame, the painting service has had its say on which picture is to be fitted.

@@ -53,7 +53,8 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
     if (!painting || !layers || !layers->layers) return;
     const Camera& camera = frame.camera;
     const bool isBlended = layers->CheckDepthCutNeededCamera(camera);
-    const bool isMain = &camera == layers->mainCamera().Get();
+    // The camera whose picture the view shows, which the modes that only move the view keep from the view before.
+    const bool isMain = &camera == layers->ShownCamera().Get();
     const bool isMini = &camera == layers->cameraMini().Get();
     if (!isMain && !(isMini && isBlended)) return;
     const Ref<ResCom> resources = World::Com<ResCom>();

@@ -15,8 +15,9 @@ struct FrontCovertImg : VolumeOverride {
 
 /// Hands the rendering camera's finished picture to the painting page and to the captures, after post-processing.
 ///
-/// For the main camera it serves, in this order, a pending PNG shot (and nothing else that frame), the copy into the
-/// page's layer target, the depth copy of an AI pass, and then a running capture or the page blend. The mini camera,
+/// For the camera whose picture the view shows (`LayerCom::ShownCamera`) it serves, in this order, a pending PNG shot
+/// (and nothing else that frame), the copy into the page's layer target, the depth copy of an AI pass, and then a
+/// running capture or the page blend. The mini camera,
 /// when it shows a scene camera, only copies its picture into its own layer target, which a comic page's mini view
 /// blends. Pass 0 of "kuvo3/Painting/DepthCut" clears the background of a picture that goes into a page, pass 1 makes
 /// one opaque for a file, and "DepthOutput" writes the depth as a colour.

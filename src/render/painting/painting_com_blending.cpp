@@ -88,7 +88,10 @@ void PaintingCom::FocusMode(bool on, const pb::SetViewMode& message) {
 
 void PaintingCom::SetMiniViewRecv(const pb::SetMiniView& request) {
     if (request.oper() == pb::SetMiniView::Close) miniVCameraID = -1;
-    if (request.oper() == pb::SetMiniView::Open) miniVCameraID = request.cameraindex();
+    // An open that names no camera goes on with the one that the view layers kept, as they show it.
+    if (request.oper() == pb::SetMiniView::Open) {
+        miniVCameraID = request.cameraindex() >= 0 ? request.cameraindex() : World::Com<LayerCom>()->miniCameraIndex;
+    }
     // The view layers turn an open mini view to the camera that a Move or a Camera names, so the page follows it: were
     // it to keep the earlier camera, it would lay that camera's picture over the one now shown.
     const bool turned = request.oper() == pb::SetMiniView::Move || request.oper() == pb::SetMiniView::Camera;

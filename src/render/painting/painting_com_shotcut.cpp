@@ -41,7 +41,7 @@ Shared<RenderTarget> PaintingCom::CreateShotcut(Painting::PipelineContext& conte
     context.rtMask = Painting::PipelineContext::CreateRT(width, height);
     context.rtDstBlend = Painting::PipelineContext::CreateRT(width, height);
     context.rtTempBlend = Painting::PipelineContext::CreateRT(width, height);
-    const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+    const Ref<Camera> camera = World::Com<LayerCom>()->ShownCamera();
     context.rtCamera = camera ? camera->target : nullptr;
     // The camera draws the panel at the size that it is shown at, which may be smaller than the page as it was painted.
     // The free view has the screen's shape instead: it is scaled as a whole to fit the panel, and centred in it.

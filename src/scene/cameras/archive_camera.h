@@ -186,6 +186,8 @@ private:
 
     /// `CurCamera` while this is the current camera and the view exists; empty otherwise.
     Ref<Camera> DrivenCamera() const;
+    /// Gives the lens to the mini view's camera too, while the mini view shows this camera.
+    void ShowLensInMiniView();
     void UpdateSceneLines();
     void StoreNotes();
     void RestoreNotes();

@@ -104,16 +104,25 @@ void ArchiveCamera::SetCameraArea(float area) {
     LensShot(cameraNode(), cameraNode().lens()).set_area(area);
     cameraNode().set_area(area);
     if (const Ref<Camera> camera = DrivenCamera()) camera->fieldOfView = FieldOfView();
+    ShowLensInMiniView();
 }
 
 void ArchiveCamera::SetCameraNear(float near) {
     cameraNode().set_near(near);
     if (const Ref<Camera> camera = DrivenCamera()) camera->nearPlane = ToLerp(near, 0.01f, 10);
+    ShowLensInMiniView();
 }
 
 void ArchiveCamera::SetCameraFar(float far) {
     cameraNode().set_far(far);
     if (const Ref<Camera> camera = DrivenCamera()) camera->farPlane = ToLerp(far, 200, 400);
+    ShowLensInMiniView();
+}
+
+// Every change of the lens comes this way: an edit, another kind of lens, an undo or a played key.
+void ArchiveCamera::ShowLensInMiniView() {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (layers && layers->GetCurMiniCamId() == GetObject().name) layers->UpdateMiniCameraConfig();
 }
 
 void ArchiveCamera::SetCameraSafeBoxState(int state) {
@@ -148,7 +157,7 @@ void ArchiveCamera::ShowEdit(pb::EditCameraNode::OperType operType) {
         case Edit::SetLensFov:
             SetCameraNear(settings.near());
             SetCameraFar(settings.far());
-            return World::Com<LayerCom>()->UpdateMiniCameraConfig();
+            return;
         case Edit::SetIsShowNote3D:
             if (!IsUseCamera()) return;
             StoreNotes();  // Or else a note that has been dragged would jump back.

@@ -116,6 +116,8 @@ void CameraCom::SetVirtualCamera(const std::string& id) {
     input.StopCameraOptCoroutine();
     next->OnUsed();
     input.UpdateCameraAngleData();
+    // The scene now has this camera's effects, which the mini view shows only where they belong to it.
+    if (const Ref<LayerCom> layers = World::Com<LayerCom>()) layers->UpdateMiniPostProcessing();
 }
 
 Transform& CameraCom::curCameraTran() const { return World::Com<LayerCom>()->mainCamera()->GetTransform(); }

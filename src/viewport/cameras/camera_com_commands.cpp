@@ -63,10 +63,7 @@ void CameraCom::ListenForCommands() {
 
 // ---- Choosing the camera
 
-void CameraCom::OnSetCamera(const pb::SetCamera& request) {
-    SetVirtualCamera(request.id());
-    if (curArchive) World::Com<LayerCom>()->UpdateMiniPostProcessing();
-}
+void CameraCom::OnSetCamera(const pb::SetCamera& request) { SetVirtualCamera(request.id()); }
 
 void CameraCom::OnSetViewMode(const pb::SetViewMode& request) {
     // Without a scene, the layer service has refused the mode.

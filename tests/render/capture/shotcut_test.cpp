@@ -193,6 +193,31 @@ TEST_F(Captures, CapturesThatArriveTogetherTakeTurnsEachWithItsOwnPath) {
     EXPECT_EQ(Notices(), 2);
 }
 
+// The PNG shot draws the view without its guides. A picture asked for once it has been answered is of the view as it
+// stands again, whichever view it is.
+TEST_F(Captures, APictureWrittenAtOnceRightAfterACaptureShowsTheViewPutBack) {
+    const struct {
+        const char* mode;
+        Shot::ShotType type;
+    } kCases[] = {{"Camera", Shot::Shotcut}, {"Camera", Shot::MainRT}, {"Default", Shot::Shotcut}};
+    for (const auto& test : kCases) {
+        const std::string name = fmt::format("{} in {}", Shot::ShotType_Name(test.type), test.mode);
+        Send<pb::SetViewMode>(
+            fmt::format(R"({{"mode": "{}", "mixedViewSize": {{"width": 540, "height": 960}}}})", test.mode).c_str());
+        RunFrames(3);
+        Send(Request(test.type, DataPath("before.png")));
+        ASSERT_EQ(Notices(), 1) << name;
+        const Image before = ReadPng(DataPath("before.png"));
+
+        received.clear();
+        Queue(Request(Shot::ShotcutPNG, DataPath("guideless.png")));
+        RunUntil([&] { return Notices() == 1; }, "the PNG shot");
+        Send(Request(test.type, DataPath("after.png")));
+        RunUntil([&] { return Notices() == 1; }, name);
+        EXPECT_LE(Difference(ReadPng(DataPath("after.png")), before), 2) << name;
+    }
+}
+
 TEST_F(Captures, AFailedWriteLeavesNoFileIsAnsweredAndPutsEverythingBack) {
     RunFrames(20);
     const Image before = Gpu::ScreenTarget()->Read();
@@ -295,6 +320,56 @@ TEST_F(Captures, TheFinishedPageIsTheScreenAndLeavesTheBackdropsAsTheyWere) {
     EXPECT_EQ(view.frontLayer->GetObject().IsActive(), fade);
     EXPECT_EQ(view.layers->mainCameraBg->color.a, backdrop);
     EXPECT_EQ(view.layers->mangaBlack->GetObject().IsActive(), black);
+}
+
+TEST_F(Captures, TheFinishedPageLeavesOutTheMiniViewAndTheOrientationCube) {
+    LayerCom& view = *World::Com<LayerCom>();
+    SceneObject& cube = *view.layers->axisCube;
+    SceneObject& miniFrame = view.layers->miniView->GetTransform().Parent()->GetObject();
+    const auto Finished = [&](const std::string& name) {
+        received.clear();
+        Queue(Request(Shot::FinPage, DataPath(name)));
+        RunUntil([&] { return Notices() > 0; }, name);
+        return ReadPng(DataPath(name));
+    };
+    cube.SetActive(false);
+    const Image bare = Finished("bare.png");
+
+    cube.SetActive(true);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0, "position": {"x": 40, "y": 40, "z": 400, "w": 300}})");
+    RunFrames(3);
+    ASSERT_TRUE(miniFrame.IsActiveInHierarchy());
+    ASSERT_GT(Difference(ReadScreen(), bare), 100) << "the mini view and the cube show on the screen";
+    EXPECT_LE(Difference(Finished("finished.png"), bare), 2);
+    EXPECT_TRUE(cube.IsActive());
+    EXPECT_TRUE(miniFrame.IsActiveInHierarchy());
+}
+
+// The modes that only move the view keep the picture that it showed, and the free view rests meanwhile: a shot of the
+// view is of that picture, as it stands.
+TEST_F(Captures, AShotInAModeThatKeepsTheCameraViewIsOfThatCamera) {
+    const auto Shoot = [&](Shot::ShotType type, const std::string& name) {
+        received.clear();
+        Queue(Request(type, DataPath(name)));
+        RunUntil([&] { return Notices() > 0 || std::ranges::count(ReceivedMethods(), "CatchedError") > 0; }, name);
+        EXPECT_EQ(Notices(), 1) << name;
+        return ReadPng(DataPath(name));
+    };
+    const Image png = Shoot(Shot::ShotcutPNG, "camera-png.png");
+    const Image plain = Shoot(Shot::Shotcut, "camera-plain.png");
+    const Image layer = Shoot(Shot::To2D, "camera-layer.png");
+    for (const char* mode : {"Mixed", "Manga", "None"}) {
+        Send<pb::SetViewMode>(
+            fmt::format(
+                R"({{"mode": "{}", "mixedStartPos": {{"x": 100, "y": 100}}, "mixedViewSize": {{"width": 270, "height": 480}}}})",
+                mode)
+                .c_str());
+        RunFrames(2);
+        EXPECT_LE(Difference(Shoot(Shot::ShotcutPNG, fmt::format("{}-png.png", mode)), png), 2) << mode;
+        EXPECT_LE(Difference(Shoot(Shot::Shotcut, fmt::format("{}-plain.png", mode)), plain), 2) << mode;
+        EXPECT_LE(Difference(Shoot(Shot::To2D, fmt::format("{}-layer.png", mode)), layer), 2) << mode;
+    }
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(Captures, IntoTwoDimensionsOutsideTheCameraViewIsTheFreeView) {

@@ -1,5 +1,6 @@
 #include "render/layers/layer_com.h"
 
+#include "core/resources/res_com.h"
 #include "platform/device/screen.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/pipeline.h"
@@ -7,6 +8,7 @@
 #include "render/layers/layers_component.h"
 #include "render/painting/painting_com.h"
 #include "scene/behaviours/test_2d_animator.h"
+#include "scene/cameras/archive_camera.h"
 #include "support/graphics_test.h"
 #include "support/scene_test.h"
 #include "viewport/bones/ik_render_ui.h"
@@ -143,6 +145,96 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     view.UpdateMiniViewByTimeView(1);
     EXPECT_THAT(Shown().At(210, 100), IsColor(kFree));
     EXPECT_FALSE(view.isMiniVOpen);
+}
+
+// The mini camera has its own ranges for the near and far planes, and the shown camera's field of view, however that
+// camera's lens is changed.
+TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
+    const Ref<ArchiveCamera> shown = CameraCom::FindCamera("c_1");
+    const auto Expect = [&](float fieldOfView, float near, float far, std::string_view after) {
+        EXPECT_FLOAT_EQ(view.cameraMini()->fieldOfView, fieldOfView) << after;
+        EXPECT_FLOAT_EQ(view.cameraMini()->nearPlane, near) << after;
+        EXPECT_FLOAT_EQ(view.cameraMini()->farPlane, far) << after;
+    };
+    Send<pb::EditCameraNode>(R"({"operType": "SetLensFov", "cameraIndex": 1, "optValue": 50})");
+    Send<pb::EditCameraNode>(R"({"operType": "SetNearPlan", "cameraIndex": 1, "optValue": 0})");
+    Send<pb::EditCameraNode>(R"({"operType": "SetFarPlan", "cameraIndex": 1, "optValue": 100})");
+    Expect(72.5f, 0.3f, 1000, "edits");
+
+    // Another lens brings back its own field of view.
+    pb::CameraLensDistortion lens =
+        Msg<pb::CameraLensDistortion>(R"({"lType": "WaiAngle", "intensity": {"sValue": 50}})");
+    pb::EditCameraPostEffects effect =
+        Msg<pb::EditCameraPostEffects>(R"({"cameraIndex": 1, "operTpye": "SetData", "mType": "CameraLensDistortion"})");
+    effect.mutable_msg()->PackFrom(lens);
+    Send(effect);
+    ASSERT_NE(shown->FieldOfView(), 72.5f);
+    Expect(shown->FieldOfView(), 0.3f, 1000, "a lens of another kind");
+
+    // Played keys set the planes directly.
+    shown->SetCameraNear(50);
+    shown->SetCameraFar(0);
+    RunFrames();
+    Expect(shown->FieldOfView(), 5.15f, 11, "played planes");
+}
+
+// The scene carries the current camera's effects, which the mini view shows only while they are its camera's or the
+// free view's, however the current camera has been chosen.
+TEST_F(Layers, TheMiniViewHasEffectsOnlyWhileItsCameraOrTheFreeViewIsCurrent) {
+    const int shown = Find<ArchiveCamera>(Ask<pb::CreateCameraFinish>(pb::CreateCamera{}).cindex())->cameraIndex;
+    Send<pb::SetMiniView>(fmt::format(R"({{"oper": "Open", "cameraIndex": {}}})", shown).c_str());
+    const struct {
+        const char* mode;
+        const char* camera;  // Chosen after the mode; none keeps the one that the mode chose.
+        bool isOn;
+    } kSteps[] = {
+        {"Default", nullptr, true}, {"Camera", nullptr, false}, {"Camera", "c_2", true},
+        {"Camera", "c_1", false},   {"Default", nullptr, true},
+    };
+    for (const auto& step : kSteps) {
+        Send<pb::SetViewMode>(fmt::format(R"({{"mode": "{}"}})", step.mode).c_str());
+        if (step.camera) Send<pb::SetCamera>(fmt::format(R"({{"id": "{}"}})", step.camera).c_str());
+        EXPECT_EQ(view.GetMiniPostProcessing(), step.isOn) << step.mode << " " << World::Com<CameraCom>()->curVCameraId;
+    }
+}
+
+// The free view, which cannot be deleted, takes over from a camera that goes, whether the mini view is open or not.
+TEST_F(Layers, AMiniViewWhoseCameraIsDeletedTurnsToTheFreeView) {
+    // A camera away from the free view: its entity and its camera number.
+    const auto NewCamera = [this]() -> std::pair<int, int> {
+        const int entity = Ask<pb::CreateCameraFinish>(pb::CreateCamera{}).cindex();
+        Find(entity)->GetTransform().SetWorldPose({{3, 2, -6}, {}});
+        return {entity, Find<ArchiveCamera>(entity)->cameraIndex};
+    };
+    const auto MiniView = [this](const char* oper, int camera) {
+        Send<pb::SetMiniView>(fmt::format(R"({{"oper": "{}", "cameraIndex": {}}})", oper, camera).c_str());
+    };
+    const auto Delete = [this](int entity) { Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", entity).c_str()); };
+    const auto ShowsFreeView = [this] {
+        EXPECT_EQ(view.GetMiniViewMainRT(), World::Com<ResCom>()->deputyMiniCameraRT);
+        EXPECT_THAT(view.cameraMini()->GetTransform().Position(),
+                    IsNear(view.cameraDeputy()->GetTransform().Position()));
+        EXPECT_EQ(view.miniCameraIndex, 0);
+        EXPECT_EQ(World::Com<PaintingCom>()->GetMiniCamIndex(), 0) << "the page follows it";
+    };
+
+    auto [entity, number] = NewCamera();
+    MiniView("Open", number);
+    ASSERT_THAT(view.cameraMini()->GetTransform().Position(), IsNear(Vec3{3, 2, -6}));
+    Delete(entity);
+    RunFrames(2);
+    ShowsFreeView();
+
+    std::tie(entity, number) = NewCamera();
+    MiniView("Camera", number);
+    ASSERT_EQ(view.miniCameraIndex, number);
+    MiniView("Close", -1);
+    Delete(entity);
+    MiniView("Open", -1);
+    SCOPED_TRACE("opened again without naming a camera");
+    ShowsFreeView();
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(DrawnLayers, TheViewCamerasHollowOutMaskDarkensAllButItsFrame) {

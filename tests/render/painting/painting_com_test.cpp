@@ -874,6 +874,15 @@ TEST_F(Page, AMiniViewTurnedToAnotherCameraShowsThatCamerasPicture) {
     }
     Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1})");
     EXPECT_EQ(painting.GetMiniCamIndex(), 1) << "a move without a camera keeps the camera";
+
+    // Opened again without naming a camera, it shows the one that it showed, and the page is blended into it again.
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    Send<pb::SetMiniView>(R"({"oper": "Close"})");
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": -1})");
+    EXPECT_EQ(view.miniCameraIndex, 1);
+    EXPECT_EQ(painting.GetMiniCamIndex(), 1);
+    EXPECT_FALSE(painting.stopBlending);
+    EXPECT_EQ(view.GetMiniViewMainRT(), ofCamera);
 }
 
 TEST_F(DrawnPage, TheFrontPassHandsOnlyTheSceneCamerasPictureToThePage) {
