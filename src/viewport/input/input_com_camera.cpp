@@ -253,10 +253,14 @@ Routine InputCom::Orbit() {
 
         const Ref<Camera> view = MovableView();
         if (canRotateCamera && view) {
-            CameraCom& cameras = Cameras();
-            const float distance = cameras.targetDis();
+            // The view turns about the target point, keeping where it stands from it as seen from the view: straight
+            // behind it as a rule, but not once the camera has been turned where it stands, as by its typed angles
+            // or the gizmo, where putting it back behind the point would throw the view across the scene.
+            const Vec3 target = Cameras().targetPos();
+            Transform& transform = view->GetTransform();
+            const Vec3 seen = Inverse(transform.Rotation()) * (transform.Position() - target);
             const Quat r = Quat::Euler(eulerAngles_x, eulerAngles_y, eulerAngles_z);
-            view->GetTransform().SetWorldPose({cameras.targetPos() + r * Vec3(0, 0, -distance), r});
+            transform.SetWorldPose({target + r * seen, r});
             followView();
         }
         if (ended && std::abs(goalY - eulerAngles_y) < stopVelocity && std::abs(goalX - eulerAngles_x) < stopVelocity) {

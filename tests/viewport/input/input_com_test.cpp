@@ -424,6 +424,35 @@ TEST_F(Gestures, AViewOrbitedOverTheTopTurnsTheSameWayWhateverReadsItsAnglesAgai
     EXPECT_GT(Dot(View().Up(), rolledUp), 0.9f);
 }
 
+// A camera turned where it stands by its typed angles no longer looks at its target point: an orbit turns it about
+// that point from where it stands, rather than first throwing it round to the point's far side.
+TEST_F(Gestures, AnOrbitAfterTheCameraWasTurnedInPlaceGoesOnFromWhereItStands) {
+    for (const Look& look : kLooks) {
+        LookThrough(look);
+        const int index = CameraCom::FindCamera(look.camera)->index;
+        const float yaw = Kept().LocalEulerAngles().y + 60;
+        Send<pb::EditChannelBoxNode>(
+            fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "RotateY", "optValue": {}}})", index,
+                        yaw)
+                .c_str());
+        RunFrames(2);
+        const Vec3 target = World::Com<CameraCom>()->targetPos();
+        const Pose turned = View().WorldPose();
+        ASSERT_LT(Dot(View().Forward(), Normalize(target - turned.position)), 0.9f) << look.what << " looks aside";
+
+        Drag({270, 480}, {310, 480}, 4);
+        RunSeconds(2);
+        const float degrees = Angle(View().Forward(), turned.rotation * kForward);
+        ASSERT_GT(degrees, 1) << look.what << " orbited";
+        // Turned about the target point by the angle that the view turned, at the same distance from it.
+        const float distance = Distance(turned.position, target);
+        EXPECT_NEAR(Distance(View().Position(), target), distance, 1e-3f) << look.what;
+        EXPECT_NEAR(Distance(View().Position(), turned.position), 2 * distance * std::sin(ToRadians(degrees) / 2),
+                    1e-2f)
+            << look.what;
+    }
+}
+
 TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
     const ScopedValue autoKeys(AnimModel::Instance().isAuto, true);
     const ScopedValue damped(PreferenceSettingCom::Values().isFingerDamp, true);
