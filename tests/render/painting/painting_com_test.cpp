@@ -275,6 +275,51 @@ TEST_F(Page, TheLayersOfAnIllustrationLieWhereTheFinalPageLaysThem) {
     EXPECT_THAT(above[0].second, IsNear(Vec2{1, 1}));
 }
 
+// The final page cuts a panel's layers to their own outlines, and those without one to the panel's: live, they lie
+// there too, and a placed picture that reaches past the panel shows only its part within it.
+TEST_F(Page, TheLayersOfAPanelWithoutAnOutlineOfTheirOwnLieLiveWithinThePanel) {
+    const std::string wide = PngLayer("wide.png", Image(540, 960, Color32{0, 255, 0, 255}));
+    const std::string patch = PngLayer("patch.png", Image(108, 192, Color32{0, 0, 255, 255}));
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [0, 240, 270, 240, 270, 720, 0, 720],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}},
+                       {"visible": true, "layerType": "Render", "opacity": 1},
+                       {"visible": true, "opacity": 1, "layerType": "Normal"},
+                       {"visible": true, "opacity": 1, "layerType": "QuadStable", "mask": [216, 672]}]}]}})");
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(2)->set_path(wide);
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(3)->set_path(patch);
+    Open(page);
+    struct Shown {
+        Vec2 low, high;
+        Rect uv;
+    };
+    const auto shown = [](const Ref<RawImage>& side) {
+        std::vector<Shown> layers;
+        for (const Ref<Transform>& layer : side->GetTransform().Children()) {
+            const auto rect = layer->GetComponent<RectTransform>();
+            layers.push_back({rect->AnchorMin(), rect->AnchorMax(), layer->GetComponent<RawImage>()->uvRect});
+        }
+        return layers;
+    };
+    const std::vector<Shown> below = shown(view.layers->curView->bomCameraLayer),
+                             above = shown(view.layers->curView->topCameraLayer);
+    ASSERT_EQ(below.size(), 2u);
+    EXPECT_THAT(below[1].low, IsNear(Vec2{0, 0.25f})) << "a colour without an outline, within its panel";
+    EXPECT_THAT(below[1].high, IsNear(Vec2{0.5f, 0.75f}));
+    ASSERT_EQ(above.size(), 2u);
+    EXPECT_THAT(above[0].low, IsNear(Vec2{0, 0.25f})) << "a picture without an outline, its part under the panel";
+    EXPECT_THAT(above[0].high, IsNear(Vec2{0.5f, 0.75f}));
+    EXPECT_THAT(above[0].uv.Min(), IsNear(Vec2{0, 0.25f}));
+    EXPECT_THAT(above[0].uv.Max(), IsNear(Vec2{0.5f, 0.75f}));
+    // Placed from (216, 672) to (324, 864), the picture shows from (216, 672) to (270, 720): its lower left quarter.
+    EXPECT_THAT(above[1].low, IsNear(Vec2{0.4f, 0.7f})) << "a placed picture, cut at the panel's edges";
+    EXPECT_THAT(above[1].high, IsNear(Vec2{0.5f, 0.75f}));
+    EXPECT_THAT(above[1].uv.Min(), IsNear(Vec2{0, 0}));
+    EXPECT_THAT(above[1].uv.Max(), IsNear(Vec2{0.5f, 0.25f}));
+}
+
 // The camera draws an illustration's render at the size of its panel, so the live view shows it there, as the final
 // page will, and not stretched over the page; a touch reaches the picture where it is shown.
 TEST_F(Page, TheLiveRenderOfAnIllustrationLiesInItsPanelAndIsTouchedThere) {
