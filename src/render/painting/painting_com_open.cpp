@@ -7,6 +7,7 @@
 #include "common/utils/textures.h"
 #include "core/bus/protocal_tools.h"
 #include "core/resources/res_com.h"
+#include "platform/base/text.h"
 #include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
@@ -354,8 +355,13 @@ void PaintingCom::CompleteOpen(bool isSucceed) {
     }
     preLoadTexDone = true;
     ProtocalTools::SendProtocal(pb::Command::OpenComplete);
+    // The host learns the camera that the page shows: after a load the scene's own, and later whichever the user took.
+    const std::string& current = World::Com<CameraCom>()->curVCameraId;
+    const size_t mark = current.find('_');
+    const std::optional<int> number =
+        mark == std::string::npos ? std::nullopt : TryParseExact<int>(std::string_view(current).substr(mark + 1));
     pb::CameraChange change;
-    change.set_cameraindex(World::Com<ArchiveCom>()->kuvoSceneTmp().cameraindex());
+    change.set_cameraindex(number.value_or(World::Com<ArchiveCom>()->kuvoSceneTmp().cameraindex()));
     ProtocalTools::SendProtocal(pb::Command::CameraChange, change);
     const pb::KuvoLayer2D& root = tempPaintingMsg->kuvolayer();
     const pb::KuvoLayer2D* grid = root.nodes_size() > 0 ? &root.nodes(0) : nullptr;

@@ -561,6 +561,26 @@ TEST_F(Page, APageOpenedOnASceneJustLoadedShowsItThroughTheScenesCamera) {
     EXPECT_TRUE(shown.mainCameraLayer->texture);
 }
 
+// Each page with layers tells the host which camera it shows: after a load the scene's own, and after the user took
+// another, that one, not the camera that the file was saved with.
+TEST_F(Page, APageWithLayersNamesTheCameraItShows) {
+    Send<pb::SetViewMode>(kCameraMode);
+    SaveAndReload();
+    const pb::OpenPainting page = BlendedPage({8, 8}, {}, {});
+    Send(page);
+    EXPECT_EQ(Await<pb::CameraChange>().cameraindex(), 1) << "the scene's camera";
+    Send<pb::CreateCamera>("{}");
+    for (const auto& [id, number] : {std::pair{"c_2", 2}, std::pair{"c_0", 0}}) {
+        SCOPED_TRACE(id);
+        pb::SetCamera camera;
+        camera.set_id(id);
+        Send(camera);
+        ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, id);
+        Send(page);
+        EXPECT_EQ(Await<pb::CameraChange>().cameraindex(), number);
+    }
+}
+
 TEST_F(Page, HollowOutMasksAreMultiplesOf8AndLeaveTheirMiddleClear) {
     // The view fills the 540 by 960 screen.
     const Shared<Texture> image = painting.CreateHollowOutImage(400, 300, false, 0.5f);
