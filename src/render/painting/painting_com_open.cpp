@@ -109,6 +109,9 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     Log(" Page W: {}   H:{}", page.pagesize().width(), page.pagesize().height());
     if (shotcut) shotcut->shotcutSize = {page.pagesize().width(), page.pagesize().height()};
     preLoadTexDone = false;
+    // The rest belonged to the page before: the new one is shown live and finished anew once input rests on it.
+    finishing_.Stop();
+    isStopping = false;
 
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
     const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();

@@ -748,6 +748,44 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
         << "the mini view on the same camera shows the same";
 }
 
+// A page opened while the view rests on the final page of the one before is blended live at once: the pause was
+// the old page's, and a comic page would otherwise show an empty view until its own final page is made.
+TEST_F(DrawnPage, APageOpenedOverARestingOneIsShownLive) {
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    // Each comic page has a colour of its own, so that the view cannot pass with what the page before left in it.
+    for (const auto& [resting, colour] :
+         {std::pair{pb::OpenPainting::Normal, kBlue}, std::pair{pb::OpenPainting::Manga, Color32{255, 0, 255, 255}}}) {
+        SCOPED_TRACE(pb::OpenPainting::PaintingType_Name(resting));
+        pb::OpenPainting before = BlendedPage({540, 960}, {}, {});
+        before.set_type(resting);
+        Open(before);
+        World::Com<InputCom>()->tickTimeout.Raise();
+        RunFrames(3);
+        ASSERT_TRUE(painting.isStopping);
+        auto comic = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+            "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+            "kuvoLayer": {"nodes": [{"visible": true},
+                {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+                 "mask": [100, 200, 400, 200, 400, 600, 100, 600],
+                 "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+        // With a file to read the page opens frames after the request, when no command comes to wake the view.
+        *comic.mutable_kuvolayer()->mutable_nodes(1)->add_nodes() =
+            Layer(RawLayer("clear.raw", {540, 960}, Color32{0, 0, 0, 0}));
+        pb::Color256& fill = *comic.mutable_kuvolayer()->mutable_nodes(0)->mutable_bgcolor();
+        fill.set_r(colour.r);
+        fill.set_g(colour.g);
+        fill.set_b(colour.b);
+        fill.set_a(colour.a);
+        Open(comic);
+        RunFrames(3);
+        EXPECT_FALSE(painting.isStopping);
+        EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+        EXPECT_THAT(ToColor32(painting.mainViewRT->ReadFloats().At(10, 10)), IsColor(colour))
+            << "the page around the panel";
+    }
+}
+
 /// A comic page, blue, with a box in view. Green lies above the render over the left half of its 300 by 400 panel.
 class PanelPage : public DrawnPage {
 protected:
