@@ -7,6 +7,7 @@
 #include "common/utils/textures.h"
 #include "core/bus/protocal_tools.h"
 #include "core/resources/res_com.h"
+#include "platform/base/text.h"
 #include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
@@ -108,6 +109,9 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     Log(" Page W: {}   H:{}", page.pagesize().width(), page.pagesize().height());
     if (shotcut) shotcut->shotcutSize = {page.pagesize().width(), page.pagesize().height()};
     preLoadTexDone = false;
+    // The rest belonged to the page before: the new one is shown live and finished anew once input rests on it.
+    finishing_.Stop();
+    isStopping = false;
 
     const Ref<CameraCom> cameras = World::Com<CameraCom>();
     const Ref<ArchiveCom> archive = World::Com<ArchiveCom>();
@@ -354,8 +358,13 @@ void PaintingCom::CompleteOpen(bool isSucceed) {
     }
     preLoadTexDone = true;
     ProtocalTools::SendProtocal(pb::Command::OpenComplete);
+    // The host learns the camera that the page shows: after a load the scene's own, and later whichever the user took.
+    const std::string& current = World::Com<CameraCom>()->curVCameraId;
+    const size_t mark = current.find('_');
+    const std::optional<int> number =
+        mark == std::string::npos ? std::nullopt : TryParseExact<int>(std::string_view(current).substr(mark + 1));
     pb::CameraChange change;
-    change.set_cameraindex(World::Com<ArchiveCom>()->kuvoSceneTmp().cameraindex());
+    change.set_cameraindex(number.value_or(World::Com<ArchiveCom>()->kuvoSceneTmp().cameraindex()));
     ProtocalTools::SendProtocal(pb::Command::CameraChange, change);
     const pb::KuvoLayer2D& root = tempPaintingMsg->kuvolayer();
     const pb::KuvoLayer2D* grid = root.nodes_size() > 0 ? &root.nodes(0) : nullptr;
@@ -422,17 +431,40 @@ void PaintingCom::CreateLayersKuvoLayer(PipelineContext& ctx, pb::KuvoLayer2D& r
 
 namespace {
 
-/// The part of the page, in proportions, that a layer covers on the final page: a placed picture its own place and
-/// size, a layer inside a group its outline's bounds, and any other the whole page.
-Rect LaidArea(const pb::KuvoLayer2D& node, int depth, const Shared<Texture>& image, Vec2 page) {
-    if (node.layertype() == pb::KuvoLayer2D::QuadStable && image && node.mask_size() >= 2) {
-        return {node.mask(0) / page.x, node.mask(1) / page.y, image->Width() / page.x, image->Height() / page.y};
-    }
+/// The part of the page, in proportions, within an outline, approximated by its bounds; empty for none.
+std::optional<Rect> OutlineArea(const pb::KuvoLayer2D& node, Vec2 page) {
     constexpr int kQuadValues = 8;
-    if (depth < 2 || node.shape() != pb::KuvoLayer2D::Quad || node.mask_size() < kQuadValues)
-        return LayerCom::kWholeArea;
+    if (node.shape() != pb::KuvoLayer2D::Quad || node.mask_size() < kQuadValues) return std::nullopt;
     const Rect outline = ProtocalTools::MaskToRect(node);
-    return {outline.x / page.x, outline.y / page.y, outline.width / page.x, outline.height / page.y};
+    return Rect{outline.x / page.x, outline.y / page.y, outline.width / page.x, outline.height / page.y};
+}
+
+/// Where a layer lies on the page, in proportions, and the part of its picture shown there.
+struct Laid {
+    Rect area, uv;
+};
+
+/// Where a layer lies on the final page: a placed picture at its own place and size, a layer inside a panel within its
+/// own outline or else its panel's, and a layer at the top of the tree over the whole page.
+Laid LaidArea(const pb::KuvoLayer2D& node, int depth, const pb::KuvoLayer2D* panel, const Shared<Texture>& image,
+              Vec2 page) {
+    std::optional<Rect> outline;
+    if (depth >= 2) {
+        outline = OutlineArea(node, page);
+        if (!outline && panel) outline = OutlineArea(*panel, page);
+    }
+    if (node.layertype() == pb::KuvoLayer2D::QuadStable && image && node.mask_size() >= 2) {
+        const Rect place{node.mask(0) / page.x, node.mask(1) / page.y, image->Width() / page.x,
+                         image->Height() / page.y};
+        if (!outline) return {place, LayerCom::kWholeArea};
+        // Only what lies within the outline shows, as the final page cuts it.
+        const Rect shown = place.Intersection(*outline);
+        return {shown,
+                {(shown.x - place.x) / place.width, (shown.y - place.y) / place.height, shown.width / place.width,
+                 shown.height / place.height}};
+    }
+    const Rect area = outline.value_or(LayerCom::kWholeArea);
+    return {area, area};
 }
 
 bool Holds(const pb::KuvoLayer2D& node, const pb::KuvoLayer2D& part) {
@@ -477,8 +509,9 @@ void PaintingCom::KuvoLayersExecute(PipelineContext& ctx, const pb::KuvoLayer2D&
     const bool isApart =
         depth > 0 && !isBackground && node.nodes_size() > 0 && node.blendmode() != Painting::PipelineBase::kPassThrough;
     const Ref<LayerCom> layers = World::Com<LayerCom>();
-    if (isApart && !HoldsRender(node)) {
-        const auto panel = std::ranges::find_if(root.nodes(), [&node](const auto& top) { return Holds(top, node); });
+    const auto top = std::ranges::find_if(root.nodes(), [&node](const auto& part) { return Holds(part, node); });
+    const pb::KuvoLayer2D* panel = top != root.nodes().end() ? &*top : nullptr;
+    if (isApart && !HoldsRender(node) && panel) {
         Log("CreateKuvoLayer : group of {} isTop : {}", node.nodes_size(), isTop);
         layers->CreateKuvoPlayer(GroupPicture(ctx, node, *panel), isTop, LayerCom::kWholeArea, LayerCom::kWholeArea,
                                  opacity);
@@ -494,17 +527,16 @@ void PaintingCom::KuvoLayersExecute(PipelineContext& ctx, const pb::KuvoLayer2D&
     if (!node.path().empty()) {
         Log("CreateKuvoLayer : {} isTop : {}", node.path(), isTop);
         const Shared<Texture2D> image = ctx.GetTex(node.path());
-        const Rect area = LaidArea(node, depth, image, page);
-        const bool isPlaced = node.layertype() == pb::KuvoLayer2D::QuadStable;
+        const Laid laid = LaidArea(node, depth, panel, image, page);
         // The final page lays the background whole, whatever its opacity.
         const float seen = isBackground ? 1 : opacity * node.opacity();
-        layers->CreateKuvoPlayer(image, isTop, area, isPlaced ? LayerCom::kWholeArea : area, seen);
+        layers->CreateKuvoPlayer(image, isTop, laid.area, laid.uv, seen);
     } else if (node.has_bgcolor()) {
         Color color = ProtocalTools::Color256ToColor(node.bgcolor());
         Log("CreateKuvoLayer : ({}, {}, {}, {}) isTop : {}", color.r, color.g, color.b, color.a, isTop);
         // A colour is painted with its own alpha; only the groups around it see it through further.
         color.a *= opacity;
-        layers->CreateKuvoPlayerBG(color, isTop, LaidArea(node, depth, nullptr, page));
+        layers->CreateKuvoPlayerBG(color, isTop, LaidArea(node, depth, panel, nullptr, page).area);
     }
 }
 

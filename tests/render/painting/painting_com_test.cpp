@@ -275,6 +275,51 @@ TEST_F(Page, TheLayersOfAnIllustrationLieWhereTheFinalPageLaysThem) {
     EXPECT_THAT(above[0].second, IsNear(Vec2{1, 1}));
 }
 
+// The final page cuts a panel's layers to their own outlines, and those without one to the panel's: live, they lie
+// there too, and a placed picture that reaches past the panel shows only its part within it.
+TEST_F(Page, TheLayersOfAPanelWithoutAnOutlineOfTheirOwnLieLiveWithinThePanel) {
+    const std::string wide = PngLayer("wide.png", Image(540, 960, Color32{0, 255, 0, 255}));
+    const std::string patch = PngLayer("patch.png", Image(108, 192, Color32{0, 0, 255, 255}));
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [0, 240, 270, 240, 270, 720, 0, 720],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}},
+                       {"visible": true, "layerType": "Render", "opacity": 1},
+                       {"visible": true, "opacity": 1, "layerType": "Normal"},
+                       {"visible": true, "opacity": 1, "layerType": "QuadStable", "mask": [216, 672]}]}]}})");
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(2)->set_path(wide);
+    page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(3)->set_path(patch);
+    Open(page);
+    struct Shown {
+        Vec2 low, high;
+        Rect uv;
+    };
+    const auto shown = [](const Ref<RawImage>& side) {
+        std::vector<Shown> layers;
+        for (const Ref<Transform>& layer : side->GetTransform().Children()) {
+            const auto rect = layer->GetComponent<RectTransform>();
+            layers.push_back({rect->AnchorMin(), rect->AnchorMax(), layer->GetComponent<RawImage>()->uvRect});
+        }
+        return layers;
+    };
+    const std::vector<Shown> below = shown(view.layers->curView->bomCameraLayer),
+                             above = shown(view.layers->curView->topCameraLayer);
+    ASSERT_EQ(below.size(), 2u);
+    EXPECT_THAT(below[1].low, IsNear(Vec2{0, 0.25f})) << "a colour without an outline, within its panel";
+    EXPECT_THAT(below[1].high, IsNear(Vec2{0.5f, 0.75f}));
+    ASSERT_EQ(above.size(), 2u);
+    EXPECT_THAT(above[0].low, IsNear(Vec2{0, 0.25f})) << "a picture without an outline, its part under the panel";
+    EXPECT_THAT(above[0].high, IsNear(Vec2{0.5f, 0.75f}));
+    EXPECT_THAT(above[0].uv.Min(), IsNear(Vec2{0, 0.25f}));
+    EXPECT_THAT(above[0].uv.Max(), IsNear(Vec2{0.5f, 0.75f}));
+    // Placed from (216, 672) to (324, 864), the picture shows from (216, 672) to (270, 720): its lower left quarter.
+    EXPECT_THAT(above[1].low, IsNear(Vec2{0.4f, 0.7f})) << "a placed picture, cut at the panel's edges";
+    EXPECT_THAT(above[1].high, IsNear(Vec2{0.5f, 0.75f}));
+    EXPECT_THAT(above[1].uv.Min(), IsNear(Vec2{0, 0}));
+    EXPECT_THAT(above[1].uv.Max(), IsNear(Vec2{0.5f, 0.25f}));
+}
+
 // The camera draws an illustration's render at the size of its panel, so the live view shows it there, as the final
 // page will, and not stretched over the page; a touch reaches the picture where it is shown.
 TEST_F(Page, TheLiveRenderOfAnIllustrationLiesInItsPanelAndIsTouchedThere) {
@@ -516,6 +561,26 @@ TEST_F(Page, APageOpenedOnASceneJustLoadedShowsItThroughTheScenesCamera) {
     EXPECT_TRUE(shown.mainCameraLayer->texture);
 }
 
+// Each page with layers tells the host which camera it shows: after a load the scene's own, and after the user took
+// another, that one, not the camera that the file was saved with.
+TEST_F(Page, APageWithLayersNamesTheCameraItShows) {
+    Send<pb::SetViewMode>(kCameraMode);
+    SaveAndReload();
+    const pb::OpenPainting page = BlendedPage({8, 8}, {}, {});
+    Send(page);
+    EXPECT_EQ(Await<pb::CameraChange>().cameraindex(), 1) << "the scene's camera";
+    Send<pb::CreateCamera>("{}");
+    for (const auto& [id, number] : {std::pair{"c_2", 2}, std::pair{"c_0", 0}}) {
+        SCOPED_TRACE(id);
+        pb::SetCamera camera;
+        camera.set_id(id);
+        Send(camera);
+        ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, id);
+        Send(page);
+        EXPECT_EQ(Await<pb::CameraChange>().cameraindex(), number);
+    }
+}
+
 TEST_F(Page, HollowOutMasksAreMultiplesOf8AndLeaveTheirMiddleClear) {
     // The view fills the 540 by 960 screen.
     const Shared<Texture> image = painting.CreateHollowOutImage(400, 300, false, 0.5f);
@@ -681,6 +746,44 @@ TEST_F(DrawnPage, AComicPageBlendsTheRenderIntoItsPanelEveryFrame) {
     RunFrames(2);
     EXPECT_EQ(Difference(painting.miniViewRT->Read(), painting.mainViewRT->Read()), 0)
         << "the mini view on the same camera shows the same";
+}
+
+// A page opened while the view rests on the final page of the one before is blended live at once: the pause was
+// the old page's, and a comic page would otherwise show an empty view until its own final page is made.
+TEST_F(DrawnPage, APageOpenedOverARestingOneIsShownLive) {
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(kCameraMode);
+    // Each comic page has a colour of its own, so that the view cannot pass with what the page before left in it.
+    for (const auto& [resting, colour] :
+         {std::pair{pb::OpenPainting::Normal, kBlue}, std::pair{pb::OpenPainting::Manga, Color32{255, 0, 255, 255}}}) {
+        SCOPED_TRACE(pb::OpenPainting::PaintingType_Name(resting));
+        pb::OpenPainting before = BlendedPage({540, 960}, {}, {});
+        before.set_type(resting);
+        Open(before);
+        World::Com<InputCom>()->tickTimeout.Raise();
+        RunFrames(3);
+        ASSERT_TRUE(painting.isStopping);
+        auto comic = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+            "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+            "kuvoLayer": {"nodes": [{"visible": true},
+                {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+                 "mask": [100, 200, 400, 200, 400, 600, 100, 600],
+                 "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+        // With a file to read the page opens frames after the request, when no command comes to wake the view.
+        *comic.mutable_kuvolayer()->mutable_nodes(1)->add_nodes() =
+            Layer(RawLayer("clear.raw", {540, 960}, Color32{0, 0, 0, 0}));
+        pb::Color256& fill = *comic.mutable_kuvolayer()->mutable_nodes(0)->mutable_bgcolor();
+        fill.set_r(colour.r);
+        fill.set_g(colour.g);
+        fill.set_b(colour.b);
+        fill.set_a(colour.a);
+        Open(comic);
+        RunFrames(3);
+        EXPECT_FALSE(painting.isStopping);
+        EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+        EXPECT_THAT(ToColor32(painting.mainViewRT->ReadFloats().At(10, 10)), IsColor(colour))
+            << "the page around the panel";
+    }
 }
 
 /// A comic page, blue, with a box in view. Green lies above the render over the left half of its 300 by 400 panel.
