@@ -234,9 +234,11 @@ bool IsSameFile(const fs::path& a, const fs::path& b) {
     return fs::weakly_canonical(a, ignored) == fs::weakly_canonical(b, ignored);
 }
 
-/// Whether a figure of the scene dances the motion in `file`, which a saved work reads again when it is opened.
+/// Whether a figure of the scene dances the motion in `file`, which a saved work reads again when it is opened. A
+/// figure on a hidden layer, or hidden by herself, is still in the work.
 bool SceneDances(const fs::path& file) {
-    return std::ranges::any_of(SceneObject::FindAll<TolvanePlayer>(), [&](const Ref<TolvanePlayer>& player) {
+    const std::vector<Ref<TolvanePlayer>> players = SceneObject::FindAll<TolvanePlayer>(Inactive::Include);
+    return std::ranges::any_of(players, [&](const Ref<TolvanePlayer>& player) {
         return player && !player->MotionFile().empty() && IsSameFile(player->MotionFile(), file);
     });
 }

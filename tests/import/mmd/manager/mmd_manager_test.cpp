@@ -1300,6 +1300,14 @@ TEST_F(MMDLoads, AMotionThatAFigureDancesStaysInTheCacheUntilShePutsItDown) {
     EventManager::Post(MMDEvent::DELETE_VMD, lift);
     EXPECT_TRUE(fs::exists(lift.modelPath));
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还在场景里的角色身上")));
+    // Hidden, she is still in the work, and dances there again when it is opened.
+    const Ref<ArchiveBase> archive = figure->GetComponentInParent<ArchiveBase>(Inactive::Include);
+    ASSERT_TRUE(archive);
+    archive->SetArchiveActive(false);
+    EventManager::Post(MMDEvent::DELETE_VMD, lift);
+    EXPECT_TRUE(fs::exists(lift.modelPath)) << "a hidden figure dances it";
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还在场景里的角色身上")));
+    archive->SetArchiveActive(true);
 
     const MMDNode still = Cached(KuvoLab::MMDModel::VMD_PATH(), "still.vmd",
                                  test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 10, {}, {}}}}));
