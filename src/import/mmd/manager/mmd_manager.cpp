@@ -509,13 +509,18 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
     for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
     const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>();
     if (models.empty()) return Tell("目前必须先有角色");
-    // The camera follows the model's motion clock, so a model without a motion leaves everything as it was; its player
-    // may be there without one, when the only motion put on it was refused.
-    const Ref<TolvanePlayer> player = models.front()->GetComponent<TolvanePlayer>();
-    if (!player || !player->GetVMDReader()) {
+    // The camera follows a figure's motion clock, so it takes the first figure that dances; with none, everything stays
+    // as it was. A player may be there without a motion, when the only motion put on it was refused.
+    const auto dances = [](const Ref<MMDComponent>& model) {
+        const Ref<TolvanePlayer> player = model->GetComponent<TolvanePlayer>();
+        return player && player->GetVMDReader();
+    };
+    const auto dancer = std::ranges::find_if(models, dances);
+    if (dancer == models.end()) {
         return Tell(fmt::format("角色“{}”还没有动画，镜头“{}”要跟着动画走：请先添加动画", models.front()->GetName(),
                                 node.modelName));
     }
+    const Ref<TolvanePlayer> player = (*dancer)->GetComponent<TolvanePlayer>();
     Bytes data = ReadFile(node.modelPath);
     BindMotionPlayer(player->GetObject(), player);
 

@@ -1003,6 +1003,22 @@ TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
     EXPECT_EQ(tips.back(), tips.front());
     EXPECT_EQ(View().Parent(), home);
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+
+    // A later figure that dances carries it: she was given a dance while the first one was hidden.
+    const Ref<ArchiveBase> first =
+        SceneObject::FindAll<MMDComponent>().front()->GetComponentInParent<ArchiveBase>(Inactive::Include);
+    first->SetArchiveActive(false);
+    const Ref<SceneObject> dancer = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({dancer});
+    first->SetArchiveActive(true);
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    const std::vector<Ref<MMD_VmdCameraLoad>> rigs = SceneObject::FindAll<MMD_VmdCameraLoad>();
+    ASSERT_THAT(rigs, testing::SizeIs(1));
+    EXPECT_EQ(rigs[0]->player, dancer->GetComponent<TolvanePlayer>());
+    EXPECT_TRUE(View().IsChildOf(&rigs[0]->GetTransform()));
 }
 
 TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
