@@ -1,5 +1,7 @@
 #include "import/mmd/manager/mmd_manager.h"
 
+#include <fstream>
+
 #include "actor/rig/ik/ik_component.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -97,6 +99,25 @@ bool Unpack(const fs::path& archive, const fs::path& folder, std::string& failur
         failure = error.what();
         return false;
     }
+}
+
+/// Whether `folder` holds, at the place that `file` has below `building`, a file of the same content.
+bool HoldsTheSameFile(const fs::path& folder, const fs::path& building, const fs::path& file) {
+    const fs::path twin = folder / file.lexically_relative(building);
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error || fs::file_size(twin, error) != size || error) return false;
+    std::ifstream a(file, std::ios::binary), b(twin, std::ios::binary);
+    constexpr size_t kChunk = 1 << 16;
+    std::vector<char> left(kChunk), right(kChunk);
+    while (a && b) {
+        a.read(left.data(), kChunk);
+        b.read(right.data(), kChunk);
+        if (a.gcount() != b.gcount() || !std::equal(left.begin(), left.begin() + a.gcount(), right.begin())) {
+            return false;
+        }
+    }
+    return a.eof() && b.eof();
 }
 
 /// Says on screen, and in the log, what came in and where the page lists it.
@@ -339,8 +360,14 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     }
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
     fs::path target = named ? *folder : folder->parent_path() / models.front().stem();
-    // Another figure whose model file has the name of one in the list keeps the archive's name.
-    if (!named && fs::exists(target)) target = *folder;
+    // Another figure whose model file has the name of one in the list keeps the archive's name; the same archive
+    // again is that figure once more.
+    if (!named && fs::exists(target)) {
+        if (HoldsTheSameFile(target, building, models.front())) {
+            return Tell(fmt::format("{} is in the list already", target.filename().string()));
+        }
+        target = *folder;
+    }
     if (fs::exists(target)) return Tell(fmt::format("{} is in the list already", target.filename().string()));
     fs::rename(building, target);
     if (target != *folder) Log("Folder renamed to: {}", target.string());

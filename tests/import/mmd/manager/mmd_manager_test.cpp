@@ -176,9 +176,9 @@ protected:
         EventManager::RemoveEventListener(MMDEvent::REFRESH_MMD_VIEW, this, [this] { ++refreshes; });
     }
 
-    fs::path Zip(const std::string& name, const std::vector<std::string>& entries) {
+    fs::path Zip(const std::string& name, const std::vector<std::string>& entries, std::string_view content = "model") {
         ZipWriter writer;
-        for (const std::string& entry : entries) writer.AddFile(entry, std::string_view("model"));
+        for (const std::string& entry : entries) writer.AddFile(entry, content);
         writer.Save(picked / name);
         return picked / name;
     }
@@ -235,7 +235,7 @@ TEST_F(MMDCache, TheTwinsThatAMacPacksBesideAModelAreNoModels) {
 TEST_F(MMDCache, AModelFileNamedLikeOneInTheListKeepsTheArchivesName) {
     manager->ImportModelFile(Zip("first.zip", {"girl.pmx"}));
     // Another figure whose model file has the same name.
-    manager->ImportModelFile(Zip("second.zip", {"girl.pmx", "second.png"}));
+    manager->ImportModelFile(Zip("second.zip", {"girl.pmx", "second.png"}, "another model"));
     EXPECT_EQ(refreshes, 2);
     EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "girl/girl.pmx"));
     EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "second/second.png"));
@@ -243,10 +243,15 @@ TEST_F(MMDCache, AModelFileNamedLikeOneInTheListKeepsTheArchivesName) {
     for (const MMDNode& node : cache.GetModelList()) folders.push_back(fs::path(*node.modelDir).filename().string());
     EXPECT_THAT(folders, testing::UnorderedElementsAre("girl", "second"));
 
-    // The same archive again is one that the list holds.
-    manager->ImportModelFile(Zip("second.zip", {"girl.pmx"}));
-    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("in the list already")));
-    EXPECT_EQ(refreshes, 2);
+    // The same archive again is one that the list holds, whichever name its folder took.
+    for (const auto& [archive, content] : {std::pair{"second.zip", "another model"}, std::pair{"first.zip", "model"}}) {
+        SCOPED_TRACE(archive);
+        manager->ImportModelFile(Zip(archive, {"girl.pmx"}, content));
+        EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("in the list already")));
+        EXPECT_EQ(refreshes, 2);
+    }
+    EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "first")) << "no second copy of the figure";
+    EXPECT_THAT(cache.GetModelList(), testing::SizeIs(2));
 }
 
 TEST_F(MMDCache, AnArchiveEndingInCapitalsIsUnpackedAsAnyOther) {
