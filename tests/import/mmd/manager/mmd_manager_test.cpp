@@ -1312,6 +1312,32 @@ TEST_F(MMDLoads, AModelOfTheListStaysInTheCacheWhileTheSceneUsesIt) {
     }
 }
 
+TEST_F(MMDLoads, AHiddenDancerComesBackHiddenAndStillDancing) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    figure->GetComponentInParent<ArchiveBase>(Inactive::Include)->SetArchiveActive(false);
+
+    const fs::path path = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(path.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+    RunFrames(3);
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(pb::Command::LoadKuvoScene, load);
+    const auto hidden = [] { return SceneObject::FindAll<MMDComponent>(Inactive::Include); };
+    RunUntil([&] { return !hidden().empty(); }, "the hidden figure of the saved scene");
+    RunSeconds(2);
+    const Ref<SceneObject> again = hidden().front()->GetObject();
+    EXPECT_FALSE(again->IsActiveInHierarchy());
+    const Ref<TolvanePlayer> player = again->GetComponent<TolvanePlayer>();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->GetVMDReader()) << "her dance is on her again";
+}
+
 TEST_F(MMDLoads, AMotionThatAFigureDancesStaysInTheCacheUntilShePutsItDown) {
     const Ref<SceneObject> figure = LoadFigure();
     const MMDNode lift = Motion();
