@@ -534,7 +534,8 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         isFirstLoad = false;
     }
     for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
-    const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>();
+    // A hidden figure still dances on the timeline, and a saved work brings her camera motion back with her.
+    const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>(Inactive::Include);
     if (models.empty()) return Tell("目前必须先有角色");
     // The camera follows a figure's motion clock, so it takes the first figure that dances; with none, everything stays
     // as it was. A player may be there without a motion, when the only motion put on it was refused.

@@ -1316,6 +1316,8 @@ TEST_F(MMDLoads, AHiddenDancerComesBackHiddenAndStillDancing) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
     AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    RunFrames(2);
     figure->GetComponentInParent<ArchiveBase>(Inactive::Include)->SetArchiveActive(false);
 
     const fs::path path = dataFolder.Path() / "saved.kuvo3d";
@@ -1336,6 +1338,16 @@ TEST_F(MMDLoads, AHiddenDancerComesBackHiddenAndStillDancing) {
     const Ref<TolvanePlayer> player = again->GetComponent<TolvanePlayer>();
     ASSERT_TRUE(player);
     EXPECT_TRUE(player->GetVMDReader()) << "her dance is on her again";
+    const std::vector<Ref<MMD_VmdCameraLoad>> rigs = SceneObject::FindAll<MMD_VmdCameraLoad>();
+    ASSERT_THAT(rigs, testing::SizeIs(1)) << "the view follows her dance again";
+    EXPECT_EQ(rigs[0]->player, player);
+    EXPECT_TRUE(View().IsChildOf(&rigs[0]->GetTransform()));
+    const auto viewAt = [&](float frame) {
+        AnimCom::Seek(frame);
+        RunFrames(2);
+        return View().Position();
+    };
+    EXPECT_GT(Length(viewAt(10) - viewAt(0)), 1) << "the view rides her dance while she is hidden";
 }
 
 TEST_F(MMDLoads, AMotionThatAFigureDancesStaysInTheCacheUntilShePutsItDown) {
