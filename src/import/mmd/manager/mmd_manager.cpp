@@ -1,5 +1,7 @@
 #include "import/mmd/manager/mmd_manager.h"
 
+#include <fstream>
+
 #include "actor/rig/ik/ik_component.h"
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -97,6 +99,25 @@ bool Unpack(const fs::path& archive, const fs::path& folder, std::string& failur
         failure = error.what();
         return false;
     }
+}
+
+/// Whether `folder` holds, at the place that `file` has below `building`, a file of the same content.
+bool HoldsTheSameFile(const fs::path& folder, const fs::path& building, const fs::path& file) {
+    const fs::path twin = folder / file.lexically_relative(building);
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error || fs::file_size(twin, error) != size || error) return false;
+    std::ifstream a(file, std::ios::binary), b(twin, std::ios::binary);
+    constexpr size_t kChunk = 1 << 16;
+    std::vector<char> left(kChunk), right(kChunk);
+    while (a && b) {
+        a.read(left.data(), kChunk);
+        b.read(right.data(), kChunk);
+        if (a.gcount() != b.gcount() || !std::equal(left.begin(), left.begin() + a.gcount(), right.begin())) {
+            return false;
+        }
+    }
+    return a.eof() && b.eof();
 }
 
 /// Says on screen, and in the log, what came in and where the page lists it.
@@ -235,12 +256,13 @@ bool IsSameFile(const fs::path& a, const fs::path& b) {
     return fs::weakly_canonical(a, ignored) == fs::weakly_canonical(b, ignored);
 }
 
-/// Whether a figure of the scene dances the motion in `file`, which a saved work reads again when it is opened.
+/// Whether a figure of the scene dances the motion in `file`, which a saved work reads again when it is opened. A
+/// figure on a hidden layer, or hidden by herself, is still in the work.
 bool SceneDances(const fs::path& file) {
-    return std::ranges::any_of(
-        SceneObject::FindAll<TolvanePlayer>(Inactive::Include), [&](const Ref<TolvanePlayer>& player) {
-            return player && !player->MotionFile().empty() && IsSameFile(player->MotionFile(), file);
-        });
+    const std::vector<Ref<TolvanePlayer>> players = SceneObject::FindAll<TolvanePlayer>(Inactive::Include);
+    return std::ranges::any_of(players, [&](const Ref<TolvanePlayer>& player) {
+        return player && !player->MotionFile().empty() && IsSameFile(player->MotionFile(), file);
+    });
 }
 
 /// Whether a clip of the timeline plays the sound in `file`, which a saved work reads again when it is opened.
@@ -339,8 +361,14 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     }
     const bool named = std::ranges::any_of(models, [&](const fs::path& model) { return model.stem() == name; });
     fs::path target = named ? *folder : folder->parent_path() / models.front().stem();
-    // Another figure whose model file has the name of one in the list keeps the archive's name.
-    if (!named && fs::exists(target)) target = *folder;
+    // Another figure whose model file has the name of one in the list keeps the archive's name; the same archive
+    // again is that figure once more.
+    if (!named && fs::exists(target)) {
+        if (HoldsTheSameFile(target, building, models.front())) {
+            return Tell(fmt::format("{} is in the list already", target.filename().string()));
+        }
+        target = *folder;
+    }
     if (fs::exists(target)) return Tell(fmt::format("{} is in the list already", target.filename().string()));
     fs::rename(building, target);
     if (target != *folder) Log("Folder renamed to: {}", target.string());
@@ -507,15 +535,21 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         isFirstLoad = false;
     }
     for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
-    const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>();
+    // A hidden figure still dances on the timeline, and a saved work brings her camera motion back with her.
+    const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>(Inactive::Include);
     if (models.empty()) return Tell("目前必须先有角色");
-    // The camera follows the model's motion clock, so a model without a motion leaves everything as it was; its player
-    // may be there without one, when the only motion put on it was refused.
-    const Ref<TolvanePlayer> player = models.front()->GetComponent<TolvanePlayer>();
-    if (!player || !player->GetVMDReader()) {
+    // The camera follows a figure's motion clock, so it takes the first figure that dances; with none, everything stays
+    // as it was. A player may be there without a motion, when the only motion put on it was refused.
+    const auto dances = [](const Ref<MMDComponent>& model) {
+        const Ref<TolvanePlayer> player = model->GetComponent<TolvanePlayer>();
+        return player && player->GetVMDReader();
+    };
+    const auto dancer = std::ranges::find_if(models, dances);
+    if (dancer == models.end()) {
         return Tell(fmt::format("角色“{}”还没有动画，镜头“{}”要跟着动画走：请先添加动画", models.front()->GetName(),
                                 node.modelName));
     }
+    const Ref<TolvanePlayer> player = (*dancer)->GetComponent<TolvanePlayer>();
     Bytes data = ReadFile(node.modelPath);
     BindMotionPlayer(player->GetObject(), player);
 

@@ -176,9 +176,9 @@ protected:
         EventManager::RemoveEventListener(MMDEvent::REFRESH_MMD_VIEW, this, [this] { ++refreshes; });
     }
 
-    fs::path Zip(const std::string& name, const std::vector<std::string>& entries) {
+    fs::path Zip(const std::string& name, const std::vector<std::string>& entries, std::string_view content = "model") {
         ZipWriter writer;
-        for (const std::string& entry : entries) writer.AddFile(entry, std::string_view("model"));
+        for (const std::string& entry : entries) writer.AddFile(entry, content);
         writer.Save(picked / name);
         return picked / name;
     }
@@ -235,7 +235,7 @@ TEST_F(MMDCache, TheTwinsThatAMacPacksBesideAModelAreNoModels) {
 TEST_F(MMDCache, AModelFileNamedLikeOneInTheListKeepsTheArchivesName) {
     manager->ImportModelFile(Zip("first.zip", {"girl.pmx"}));
     // Another figure whose model file has the same name.
-    manager->ImportModelFile(Zip("second.zip", {"girl.pmx", "second.png"}));
+    manager->ImportModelFile(Zip("second.zip", {"girl.pmx", "second.png"}, "another model"));
     EXPECT_EQ(refreshes, 2);
     EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "girl/girl.pmx"));
     EXPECT_TRUE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "second/second.png"));
@@ -243,10 +243,15 @@ TEST_F(MMDCache, AModelFileNamedLikeOneInTheListKeepsTheArchivesName) {
     for (const MMDNode& node : cache.GetModelList()) folders.push_back(fs::path(*node.modelDir).filename().string());
     EXPECT_THAT(folders, testing::UnorderedElementsAre("girl", "second"));
 
-    // The same archive again is one that the list holds.
-    manager->ImportModelFile(Zip("second.zip", {"girl.pmx"}));
-    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("in the list already")));
-    EXPECT_EQ(refreshes, 2);
+    // The same archive again is one that the list holds, whichever name its folder took.
+    for (const auto& [archive, content] : {std::pair{"second.zip", "another model"}, std::pair{"first.zip", "model"}}) {
+        SCOPED_TRACE(archive);
+        manager->ImportModelFile(Zip(archive, {"girl.pmx"}, content));
+        EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("in the list already")));
+        EXPECT_EQ(refreshes, 2);
+    }
+    EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH() / "first")) << "no second copy of the figure";
+    EXPECT_THAT(cache.GetModelList(), testing::SizeIs(2));
 }
 
 TEST_F(MMDCache, AnArchiveEndingInCapitalsIsUnpackedAsAnyOther) {
@@ -1003,6 +1008,22 @@ TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
     EXPECT_EQ(tips.back(), tips.front());
     EXPECT_EQ(View().Parent(), home);
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
+
+    // A later figure that dances carries it: she was given a dance while the first one was hidden.
+    const Ref<ArchiveBase> first =
+        SceneObject::FindAll<MMDComponent>().front()->GetComponentInParent<ArchiveBase>(Inactive::Include);
+    first->SetArchiveActive(false);
+    const Ref<SceneObject> dancer = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({dancer});
+    first->SetArchiveActive(true);
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    RunFrames(2);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    const std::vector<Ref<MMD_VmdCameraLoad>> rigs = SceneObject::FindAll<MMD_VmdCameraLoad>();
+    ASSERT_THAT(rigs, testing::SizeIs(1));
+    EXPECT_EQ(rigs[0]->player, dancer->GetComponent<TolvanePlayer>());
+    EXPECT_TRUE(View().IsChildOf(&rigs[0]->GetTransform()));
 }
 
 TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
@@ -1291,6 +1312,44 @@ TEST_F(MMDLoads, AModelOfTheListStaysInTheCacheWhileTheSceneUsesIt) {
     }
 }
 
+TEST_F(MMDLoads, AHiddenDancerComesBackHiddenAndStillDancing) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    RunFrames(2);
+    figure->GetComponentInParent<ArchiveBase>(Inactive::Include)->SetArchiveActive(false);
+
+    const fs::path path = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(path.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+    RunFrames(3);
+    pb::LoadKuvoScene load;
+    load.set_path(path.string());
+    Queue(pb::Command::LoadKuvoScene, load);
+    const auto hidden = [] { return SceneObject::FindAll<MMDComponent>(Inactive::Include); };
+    RunUntil([&] { return !hidden().empty(); }, "the hidden figure of the saved scene");
+    RunSeconds(2);
+    const Ref<SceneObject> again = hidden().front()->GetObject();
+    EXPECT_FALSE(again->IsActiveInHierarchy());
+    const Ref<TolvanePlayer> player = again->GetComponent<TolvanePlayer>();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->GetVMDReader()) << "her dance is on her again";
+    const std::vector<Ref<MMD_VmdCameraLoad>> rigs = SceneObject::FindAll<MMD_VmdCameraLoad>();
+    ASSERT_THAT(rigs, testing::SizeIs(1)) << "the view follows her dance again";
+    EXPECT_EQ(rigs[0]->player, player);
+    EXPECT_TRUE(View().IsChildOf(&rigs[0]->GetTransform()));
+    const auto viewAt = [&](float frame) {
+        AnimCom::Seek(frame);
+        RunFrames(2);
+        return View().Position();
+    };
+    EXPECT_GT(Length(viewAt(10) - viewAt(0)), 1) << "the view rides her dance while she is hidden";
+}
+
 TEST_F(MMDLoads, AMotionThatAFigureDancesStaysInTheCacheUntilShePutsItDown) {
     const Ref<SceneObject> figure = LoadFigure();
     const MMDNode lift = Motion();
@@ -1300,6 +1359,14 @@ TEST_F(MMDLoads, AMotionThatAFigureDancesStaysInTheCacheUntilShePutsItDown) {
     EventManager::Post(MMDEvent::DELETE_VMD, lift);
     EXPECT_TRUE(fs::exists(lift.modelPath));
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还在场景里的角色身上")));
+    // Hidden, she is still in the work, and dances there again when it is opened.
+    const Ref<ArchiveBase> archive = figure->GetComponentInParent<ArchiveBase>(Inactive::Include);
+    ASSERT_TRUE(archive);
+    archive->SetArchiveActive(false);
+    EventManager::Post(MMDEvent::DELETE_VMD, lift);
+    EXPECT_TRUE(fs::exists(lift.modelPath)) << "a hidden figure dances it";
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("还在场景里的角色身上")));
+    archive->SetArchiveActive(true);
 
     const MMDNode still = Cached(KuvoLab::MMDModel::VMD_PATH(), "still.vmd",
                                  test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 10, {}, {}}}}));
