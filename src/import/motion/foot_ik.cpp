@@ -171,10 +171,12 @@ void TolvanePlayer::FootIK::IK() {
     // until the foot is back on the rest line from hip to foot, which the swing below lays on the target.
     float hipAngle, kneeAngle;
     if (restBend) {
+        // In the measure of the rest, which a figure scaled since keeps in proportion.
         const auto [thigh, shin, axis] = *restBend;
         const Vec3 thighAcross = thigh - Dot(thigh, axis) * axis, shinAcross = shin - Dot(shin, axis) * axis;
-        const float along = 2 * Dot(thigh, axis) * Dot(shin, axis);
-        const float c = (t * t - a * a - b * b - along) / (2 * Length(thighAcross) * Length(shinAcross));
+        const float restT = t * Length(thigh) / a, along = 2 * Dot(thigh, axis) * Dot(shin, axis);
+        const float c = (restT * restT - LengthSquared(thigh) - LengthSquared(shin) - along) /
+                        (2 * Length(thighAcross) * Length(shinAcross));
         kneeAngle = std::acos(std::clamp(c, -1.0f, 1.0f)) * 57.29578f - TurnAbout(thigh, shin, axis);
         const Vec3 bent = thigh + Quat::AngleAxis(kneeAngle, axis) * shin;
         hipAngle = TurnAbout(thigh + shin, bent, axis);

@@ -192,16 +192,19 @@ TEST_F(MotionPlayer, LegsThatRestBentStandStillAndReachTheirTargets) {
 
     Load({.bones = {{"センター", 0, {0, 0, 0}}, {"センター", 10, {0, 0, 0}}}});
     const std::vector<Pose> rest = Bones();
-    for (const int f : {0, 5, 10}) {
+    for (const int f : {0, 5, 10, 4}) {
+        // Last, the figure is made half as big once the dance is on, and stands as it did, half as big.
+        if (f == 4) rig->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
         player->JumpToFrame(f);
         const std::vector<Pose> still = Bones();
         ASSERT_EQ(still.size(), rest.size());
         for (size_t i = 0; i < rest.size(); ++i) {
-            ExpectNear(still[i].position, rest[i].position, 1e-4f, "bone position");
+            ExpectNear(still[i].position, (f == 4 ? 0.5f : 1.0f) * rest[i].position, 1e-4f, "bone position");
             EXPECT_LT(Angle(still[i].rotation, rest[i].rotation), 0.05f) << "frame " << f << ", bone " << i;
         }
     }
 
+    rig->GetTransform().SetLocalScale({1, 1, 1});
     // Raised and forward, and a little raised, aside and forward, both within reach; and down, past the leg's full
     // length.
     for (const Vec3 place : {Vec3{0, 3, -2}, Vec3{1, 1, -3}, Vec3{0, -4, 0}}) {
