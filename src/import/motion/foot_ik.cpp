@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "import/motion/tolvane_player.h"
 
@@ -24,6 +26,24 @@ Quat TurnBetween(Vec3 from, Vec3 to) {
     const Vec3 axis = Cross(from, to);
     if (LengthSquared(axis) < 1e-20f) return AngleBetween(from, to) < 90 ? Quat{} : Quat::FromTo(from, to);
     return Quat::AngleAxis(AngleBetween(from, to), axis);
+}
+
+/// The hip and knee angles of a leg of thigh `a` and shin `b` whose foot lies `t` from the hip, as the solver bends
+/// a leg that rests straight: near a straight leg either angle snaps to none.
+std::pair<float, float> SnappedBends(float t, float a, float b) {
+    const float c1 = (t * t + a * a - b * b) / (2 * t) / a;
+    const float hip = c1 > 0.999f ? 0.0f : c1 < -0.999f ? 180.0f : std::acos(c1) * 57.29578f;
+    const float c2 = (a * a + b * b - t * t) / (2 * b) / a;
+    const float knee = c2 > 0.999f    ? 0.0f
+                       : c2 < -0.999f ? (hip < 0.01f ? 0.0f : 180.0f)
+                                      : 180 - std::acos(c2) * 57.29578f;
+    return {hip, knee};
+}
+
+/// The signed angle in degrees that turns `from` onto `to` about the unit `axis`, both seen along the axis.
+float TurnAbout(Vec3 from, Vec3 to, Vec3 axis) {
+    const Vec3 p = from - Dot(from, axis) * axis, q = to - Dot(to, axis) * axis;
+    return std::atan2(Dot(Cross(p, q), axis), Dot(p, q)) * 57.29578f;
 }
 
 std::string_view IKName(Names bone) { return VMDReader::BoneKeyFrameGroup::StringBoneNames()[static_cast<int>(bone)]; }
@@ -82,6 +102,16 @@ TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const
     upperLegLength = Length(HipTransform->Position() - KneeTransform->Position());
     lowerLegLength = Length(KneeTransform->Position() - FootTransform->Position());
     legLength = upperLegLength + lowerLegLength;
+    // A leg that rests bent is bent from that rest, so that a solve with the foot where it stands leaves it alone.
+    const Vec3 hipToKnee = KneeTransform->Position() - HipTransform->Position();
+    const Vec3 kneeToFoot = FootTransform->Position() - KneeTransform->Position();
+    const float restDistance = Length(hipToKnee + kneeToFoot);
+    if (restDistance > 1e-6f && upperLegLength > 1e-6f && lowerLegLength > 1e-6f &&
+        SnappedBends(restDistance, upperLegLength, lowerLegLength) != std::pair{0.0f, 0.0f}) {
+        const Vec3 axis = Normalize(firstHipRight);
+        const auto across = [&](Vec3 v) { return Length(v - Dot(v, axis) * axis); };
+        if (across(hipToKnee) > 1e-6f && across(kneeToFoot) > 1e-6f) restBend = RestBend{hipToKnee, kneeToFoot, axis};
+    }
     boneOriginalRotationDictionary = {HipTransform->Rotation(), KneeTransform->Rotation(), FootTransform->Rotation()};
     boneOriginalLocalRotationDictionary = {HipTransform->LocalRotation(), KneeTransform->LocalRotation(),
                                            FootTransform->LocalRotation()};
@@ -136,12 +166,23 @@ void TolvanePlayer::FootIK::IK() {
     // A target on the hip itself gives no direction to bend towards: the leg keeps its pose.
     if (t < 1e-6f || a < 1e-6f || b < 1e-6f) return;
 
-    const float c1 = (t * t + a * a - b * b) / (2 * t) / a;
-    const float hipAngle = c1 > 0.999f ? 0.0f : c1 < -0.999f ? 180.0f : std::acos(c1) * 57.29578f;
-    const float c2 = (a * a + b * b - t * t) / (2 * b) / a;
-    const float kneeAngle = c2 > 0.999f    ? 0.0f
-                            : c2 < -0.999f ? (hipAngle < 0.01f ? 0.0f : 180.0f)
-                                           : 180 - std::acos(c2) * 57.29578f;
+    // A straight leg's small bends snap to none, so that it stands still at full stretch. A bent leg turns its knee
+    // about the hip's right from its rest bend until hip and foot lie the target's distance apart, then its hip
+    // until the foot is back on the rest line from hip to foot, which the swing below lays on the target.
+    float hipAngle, kneeAngle;
+    if (restBend) {
+        // In the measure of the rest, which a figure scaled since keeps in proportion.
+        const auto [thigh, shin, axis] = *restBend;
+        const Vec3 thighAcross = thigh - Dot(thigh, axis) * axis, shinAcross = shin - Dot(shin, axis) * axis;
+        const float restT = t * Length(thigh) / a, along = 2 * Dot(thigh, axis) * Dot(shin, axis);
+        const float c = (restT * restT - LengthSquared(thigh) - LengthSquared(shin) - along) /
+                        (2 * Length(thighAcross) * Length(shinAcross));
+        kneeAngle = std::acos(std::clamp(c, -1.0f, 1.0f)) * 57.29578f - TurnAbout(thigh, shin, axis);
+        const Vec3 bent = thigh + Quat::AngleAxis(kneeAngle, axis) * shin;
+        hipAngle = TurnAbout(thigh + shin, bent, axis);
+    } else {
+        std::tie(hipAngle, kneeAngle) = SnappedBends(t, a, b);
+    }
 
     const Vec3 down = HipDown();
     hip.RotateAround(hip.Position(), Cross(down, d), AngleBetween(d, down));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/prelude.h"
@@ -340,6 +341,12 @@ private:
     Vec3 firstLocalPosition, firstHipDown, firstHipRight;
     Quat firstHipRotation;
     float upperLegLength = 0, lowerLegLength = 0, legLength = 0, targetDistance = 0;
+    /// A leg that rests bent, at construction in world axes: hip to knee, knee to foot, and the hip's right, about
+    /// which the solver bends. None for a leg that rests straight.
+    struct RestBend {
+        Vec3 thigh, shin, axis;
+    };
+    std::optional<RestBend> restBend;
 };
 
 /// Orients one foot from the ankle bone, the toe IK bone and the turn of the foot IK bone.

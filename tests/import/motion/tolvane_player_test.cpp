@@ -176,6 +176,58 @@ TEST_F(MotionPlayer, FootIKKeysPlaceAndTurnTheFootInTheMotionsOwnAxes) {
     ExpectNear(At(LeftToes) - At(LeftFoot), ankleTurned, 0.005f, "the toe points as the key turns it");
 }
 
+// Knees that rest bent, as on many figures: a still dance leaves the legs as they stand, and a foot IK key still takes
+// the foot onto its target. The knees stand 4 cm forward with the feet back under the hips, a bend of about 11°.
+TEST_F(MotionPlayer, LegsThatRestBentStandStillAndReachTheirTargets) {
+    for (const auto& [knee, foot] : {std::pair{LeftLowerLeg, LeftFoot}, std::pair{RightLowerLeg, RightFoot}}) {
+        Transform& kneeBone = *animator->GetBone(knee);
+        kneeBone.SetPosition(kneeBone.Position() + 0.04f * kForward);
+        Transform& footBone = *animator->GetBone(foot);
+        footBone.SetPosition(footBone.Position() - 0.04f * kForward);
+    }
+    animator->SetAvatar(Avatar::Build(rig->GetTransform()));
+    const Transform& parentOfAll = *animator->GetBone(Hips)->Parent();
+    const Vec3 leftFoot = parentOfAll.InverseTransformPoint(At(LeftFoot));
+    const Vec3 rightFoot = At(RightFoot);
+
+    Load({.bones = {{"センター", 0, {0, 0, 0}}, {"センター", 10, {0, 0, 0}}}});
+    const std::vector<Pose> rest = Bones();
+    for (const int f : {0, 5, 10, 4}) {
+        // Last, the figure is made half as big once the dance is on, and stands as it did, half as big.
+        if (f == 4) rig->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        player->JumpToFrame(f);
+        const std::vector<Pose> still = Bones();
+        ASSERT_EQ(still.size(), rest.size());
+        for (size_t i = 0; i < rest.size(); ++i) {
+            ExpectNear(still[i].position, (f == 4 ? 0.5f : 1.0f) * rest[i].position, 1e-4f, "bone position");
+            EXPECT_LT(Angle(still[i].rotation, rest[i].rotation), 0.05f) << "frame " << f << ", bone " << i;
+        }
+    }
+
+    rig->GetTransform().SetLocalScale({1, 1, 1});
+    // Raised and forward, and a little raised, aside and forward, both within reach; and down, past the leg's full
+    // length.
+    for (const Vec3 place : {Vec3{0, 3, -2}, Vec3{1, 1, -3}, Vec3{0, -4, 0}}) {
+        SCOPED_TRACE(place.y);
+        Load({.bones = {{"センター", 0, {0, 0, 0}}, {"左足ＩＫ", 0, place}}});
+        player->JumpToFrame(0);
+        const Vec3 target =
+            leftFoot + 0.08f * player->GetVMDReader()->GetBoneKeyFrame(TolvanePlayer::BoneNames::左足ＩＫ, 0)->Position;
+        const Vec3 foot = parentOfAll.InverseTransformPoint(At(LeftFoot));
+        const Vec3 hip = parentOfAll.InverseTransformPoint(At(LeftUpperLeg));
+        if (place.y < 0) {
+            ExpectNear(Normalize(foot - hip), Normalize(target - hip), 1e-3f, "the stretched leg points at its target");
+            EXPECT_NEAR(Angle(At(LeftLowerLeg) - At(LeftUpperLeg), At(LeftFoot) - At(LeftLowerLeg)), 0, 0.05f)
+                << "the knee straightens";
+        } else {
+            ExpectNear(foot, target, 1e-3f, "the left foot reaches its target");
+            EXPECT_GT(parentOfAll.InverseTransformPoint(At(LeftLowerLeg)).z, (hip.z + foot.z) / 2)
+                << "the knee bends forward";
+        }
+        ExpectNear(At(RightFoot), rightFoot, 1e-4f, "the right foot stays");
+    }
+}
+
 // The foot IK bone hangs under the parent of all: its place and turn are the figure's own, whether the person turned
 // the figure before the dance was put on or after, or the dance turns it by its parent of all. The legs rest splayed,
 // so that the thigh's own slant enters the solve.
