@@ -987,7 +987,7 @@ TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
     const Ref<Transform> home = View().Parent();
     const Pose placed = View().WorldPose();
     const MMDNode dolly = CameraMotion();
-    LoadFigure();
+    const Ref<SceneObject> figure = LoadFigure();
     std::vector<std::string> tips;
     EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
     EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
@@ -1009,20 +1009,19 @@ TEST_F(MMDLoads, ACameraMotionNeedsAFigureThatPlaysAMotion) {
     EXPECT_EQ(View().Parent(), home);
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
 
-    // A later figure that dances carries it: she was given a dance while the first one was hidden.
-    const Ref<ArchiveBase> first =
-        SceneObject::FindAll<MMDComponent>().front()->GetComponentInParent<ArchiveBase>(Inactive::Include);
+    // A dance goes on every figure, one hidden at the time too, and the first figure that dances carries the camera.
+    const Ref<ArchiveBase> first = figure->GetComponentInParent<ArchiveBase>(Inactive::Include);
+    const Ref<SceneObject> second = LoadFigure();
     first->SetArchiveActive(false);
-    const Ref<SceneObject> dancer = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
-    AwaitMotion({dancer});
+    AwaitMotion({figure, second});
     first->SetArchiveActive(true);
     EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
     RunFrames(2);
     EXPECT_THAT(TakeErrors(), IsEmpty());
     const std::vector<Ref<MMD_VmdCameraLoad>> rigs = SceneObject::FindAll<MMD_VmdCameraLoad>();
     ASSERT_THAT(rigs, testing::SizeIs(1));
-    EXPECT_EQ(rigs[0]->player, dancer->GetComponent<TolvanePlayer>());
+    EXPECT_EQ(rigs[0]->player, figure->GetComponent<TolvanePlayer>());
     EXPECT_TRUE(View().IsChildOf(&rigs[0]->GetTransform()));
 }
 
