@@ -448,6 +448,25 @@ TEST_F(TimelinePanel, RangesThatEndBeforeTheyBeginAreRefusedWithATip) {
     EXPECT_THAT(tips, ElementsAre("动画开始不能晚于动画结束", "动画结束不能早于动画开始", "播放开始不能晚于播放结束"));
 }
 
+// A range that leaves the current frame outside brings the frame in, and the scene, the frame field and the ruler's
+// frame all show the frame it comes to: a key set there then holds that frame's pose.
+TEST_F(TimelinePanel, ARangeThatMovesTheCurrentFrameShowsTheSceneThere) {
+    KeyX({{0, 0}, {40, 4}});
+    GoTo(0);
+    TapInPanel("偏好设置");
+    RunFrames(2);
+    // Eased from rest to rest: half way at frame 20, and 81/256 of the way at frame 15.
+    for (const auto& [title, value, frame, x] :
+         {std::tuple("动画开始", 20, 20, 2.0f), {"动画开始", 10, 20, 2.0f}, {"动画结束", 15, 15, 1.265625f}}) {
+        SCOPED_TRACE(fmt::format("{} {}", title, value));
+        TypeRange(title, value);
+        ASSERT_EQ(Model().TimeLine_Frame, frame);
+        EXPECT_NEAR(prop->GetTransform().LocalPosition().x, x, 1e-3f) << "the pose of frame " << frame;
+        EXPECT_EQ(Ruler().curframeText->GetText(), std::to_string(frame));
+        EXPECT_EQ(FrameField().substr(0, FrameField().find('/')), std::to_string(frame));
+    }
+}
+
 // The ruler's ranges read "begin – end" and "play – stop" whatever the numbers' lengths: a long number keeps clear of
 // its dash, which would otherwise read as its minus sign, and the numbers stay in their order.
 TEST_F(TimelinePanel, TheRangesNumbersKeepClearOfTheirDashesAtAnyLength) {
