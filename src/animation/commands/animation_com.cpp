@@ -367,7 +367,13 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 };
                 place(animation->CovertToClip(), pb::AnimationTrack, "AnimationTrack");
                 place(animation->CoverDriveToClip(), pb::FaceDriveTrack, "FaceDriveTrack");
-                animation->DeleteAnim();
+                // Only the base layer's keys went into the clips: the layers above keep theirs and play over them.
+                // A bake's keys hold what every layer played, so there the layers go with them.
+                if (baking) {
+                    animation->DeleteAnim();
+                } else {
+                    animation->DeleteBaseAnim();
+                }
                 if (before) AddWholeUndo(object.index, std::move(before));
                 return;
             }

@@ -264,4 +264,9 @@ void AnimCom::DeleteAnim() {
     currentClip = CreateNewClip("default");
 }
 
+void AnimCom::DeleteBaseAnim() {
+    for (const int index : {-1, 0}) animationLayers.insert_or_assign(index, NewBaseLayer(index));
+    currentClip = CreateNewClip("default");
+}
+
 }  // namespace Kuvo3

@@ -373,6 +373,8 @@ public:
     void ResetAnim();
     /// Forgets every key and layer.
     void DeleteAnim();
+    /// Empties the clip layer and the base layer, as `DeleteAnim` does, and leaves the layers above as they are.
+    void DeleteBaseAnim();
     /// Lets the typed angles of all that has keys follow its rotation.
     void UpdateEulerAngles();
 

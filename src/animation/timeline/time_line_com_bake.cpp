@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "animation/commands/animation_com.h"
@@ -78,6 +79,62 @@ void MakeTurnsContinuous(AnimationCurveData& curve) {
     for (auto& [frame, key] : curve.keyMap) {
         if (before) key.set_value(key.value() + 360 * std::round((before->value() - key.value()) / 360));
         before = &key;
+    }
+}
+
+/// Adds to the baked nodes the object's own base-layer keys that lie outside the baked frames [begin, end): the bake
+/// replaces the base layer, and what the object did before and after the range would otherwise be lost with it.
+void KeepOwnKeysOutside(const AnimCom& animation, NodeMap& baked, int begin, int end,
+                        const Shared<AnimationClip>& clip) {
+    const auto base = animation.animationLayers.find(0);
+    if (base == animation.animationLayers.end()) return;
+    const auto outside = [&](int frame) { return frame < begin || frame >= end; };
+    for (const auto& [transform, own] : base->second.node_dict) {
+        if (!transform) continue;
+        auto found = baked.find(transform);
+        if (found == baked.end()) {
+            AnimationNode copy = own.Clone();
+            copy.clip = clip;
+            copy.curves.clear();
+            found = baked.insert({transform, std::move(copy)}).first;
+        }
+        AnimationNode& node = found.value();
+        for (const auto& [name, curve] : own.curves) {
+            for (const auto& [frame, key] : curve.keyMap) {
+                if (!outside(frame)) continue;
+                auto into = node.curves.find(name);
+                if (into == node.curves.end()) {
+                    AnimationCurveData empty = curve.Clone();
+                    empty.keyMap.clear();
+                    into = node.curves.insert({name, std::move(empty)}).first;
+                }
+                into.value().keyMap.emplace(frame, key);
+            }
+        }
+        if (node.curves.empty()) baked.erase(found);
+    }
+}
+
+/// Where the baked keys meet an own key kept outside the range, the baked end key takes the speed at which the
+/// object moved there, so that the curve goes on to the kept key as the motion did rather than setting off from rest.
+void MeetKeptKeys(AnimationCurveData& curve, int begin, int end) {
+    if (curve.chanel == ANIM_CHANEL::m_Enabled) return;
+    auto& keys = curve.keyMap;
+    // The speed per second at `at`, from the frames on the `inwards` side of it: from three of them where there are
+    // three, which follows a motion that speeds up or slows down there.
+    const auto speed = [&](int at, int inwards) -> std::optional<float> {
+        const auto value = [&](int step) { return keys.at(at + step * inwards).value(); };
+        const bool two = keys.contains(at + inwards), three = two && keys.contains(at + 2 * inwards);
+        if (three) return inwards * (-3 * value(0) + 4 * value(1) - value(2)) * 12;
+        if (two) return inwards * (value(1) - value(0)) * 24;
+        return std::nullopt;
+    };
+    if (keys.empty()) return;
+    if (keys.begin()->first < begin && keys.contains(begin)) {
+        if (const std::optional<float> at = speed(begin, 1)) keys.at(begin).set_intangent(*at);
+    }
+    if (keys.rbegin()->first >= end && keys.contains(end - 1)) {
+        if (const std::optional<float> at = speed(end - 1, -1)) keys.at(end - 1).set_outtangant(*at);
     }
 }
 
@@ -184,18 +241,22 @@ Routine TimeLineCom::GenerateAllAnimationsInScene(int beginFrame, int endFrame, 
     for (const auto& [archive, animation] : objects) {
         if (!archive || !animation) continue;
         NodeMap nodes = std::move(allAnimationDic[archive]);
-        for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) {
-            for (auto curve = entry.value().curves.begin(); curve != entry.value().curves.end(); ++curve) {
-                MakeTurnsContinuous(curve.value());
-                curve.value().ResetCurve();
-            }
-        }
         // The keys stand for what the object's clips played over the range: those clips give way to the baked one,
         // or the motion would play twice. An edit of one of them ends first, keeping its changes: the clip may go, and
         // the baked keys replace the object's own, which the edit holds aside.
         if (TimeLineTrackNode* track = GetTrack(archive->index, pb::AnimationTrack)) {
             EndEditOn(*track);
             track->ClearSpan(static_cast<float>(beginFrame) / 24, static_cast<float>(endFrame) / 24);
+        }
+        // Outside the range, the object's own keys stay, as its clips there do.
+        KeepOwnKeysOutside(*animation, nodes, beginFrame, endFrame, shared);
+        for (auto entry = nodes.begin(); entry != nodes.end(); ++entry) {
+            for (auto curve = entry.value().curves.begin(); curve != entry.value().curves.end(); ++curve) {
+                MakeTurnsContinuous(curve.value());
+                MeetKeptKeys(curve.value(), beginFrame, endFrame);
+                curve.value().ResetCurve();
+            }
+            entry.value().ResetNodeFrameList();
         }
         if (constraints) constraints->DeleteAllConstraint(archive->GetTransform());
         animation->LoadAnim(std::move(nodes), AnimType::FullAnim, true);

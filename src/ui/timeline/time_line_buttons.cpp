@@ -415,13 +415,13 @@ void TimeLine::OnBtnClick3(bool /*isOn*/, const std::any& parameter) {
 
 void TimeLine::SetRange(const std::string& label, int value) {
     AnimModel& model = Model();
+    const int frame = curFrame();
     if (label == "动画开始") {
         if (value > model.animEndFrame) {
             EventManager::Post(UIEvent::SHOW_TIPS, std::string("动画开始不能晚于动画结束"));
             return;
         }
         model.animBeginFrame = value;
-        if (curFrame() < value) SetCurFrame(value);
         controller->SetBeginFrame(value);
     } else {
         if (value < model.animBeginFrame) {
@@ -429,12 +429,18 @@ void TimeLine::SetRange(const std::string& label, int value) {
             return;
         }
         model.animEndFrame = value;
-        if (value < curFrame()) SetCurFrame(value);
         controller->SetEndFrame(value);
     }
     if (CurveShows()) CurveCalls::RefreshRight(curve);
     if (TrackShows()) track->Resize();
-    ShowFrameField();
+    // A current frame left outside comes to the range's nearer end, and the scene is posed there, as a key set next
+    // takes what it shows.
+    const int inside = std::clamp(frame, model.animBeginFrame, model.animEndFrame);
+    if (inside != frame) {
+        UpdateFrame(inside);
+    } else {
+        ShowFrameField();
+    }
 }
 
 void TimeLine::OnValueChanged(int value, const std::any& parameter) {

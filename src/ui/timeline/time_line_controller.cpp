@@ -47,6 +47,19 @@ void SetX(RectTransform& rect, float x) {
     rect.SetAnchoredPosition({x, at.y});
 }
 
+/// Lays out "first – second" from the edge where `first` stands, outwards: `side` is 1 from the left edge, −1 from the
+/// right one. The dash keeps its slot 40 units from the first number while that number leaves room for it, and has
+/// the same space on both sides.
+void PlaceRange(const Ref<Text>& first, const Ref<Text>& dash, const Ref<Text>& second, float side) {
+    constexpr float kSlot = 40, kLeast = 6;
+    if (!first || !dash || !second) return;
+    const float firstWidth = first->PreferredSize(0).value_or(0);
+    const float space = std::max(kLeast, kSlot - firstWidth);
+    const float dashAt = first->GetComponent<RectTransform>()->AnchoredPosition().x + side * (firstWidth + space);
+    SetX(*dash->GetComponent<RectTransform>(), dashAt);
+    SetX(*second->GetComponent<RectTransform>(), dashAt + side * (dash->PreferredSize(0).value_or(0) + space));
+}
+
 /// Whether `object` is `part` or lies inside it.
 bool Within(const Ref<SceneObject>& object, const Ref<RectTransform>& part) {
     if (!object || !part) return false;
@@ -151,6 +164,7 @@ void TimeLineController::Refresh() {
     if (leftTime2) leftTime2->SetText(std::to_string(end));
     if (rightTime1) rightTime1->SetText(std::to_string(TimeLine::playFrame()));
     if (rightTime2) rightTime2->SetText(std::to_string(TimeLine::stopFrame()));
+    PlaceRangeTexts();
     // Ticks outside the range go first, so that a changed range keeps the ticks it shares with the old one.
     for (auto it = timeLineElements.begin(); it != timeLineElements.end();) {
         if (it->first < begin || it->first > end) {
@@ -229,10 +243,18 @@ void TimeLineController::SetEndFrame(int /*frame*/) {
 
 void TimeLineController::SetPlayFrame(int /*frame*/) {
     if (rightTime1) rightTime1->SetText(std::to_string(TimeLine::playFrame()));
+    PlaceRangeTexts();
 }
 
 void TimeLineController::SetStopFrame(int /*frame*/) {
     if (rightTime2) rightTime2->SetText(std::to_string(TimeLine::stopFrame()));
+    PlaceRangeTexts();
+}
+
+void TimeLineController::PlaceRangeTexts() {
+    PlaceRange(leftTime1, rangeDash, leftTime2, 1);
+    // On the right the stop frame stands at the edge, and the play start before the dash.
+    PlaceRange(rightTime2, playDash, rightTime1, -1);
 }
 
 void TimeLineController::MoveToFrame(int frame) {

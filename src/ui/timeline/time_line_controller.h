@@ -91,6 +91,7 @@ public:
     Ref<RectTransform> singleSelecter, multiSelectArea, leftArrow, rightArrow, centerArrow, bg;
     Ref<platform::ScrollView> scrollRect;
     Ref<platform::Text> leftTime1, leftTime2, rightTime1, rightTime2, curframeText, totaltime;
+    Ref<platform::Text> rangeDash, playDash;  ///< Between the two numbers of each range.
 
     float beginPosX = 0;
     float totalTime = 0;
@@ -149,6 +150,8 @@ private:
     Routine DragRange(std::string dragName);
     Routine ScaleUI();
     void PlaceArrows(float left, float right, float centre);
+    /// Spaces each range's numbers and dash by the numbers' widths, so that a long number keeps clear of the dash.
+    void PlaceRangeTexts();
     void SnapRange();
     void SendRangeMove(std::pair<int, int> from);
     /// The pointer's x in `frames`, or none when it is off the ruler's canvas.

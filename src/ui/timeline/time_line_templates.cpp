@@ -75,11 +75,13 @@ void BuildRuler(SceneObject& area, TimeLine& panel) {
     ruler.bg = strip.GetComponent<RectTransform>();
     ruler.leftTime1 = AddRulerText(texts, "leftTime1", {0, 0.5f}, kGap);
     ruler.leftTime2 = AddRulerText(texts, "leftTime2", {0, 0.5f}, kGap + 80, kDimTextColor);
-    AddRulerText(texts, "rangeDash", {0, 0.5f}, kGap + 40, kDimTextColor).SetText("–");
+    ruler.rangeDash = AddRulerText(texts, "rangeDash", {0, 0.5f}, kGap + 40, kDimTextColor);
+    ruler.rangeDash->SetText("–");
     ruler.curframeText = AddRulerText(texts, "curframeText", {0.5f, 0.5f}, -70);
     ruler.totaltime = AddRulerText(texts, "totaltime", {0.5f, 0.5f}, 70, kDimTextColor);
     ruler.rightTime1 = AddRulerText(texts, "rightTime1", {1, 0.5f}, -kGap - 80, kDimTextColor);
-    AddRulerText(texts, "playDash", {1, 0.5f}, -kGap - 40, kDimTextColor).SetText("–");
+    ruler.playDash = AddRulerText(texts, "playDash", {1, 0.5f}, -kGap - 40, kDimTextColor);
+    ruler.playDash->SetText("–");
     ruler.rightTime2 = AddRulerText(texts, "rightTime2", {1, 0.5f}, -kGap);
 
     // The scrolled strip: `frames` starts half the visible width in, so that the frame under the mark is the one the

@@ -441,6 +441,45 @@ TEST_F(AnimationCommands, KeysTurnedIntoAClipByCommandPlayTheSameAlsoAfterReload
     }
 }
 
+// Only the base layer's keys go into a clip: a layer keyed over the clips made before keeps its keys and goes on
+// playing over them, and an undo gives the keys back as they were.
+TEST_F(AnimationCommands, KeysTurnedIntoAClipLeaveTheLayersAboveAsTheyWere) {
+    const auto toClip = [&] { Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})"); };
+    const auto clips = [&] {
+        const std::optional<pb::KuvoTimeLineTrack> track = TimeLineCom::Get()->GetTrackData(prop, pb::AnimationTrack);
+        return track ? track->clips_size() : 0;
+    };
+    KeyX(0, 0);
+    KeyX(24, 2);
+    toClip();
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "SetName", "objIndex": 5, "layerIndex": 1, "operStr": "lift"})");
+    // The layer lifts the prop by a metre over the first clip.
+    KeyX(0, 1, 1);
+    KeyX(24, 3, 1);
+    ASSERT_FLOAT_EQ(XAt(12), 2);
+    const std::vector<std::pair<int, float>> lift = Values(1);
+    ASSERT_THAT(lift, SizeIs(2));
+
+    KeyX(48, 5);
+    KeyX(72, 7);
+    const std::vector<std::pair<int, float>> keys = Values(0);
+    ASSERT_THAT(keys, SizeIs(2));
+    const float before = XAt(12);
+    toClip();
+    ASSERT_EQ(clips(), 2);
+    EXPECT_THAT(Values(0), IsEmpty());
+    EXPECT_EQ(Values(1), lift);
+    EXPECT_EQ(AnimationCom::Get()->GetLayerData(prop).value().back().name(), "lift");
+    EXPECT_FLOAT_EQ(XAt(12), 2);
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(clips(), 1);
+    EXPECT_EQ(Values(0), keys);
+    EXPECT_EQ(Values(1), lift);
+    EXPECT_FLOAT_EQ(XAt(12), before);
+}
+
 TEST_F(AnimationCommands, AKeyInALayerOverTimelineClipsLeavesThePropWhereItStands) {
     // Keying x alone must take out what the other layers add, as keying every channel does.
     for (const std::string channel : {"", "localPosition.x"}) {

@@ -1724,6 +1724,39 @@ TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
     }
 }
 
+// The bake keys the play range only: the prop's own keys before and after it stay, and the motion goes on into them
+// as it did, so that nothing outside the range changes.
+TEST_F(Timeline, ABakeOfThePlayRangeKeepsTheMotionBeforeAndAfterIt) {
+    UsePlayRange(24, 48);
+    for (const auto& [frame, x] : {std::pair{0, 0.f}, {96, 8.f}}) {
+        AnimCom::Seek(static_cast<float>(frame));
+        pb::EditChannelBoxNode move;
+        move.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+        move.set_caxis(pb::MoveX);
+        move.set_optvalue(x);
+        move.set_optindex(kProp);
+        Send(move);
+        pb::AnimationKeyOperation key;
+        key.set_index(kProp);
+        key.set_channel("localPosition.x");
+        Send(key);
+    }
+    constexpr int kFrames[] = {0, 6, 12, 24, 36, 48, 60, 72, 84, 96, 120};
+    std::vector<float> before;
+    for (const int frame : kFrames) before.push_back(XAt(static_cast<float>(frame)));
+    // Eased from rest to rest: at frame 72, three quarters of the way in time, 27/32 of the way.
+    ASSERT_FLOAT_EQ(before[7], 6.75f);
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+
+    Send<pb::TimelineAssetOperation>(R"({"operType": "BakeAllAnimInScene"})");
+    for (int frame = 0; frame < 30 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+    ASSERT_THAT(Clips(), ElementsAre(testing::FieldsAre(testing::_, "frame_to_clip", 0.f, 4.f)));
+    for (size_t i = 0; i < std::size(kFrames); ++i) {
+        EXPECT_NEAR(XAt(static_cast<float>(kFrames[i])), before[i], 2e-3f) << "frame " << kFrames[i];
+    }
+}
+
 // A bake that takes the place of the clip being edited ends the edit first, keeping it, as a second edit would.
 TEST_F(Timeline, ABakeOverTheClipBeingEditedEndsTheEdit) {
     UsePlayRange(0, 48);

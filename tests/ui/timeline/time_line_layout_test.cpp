@@ -3,11 +3,14 @@
 // pictures are written there for a person to look at.
 
 #include <filesystem>
+#include <functional>
 
 #include "core/preferences/preference_setting_com.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
+#include "platform/input/input.h"
 #include "scene/actors/archive_actor.h"
+#include "ui/editor_keys.h"
 #include "ui/timeline/timeline_screens.h"
 #include "ui/timeline/timeline_test.h"
 #include "ui/timeline/track/time_line_track_elements.h"
@@ -223,6 +226,52 @@ TEST_F(TimelineInAResizedWindow, ARowScrolledAndThenWideEnoughShowsItsFirstButto
     const size_t sent = queued.size();
     EXPECT_LT(DragRow(), -50);
     EXPECT_EQ(queued.size(), sent) << "a button was pressed";
+}
+
+// A value field stops the rows' scrolling while it is held, so that a drag along it moves the value. The rows scroll
+// again however the hold ends: also when the panel closes under the finger, which then lifts off nothing, and when the
+// window is resized while it is held.
+TEST_F(TimelineInAResizedWindow, TheRowsScrollAgainAfterTheFrameFieldIsLetGoWhereverTheFingerLifts) {
+    ResizeTo({1000, 700});
+    const auto frameField = [] {
+        for (const Ref<CommonButton>& button : Panel()->group1->buttonList.value()) {
+            if (button->refreshID == "跳帧") return button;
+        }
+        throw Error("The panel has no frame field");
+    };
+    const auto holdTheFieldWhile = [&](const std::function<void()>& meanwhile) {
+        Panel()->group1->scrollRect->SetNormalizedPosition(0, 1);
+        Panel()->group3->scrollRect->SetNormalizedPosition(0, 0);
+        RunFrames(1);
+        const Vec2 held = CentreOf(*frameField());
+        Input::FeedTouch(0, TouchPhase::Began, held);
+        RunFrames(2);
+        meanwhile();
+        Input::FeedTouch(0, TouchPhase::Ended, held);
+        RunFrames(2);
+    };
+
+    holdTheFieldWhile([&] {
+        // A second finger closes the panel.
+        const Vec2 close = KuvoLab::UiProbe::Locate("关闭");
+        Input::FeedTouch(1, TouchPhase::Began, close);
+        RunFrames(1);
+        Input::FeedTouch(1, TouchPhase::Ended, close);
+        RunFrames(2);
+        ASSERT_FALSE(Panel()->IsShowing());
+    });
+    // Opened again, as the top menu's switch does, and dragged.
+    EventManager::Post(UIEvent::SHOW_TIME_LINE_PANEL, true);
+    RunFrames(2);
+    ASSERT_TRUE(Panel()->IsShowing());
+    Panel()->group3->scrollRect->SetNormalizedPosition(0, 0);
+    EXPECT_LT(DragRow(), -50) << "the closed panel's field kept the rows from scrolling";
+
+    holdTheFieldWhile([&] {
+        ResizeTo({1100, 760});
+        ResizeTo({1000, 700});
+    });
+    EXPECT_LT(DragRow(), -50) << "the field held through a resize kept the rows from scrolling";
 }
 
 }  // namespace

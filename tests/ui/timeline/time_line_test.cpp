@@ -448,6 +448,66 @@ TEST_F(TimelinePanel, RangesThatEndBeforeTheyBeginAreRefusedWithATip) {
     EXPECT_THAT(tips, ElementsAre("动画开始不能晚于动画结束", "动画结束不能早于动画开始", "播放开始不能晚于播放结束"));
 }
 
+// A range that leaves the current frame outside brings the frame in, and the scene, the frame field and the ruler's
+// frame all show the frame it comes to: a key set there then holds that frame's pose.
+TEST_F(TimelinePanel, ARangeThatMovesTheCurrentFrameShowsTheSceneThere) {
+    KeyX({{0, 0}, {40, 4}});
+    GoTo(0);
+    TapInPanel("偏好设置");
+    RunFrames(2);
+    // Eased from rest to rest: half way at frame 20, and 81/256 of the way at frame 15.
+    for (const auto& [title, value, frame, x] :
+         {std::tuple("动画开始", 20, 20, 2.0f), {"动画开始", 10, 20, 2.0f}, {"动画结束", 15, 15, 1.265625f}}) {
+        SCOPED_TRACE(fmt::format("{} {}", title, value));
+        TypeRange(title, value);
+        ASSERT_EQ(Model().TimeLine_Frame, frame);
+        EXPECT_NEAR(prop->GetTransform().LocalPosition().x, x, 1e-3f) << "the pose of frame " << frame;
+        EXPECT_EQ(Ruler().curframeText->GetText(), std::to_string(frame));
+        EXPECT_EQ(FrameField().substr(0, FrameField().find('/')), std::to_string(frame));
+    }
+}
+
+// The ruler's ranges read "begin – end" and "play – stop" whatever the numbers' lengths: a long number keeps clear of
+// its dash, which would otherwise read as its minus sign, and the numbers stay in their order.
+TEST_F(TimelinePanel, TheRangesNumbersKeepClearOfTheirDashesAtAnyLength) {
+    // Where a text's characters are drawn, left and right, in screen pixels.
+    const auto drawn = [](const Ref<Text>& text) {
+        const Ref<RectTransform> rect = text->GetComponent<RectTransform>();
+        const Rect box = rect->WorldRect();
+        const float scale = box.width / rect->Size().x;
+        const std::vector<Rect> carets = text->CaretPlaces();
+        return std::pair(box.x + carets.front().x * scale, box.x + carets.back().x * scale);
+    };
+    const auto expectApart = [&](const Ref<Text>& left, const Ref<Text>& right) {
+        EXPECT_GE(drawn(right).first - drawn(left).second, 4)
+            << "\"" << left->GetText() << "\" runs into \"" << right->GetText() << "\"";
+    };
+    TapInPanel("偏好设置");
+    RunFrames(2);
+    for (const auto& [begin, end, play, stop] : {std::tuple(0, 200, 0, 50),
+                                                 {2000, 3000, 2100, 2248},
+                                                 {99000, 99999, 99990, 99999},
+                                                 {100000, 100000, 100000, 100000}}) {
+        SCOPED_TRACE(fmt::format("{} – {}, {} – {}", begin, end, play, stop));
+        TypeRange("动画结束", end);
+        TypeRange("动画开始", begin);
+        TypeRange("播放结束", stop);
+        TypeRange("播放开始", play);
+        ASSERT_EQ(Ruler().leftTime1->GetText(), std::to_string(begin));
+        ASSERT_EQ(Ruler().leftTime2->GetText(), std::to_string(end));
+        ASSERT_EQ(Ruler().rightTime1->GetText(), std::to_string(play));
+        ASSERT_EQ(Ruler().rightTime2->GetText(), std::to_string(stop));
+        RunFrames(1);
+        expectApart(Ruler().leftTime1, Ruler().rangeDash);
+        expectApart(Ruler().rangeDash, Ruler().leftTime2);
+        expectApart(Ruler().rightTime1, Ruler().playDash);
+        expectApart(Ruler().playDash, Ruler().rightTime2);
+        // The middle's current frame and length stand between the two ranges.
+        expectApart(Ruler().leftTime2, Ruler().curframeText);
+        expectApart(Ruler().totaltime, Ruler().rightTime1);
+    }
+}
+
 TEST_F(TimelinePanel, TheFrameRateButtonsSetTheRecordingRateAndNoSceneSetsItTo0) {
     TapInPanel("播放帧率");
     TapInPanel("60");

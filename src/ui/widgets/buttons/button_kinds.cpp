@@ -89,13 +89,15 @@ void DragKind::OnPressBegin() {
     TakeShownValue();
     // A row that scrolled would take the drag from the value.
     EventManager::Post(UIEvent::DISABLE_BUTTON_GROUP_SCROLL);
+    holdsRows_ = true;
     inputField->SetInteractable(false);
     beginX = PointerX().value_or(beginX);
 }
 
 void DragKind::OnPressEnd() {
+    // The rows scroll again however the press ends, also for a value switched off while it was held.
+    if (std::exchange(holdsRows_, false)) EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
     if (curState == ButtonState::Disable) return;
-    EventManager::Post(UIEvent::ENABLE_BUTTON_GROUP_SCROLL);
     SwitchState(ButtonState::Input);
     inputField->SetInteractable(true);
 }

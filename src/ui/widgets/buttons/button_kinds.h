@@ -42,6 +42,9 @@ protected:
     void ShowState(ButtonState newState, ButtonView typing);
     /// Takes the value as the input shows it, when a press begins; nothing for a kind that keeps none of its own.
     virtual void TakeShownValue() {}
+
+private:
+    bool holdsRows_ = false;  // The press has stopped every button row's scrolling and owes it back.
 };
 
 /// A whole number that is typed, or changed by dragging sideways across the button. The label is value, minimum and

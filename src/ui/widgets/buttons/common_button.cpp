@@ -98,6 +98,8 @@ void CommonButton::Init(const ButtonParams& parms, std::span<const std::string> 
 void CommonButton::Refesh(const ButtonParams& parms) {
     if (!button) throw Error("The button {} has been cleared and has no kind", GetName());
     if (parms.type != ButtonType::None) {
+        // The new kind did not see the press begin, so the press ends with the old one.
+        EndPress();
         button->Clear();
         Retire(std::move(button));
         // A value kind puts its input up again as it starts.
@@ -172,6 +174,7 @@ void CommonButton::RemoveEvents(std::span<const std::string> events) {
 }
 
 void CommonButton::Clear() {
+    EndPress();
     if (button) button->Clear();
     Retire(std::move(button));
 }
@@ -192,7 +195,8 @@ float CommonButton::GetHeight() const { return rect->Size().y; }
 
 void CommonButton::OnPointerDown(const PointerEvent&) {
     if (!button) return;
-    pressCoroutine.Stop();
+    EndPress();
+    pressed_ = button.get();
     button->OnPressBegin();
     pressCoroutine = StartRoutine([this]() -> Routine {
         for (;;) {
@@ -202,14 +206,21 @@ void CommonButton::OnPointerDown(const PointerEvent&) {
     });
 }
 
-void CommonButton::OnPointerUp(const PointerEvent&) {
+void CommonButton::OnPointerUp(const PointerEvent&) { EndPress(); }
+
+void CommonButton::EndPress() {
     pressCoroutine.Stop();
     pressCoroutine = {};
-    if (button) button->OnPressEnd();
+    // The kind that was pressed is told, also when it has been replaced since: it is kept until the frame's end.
+    if (BaseButton* const kind = std::exchange(pressed_, nullptr)) kind->OnPressEnd();
 }
 
 void CommonButton::OnCreate() { rect = GetComponent<RectTransform>(); }
 
-void CommonButton::OnDestroy() { pressCoroutine.Stop(); }
+// A button hidden or destroyed under the finger hears no release: the press ends here, so that what it changed for
+// its length (a value's stopped rows, a pressed look) is put back.
+void CommonButton::OnDisable() { EndPress(); }
+
+void CommonButton::OnDestroy() { EndPress(); }
 
 }  // namespace KuvoLab

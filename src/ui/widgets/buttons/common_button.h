@@ -182,7 +182,10 @@ public:
 
 private:
     void OnCreate() override;
+    void OnDisable() override;
     void OnDestroy() override;
+    /// Ends the press that is held, if any, on the kind that took it.
+    void EndPress();
     /// The kind, or an error for a cleared button.
     BaseButton& Kind() const;
     /// Plays a video file that is there; one that cannot be played is logged and left out.
@@ -192,6 +195,7 @@ private:
 
     std::vector<std::unique_ptr<BaseButton>> retired_;
     RoutineHandle releasing_;
+    BaseButton* pressed_ = nullptr;  // The kind that a held press began on, until the press ends.
 };
 
 }  // namespace KuvoLab
