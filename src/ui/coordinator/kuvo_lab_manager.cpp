@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "common/models/game_model.h"
 #include "common/tools/log_tools.h"
@@ -79,12 +80,20 @@ void Switch(const Ref<Panel>& panel, bool show) {
 /// When a floating panel is first made: on its first showing, or on any request, a hide included.
 enum class Making { OnShow, OnAnyRequest };
 
-/// Keeps whether a floating panel is asked to be shown, makes the panel when `making` says, and shows or hides it.
+/// When each floating panel was last opened, by its object.
+using PanelOpenings = std::unordered_map<const Transform*, uint64_t>;
+
+/// Keeps whether a floating panel is asked to be shown, makes the panel when `making` says, and shows or hides it. A
+/// panel that opens comes in front of what is already there, the menu rows and the other panels among them.
 template <class Panel>
 void ShowPanel(bool& showing, Ref<Panel>& panel, bool show, Making making) {
     showing = show;
     if (!panel && (show || making == Making::OnAnyRequest)) panel = Panel::Create(EditorLayer(KVUILayer::UI));
+    const bool wasShown = panel && panel->GetObject().IsActiveInHierarchy();
     Switch(panel, show);
+    if (!show || !panel || wasShown || !panel->GetObject().IsActiveInHierarchy()) return;
+    panel->GetTransform().SetAsLastSibling();
+    EngineLocal<PanelOpenings>()[&panel->GetTransform()] = NextOpening();
 }
 
 /// A framework view, made on first use.
@@ -354,14 +363,25 @@ void KuvoLabManager::OnShowTimeLinePanel(bool show) {
 
 // ---- Switches
 
+namespace {
+struct OpeningCount {
+    uint64_t last = 0;
+};
+}  // namespace
+
+uint64_t NextOpening() { return ++EngineLocal<OpeningCount>().last; }
+
 void ShownPanels(std::vector<ShownPanel>& panels) {
     panels.clear();
     const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
     if (!manager) return;
-    const auto add = [&panels](const auto& panel) {
+    const PanelOpenings& openings = EngineLocal<PanelOpenings>();
+    const auto add = [&panels, &openings](const auto& panel) {
         if (!panel || !panel->GetObject().IsActiveInHierarchy()) return;
         if (const Ref<RectTransform> rect = panel->GetObject().template GetComponent<RectTransform>()) {
-            panels.push_back({rect->WorldRect(), Ref<Transform>(&panel->GetTransform())});
+            const auto opened = openings.find(&panel->GetTransform());
+            panels.push_back({rect->WorldRect(), Ref<Transform>(&panel->GetTransform()),
+                              opened == openings.end() ? 0 : opened->second});
         }
     };
     const KuvoLabManager& m = *manager;
