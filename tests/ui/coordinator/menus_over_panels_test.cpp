@@ -13,6 +13,7 @@
 #include "ui/panels/outliner/over_view.h"
 #include "ui/screen_cases.h"
 #include "ui/timeline/time_line.h"
+#include "ui/widgets/list_rows/command_feed_back.h"
 
 namespace Kuvo3 {
 namespace {
@@ -136,6 +137,11 @@ TEST_P(PanelsOverMenus, APanelOpenedOverTheRowsCoversThem) {
         }
     }
     EXPECT_GT(covered, 0) << "the panel stands over none of the rows";
+    // The message that the panel's tap brings stands clear of the panel, not over its ruler or its list.
+    const KuvoLab::CommandFeedBack& line = *Manager()->feedback;
+    ASSERT_TRUE(line.backdrop->GetObject().IsActiveInHierarchy());
+    const Rect both = line.backdrop->WorldRect().Intersection(panel);
+    EXPECT_FALSE(both.width > 1 && both.height > 1) << "the message line stands over the panel";
     if (const auto picture = ScreenshotPath(fmt::format("panels_over_menus_{}.png", GetParam().name))) {
         SaveScreenshot(*picture);
     }
