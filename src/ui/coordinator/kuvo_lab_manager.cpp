@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "common/models/game_model.h"
 #include "common/tools/log_tools.h"
@@ -79,12 +80,20 @@ void Switch(const Ref<Panel>& panel, bool show) {
 /// When a floating panel is first made: on its first showing, or on any request, a hide included.
 enum class Making { OnShow, OnAnyRequest };
 
-/// Keeps whether a floating panel is asked to be shown, makes the panel when `making` says, and shows or hides it.
+/// When each floating panel was last opened, by its object.
+using PanelOpenings = std::unordered_map<const Transform*, uint64_t>;
+
+/// Keeps whether a floating panel is asked to be shown, makes the panel when `making` says, and shows or hides it. A
+/// panel that opens comes in front of what is already there, the menu rows and the other panels among them.
 template <class Panel>
 void ShowPanel(bool& showing, Ref<Panel>& panel, bool show, Making making) {
     showing = show;
     if (!panel && (show || making == Making::OnAnyRequest)) panel = Panel::Create(EditorLayer(KVUILayer::UI));
+    const bool wasShown = panel && panel->GetObject().IsActiveInHierarchy();
     Switch(panel, show);
+    if (!show || !panel || wasShown || !panel->GetObject().IsActiveInHierarchy()) return;
+    panel->GetTransform().SetAsLastSibling();
+    EngineLocal<PanelOpenings>()[&panel->GetTransform()] = NextOpening();
 }
 
 /// A framework view, made on first use.
@@ -354,14 +363,25 @@ void KuvoLabManager::OnShowTimeLinePanel(bool show) {
 
 // ---- Switches
 
+namespace {
+struct OpeningCount {
+    uint64_t last = 0;
+};
+}  // namespace
+
+uint64_t NextOpening() { return ++EngineLocal<OpeningCount>().last; }
+
 void ShownPanels(std::vector<ShownPanel>& panels) {
     panels.clear();
     const Ref<KuvoLabManager> manager = GameModel::GetController<KuvoLabManager>();
     if (!manager) return;
-    const auto add = [&panels](const auto& panel) {
+    const PanelOpenings& openings = EngineLocal<PanelOpenings>();
+    const auto add = [&panels, &openings](const auto& panel) {
         if (!panel || !panel->GetObject().IsActiveInHierarchy()) return;
         if (const Ref<RectTransform> rect = panel->GetObject().template GetComponent<RectTransform>()) {
-            panels.push_back({rect->WorldRect(), Ref<Transform>(&panel->GetTransform())});
+            const auto opened = openings.find(&panel->GetTransform());
+            panels.push_back({rect->WorldRect(), Ref<Transform>(&panel->GetTransform()),
+                              opened == openings.end() ? 0 : opened->second});
         }
     };
     const KuvoLabManager& m = *manager;
@@ -537,9 +557,11 @@ std::optional<float> CentreClearOf(float centre, float width, float low, float h
 /// start screen shows, whose page hides the rows, the line stands in the band that the screen keeps free under its
 /// own rows. What else stands at the line's height moves the line aside, as far as it must, where a stretch of the
 /// screen holds it: clear of the panels beside the picture and the left bar (`beside`) where it can be, else clear at
-/// least of what takes a tap on them and on the start screen (`pressables`). Both are in screen pixels.
+/// least of what takes a tap on them and on the start screen (`pressables`). A panel across the bottom (`below`), as
+/// the timeline, lifts the line above it as a row does: the line says what came of a tap, and must not hide the
+/// panel's ruler or its rows. All are in screen pixels.
 void KeepFeedbackClear(CommandFeedBack& line, const NewKuvoLabView& bar, bool portrait, std::span<const Rect> beside,
-                       std::span<const Rect> pressables) {
+                       std::span<const Rect> pressables, std::optional<Rect> below) {
     const Ref<RectTransform> rect = line.GetComponent<RectTransform>();
     const Ref<Canvas> canvas = Canvas::Of(line);
     const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
@@ -561,11 +583,14 @@ void KeepFeedbackClear(CommandFeedBack& line, const NewKuvoLabView& bar, bool po
             bottom = std::min(bottom, rows.back().y);
         }
         const bool roomUnder = portrait && kFeedbackUnderRows + height + Style::kGap <= bottom;
-        if (roomUnder) {
+        const bool panelUnder = below && below->y / scale < kFeedbackUnderRows + height + Style::kGap;
+        if (roomUnder && !panelUnder) {
             rows.clear();
-        } else {
+        } else if (!roomUnder) {
             y = portrait ? kFeedbackUnderRows : kFeedbackAboveFirstRow;
         }
+        // Lifted above the panel, the line may then meet the rows, which lift it in turn.
+        if (below) rows.push_back({below->x / scale, below->y / scale, below->width / scale, below->height / scale});
     }
     // Each lift leaves the line above a row that it met, so this ends after a pass for each row at most.
     const auto lift = [&](float left) {
@@ -642,7 +667,11 @@ void KuvoLabManager::Update() {
                 AddPressables(start->GetTransform(), pressables);
             }
         }
-        KeepFeedbackClear(*feedback, *_labView, portrait_, beside, pressables);
+        std::optional<Rect> below;
+        if (timeline && timeline->GetObject().IsActiveInHierarchy()) {
+            below = timeline->GetComponent<RectTransform>()->WorldRect();
+        }
+        KeepFeedbackClear(*feedback, *_labView, portrait_, beside, pressables, below);
     }
     // A phone keeps the orientation that it started in, so the set-up runs once. A desktop window may be resized, and
     // then the layout is set up again as it was at start, so that the panels fit the new size, turned when the window

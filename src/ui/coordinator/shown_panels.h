@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -9,10 +10,16 @@
 
 namespace KuvoLab {
 
-/// A floating panel of the editor that shows now: where it stands, in screen pixels, and its own object.
+/// Every floating panel that a person opens and every menu row that opens takes the next of these numbers, so that
+/// what was opened later can be drawn in front of what was there before it.
+uint64_t NextOpening();
+
+/// A floating panel of the editor that shows now: where it stands, in screen pixels, its own object, and when it was
+/// last opened (0 for one never opened on its own, as the view that the control panel opens beside itself).
 struct ShownPanel {
     Rect rect;
     Ref<Transform> transform;
+    uint64_t openedAt = 0;
 };
 
 /// The editor's floating panels that show now; the control panel and the view that it opens beside itself count

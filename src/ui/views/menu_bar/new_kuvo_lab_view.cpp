@@ -206,6 +206,8 @@ void NewKuvoLabView::Retire(Ref<ButtonGroup>& row) {
 void NewKuvoLabView::RemoveRows(std::array<Ref<ButtonGroup>, kRows>& side, int from) {
     for (int row = std::max(from, 0); row < kRows; ++row) {
         Retire(side[row]);
+        // Shown again later, the row opens anew.
+        if (&side == &bottomGroups) bottomLabels_[row].clear();
     }
     if (&side == &topButtonGroups) shownPropTime_.clear();
 }
@@ -216,6 +218,12 @@ void NewKuvoLabView::ReplaceRow(std::array<Ref<ButtonGroup>, kRows>& side, RectT
     if (!bottom) shownPropTime_.clear();
     if (const auto* params = std::any_cast<std::vector<ButtonParams>>(&buttons)) {
         if (bottom) {
+            std::vector<std::string> labels;
+            for (const ButtonParams& button : *params) labels.push_back(button.name);
+            if (labels != bottomLabels_[row]) {
+                bottomOpenedAt_[row] = NextOpening();
+                bottomLabels_[row] = std::move(labels);
+            }
             // Every bottom button tells the bar its row before its own event runs.
             const std::vector<std::string> events(params->size(),
                                                   std::string(UIEvent::CURRENT_SELETCED_ROW_BOTTOM.text));
@@ -231,6 +239,10 @@ void NewKuvoLabView::ReplaceRow(std::array<Ref<ButtonGroup>, kRows>& side, RectT
         }
     } else if (const auto* combines = std::any_cast<Combines>(&buttons)) {
         side[row] = ButtonGroup::Create(area.GetTransform(), *combines, row);
+        if (bottom) {
+            bottomOpenedAt_[row] = NextOpening();
+            bottomLabels_[row].clear();
+        }
     }
     RefreshSelf();
 }
@@ -404,9 +416,11 @@ void DrawUnderTheMenus(const std::vector<Ref<Transform>>& panels, const Transfor
 /// layout found short, before the window narrowed or the row began further right, is dragged again like any other. A
 /// bottom row that would run under a floating panel standing over its right end ends before the panel, and what lies
 /// beyond scrolls into view; with no such panel the row shows the rest of the screen's width again. A panel that
-/// stands over the row's start, as the timeline or the outliner over the rows that a figure's pose folders open, is
-/// added to `under`: it is to be drawn under the menus.
-void KeepClearOfPanels(ButtonGroup& row, const std::vector<ShownPanel>& panels, std::vector<Ref<Transform>>& under) {
+/// stands over the start of a row opened after it (`openedAt`), as the timeline or the outliner over the rows that a
+/// figure's pose folders open, is added to `under`: it is to be drawn under the menus. A panel opened after the row
+/// stays in front of it.
+void KeepClearOfPanels(ButtonGroup& row, uint64_t openedAt, const std::vector<ShownPanel>& panels,
+                       std::vector<Ref<Transform>>& under) {
     if (!row.GetObject().IsActiveInHierarchy() || !row.content || !row.scrollRect || !row.scrollRect->viewport) return;
     const Ref<Canvas> canvas = Canvas::Of(row);
     const float scale = canvas && canvas->ScaleFactor() > 0 ? canvas->ScaleFactor() : 1;
@@ -422,7 +436,7 @@ void KeepClearOfPanels(ButtonGroup& row, const std::vector<ShownPanel>& panels, 
         const float room = panel.rect.x - shown.x - ButtonDefines::buttionSpace * scale;
         if (room >= ButtonDefines::buttionWidth * scale * 2) {
             end = std::min(end, room);
-        } else {
+        } else if (panel.openedAt < openedAt) {
             under.push_back(panel.transform);
         }
     }
@@ -451,7 +465,8 @@ struct PanelPlaces {
 };
 
 template <size_t kCount>
-void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows, const Transform& menus) {
+void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows,
+                           const std::array<uint64_t, kCount>& openedAt, const Transform& menus) {
     PanelPlaces& places = platform::EngineLocal<PanelPlaces>();
     ShownPanels(places.panels);
     // The rows draw over a panel that is already under the menus, so they need not keep clear of it.
@@ -460,8 +475,8 @@ void KeepRowsClearOfPanels(const std::array<Ref<ButtonGroup>, kCount>& rows, con
         return top && top->SiblingIndex() < menus.SiblingIndex();
     });
     places.under.clear();
-    for (const Ref<ButtonGroup>& row : rows) {
-        if (row) KeepClearOfPanels(*row, places.panels, places.under);
+    for (size_t row = 0; row < kCount; ++row) {
+        if (rows[row]) KeepClearOfPanels(*rows[row], openedAt[row], places.panels, places.under);
     }
     if (!places.under.empty()) DrawUnderTheMenus(places.under, menus);
 }
@@ -473,10 +488,10 @@ void NewKuvoLabView::Update() {
     PutLockedTapBack();
     // A turn of the device or a new page while the device looks for a surface moves the picture under the mask.
     if (arMask && arMask->GetObject().IsActive()) FitArMask();
-    KeepRowsClearOfPanels(bottomGroups, GetTransform());
+    KeepRowsClearOfPanels(bottomGroups, bottomOpenedAt_, GetTransform());
     for (const Ref<ButtonGroup>& row : topButtonGroups) {
         std::vector<Ref<Transform>> none;
-        if (row) KeepClearOfPanels(*row, {}, none);
+        if (row) KeepClearOfPanels(*row, 0, {}, none);
     }
     const Ref<ObjSelectCom> selection = World::Com<ObjSelectCom>();
     if (!selection || selection->selectTranList.empty()) return;

@@ -137,6 +137,10 @@ private:
     /// folder build does not replace what the user moved on to.
     std::array<int, kRows> nextRowRequests_{};
     Vec2 clickPoint_;  ///< Where the asset waiting for a touch goes.
+    /// By bottom row: when it was opened, and the labels that it was built with. A row built again with the same labels
+    /// is the same row refreshed, and keeps its place behind a panel opened after it.
+    std::array<uint64_t, kRows> bottomOpenedAt_{};
+    std::array<std::vector<std::string>, kRows> bottomLabels_;
 };
 
 }  // namespace KuvoLab
