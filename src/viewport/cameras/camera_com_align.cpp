@@ -38,14 +38,17 @@ void CameraCom::ChangeToView(const std::string& cId) {
     request.set_id(cId);
     ProtocalTools::QueueProtocal(pb::Command::SetCamera, request);
     const bool isFreeView = cId == ArchiveCamera::kFreeViewName;
-    const pb::SetViewMode::ViewMode mode = isFreeView ? pb::SetViewMode::Default : pb::SetViewMode::Camera;
+    AskForViewMode(isFreeView ? pb::SetViewMode::Default : pb::SetViewMode::Camera);
+}
+
+void CameraCom::AskForViewMode(pb::SetViewMode::ViewMode mode) {
     if (EventManager::getInstance().ContainsEvent(MODEL_EVENT::UPDATE_VIEWMODE.text)) {
         return EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, mode);
     }
     // Where no editor sizes the view for the mode, the mode is switched here, with the camera view over the whole
-    // screen: a host's free view would otherwise go on showing "c_0" while the object looked through is hidden. A
-    // camera view stays as the host set it. The free view is asked for even when it seems to be on, as a switch away
-    // from it may still wait in the queue.
+    // screen: a host's free view would otherwise go on showing "c_0" while another camera is current, one that the
+    // timeline cuts to or one looking through an object that is hidden meanwhile. A camera view stays as the host set
+    // it. The free view is asked for even when it seems to be on, as a switch away from it may still wait in the queue.
     const pb::SetViewMode::ViewMode shown = World::Com<LayerCom>()->GetCurViewMode();
     const bool isOwnMode = shown == pb::SetViewMode::Default || shown == pb::SetViewMode::Camera;
     if (!isOwnMode || (shown == pb::SetViewMode::Camera && mode == pb::SetViewMode::Camera)) return;
