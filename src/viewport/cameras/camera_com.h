@@ -195,6 +195,7 @@ private:
 
     // Align view
     std::string oldCameraId;
+    bool isAlignViewBegun_ = false;  // A begin came, and no end since.
     Ref<ArchiveCamera> tempCamera;
     std::vector<std::pair<Ref<Renderer>, bool>> alignViewHidden_;  // Each renderer that it hid, and whether it showed.
 };

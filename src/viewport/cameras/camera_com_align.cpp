@@ -60,8 +60,11 @@ void CameraCom::AskForViewMode(pb::SetViewMode::ViewMode mode) {
 void CameraCom::OnAlignViewToSelected(const pb::AlignViewToSelected& request) {
     if (!request.isbegin()) {
         EndAlignViewToSelected();
-        if (!tempCamera) return;  // No align view is on its way in or running.
-        ChangeToView(oldCameraId);
+        // Nothing to return from unless a begin came before; a scene opened since has taken the temporary camera,
+        // and maybe the one to return to, with it, and then the view goes back to the free view.
+        if (!std::exchange(isAlignViewBegun_, false)) return;
+        ChangeToView(FindCamera(oldCameraId) ? oldCameraId : std::string(ArchiveCamera::kFreeViewName));
+        if (!tempCamera) return;
         ArmAlignViewTimer([this, temp = tempCamera] {
             if (temp) DeleteCamera(temp->GetName());
         });
@@ -79,11 +82,15 @@ void CameraCom::OnAlignViewToSelected(const pb::AlignViewToSelected& request) {
     }
 
     oldCameraId = curVCameraId;
+    isAlignViewBegun_ = true;
     const Ref<GoEntity> entity = World::Com<AssetsCom>()->AddCamera(ArchiveCamera::indexDic().GetId(0));
     tempCamera = entity->GetComponent<ArchiveCamera>();
     tempCamera->isHideInOverview = true;
     ChangeToView(tempCamera->GetName());
-    ArmAlignViewTimer([this, index = request.index()] { BeginAlignViewToSelected(index); });
+    // A scene opened meanwhile has taken the temporary camera, and the view is then no one's to carry an object with.
+    ArmAlignViewTimer([this, index = request.index()] {
+        if (tempCamera) BeginAlignViewToSelected(index);
+    });
 }
 
 platform::ScopeExit<std::function<void()>> LendLookedThroughObject(const CameraCom& cameras) {
