@@ -160,6 +160,8 @@ private:
     void ResetCameraPos();
     void DrawOverlays(Camera& camera, ImmediateBatch& batch);
     void UpdateTimerViewState();
+    /// Tells the front end the view mode that the camera now current goes with.
+    static void AskForViewMode(pb::SetViewMode::ViewMode mode);
     static Ref<ArchiveCamera> SelectedCamera();
     /// Selects it and, for a target camera that is not current, its model as well.
     static void Select(Ref<GoEntity> entity);
@@ -193,6 +195,7 @@ private:
 
     // Align view
     std::string oldCameraId;
+    bool isAlignViewBegun_ = false;  // A begin came, and no end since.
     Ref<ArchiveCamera> tempCamera;
     std::vector<std::pair<Ref<Renderer>, bool>> alignViewHidden_;  // Each renderer that it hid, and whether it showed.
 };

@@ -38,14 +38,17 @@ void CameraCom::ChangeToView(const std::string& cId) {
     request.set_id(cId);
     ProtocalTools::QueueProtocal(pb::Command::SetCamera, request);
     const bool isFreeView = cId == ArchiveCamera::kFreeViewName;
-    const pb::SetViewMode::ViewMode mode = isFreeView ? pb::SetViewMode::Default : pb::SetViewMode::Camera;
+    AskForViewMode(isFreeView ? pb::SetViewMode::Default : pb::SetViewMode::Camera);
+}
+
+void CameraCom::AskForViewMode(pb::SetViewMode::ViewMode mode) {
     if (EventManager::getInstance().ContainsEvent(MODEL_EVENT::UPDATE_VIEWMODE.text)) {
         return EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, mode);
     }
     // Where no editor sizes the view for the mode, the mode is switched here, with the camera view over the whole
-    // screen: a host's free view would otherwise go on showing "c_0" while the object looked through is hidden. A
-    // camera view stays as the host set it. The free view is asked for even when it seems to be on, as a switch away
-    // from it may still wait in the queue.
+    // screen: a host's free view would otherwise go on showing "c_0" while another camera is current, one that the
+    // timeline cuts to or one looking through an object that is hidden meanwhile. A camera view stays as the host set
+    // it. The free view is asked for even when it seems to be on, as a switch away from it may still wait in the queue.
     const pb::SetViewMode::ViewMode shown = World::Com<LayerCom>()->GetCurViewMode();
     const bool isOwnMode = shown == pb::SetViewMode::Default || shown == pb::SetViewMode::Camera;
     if (!isOwnMode || (shown == pb::SetViewMode::Camera && mode == pb::SetViewMode::Camera)) return;
@@ -57,8 +60,11 @@ void CameraCom::ChangeToView(const std::string& cId) {
 void CameraCom::OnAlignViewToSelected(const pb::AlignViewToSelected& request) {
     if (!request.isbegin()) {
         EndAlignViewToSelected();
-        if (!tempCamera) return;  // No align view is on its way in or running.
-        ChangeToView(oldCameraId);
+        // Nothing to return from unless a begin came before; a scene opened since has taken the temporary camera,
+        // and maybe the one to return to, with it, and then the view goes back to the free view.
+        if (!std::exchange(isAlignViewBegun_, false)) return;
+        ChangeToView(FindCamera(oldCameraId) ? oldCameraId : std::string(ArchiveCamera::kFreeViewName));
+        if (!tempCamera) return;
         ArmAlignViewTimer([this, temp = tempCamera] {
             if (temp) DeleteCamera(temp->GetName());
         });
@@ -76,11 +82,15 @@ void CameraCom::OnAlignViewToSelected(const pb::AlignViewToSelected& request) {
     }
 
     oldCameraId = curVCameraId;
+    isAlignViewBegun_ = true;
     const Ref<GoEntity> entity = World::Com<AssetsCom>()->AddCamera(ArchiveCamera::indexDic().GetId(0));
     tempCamera = entity->GetComponent<ArchiveCamera>();
     tempCamera->isHideInOverview = true;
     ChangeToView(tempCamera->GetName());
-    ArmAlignViewTimer([this, index = request.index()] { BeginAlignViewToSelected(index); });
+    // A scene opened meanwhile has taken the temporary camera, and the view is then no one's to carry an object with.
+    ArmAlignViewTimer([this, index = request.index()] {
+        if (tempCamera) BeginAlignViewToSelected(index);
+    });
 }
 
 platform::ScopeExit<std::function<void()>> LendLookedThroughObject(const CameraCom& cameras) {

@@ -2,8 +2,6 @@
 
 #include "common/utils/value_mapping.h"
 #include "core/bus/protocal_tools.h"
-#include "core/events/event_manager.h"
-#include "core/events/model_event.h"
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
@@ -98,7 +96,7 @@ void CameraCom::OnOptTimeView(pb::OptTimeView request) {
     follows = request.optbool();
     if (!follows) return;
     UpdateTimerViewState();
-    if (!request.ismini()) EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
+    if (!request.ismini()) AskForViewMode(pb::SetViewMode::Camera);
 }
 
 void CameraCom::SetTimerViewCamera(int index) {

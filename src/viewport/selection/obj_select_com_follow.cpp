@@ -194,11 +194,20 @@ void ObjSelectCom::FollowLeadsTurn() {
 
 void ObjSelectCom::TurnOthers(const Ref<Transform>& lead, Quat turn) {
     std::vector<Ref<Transform>> iks, fks;
-    for (const Shared<ObjTranInfo>& entry : SortedByDepth(iks, fks)) {
-        if (entry->transform == lead || IsLocked(*entry)) continue;
-        Transform& t = *entry->transform;
-        t.SetRotation(Normalize(turn * t.Rotation()));
-        RefreshTypedAngles(t);
+    const Entries sorted = SortedByDepth(iks, fks);
+    // Each turns by the step once. A selected parent's turn carries its selected children round with it, as it carries
+    // a bone's joint, so every rotation is taken before any turn and set whole, in the world; the target keeps the
+    // rotation that the gizmo gave it.
+    std::vector<Quat> before;
+    before.reserve(sorted.size());
+    for (const Shared<ObjTranInfo>& entry : sorted) before.push_back(entry->transform->Rotation());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const ObjTranInfo& entry = *sorted[i];
+        if (IsLocked(entry)) continue;
+        Transform& t = *entry.transform;
+        const bool isLead = entry.transform == lead;
+        t.SetRotation(isLead ? before[i] : Normalize(turn * before[i]));
+        if (!isLead) RefreshTypedAngles(t);
     }
     FollowIKFK(iks, fks);
 }

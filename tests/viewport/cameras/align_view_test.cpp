@@ -211,6 +211,44 @@ TEST_F(AlignView, AnEndRightAfterABeginOrWithoutOneLeavesNoTrace) {
     }
 }
 
+// A scene opened while looking through an object takes the temporary camera and the object with it; the end still
+// gives a host its free view back.
+TEST_F(AlignView, AnEndAfterASceneWasOpenedGivesTheFreeViewBack) {
+    Look(true, light->index);
+    RunSeconds(0.05);
+    ASSERT_EQ(World::Com<LayerCom>()->GetCurViewMode(), pb::SetViewMode::Camera);
+    OpenScene();
+    Look(false, 0);
+    RunSeconds(0.2);
+    EXPECT_FALSE(cameras.IsAlignViewing);
+    EXPECT_EQ(World::Com<LayerCom>()->GetCurViewMode(), pb::SetViewMode::Default);
+    EXPECT_EQ(Cameras(), "c_0* c_1 ");
+
+    // Opened in the frame of the begin, before the view got there, the new scene's object of that index stays where it
+    // is.
+    pb::CreateLight request;
+    request.set_ltype(pb::Spot);
+    Send(request);
+    const int index = World::Com<LightCom>()->GetLightIds().back()->index;
+    pb::AlignViewToSelected begin;
+    begin.set_isbegin(true);
+    begin.set_index(index);
+    Queue(begin);
+    Queue(pb::LoadKuvoScene());
+    Await(pb::Command::LoadKuvoSceneFinished);
+    Send(request);
+    const Ref<ArchiveLight> third = World::Com<LightCom>()->GetLightIds().back();
+    ASSERT_EQ(third->index, index);
+    RunSeconds(0.1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("c_2"))) << "the switch to the temporary camera finds none";
+    EXPECT_FALSE(cameras.IsAlignViewing);
+    EXPECT_FALSE(third->GetTransform().Parent());
+    Look(false, 0);
+    RunSeconds(0.2);
+    EXPECT_EQ(World::Com<LayerCom>()->GetCurViewMode(), pb::SetViewMode::Default);
+    EXPECT_EQ(Cameras(), "c_0* c_1 ");
+}
+
 TEST_F(AlignView, AlignmentsAimTheOrbitAheadOrAtTheLookPoints) {
     cameras.AlignViewToTran(Quat(), {1, 0, 0});
     EXPECT_THAT(cameras.targetPos(), IsNear(Vec3{1, 0, 5}));

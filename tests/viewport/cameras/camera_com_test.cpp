@@ -335,6 +335,30 @@ TEST_F(CameraCommands, TheTimeViewCutsToWhatTheTimelinePlays) {
     EXPECT_FALSE(Ask<pb::OptTimeView>().optbool());
 }
 
+// A host without the editor sees the camera that the time view cuts to, in the camera view over the whole screen; one
+// that is in the camera view keeps it as it set it.
+TEST_F(CameraCommands, TheTimeViewTurnedOnInTheFreeViewShowsTheCameraItCutsTo) {
+    const LayerCom& layers = *World::Com<LayerCom>();
+    const auto modeChanges = [this] { return std::ranges::count(ReceivedMethods(), "SetViewMode"); };
+    LookFrom({0, 1, 6}, {0, 1, 0});
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    ASSERT_EQ(cameras.curVCameraId, "c_0");
+
+    Send<pb::OptTimeView>(R"({"operType": "SetData", "optBool": true})");
+    RunFrames(2);
+    EXPECT_EQ(cameras.curVCameraId, "c_1");
+    EXPECT_EQ(layers.GetCurViewMode(), pb::SetViewMode::Camera);
+    EXPECT_EQ(modeChanges(), 1);
+    EXPECT_THAT(layers.mainCamera()->GetTransform().Position(), IsNear(Vec3{0, 1, 6})) << "the screen shows camera 1";
+
+    Send<pb::OptTimeView>(R"({"operType": "SetData", "optBool": false})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 300, "height": 200}})");
+    Send<pb::OptTimeView>(R"({"operType": "SetData", "optBool": true})");
+    RunFrames(2);
+    EXPECT_EQ(modeChanges(), 0);
+    EXPECT_EQ(layers.GetCurViewMode(), pb::SetViewMode::Camera);
+}
+
 TEST_F(CameraCommands, OverlaysRunInOrderForSceneCamerasOnly) {
     std::string calls;
     const auto add = [&](GLRenderLayer layer, char letter) {

@@ -106,6 +106,38 @@ TEST_F(Following, InAWorldTurnTheOthersTurnByAsMuchAsTheTargetTook) {
     EXPECT_THAT(other.Position(), IsNear(at));
 }
 
+// The child hangs below another selected object, whose turn carries it round as it carries a bone's joint: it still
+// turns by the step once, and when it is the one dragged, it keeps the turn that the gizmo gave it.
+TEST_F(Following, InAWorldTurnAChildOfAnotherSelectedObjectTurnsOnce) {
+    gizmo.transformType = pb::Rotate;
+    gizmo.rotateTranSpace = TransformSpace::Global;
+    Transform& parent = turned->GetTransform();
+    Transform& child = follower->GetTransform();
+    const Vec3 parentAt = parent.Position(), reach = child.Position() - parentAt;
+    const Quat parentStart = parent.Rotation(), childStart = child.Rotation();
+    const Quat step = Quat::AngleAxis(30, {0, 1, 0});
+    const auto turn = [&](Transform& target) {
+        gizmo.targetObj = target;
+        gizmo.onStartOpt.Raise(target);
+        target.Rotate(step, Space::World);
+        gizmo.onInOptByRotate.Raise(target, {0, 1, 0}, 30);
+        gizmo.onEndOpt.Raise(target);
+        RunFrames();
+    };
+
+    turn(lead->GetTransform());
+    EXPECT_THAT(parent.Rotation(), IsNear(step * parentStart, 0.01f));
+    EXPECT_THAT(parent.Position(), IsNear(parentAt));
+    EXPECT_THAT(child.Rotation(), IsNear(step * childStart, 0.01f));
+    EXPECT_THAT(child.Position(), IsNear(parentAt + step * reach));
+
+    turn(child);
+    EXPECT_THAT(child.Rotation(), IsNear(step * step * childStart, 0.01f));
+    EXPECT_THAT(child.Position(), IsNear(parentAt + step * step * reach));
+    EXPECT_THAT(parent.Rotation(), IsNear(step * step * parentStart, 0.01f));
+    EXPECT_THAT(parent.Position(), IsNear(parentAt));
+}
+
 TEST_F(Following, InLocalRotationTheAnglesChangeAlike) {
     gizmo.transformType = pb::Rotate;
     const Vec3 before = follower->GetTransform().LocalEulerAngles();
