@@ -37,8 +37,14 @@ struct FileBuilder {
         bytes.insert(bytes.end(), text.begin(), text.end());
         return *this;
     }
-    /// A PMX text: its length in bytes, then UTF-8.
-    FileBuilder& Text(std::string_view text) { return I32(static_cast<int64_t>(text.size())).Ascii(text); }
+    /// A PMX text: its length in bytes, then the text in `encoding`.
+    FileBuilder& Text(std::string_view text, platform::TextEncoding encoding = platform::TextEncoding::Utf8) {
+        const Bytes encoded = encoding == platform::TextEncoding::Utf8 ? Bytes(text.begin(), text.end())
+                                                                       : platform::EncodeText(text, encoding);
+        I32(static_cast<int64_t>(encoded.size()));
+        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+        return *this;
+    }
     /// A fixed field of Shift-JIS, padded with NULs.
     FileBuilder& Fixed(std::string_view text, size_t size) {
         Bytes encoded = platform::EncodeText(text, platform::TextEncoding::CodePage932);

@@ -96,6 +96,28 @@ TEST(PmdFiles, ReadTheirOwnToonsAndPhysicsWhenTheyHaveThem) {
     EXPECT_EQ(model.Joints->size(), 1u);
 }
 
+TEST(PmdFiles, EnglishNamesComeForTheFileBonesAndEveryFaceButTheBase) {
+    FileBuilder f = PmdBody(2);
+    f.U8(1).Fixed("Model", 20).Fixed("A comment", 256);
+    for (const char* bone : {"center", "left knee", "effect", "ik", "follow", "twist"}) f.Fixed(bone, 20);
+    f.Fixed("smile en", 20).Fixed("group one", 50).Fixed("group two", 50);
+    for (int i = 0; i < 10; ++i) f.Fixed("t" + std::to_string(i) + ".bmp", 100);
+
+    const RawMMDModel model = ReadPmd(f.bytes);
+    EXPECT_EQ(model.NameEn, "Model");
+    EXPECT_EQ(model.DescriptionEn, "A comment");
+    ASSERT_EQ(model.Bones.size(), 7u);
+    EXPECT_EQ(model.Bones[1].NameEn, "left knee");
+    EXPECT_EQ(model.Bones[5].NameEn, "twist");
+    EXPECT_EQ(model.Bones[6].NameEn, "[IK]") << "the second chain's bone is made before the English names come";
+    EXPECT_EQ(model.Morphs[0].NameEn, "base") << "the base face has no English name of its own";
+    EXPECT_EQ(model.Morphs[1].NameEn, "smile en");
+    // The group names are passed over, so that the own toons after them are read whole.
+    EXPECT_EQ(model.Parts[0].Material->Toon->TexturePath, "t3.bmp");
+    EXPECT_EQ(model.Parts[2].Material->Toon->TexturePath, "t2.bmp");
+    EXPECT_FALSE(model.Rigidbodies || model.Joints) << "the file ends after its toons";
+}
+
 TEST(PmdFiles, AMaterialThatClaimsMoreIndexesThanThereAreKeepsThoseThatAreThere) {
     CapturedLog log;
     FileBuilder claims = PmdBody();

@@ -97,6 +97,62 @@ TEST(PmxFiles, AreReadIntoTheEngineSpace) {
     EXPECT_THAT(model.Joints->at(0).AssociatedRigidBodyIndex, ElementsAre(0, -1));
 }
 
+TEST(PmxFiles, TextsAreUtf16UnlessTheFirstSettingMarksThemUtf8) {
+    using platform::TextEncoding;
+    struct Case {
+        int setting;
+        TextEncoding written;
+    };
+    for (const Case& c : {Case{0, TextEncoding::Utf16Le}, Case{1, TextEncoding::Utf8}, Case{7, TextEncoding::Utf8}}) {
+        FileBuilder f;
+        f.Ascii("PMX ").F32(2.0f).U8(8).U8(c.setting).U8(0);
+        for (int i = 0; i < 6; ++i) f.U8(1);
+        f.Text("初音ミク", c.written).Text(std::string("Miku\0 and the rest", 18), c.written).Text("", c.written);
+        f.Text("髪の色は𠮷", c.written);
+        // No vertices, triangles, textures or materials, then a bone, whose names are read in the same encoding.
+        f.I32(0).I32(0).I32(0).I32(0);
+        f.I32(1).Text("センター", c.written).Text("center", c.written).Floats({0, 0, 0}).U8(0xFF).I32(0).U16(0);
+        f.Floats({0, 0, 0});
+        f.I32(0).I32(0).I32(0).I32(0);
+
+        const RawMMDModel model = ReadPmx(f.bytes);
+        SCOPED_TRACE(c.setting);
+        EXPECT_EQ(model.Name, "初音ミク");
+        EXPECT_EQ(model.NameEn, "Miku") << "cut at the first NUL";
+        EXPECT_EQ(model.Description, "");
+        EXPECT_EQ(model.DescriptionEn, "髪の色は𠮷") << "a character beyond the 16-bit range";
+        ASSERT_EQ(model.Bones.size(), 1u);
+        EXPECT_EQ(model.Bones[0].Name, "センター");
+        EXPECT_EQ(model.Bones[0].NameEn, "center");
+    }
+}
+
+TEST(PmxFiles, BoneAndUvMorphsTakeTheirTurnsAndOffsets) {
+    FileBuilder f = PmxHeader();
+    for (int section = 0; section < 5; ++section) f.I32(0);
+    f.I32(4);
+    f.Text("nod").Text("").U8(4).U8(2).I32(1).U8(0).Floats({1, 2, 3, 0.1f, 0.2f, 0.3f, 0.9f});
+    f.Text("scroll").Text("").U8(4).U8(3).I32(1).U8(200).Floats({0.5f, -0.25f, 0, 0});
+    f.Text("glow").Text("").U8(4).U8(5).I32(1).U8(7).Floats({1, 2, 3, 4});
+    // The morph after them starts where they end.
+    f.Text("after").Text("").U8(1).U8(1).I32(1).U8(9).Floats({0, 1, 0});
+    for (int section = 0; section < 3; ++section) f.I32(0);
+
+    const RawMMDModel model = ReadPmx(f.bytes);
+    ASSERT_EQ(model.Morphs.size(), 4u);
+    const auto& nod = std::get<BoneMorphData>(model.Morphs[0].MorphDatas.at(0));
+    EXPECT_EQ(nod.Translation, (Vec3{-0.08f, 0.16f, -0.24f}));
+    EXPECT_EQ(nod.Rotation, (Quat{-0.1f, 0.2f, -0.3f, 0.9f})) << "turned half about the vertical, as positions are";
+    const auto& scroll = std::get<UvMorphData>(model.Morphs[1].MorphDatas.at(0));
+    EXPECT_EQ(scroll.VertexIndex, 200);
+    EXPECT_EQ(scroll.Offset, (Vec4{0.5f, -0.25f, 0, 0})) << "as stored";
+    EXPECT_EQ(model.Morphs[2].Type, Morph::MorphType::MorphTypeExtUv2);
+    EXPECT_EQ(std::get<UvMorphData>(model.Morphs[2].MorphDatas.at(0)).Offset, (Vec4{1, 2, 3, 4}));
+    EXPECT_EQ(model.Morphs[3].Name, "after");
+    EXPECT_EQ(model.Morphs[3].Category, Morph::MorphCategory::MorphCatEyebrow);
+    EXPECT_EQ(std::get<VertexMorphData>(model.Morphs[3].MorphDatas.at(0)).VertexIndex, 9);
+}
+
 TEST(PmxFiles, RefuseOtherFormatsAndWhatTheFormatForbids) {
     EXPECT_EQ(FailureOf(PmxHeader(1, 2.1f).bytes), "File is not a PMX 2.0 file");
     EXPECT_EQ(FailureOf(PmxHeader(1, 2.0f, 9).bytes), "File is not a PMX 2.0 file");
