@@ -249,3 +249,11 @@ struct RawMMDModel {
 };
 
 }  // namespace Kuvo3
+
+/// By path, as records compare, so that the records of one picture meet in a set; 0 for a record without one.
+template <>
+struct std::hash<Kuvo3::MMDTexture> {
+    size_t operator()(const Kuvo3::MMDTexture& texture) const noexcept {
+        return texture.TexturePath ? std::hash<std::string>{}(*texture.TexturePath) : 0;
+    }
+};

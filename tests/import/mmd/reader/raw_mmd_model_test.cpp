@@ -1,5 +1,7 @@
 #include "import/mmd/reader/raw_mmd_model.h"
 
+#include <unordered_set>
+
 #include <gtest/gtest.h>
 
 namespace Kuvo3 {
@@ -59,6 +61,18 @@ TEST(SkinningNormalisation, KeepsOnlyTheBlendingThatChangesThePose) {
 TEST(SkinningNormalisation, FailsForASphericalVertexOnABoneThatIsNotThere) {
     RawMMDModel model = ThreeBones(S::Sdef{{0, 7}, 0.5f});
     EXPECT_ANY_THROW(model.Normalize());
+}
+
+TEST(ModelTextureRecords, AreOneWhenTheirPathsAre) {
+    const MMDTexture skin("tex/skin.png"), sameSkin("tex/skin.png"), hair("tex/hair.png"), none, alsoNone;
+    EXPECT_EQ(skin, sameSkin);
+    EXPECT_NE(skin, hair);
+    EXPECT_NE(skin, none);
+    EXPECT_EQ(none, alsoNone);
+    const std::hash<MMDTexture> hash;
+    EXPECT_EQ(hash(skin), hash(sameSkin));
+    EXPECT_EQ(hash(none), 0u);
+    EXPECT_EQ(std::unordered_set<MMDTexture>({skin, sameSkin, hair, none, alsoNone}).size(), 3u);
 }
 
 }  // namespace
