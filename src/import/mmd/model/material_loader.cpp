@@ -82,6 +82,9 @@ void MaterialLoader::ConfigMaterial(const MMDMaterial& m, const MMDVexaConfig& c
     material.SetFloat("_OutlineWidth", m.EdgeSize);
     material.SetColor("_OutlineColor", m.EdgeColor);
     if (mainTexture) SetUnscaledTexture(material, material.MainTextureName(), mainTexture);
+    // Skirts, ribbons and hair are often one sheet that the file marks to be drawn from both sides; culled, they would
+    // vanish when seen from behind. The toon shader that a figure's materials later take keeps the setting.
+    if (m.DrawDoubleFace && material.Has("_Cull")) material.SetFloat("_Cull", 0);
 
     if (m.SubTextureType != SubTexture::MatSubTexOff) {
         if (const Shared<Texture2D> sphere = textureLoader_->LoadTexture(m.SubTexture)) {

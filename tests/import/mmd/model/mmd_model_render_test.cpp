@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "import/mmd/manager/mmd_manager.h"
+#include "import/mmd/manager/toon_character_controller.h"
 #include "import/mmd/model/mmd_model.h"
 #include "platform/io/files.h"
 #include "pmx_writer.h"
@@ -74,6 +76,34 @@ TEST_F(ModelPicture, ShowsColoursAndTexturesUprightAndUnmirrored) {
     EXPECT_THAT(At(shot, {left + 0.16f, 0.16f, 0}), IsColor({0, 0, 255, 255}, 2)) << "top left";
     EXPECT_THAT(At(shot, {left - 0.16f, 0.16f, 0}), IsColor({0, 255, 0, 255}, 2)) << "top right";
     EXPECT_THAT(At(shot, {left, -0.16f, 0}), IsColor({255, 255, 255, 255}, 2)) << "below";
+}
+
+TEST_F(ModelPicture, ASheetThatTheFileDrawsOnBothSidesShowsFromBehind) {
+    PmxModel model;
+    model.materials = {{.name = "skirt", .diffuse = {1, 0, 0, 1}, .drawFlags = 1 | 16},
+                       {.name = "front only", .diffuse = {0, 0, 1, 1}, .drawFlags = 16}};
+    model.bones = {{"センター", {0, 0, 0}, -1}};
+    AddSquare(model, -5, 0);
+    AddSquare(model, 5, 1);
+    WriteFile(folder / "sheets.pmx", WritePmx(model));
+    const Ref<MMDModel> imported = Import(folder / "sheets.pmx");
+    ASSERT_TRUE(imported);
+
+    // From the side that both squares turn away from.
+    LookFrom({0, 0, -3});
+    const Vec3 skirt{0.4f, 0, 0}, frontOnly{-0.4f, 0, 0};
+    const Image asProp = Picture();
+    EXPECT_THAT(At(asProp, skirt), IsColor({255, 0, 0, 255}, 2));
+    EXPECT_THAT(At(asProp, frontOnly), IsColor({0, 0, 0, 255}, 2)) << "culled";
+
+    // A figure's materials go over to the toon shader, which shades by the light.
+    AddLight(LightType::Directional, {0, 0, -3});
+    MMDManager::AutoSetupCharacterGameObject(
+        imported->GetObject().AddComponent<KuvoLab::ToonCharacterController>().Get());
+    const Image asFigure = Picture();
+    SavePicture("mmd_sheets_from_behind", asFigure);
+    EXPECT_GT(At(asFigure, skirt).r, 100);
+    EXPECT_THAT(At(asFigure, frontOnly), IsColor({0, 0, 0, 255}, 2)) << "culled";
 }
 
 TEST_F(ModelPicture, SphereMapsMultiplyOrAddTheColourThatTheSurfaceFacesIn) {

@@ -28,6 +28,7 @@ struct PmxMaterial {
     float edgeAlpha = 1;
     int texture = -1, sphere = -1, sphereMode = 0;
     int sharedToon = -1;  ///< The shared ramp's number, or -1 for none.
+    int drawFlags = 0;    ///< 1 both faces, 2 ground shadow, 4 and 8 self shadow, 16 outline.
     int indexCount = 0;
 };
 
@@ -103,7 +104,7 @@ inline Bytes WritePmx(const PmxModel& model) {
     for (const PmxMaterial& m : model.materials) {
         f.Text(m.name).Text("");
         for (float x : m.diffuse) f.F32(x);
-        f.Floats({0, 0, 0, 5, 0.5f, 0.5f, 0.5f}).U8(0);
+        f.Floats({0, 0, 0, 5, 0.5f, 0.5f, 0.5f}).U8(m.drawFlags);
         f.Floats({0, 0, 0, m.edgeAlpha, 1});
         f.I32(m.texture).I32(m.sphere).U8(m.sphereMode);
         if (m.sharedToon >= 0) {
