@@ -104,13 +104,16 @@ Bytes Header16(int type, int depth, int descriptor, int width, int height) {
 }
 
 TEST(TruevisionPictures, SixteenBitsAreFiveBitsAChannelWithAlphaOnlyWhereTheFileSaysSo) {
-    // 0x7C00 is full red with the alpha bit clear; 0x83E0 full green with it set.
-    Bytes file = Header16(2, 16, 0, 2, 1);
+    // 0x7C00 is full red with the alpha bit clear; 0x83E0 full green with it set; 0x4210 is 16 of 31 in each
+    // channel, whose top bits fill the low ones: 10000 becomes 10000100.
+    Bytes file = Header16(2, 16, 0, 3, 1);
     Put16(file, 0x7C00);
     Put16(file, 0x83E0);
+    Put16(file, 0x4210);
     const TextureImage opaque = TargaImage(file, "a.tga").Image();
-    EXPECT_EQ(opaque.Pixels()[0], (Color32{248, 0, 0, 255}));
-    EXPECT_EQ(opaque.Pixels()[1], (Color32{0, 248, 0, 255}));
+    EXPECT_EQ(opaque.Pixels()[0], (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(opaque.Pixels()[1], (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(opaque.Pixels()[2], (Color32{132, 132, 132, 255}));
 
     file[17] = 1;  // One bit of alpha.
     const TextureImage withAlpha = TargaImage(file, "a.tga").Image();
