@@ -199,7 +199,16 @@ TextureLoader::Decoded TextureLoader::LoadDds(const std::filesystem::path& file)
         return IntsArgbToColorUpsideDown(*ints, std::max(1, width >> l), std::max(1, height >> l)).AsImage();
     };
     Decoded surface{.image = level(0), .mipMaps = levels > 1 ? MipMaps::Generate : MipMaps::None};
-    for (int l = 1; l < levels; ++l) surface.lowerLevels.push_back(level(l));
+    for (int l = 1; l < levels; ++l) {
+        // The smaller levels only stand in for those that the device would make: a file that claims more than it
+        // holds keeps its picture, and the device makes the rest.
+        try {
+            surface.lowerLevels.push_back(level(l));
+        } catch (const Error& error) {
+            LogWarning("{} keeps {} of its {} levels: {}", file.filename().string(), l, levels, error.what());
+            break;
+        }
+    }
     return surface;
 }
 
