@@ -112,7 +112,8 @@ float TargaExtensionArea::GammaRatio() const {
 // ---- Loading
 
 TextureImage TargaImage::LoadTargaImage(const std::filesystem::path& sFileName, int maxSide) {
-    return TargaImage(sFileName, maxSide).Image();
+    TargaImage image(sFileName, maxSide);
+    return std::move(image.bmpTargaImage);
 }
 
 TargaImage::TargaImage(const std::filesystem::path& path, int maxSide) : strFileName(path.string()) {

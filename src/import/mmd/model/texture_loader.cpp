@@ -180,7 +180,7 @@ TextureLoader::Decoded TextureLoader::LoadPng(const std::filesystem::path& file)
 std::optional<TextureLoader::Decoded> TextureLoader::LoadBmp(const std::filesystem::path& file, int largestSide) {
     std::optional<TextureImage> image = BitmapLoader::LoadFromFile(file, largestSide);
     if (!image) return std::nullopt;
-    return Decoded{.image = image->AsImage()};
+    return Decoded{.image = std::move(*image).AsImage()};
 }
 
 TextureLoader::Decoded TextureLoader::LoadTga(const std::filesystem::path& file, int largestSide) {

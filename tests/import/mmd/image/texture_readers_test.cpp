@@ -226,7 +226,7 @@ TEST(TruevisionPictures, RefuseWhatTheyCannotRead) {
     Bytes outsideMap = WriteTga(Corners(), {.type = 1});
     outsideMap.back() = 40;
     EXPECT_THAT(failure(outsideMap), HasSubstr("outside the colour map"));
-    Bytes forged = Header16(10, 32, 0, 16000, 16000);  // A few bytes that claim a gigabyte of pixels.
+    Bytes forged = Header16(10, 32, 0, 8192, 8192);  // A few bytes that claim a quarter gigabyte of pixels.
     forged.insert(forged.end(), {0xFF, 1, 2, 3, 4});
     EXPECT_THAT(failure(forged), HasSubstr("cannot make a picture"));
     Bytes cut = WriteTga(Corners());
@@ -236,6 +236,20 @@ TEST(TruevisionPictures, RefuseWhatTheyCannotRead) {
 
     EXPECT_THAT([] { TargaImage("picture.png"); }, testing::ThrowsMessage<Error>(HasSubstr("must have an extension")));
     EXPECT_THAT([] { TargaImage("/no/such/picture.TGA"); }, testing::ThrowsMessage<Error>(HasSubstr("could not find")));
+}
+
+TEST(TruevisionPictures, ARunLengthPictureMayNotAskForMorePixelsThanAPictureHeldWhole) {
+    // A megabyte of runs of 128 grey pixels each spells a picture of 16384 by 4097: 67 million pixels, a quarter of a
+    // gigabyte as colours, which the engine refuses to hold whole for any picture that it cannot shrink as it reads.
+    const auto runs = [](int width, int height) {
+        Bytes file = Header16(11, 8, 0, width, height);
+        for (int64_t left = int64_t{width} * height; left > 0; left -= 128) file.insert(file.end(), {0xFF, 90});
+        return file;
+    };
+    EXPECT_THAT([&] { TargaImage(runs(16384, 4097), "huge.tga"); },
+                testing::ThrowsMessage<Error>(HasSubstr("more pixels than")));
+    const TextureImage largest = TargaImage(runs(16384, 4096), "large.tga").Image();
+    EXPECT_EQ(largest.Pixels().back(), (Color32{90, 90, 90, 255})) << "a picture of 8192 by 8192 pixels still loads";
 }
 
 // ---- Surfaces
