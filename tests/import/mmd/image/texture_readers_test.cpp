@@ -36,6 +36,7 @@ TEST(TextureReaders, EveryFormatGivesTheSamePictureBottomRowFirst) {
         {"24-bit bitmap", Decoded(BitmapLoader::Decode(WriteBmp(picture)))},
         {"top-down bitmap", Decoded(BitmapLoader::Decode(WriteBmp(picture, {.topDown = true})))},
         {"bitmap with a palette", Decoded(BitmapLoader::Decode(WriteBmp(picture, {.bitCount = 8})))},
+        {"bitmap with a palette of 4 bits", Decoded(BitmapLoader::Decode(WriteBmp(picture, {.bitCount = 4})))},
         {"bitmap with a palette after a long header",
          Decoded(BitmapLoader::Decode(WriteBmp(picture, {.bitCount = 8, .infoSize = 108})))},
         {"32-bit bitmap", Decoded(BitmapLoader::Decode(WriteBmp(picture, {.bitCount = 32})))},
