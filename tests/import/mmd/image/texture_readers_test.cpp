@@ -282,6 +282,12 @@ TEST(Surfaces, BlocksChooseTheirColourTables) {
     // With c0 <= c1 the colour still comes from the table of four, and keeps its alpha.
     EXPECT_EQ(Texel(DdsLoader::Dxt5, Block(alpha, kBlue, kRed, 0xFF), 3, 3), 0xDAAA0055u);
 
+    // Four bits of alpha a texel, the even texel of each pair in the low half of its byte.
+    const Bytes fourBitAlpha = {0x1F, 0, 0, 0, 0, 0, 0, 0xA0};
+    EXPECT_EQ(Texel(DdsLoader::Dxt3, Block(fourBitAlpha, kRed, kBlue, 0), 0, 0) >> 24, 0xFFu);
+    EXPECT_EQ(Texel(DdsLoader::Dxt3, Block(fourBitAlpha, kRed, kBlue, 0), 1, 0) >> 24, 17u);
+    EXPECT_EQ(Texel(DdsLoader::Dxt3, Block(fourBitAlpha, kRed, kBlue, 0), 3, 3) >> 24, 170u);
+
     EXPECT_EQ(DdsLoader::DdsGetDxt5Alpha(0, 255, 6), 0);
     EXPECT_EQ(DdsLoader::DdsGetDxt5Alpha(0, 255, 7), 255);
 }
