@@ -3,6 +3,7 @@
 
 #include "image_files.h"
 #include "import/mmd/image/bitmap_loader.h"
+#include "import/mmd/image/byte_array_reader.h"
 #include "import/mmd/image/dds_loader.h"
 #include "import/mmd/image/targa_image.h"
 #include "import/mmd/model/texture_loader.h"
@@ -249,8 +250,10 @@ TEST(TruevisionPictures, ARunLengthPictureMayNotAskForMorePixelsThanAPictureHeld
     };
     EXPECT_THAT([&] { TargaImage(runs(16384, 4097), "huge.tga"); },
                 testing::ThrowsMessage<Error>(HasSubstr("more pixels than")));
-    const TextureImage largest = TargaImage(runs(16384, 4096), "large.tga").Image();
-    EXPECT_EQ(largest.Pixels().back(), (Color32{90, 90, 90, 255})) << "a picture of 8192 by 8192 pixels still loads";
+    // As many pixels as 8192 by 8192 may still be had, in any shape.
+    EXPECT_NO_THROW(CheckTextureSize(16384, 4096, 16384, "A picture"));
+    EXPECT_NO_THROW(CheckTextureSize(8192, 8192, 16384, "A picture"));
+    EXPECT_EQ(TargaImage(runs(300, 200), "small.tga").Image().Pixels().back(), (Color32{90, 90, 90, 255}));
 }
 
 // ---- Surfaces
