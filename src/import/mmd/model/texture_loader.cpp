@@ -201,11 +201,13 @@ TextureLoader::Decoded TextureLoader::LoadDds(const std::filesystem::path& file)
     Decoded surface{.image = level(0), .mipMaps = levels > 1 ? MipMaps::Generate : MipMaps::None};
     for (int l = 1; l < levels; ++l) {
         // The smaller levels only stand in for those that the device would make: a file that claims more than it
-        // holds keeps its picture, and the device makes the rest.
+        // holds keeps its picture, and the device makes all of its smaller levels, since it makes none beside given
+        // ones.
         try {
             surface.lowerLevels.push_back(level(l));
         } catch (const Error& error) {
-            LogWarning("{} keeps {} of its {} levels: {}", file.filename().string(), l, levels, error.what());
+            LogWarning("The smaller levels of {} are made anew: {}", file.filename().string(), error.what());
+            surface.lowerLevels.clear();
             break;
         }
     }

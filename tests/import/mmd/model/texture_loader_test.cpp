@@ -126,7 +126,7 @@ TEST_F(ModelTextures, ABitmapWithMasksOfItsOwnIsReadAndOneThatDoesNotDecodeIsSai
     EXPECT_THAT(TextureLoader::WhyUnreadable(folder / "broken.bmp").value_or(""), HasSubstr("ends"));
 }
 
-TEST_F(ModelTextures, ASurfaceBringsTheSmallerLevelsThatItHolds) {
+TEST_F(ModelTextures, ASurfaceBringsItsSmallerLevelsWhenItHoldsThemAll) {
     // 256 by 64 in blocks, with the nine levels that it takes the longer side to reach one pixel, each level a red of
     // its own: level l has the 5-bit red l.
     Bytes levels;
@@ -147,13 +147,13 @@ TEST_F(ModelTextures, ASurfaceBringsTheSmallerLevelsThatItHolds) {
     EXPECT_EQ(surface->Pixels(8).width, 1);
     for (int l = 0; l < 9; ++l) EXPECT_EQ(surface->Pixels(l).At(0, 0).r, (l * 255 + 15) / 31) << "level " << l;
 
-    // A surface that claims levels that its file does not hold keeps those that it does, and the device makes the
-    // rest: here the file ends inside the third level, after 64 * 16 and 32 * 8 blocks.
+    // A surface that claims levels that its file does not hold keeps its picture, and the device makes all its
+    // smaller levels: here the file ends inside the third level, after 64 * 16 and 32 * 8 blocks.
     levels.resize((64 * 16 + 32 * 8) * 8 + 20);
     WriteFile(folder / "cut.dds", test::WriteDds(256, 64, 0x4, DdsLoader::Dxt1, 0, {}, levels, 9));
     const Shared<Texture2D> cut = loader.LoadTexture("cut.dds");
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->GivenLevelCount(), 2);
+    EXPECT_EQ(cut->GivenLevelCount(), 1);
     EXPECT_EQ(cut->GetMipMaps(), MipMaps::Generate);
     EXPECT_EQ(cut->Pixels().width, 256);
     EXPECT_EQ(cut->Pixels().At(255, 63).r, 0);
