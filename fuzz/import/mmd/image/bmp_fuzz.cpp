@@ -9,8 +9,11 @@ namespace Kuvo3::fuzz {
 std::vector<Bytes> Seeds() {
     using test::BmpOptions;
     const test::Image picture = test::Corners();
-    return {test::WriteBmp(picture), test::WriteBmp(picture, {.topDown = true}),
-            test::WriteBmp(picture, {.bitCount = 8}), test::WriteBmp(picture, {.bitCount = 8, .infoSize = 108}),
+    return {test::WriteBmp(picture),
+            test::WriteBmp(picture, {.topDown = true}),
+            test::WriteBmp(picture, {.bitCount = 8}),
+            test::WriteBmp(picture, {.bitCount = 8, .infoSize = 108}),
+            test::WriteBmp(picture, {.bitCount = 4}),
             test::WriteBmp(picture, {.bitCount = 32})};
 }
 

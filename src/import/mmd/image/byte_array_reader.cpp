@@ -25,6 +25,10 @@ void CheckTextureSize(int64_t width, int64_t height, int maxSide, std::string_vi
     if (width < 1 || height < 1 || width > maxSide || height > maxSide) {
         throw Error("{} cannot be {} by {} pixels: a side must be 1 to {}", what, width, height, maxSide);
     }
+    if (width * height > kMostPicturePixels) {
+        throw Error("{} of {} by {} pixels has more pixels than the {} that a picture may have", what, width, height,
+                    kMostPicturePixels);
+    }
 }
 
 }  // namespace Kuvo3

@@ -22,7 +22,12 @@ struct ByteArrayReader {
     static ByteView At(ByteView data, size_t offset, size_t count) { return Take(data, offset, count); }
 };
 
-/// Throws unless a picture of that size fits the textures the renderer can make: both sides from 1 to `maxSide`.
+/// The most pixels that a model's picture may have. These readers hold the whole picture before it is shrunk, so a
+/// few bytes of runs could otherwise ask for gigabytes; the engine's own decoder holds no more of any picture whole.
+inline constexpr int64_t kMostPicturePixels = int64_t{8192} * 8192;
+
+/// Throws unless a picture of that size fits the textures the renderer can make: both sides from 1 to `maxSide`, and
+/// no more than `kMostPicturePixels` in all.
 void CheckTextureSize(int64_t width, int64_t height, int maxSide, std::string_view what);
 
 }  // namespace Kuvo3

@@ -45,9 +45,11 @@ int ColorMapEntryBytes(int entrySize) {
     }
 }
 
-/// A 16-bit value of five bits per channel, with its top bit as alpha only where the file says that it is one.
+/// A 16-bit value of five bits per channel, with its top bit as alpha only where the file says that it is one. Each
+/// channel's top bits fill its low ones, so that a full channel is a full byte and white stays white.
 Color32 Color16(uint8_t low, uint8_t high, bool hasAlpha) {
     Color32 color = Utilities::GetColorFrom2Bytes(high, low);
+    for (uint8_t* channel : {&color.r, &color.g, &color.b}) *channel = static_cast<uint8_t>(*channel | *channel >> 5);
     if (!hasAlpha) color.a = 255;
     return color;
 }
@@ -110,7 +112,8 @@ float TargaExtensionArea::GammaRatio() const {
 // ---- Loading
 
 TextureImage TargaImage::LoadTargaImage(const std::filesystem::path& sFileName, int maxSide) {
-    return TargaImage(sFileName, maxSide).Image();
+    TargaImage image(sFileName, maxSide);
+    return std::move(image.bmpTargaImage);
 }
 
 TargaImage::TargaImage(const std::filesystem::path& path, int maxSide) : strFileName(path.string()) {

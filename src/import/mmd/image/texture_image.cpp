@@ -4,10 +4,13 @@
 
 namespace Kuvo3 {
 
-TextureImage::TextureImage(int width, int height, std::vector<Color32> pixels) : image_(width, height) {
-    if (pixels.size() != image_.pixels.size()) {
+TextureImage::TextureImage(int width, int height, std::vector<Color32> pixels) {
+    // The colours are taken as they are: a large picture is never held twice.
+    if (width < 0 || height < 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
         throw Error("A picture of {} by {} pixels cannot hold {} colours", width, height, pixels.size());
     }
+    image_.width = width;
+    image_.height = height;
     image_.pixels = std::move(pixels);
 }
 

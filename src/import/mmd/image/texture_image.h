@@ -21,7 +21,9 @@ public:
     int Width() const { return image_.width; }
     int Height() const { return image_.height; }
     std::span<const Color32> Pixels() const { return image_.pixels; }
-    const Image& AsImage() const { return image_; }
+    const Image& AsImage() const& { return image_; }
+    /// The pixels themselves, from a picture that is done with: a large one is not copied on its way to a texture.
+    Image AsImage() && { return std::move(image_); }
 
     bool operator==(const TextureImage&) const = default;
 

@@ -180,7 +180,7 @@ TextureLoader::Decoded TextureLoader::LoadPng(const std::filesystem::path& file)
 std::optional<TextureLoader::Decoded> TextureLoader::LoadBmp(const std::filesystem::path& file, int largestSide) {
     std::optional<TextureImage> image = BitmapLoader::LoadFromFile(file, largestSide);
     if (!image) return std::nullopt;
-    return Decoded{.image = image->AsImage()};
+    return Decoded{.image = std::move(*image).AsImage()};
 }
 
 TextureLoader::Decoded TextureLoader::LoadTga(const std::filesystem::path& file, int largestSide) {
@@ -199,7 +199,18 @@ TextureLoader::Decoded TextureLoader::LoadDds(const std::filesystem::path& file)
         return IntsArgbToColorUpsideDown(*ints, std::max(1, width >> l), std::max(1, height >> l)).AsImage();
     };
     Decoded surface{.image = level(0), .mipMaps = levels > 1 ? MipMaps::Generate : MipMaps::None};
-    for (int l = 1; l < levels; ++l) surface.lowerLevels.push_back(level(l));
+    for (int l = 1; l < levels; ++l) {
+        // The smaller levels only stand in for those that the device would make: a file that claims more than it
+        // holds keeps its picture, and the device makes all of its smaller levels, since it makes none beside given
+        // ones.
+        try {
+            surface.lowerLevels.push_back(level(l));
+        } catch (const Error& error) {
+            LogWarning("The smaller levels of {} are made anew: {}", file.filename().string(), error.what());
+            surface.lowerLevels.clear();
+            break;
+        }
+    }
     return surface;
 }
 

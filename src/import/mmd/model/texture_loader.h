@@ -42,8 +42,8 @@ public:
     /// picture with its bottom row first.
     static TextureImage IntsArgbToColorUpsideDown(std::span<const uint32_t> ints, int width, int height);
 
-    /// The most pixels on a side that the model's own readers decode. A picture larger than the device can hold is
-    /// shrunk to fit it, as JPG and PNG pictures are, rather than left out.
+    /// The most pixels on a side that the model's own readers decode, within `kMostPicturePixels` in all. A picture
+    /// larger than the device can hold is shrunk to fit it, as JPG and PNG pictures are, rather than left out.
     static constexpr int kLargestPictureSide = 16384;
 
     /// Why the picture in `file` could not become a texture, or nothing when it could. It is decoded as a load

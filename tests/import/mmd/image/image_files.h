@@ -46,13 +46,16 @@ inline int IndexIn(const std::vector<Color32>& palette, Color32 c) {
 }
 
 struct BmpOptions {
-    int bitCount = 24;       ///< 8 for a palette, 24 or 32 for colour.
+    int bitCount = 24;       ///< 4 or 8 for a palette, 24 or 32 for colour.
     bool topDown = false;    ///< A negative height.
     uint32_t infoSize = 40;  ///< Later headers are longer; the palette follows them.
 };
 
+/// A palette of 8 bits states how many colours it has; one of 4 bits states none, and holds all 16.
 inline Bytes WriteBmp(const Image& image, BmpOptions options = {}) {
-    const std::vector<Color32> palette = options.bitCount == 8 ? PaletteOf(image) : std::vector<Color32>{};
+    std::vector<Color32> palette = options.bitCount <= 8 ? PaletteOf(image) : std::vector<Color32>{};
+    const uint32_t colorsUsed = options.bitCount == 8 ? static_cast<uint32_t>(palette.size()) : 0;
+    if (options.bitCount == 4) palette.resize(16, Color32{7, 7, 7, 255});
     const int stride = (image.width * options.bitCount + 31) / 32 * 4;
     const uint32_t pixelsAt = 14 + options.infoSize + 4 * static_cast<uint32_t>(palette.size());
     Bytes out = {'B', 'M'};
@@ -68,7 +71,7 @@ inline Bytes WriteBmp(const Image& image, BmpOptions options = {}) {
     Put32(out, stride * image.height);
     Put32(out, 2835);
     Put32(out, 2835);
-    Put32(out, static_cast<uint32_t>(palette.size()));
+    Put32(out, colorsUsed);
     Put32(out, 0);
     out.resize(14 + options.infoSize, 0xEE);  // What a longer header adds is no palette.
     for (const Color32& c : palette) out.insert(out.end(), {c.b, c.g, c.r, 0});
@@ -78,6 +81,9 @@ inline Bytes WriteBmp(const Image& image, BmpOptions options = {}) {
         for (int x = 0; x < image.width; ++x) {
             const Color32 c = image.At(x, y);
             if (options.bitCount == 8) row.push_back(static_cast<uint8_t>(IndexIn(palette, c)));
+            // The first pixel of each pair in the high half of its byte.
+            if (options.bitCount == 4 && x % 2 == 0) row.push_back(static_cast<uint8_t>(IndexIn(palette, c) << 4));
+            if (options.bitCount == 4 && x % 2 == 1) row.back() |= static_cast<uint8_t>(IndexIn(palette, c));
             if (options.bitCount >= 24) row.insert(row.end(), {c.b, c.g, c.r});
             if (options.bitCount == 32) row.push_back(0x11);
         }

@@ -3,6 +3,7 @@
 
 #include "image_files.h"
 #include "import/mmd/image/bitmap_loader.h"
+#include "import/mmd/image/byte_array_reader.h"
 #include "import/mmd/image/dds_loader.h"
 #include "import/mmd/image/targa_image.h"
 #include "import/mmd/model/texture_loader.h"
@@ -36,6 +37,7 @@ TEST(TextureReaders, EveryFormatGivesTheSamePictureBottomRowFirst) {
         {"24-bit bitmap", Decoded(BitmapLoader::Decode(WriteBmp(picture)))},
         {"top-down bitmap", Decoded(BitmapLoader::Decode(WriteBmp(picture, {.topDown = true})))},
         {"bitmap with a palette", Decoded(BitmapLoader::Decode(WriteBmp(picture, {.bitCount = 8})))},
+        {"bitmap with a palette of 4 bits", Decoded(BitmapLoader::Decode(WriteBmp(picture, {.bitCount = 4})))},
         {"bitmap with a palette after a long header",
          Decoded(BitmapLoader::Decode(WriteBmp(picture, {.bitCount = 8, .infoSize = 108})))},
         {"32-bit bitmap", Decoded(BitmapLoader::Decode(WriteBmp(picture, {.bitCount = 32})))},
@@ -104,13 +106,16 @@ Bytes Header16(int type, int depth, int descriptor, int width, int height) {
 }
 
 TEST(TruevisionPictures, SixteenBitsAreFiveBitsAChannelWithAlphaOnlyWhereTheFileSaysSo) {
-    // 0x7C00 is full red with the alpha bit clear; 0x83E0 full green with it set.
-    Bytes file = Header16(2, 16, 0, 2, 1);
+    // 0x7C00 is full red with the alpha bit clear; 0x83E0 full green with it set; 0x4210 is 16 of 31 in each
+    // channel, whose top bits fill the low ones: 10000 becomes 10000100.
+    Bytes file = Header16(2, 16, 0, 3, 1);
     Put16(file, 0x7C00);
     Put16(file, 0x83E0);
+    Put16(file, 0x4210);
     const TextureImage opaque = TargaImage(file, "a.tga").Image();
-    EXPECT_EQ(opaque.Pixels()[0], (Color32{248, 0, 0, 255}));
-    EXPECT_EQ(opaque.Pixels()[1], (Color32{0, 248, 0, 255}));
+    EXPECT_EQ(opaque.Pixels()[0], (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(opaque.Pixels()[1], (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(opaque.Pixels()[2], (Color32{132, 132, 132, 255}));
 
     file[17] = 1;  // One bit of alpha.
     const TextureImage withAlpha = TargaImage(file, "a.tga").Image();
@@ -223,7 +228,7 @@ TEST(TruevisionPictures, RefuseWhatTheyCannotRead) {
     Bytes outsideMap = WriteTga(Corners(), {.type = 1});
     outsideMap.back() = 40;
     EXPECT_THAT(failure(outsideMap), HasSubstr("outside the colour map"));
-    Bytes forged = Header16(10, 32, 0, 16000, 16000);  // A few bytes that claim a gigabyte of pixels.
+    Bytes forged = Header16(10, 32, 0, 8192, 8192);  // A few bytes that claim a quarter gigabyte of pixels.
     forged.insert(forged.end(), {0xFF, 1, 2, 3, 4});
     EXPECT_THAT(failure(forged), HasSubstr("cannot make a picture"));
     Bytes cut = WriteTga(Corners());
@@ -233,6 +238,22 @@ TEST(TruevisionPictures, RefuseWhatTheyCannotRead) {
 
     EXPECT_THAT([] { TargaImage("picture.png"); }, testing::ThrowsMessage<Error>(HasSubstr("must have an extension")));
     EXPECT_THAT([] { TargaImage("/no/such/picture.TGA"); }, testing::ThrowsMessage<Error>(HasSubstr("could not find")));
+}
+
+TEST(TruevisionPictures, ARunLengthPictureMayNotAskForMorePixelsThanAPictureHeldWhole) {
+    // A megabyte of runs of 128 grey pixels each spells a picture of 16384 by 4097: 67 million pixels, a quarter of a
+    // gigabyte as colours, which the engine refuses to hold whole for any picture that it cannot shrink as it reads.
+    const auto runs = [](int width, int height) {
+        Bytes file = Header16(11, 8, 0, width, height);
+        for (int64_t left = int64_t{width} * height; left > 0; left -= 128) file.insert(file.end(), {0xFF, 90});
+        return file;
+    };
+    EXPECT_THAT([&] { TargaImage(runs(16384, 4097), "huge.tga"); },
+                testing::ThrowsMessage<Error>(HasSubstr("more pixels than")));
+    // As many pixels as 8192 by 8192 may still be had, in any shape.
+    EXPECT_NO_THROW(CheckTextureSize(16384, 4096, 16384, "A picture"));
+    EXPECT_NO_THROW(CheckTextureSize(8192, 8192, 16384, "A picture"));
+    EXPECT_EQ(TargaImage(runs(300, 200), "small.tga").Image().Pixels().back(), (Color32{90, 90, 90, 255}));
 }
 
 // ---- Surfaces
@@ -263,6 +284,12 @@ TEST(Surfaces, BlocksChooseTheirColourTables) {
     EXPECT_EQ(Texel(DdsLoader::Dxt5, Block(alpha, kRed, kBlue, 0), 0, 0) >> 24, 218u);
     // With c0 <= c1 the colour still comes from the table of four, and keeps its alpha.
     EXPECT_EQ(Texel(DdsLoader::Dxt5, Block(alpha, kBlue, kRed, 0xFF), 3, 3), 0xDAAA0055u);
+
+    // Four bits of alpha a texel, the even texel of each pair in the low half of its byte.
+    const Bytes fourBitAlpha = {0x1F, 0, 0, 0, 0, 0, 0, 0xA0};
+    EXPECT_EQ(Texel(DdsLoader::Dxt3, Block(fourBitAlpha, kRed, kBlue, 0), 0, 0) >> 24, 0xFFu);
+    EXPECT_EQ(Texel(DdsLoader::Dxt3, Block(fourBitAlpha, kRed, kBlue, 0), 1, 0) >> 24, 17u);
+    EXPECT_EQ(Texel(DdsLoader::Dxt3, Block(fourBitAlpha, kRed, kBlue, 0), 3, 3) >> 24, 170u);
 
     EXPECT_EQ(DdsLoader::DdsGetDxt5Alpha(0, 255, 6), 0);
     EXPECT_EQ(DdsLoader::DdsGetDxt5Alpha(0, 255, 7), 255);

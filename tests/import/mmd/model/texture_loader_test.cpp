@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "import/mmd/image/dds_loader.h"
+#include "import/mmd/image/image_files.h"
 #include "import/mmd/model/mmd_model.h"
 #include "import/mmd/model/mmd_vexa_config.h"
 #include "import/mmd/model/texture_scale.h"
@@ -122,6 +124,39 @@ TEST_F(ModelTextures, ABitmapWithMasksOfItsOwnIsReadAndOneThatDoesNotDecodeIsSai
     EXPECT_EQ(TextureLoader::WhyUnreadable(folder / "masked.bmp"), std::nullopt);
     EXPECT_FALSE(loader.LoadTexture("broken.bmp"));
     EXPECT_THAT(TextureLoader::WhyUnreadable(folder / "broken.bmp").value_or(""), HasSubstr("ends"));
+}
+
+TEST_F(ModelTextures, ASurfaceBringsItsSmallerLevelsWhenItHoldsThemAll) {
+    // 256 by 64 in blocks, with the nine levels that it takes the longer side to reach one pixel, each level a red of
+    // its own: level l has the 5-bit red l.
+    Bytes levels;
+    for (int l = 0, w = 256, h = 64; l < 9; ++l, w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+        for (int block = 0; block < (w + 3) / 4 * ((h + 3) / 4); ++block) {
+            test::Put16(levels, static_cast<uint32_t>(l) << 11);
+            levels.insert(levels.end(), 6, 0);
+        }
+    }
+    WriteFile(folder / "chain.dds", test::WriteDds(256, 64, 0x4, DdsLoader::Dxt1, 0, {}, levels, 9));
+
+    TextureLoader loader(folder, 1024);
+    const Shared<Texture2D> surface = loader.LoadTexture("chain.dds");
+    ASSERT_TRUE(surface);
+    ASSERT_EQ(surface->GivenLevelCount(), 9);
+    EXPECT_EQ(surface->Pixels(7).width, 2);
+    EXPECT_EQ(surface->Pixels(7).height, 1);
+    EXPECT_EQ(surface->Pixels(8).width, 1);
+    for (int l = 0; l < 9; ++l) EXPECT_EQ(surface->Pixels(l).At(0, 0).r, (l * 255 + 15) / 31) << "level " << l;
+
+    // A surface that claims levels that its file does not hold keeps its picture, and the device makes all its
+    // smaller levels: here the file ends inside the third level, after 64 * 16 and 32 * 8 blocks.
+    levels.resize((64 * 16 + 32 * 8) * 8 + 20);
+    WriteFile(folder / "cut.dds", test::WriteDds(256, 64, 0x4, DdsLoader::Dxt1, 0, {}, levels, 9));
+    const Shared<Texture2D> cut = loader.LoadTexture("cut.dds");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->GivenLevelCount(), 1);
+    EXPECT_EQ(cut->GetMipMaps(), MipMaps::Generate);
+    EXPECT_EQ(cut->Pixels().width, 256);
+    EXPECT_EQ(cut->Pixels().At(255, 63).r, 0);
 }
 
 TEST_F(ModelTextures, SharedToonsComeFromTheEngineAndBrokenFilesFromNowhere) {
