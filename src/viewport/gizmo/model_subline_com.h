@@ -197,6 +197,9 @@ public:
 private:
     /// Whether the hit is on a collider of the target or of an object attached below it, which a snap must look past.
     bool IsTargetHit(const RayHit& hit) const;
+    /// Whether the object is the target or, but while the pivot is adjusted, hangs below it: a snap onto it would move
+    /// what it snaps to.
+    bool MovesWithTarget(const Transform& tran) const;
     struct Drag;
 
     void OnCreate() override;

@@ -49,6 +49,12 @@ bool ModelSublineCom::IsTargetHit(const RayHit& hit) const {
     return owner && owner->GetTransform().IsChildOf(targetObj);
 }
 
+bool ModelSublineCom::MovesWithTarget(const Transform& tran) const {
+    if (!targetObj) return false;
+    // While the pivot is adjusted, what hangs on the object is held where it stands.
+    return &tran == targetObj.Get() || (!isChangeAxis && tran.IsChildOf(targetObj));
+}
+
 void ModelSublineCom::GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const {
     float best = std::numeric_limits<float>::max();
     for (const RayHit& candidate : hits) {
@@ -110,6 +116,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
         case pb::TranInfo::Locator: {
             float l_minDis = std::numeric_limits<float>::max();
             Ring::Get().Execute<ArchiveLocator>([&](ArchiveLocator& locator) {
+                if (MovesWithTarget(locator.GetTransform())) return;
                 const Vec3 position = locator.GetTransform().Position();
                 const float distance = Distance(position, mPos);
                 if (distance < l_minDis) {
@@ -128,7 +135,8 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
         case pb::TranInfo::Line: {
             float p_minDis = std::numeric_limits<float>::max();
             Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
-                if (path.points.empty()) return;  // A path without points has no line to snap to.
+                // A path without points has no line to snap to.
+                if (path.points.empty() || MovesWithTarget(path.GetTransform())) return;
                 const Vec3 onLine = path.GetLineNearPos(mRay);
                 const float distance = Distance(onLine, mPos);
                 if (distance < p_minDis) {

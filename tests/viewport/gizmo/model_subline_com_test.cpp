@@ -391,6 +391,49 @@ TEST_F(Gizmo, SnapsToThePathWhosePointNearestTheRayLiesNearestThePointer) {
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, 0.5f}, 1e-3f));
 }
 
+TEST_F(Gizmo, LocatorAndPathSnappingLookPastWhatHangsOnTheTarget) {
+    // What hangs on the prop moves with it: snapped onto it, the prop would run ahead of the pointer frame by frame.
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const auto hang = [&](const Ref<GoEntity>& held) {
+        held->GetTransform().SetParent(prop->childContainer(), Keep::World);
+        Select({prop});
+        gizmo.SetTarget(prop->GetTransform());
+    };
+    prop->tranInfo->set_ismagnetism(true);
+    prop->tranInfo->set_magnetismtype(pb::TranInfo::Locator);
+    assets.AddLocator()->GetTransform().SetPosition({-1, 0, 0});
+    assets.AddLocator()->GetTransform().SetPosition({1.5f, 0, 0});
+    const Ref<GoEntity> heldLocator = assets.AddLocator();
+    heldLocator->GetTransform().SetPosition({0.4f, 0, 0});
+    hang(heldLocator);
+    gizmo.nearAxis = Axis::X;
+    for (int frame = 0; frame < 3; ++frame) {
+        gizmo.TranslatePositionByMagnetism({0.2f, 0, 0}, kZero, Ray{{0.2f, 0, 4}, kBack});
+        EXPECT_EQ(prop->GetTransform().Position(), (Vec3{-1, 0, 0})) << frame;
+    }
+
+    prop->GetTransform().SetPosition(kZero);
+    prop->tranInfo->set_magnetismtype(pb::TranInfo::Line);
+    const auto addPath = [&](float z) {
+        const Ref<GoEntity> entity = assets.AddPath();
+        ArchivePath& path = *entity->GetComponent<ArchivePath>();
+        path.AddPoint({-1, 0, z});
+        path.AddPoint({1, 0, z});
+        path.AddFinish();
+        return entity;
+    };
+    addPath(-2);
+    hang(addPath(0.3f));
+    RunFrames(2);
+    gizmo.nearAxis = Axis::Any;
+    const Ray down{{0.3f, 5, 0}, -kUp};
+    for (int frame = 0; frame < 3; ++frame) {
+        gizmo.TranslatePositionByMagnetism({0.3f, 0, 0.2f}, kZero, down);
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, -2}, 1e-3f)) << frame;
+        RunFrames();
+    }
+}
+
 TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
     pb::TranInfo& snapping = *prop->tranInfo;
     snapping.set_ismagnetism(true);
