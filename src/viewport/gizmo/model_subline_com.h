@@ -197,9 +197,9 @@ public:
 private:
     /// Whether the hit is on a collider of the target or of an object attached below it, which a snap must look past.
     bool IsTargetHit(const RayHit& hit) const;
-    /// Whether the object is the target or, but while the pivot is adjusted, hangs below it: a snap onto it would move
-    /// what it snaps to.
-    bool MovesWithTarget(const Transform& tran) const;
+    /// Whether a locator or a path may take a snap: it shows, and it is neither the target nor, unless the pivot is
+    /// being adjusted, something that hangs on the target and would move with it.
+    bool CanSnapOnto(const Transform& tran) const;
     struct Drag;
 
     void OnCreate() override;

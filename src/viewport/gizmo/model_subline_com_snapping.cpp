@@ -49,10 +49,11 @@ bool ModelSublineCom::IsTargetHit(const RayHit& hit) const {
     return owner && owner->GetTransform().IsChildOf(targetObj);
 }
 
-bool ModelSublineCom::MovesWithTarget(const Transform& tran) const {
-    if (!targetObj) return false;
-    // While the pivot is adjusted, what hangs on the object is held where it stands.
-    return &tran == targetObj.Get() || (!isChangeAxis && tran.IsChildOf(targetObj));
+bool ModelSublineCom::CanSnapOnto(const Transform& tran) const {
+    // Hidden objects take no snap, as their colliders take no ray. While the pivot is adjusted, what hangs on the
+    // object is held where it stands.
+    if (!tran.GetObject().IsActiveInHierarchy() || &tran == targetObj.Get()) return false;
+    return isChangeAxis || !tran.IsChildOf(targetObj);
 }
 
 void ModelSublineCom::GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const {
@@ -116,7 +117,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
         case pb::TranInfo::Locator: {
             float l_minDis = std::numeric_limits<float>::max();
             Ring::Get().Execute<ArchiveLocator>([&](ArchiveLocator& locator) {
-                if (MovesWithTarget(locator.GetTransform())) return;
+                if (!CanSnapOnto(locator.GetTransform())) return;
                 const Vec3 position = locator.GetTransform().Position();
                 const float distance = Distance(position, mPos);
                 if (distance < l_minDis) {
@@ -136,7 +137,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
             float p_minDis = std::numeric_limits<float>::max();
             Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
                 // A path without points has no line to snap to.
-                if (path.points.empty() || MovesWithTarget(path.GetTransform())) return;
+                if (path.points.empty() || !CanSnapOnto(path.GetTransform())) return;
                 const Vec3 onLine = path.GetLineNearPos(mRay);
                 const float distance = Distance(onLine, mPos);
                 if (distance < p_minDis) {

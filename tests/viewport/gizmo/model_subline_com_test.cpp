@@ -434,6 +434,45 @@ TEST_F(Gizmo, LocatorAndPathSnappingLookPastWhatHangsOnTheTarget) {
     }
 }
 
+TEST_F(Gizmo, HiddenLocatorsAndPathsDrawNothingToThem) {
+    // Hidden things take no surface or vertex snap either: the object would land on a spot that nothing shows.
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const Ref<GoEntity> hiddenLocator = assets.AddLocator(), shownLocator = assets.AddLocator();
+    hiddenLocator->GetTransform().SetPosition({0.3f, 0, 0});
+    shownLocator->GetTransform().SetPosition({2, 0, 0});
+    std::vector<Ref<GoEntity>> paths;
+    for (const float z : {0.5f, -2.0f}) {
+        paths.push_back(assets.AddPath());
+        ArchivePath& path = *paths.back()->GetComponent<ArchivePath>();
+        path.AddPoint({-1, 0, z});
+        path.AddPoint({1, 0, z});
+        path.AddFinish();
+    }
+    RunFrames(2);
+    for (const Ref<GoEntity>& hidden : {hiddenLocator, paths[0]}) {
+        Select({hidden->GetComponent<ArchiveBase>()});
+        EditNodes(Nodes::SetActive, 0);
+    }
+    Select({prop});
+    gizmo.SetTarget(prop->GetTransform());
+    ASSERT_FALSE(hiddenLocator->GetObject().IsActive());
+
+    struct Case {
+        pb::TranInfo::MagnetismType type;
+        Vec3 pointer, expected;
+    };
+    const Case cases[] = {{pb::TranInfo::Locator, {0.2f, 0, 0}, {2, 0, 0}},
+                          {pb::TranInfo::Line, {0.3f, 0, 0.2f}, {0.3f, 0, -2}}};
+    prop->tranInfo->set_ismagnetism(true);
+    gizmo.nearAxis = Axis::Any;
+    for (const Case& c : cases) {
+        prop->tranInfo->set_magnetismtype(c.type);
+        prop->GetTransform().SetPosition(kZero);
+        gizmo.TranslatePositionByMagnetism(c.pointer, kZero, Ray{c.pointer + Vec3{0, 5, 0}, -kUp});
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(c.expected, 1e-3f)) << c.type;
+    }
+}
+
 TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
     pb::TranInfo& snapping = *prop->tranInfo;
     snapping.set_ismagnetism(true);
