@@ -9,6 +9,8 @@
 #include "scene/paths/archive_path.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -42,18 +44,28 @@ Vec3 ModelSublineCom::GetNearPos(const std::vector<Vec3>& posArr, Vec3 oPos, Vec
     return nearest;
 }
 
+bool ModelSublineCom::MovesWithTarget(const Transform& tran) const {
+    if (!targetObj) return false;
+    if (tran.IsChildOf(targetObj)) return true;
+    // The other objects selected with the target follow its drag, and so does what hangs on them.
+    for (const Shared<ObjTranInfo>& entry : World::Com<ObjSelectCom>()->selectTranList) {
+        if (entry->transform && tran.IsChildOf(entry->transform)) return true;
+    }
+    return false;
+}
+
 bool ModelSublineCom::IsTargetHit(const RayHit& hit) const {
-    if (!hit.collider || !targetObj) return false;
+    if (!hit.collider) return false;
     const Ref<GoEntity> owner = KuvoUtils::GetComponentIgnoreActiveInParent<GoEntity>(hit.collider->GetTransform());
-    // What hangs on the target moves with it as much as the target's own shape does.
-    return owner && owner->GetTransform().IsChildOf(targetObj);
+    // What moves with the target moves as much as the target's own shape does.
+    return owner && MovesWithTarget(owner->GetTransform());
 }
 
 bool ModelSublineCom::CanSnapOnto(const Transform& tran) const {
     // Hidden objects take no snap, as their colliders take no ray. While the pivot is adjusted, what hangs on the
     // object is held where it stands.
     if (!tran.GetObject().IsActiveInHierarchy() || &tran == targetObj.Get()) return false;
-    return isChangeAxis || !tran.IsChildOf(targetObj);
+    return isChangeAxis || !MovesWithTarget(tran);
 }
 
 void ModelSublineCom::GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const {

@@ -520,35 +520,46 @@ TEST_F(Gizmo, VertexSnappingLooksPastTheTargetToTheMeshBehind) {
     EXPECT_EQ(std::abs(corner.z), 0.5f);
 }
 
-TEST_F(Gizmo, SnappingLooksPastWhatHangsOnTheTarget) {
-    // A wall behind the prop, spanning x from 0 to 3 with its front at z = -2.5, and a small box attached to the
-    // prop in front of it, between it and the view. The box moves with the prop: snapped onto it, the prop would
-    // hop from one of its corners to the next, or climb towards the view frame by frame.
+TEST_F(Gizmo, SnappingLooksPastWhatMovesWithTheTarget) {
+    // A wall behind the prop, spanning x from 0 to 3 with its front at z = -2.5, and a small box between the prop and
+    // the view that moves with the prop: attached to it, or selected with it. Snapped onto the box, the prop would hop
+    // from one of its corners to the next, or climb towards the view frame by frame.
     const Ref<ArchiveBase> wall = AddProp("pro_box", {1.5f, 0, -3});
     wall->GetTransform().SetLocalScale({3, 3, 1});
     const Ref<ArchiveBase> held = AddProp("pro_box", {0, 0, 0.7f});
     held->GetTransform().SetLocalScale({0.3f, 0.3f, 0.3f});
-    held->GetTransform().SetParent(prop->childContainer(), Keep::World);
-    Select({prop});
-    gizmo.SetTarget(prop->GetTransform());
-    EditNodes(Nodes::SetIsMagnetism, 1);
-    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Vertex);
-    RunFrames(2);
     std::vector<Vec3> steps;
     gizmo.onInOpt.Add(this, [&](Ref<Transform>, Vec3) { steps.push_back(prop->GetTransform().Position()); });
-
     const Vec2 pivot = ScreenOf(kZero);
-    Drag(pivot, pivot + Vec2{-240, 60}, 20);
-    ASSERT_FALSE(steps.empty());
-    for (const Vec3 step : steps) {
-        const bool onAWallCorner = (step.x == 0 || step.x == 3) && (step.z == -2.5f || step.z == -3.5f);
-        EXPECT_TRUE(onAWallCorner) << step.x << ", " << step.y << ", " << step.z;
+
+    for (const bool attached : {true, false}) {
+        prop->GetTransform().SetPosition(kZero);
+        held->GetTransform().SetParent(attached ? Ref<Transform>(prop->childContainer()) : nullptr, Keep::World);
+        held->GetTransform().SetPosition({0, 0, 0.7f});
+        if (attached) {
+            Select({prop});
+        } else {
+            Select({held, prop});  // The last one leads.
+        }
+        gizmo.SetTarget(prop->GetTransform());
+        EditNodes(Nodes::SetIsMagnetism, 1);
+        EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Vertex);
+        RunFrames(2);
+        steps.clear();
+        Drag(pivot, pivot + Vec2{-240, 60}, 20);
+        ASSERT_FALSE(steps.empty()) << attached;
+        for (const Vec3 step : steps) {
+            const bool onAWallCorner = (step.x == 0 || step.x == 3) && (step.z == -2.5f || step.z == -3.5f);
+            EXPECT_TRUE(onAWallCorner) << attached << ": " << step.x << ", " << step.y << ", " << step.z;
+        }
     }
 
     // Over nothing but the prop and what it holds, a surface drag leaves the prop where it is.
+    held->GetTransform().SetParent(prop->childContainer(), Keep::World);
     wall->GetObject().SetActive(false);
     prop->GetTransform().SetPosition(kZero);
-    gizmo.UpdatePivotPoint();
+    Select({prop});
+    gizmo.SetTarget(prop->GetTransform());
     gizmo.ohterHit.reset();
     EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Surface);
     RunFrames(2);
