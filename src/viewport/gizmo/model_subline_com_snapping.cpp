@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "common/utils/hierarchy.h"
+#include "core/layers.h"
 #include "core/world/go_entity.h"
 #include "core/world/ring.h"
 #include "platform/physics/raycast.h"
@@ -14,6 +15,12 @@
 
 namespace Kuvo3 {
 namespace {
+
+/// What surface and vertex snaps see: the scene's models. Cameras, lights, locators, paths, notes, points and wind
+/// zones are taken by a tap through unseen shapes around their markers, which are no surface to stand an object on.
+constexpr LayerMask kSnapLayers =
+    kRaycastLayers & ~MaskOf(Layer::kCamera, Layer::kLight, Layer::kPath, Layer::kLocator, Layer::kNote3D, Layer::kGrid,
+                             Layer::kIkHandles, Layer::kFkHandles, Layer::kGizmo, Layer::kAxisCube, kUiLayer);
 
 /// The nearest multiple of the grid's cell, halves to even.
 float SnapToCell(float value) {
@@ -114,7 +121,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
             // would have it hop between them from frame to frame. A pivot moves alone, and may snap to its object's own
             // corners.
             ohterHit.reset();
-            for (const RayHit& hit : RaycastAll(mRay)) {
+            for (const RayHit& hit : RaycastAll(mRay, kInfinity, kSnapLayers)) {
                 if (!isChangeAxis && IsTargetHit(hit)) continue;
                 ohterHit = hit;
                 break;
@@ -140,7 +147,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
             return;
         }
         case pb::TranInfo::Surface: {
-            const std::vector<RayHit> hits = RaycastAll(mRay, 100);
+            const std::vector<RayHit> hits = RaycastAll(mRay, 100, kSnapLayers);
             if (!hits.empty()) GetNearHit(mPos, hits, ohterHit);
             if (ohterHit && ohterHit->collider) placeAt(ohterHit->point);
             return;

@@ -473,6 +473,42 @@ TEST_F(Gizmo, HiddenLocatorsAndPathsDrawNothingToThem) {
     }
 }
 
+TEST_F(Gizmo, SurfaceAndVertexSnappingLookPastTheMarkersOfHelpers) {
+    // A wall behind the prop, its front at z = -2.5, and before it a helper that a tap picks by an unseen shape around
+    // its marker: the prop belongs on the wall, not in the air around the marker, nor stuck where it was.
+    const Ref<ArchiveBase> wall = AddProp("pro_box", {0, 0, -3});
+    wall->GetTransform().SetLocalScale({3, 3, 1});
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const std::function<Ref<GoEntity>()> helpers[] = {
+        [&] { return assets.AddWind(); },
+        [&] { return assets.AddLocator(); },
+        [&] { return assets.AddLight(pb::Point); },
+    };
+    prop->tranInfo->set_ismagnetism(true);
+    const Ray ray{{0.1f, 0, 4}, kBack};
+    for (size_t i = 0; i < std::size(helpers); ++i) {
+        const Ref<GoEntity> helper = helpers[i]();
+        helper->GetTransform().SetPosition({0, 0, -1});
+        Select({prop});
+        gizmo.SetTarget(prop->GetTransform());
+        gizmo.nearAxis = Axis::Any;
+        RunFrames(2);
+
+        prop->GetTransform().SetPosition(kZero);
+        prop->tranInfo->set_magnetismtype(pb::TranInfo::Surface);
+        gizmo.ohterHit.reset();
+        gizmo.TranslatePositionByMagnetism({0.1f, 0, 0}, kZero, ray);
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.1f, 0, -2.5f}, 1e-4f)) << i;
+
+        prop->GetTransform().SetPosition(kZero);
+        prop->tranInfo->set_magnetismtype(pb::TranInfo::Vertex);
+        gizmo.TranslatePositionByMagnetism({0.1f, 0, 0}, kZero, ray);
+        const float z = prop->GetTransform().Position().z;
+        EXPECT_TRUE(z == -2.5f || z == -3.5f) << i << ": " << z;
+        helper->GetObject().SetActive(false);
+    }
+}
+
 TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
     pb::TranInfo& snapping = *prop->tranInfo;
     snapping.set_ismagnetism(true);
