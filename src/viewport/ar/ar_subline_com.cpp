@@ -237,7 +237,9 @@ bool ARSublineCom::IsSelect(Vec3) {
 }
 
 void ARSublineCom::Update() {
-    if (!isArModel || !isShowCtrl || isTransforming) return;
+    // The part under the press stands until the release: the drag starts only once the finger has gone some way, and
+    // by then it may be over another part, or off the control.
+    if (!isArModel || !isShowCtrl || isTransforming || Input::IsHeld(MouseButton::Left)) return;
     ChooseZone();
 }
 

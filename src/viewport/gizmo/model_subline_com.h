@@ -195,8 +195,14 @@ public:
     void GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const;
 
 private:
-    /// Whether the hit is on a collider of the target or of an object attached below it, which a snap must look past.
+    /// Whether the object moves with a drag of the target: it is the target, another selected object, or hangs on
+    /// either. A snap onto it would move what it snaps to.
+    bool MovesWithTarget(const Transform& tran) const;
+    /// Whether the hit is on a collider of something that moves with the target, which a snap must look past.
     bool IsTargetHit(const RayHit& hit) const;
+    /// Whether a locator or a path may take a snap: it shows, and it is neither the target nor, unless the pivot is
+    /// being adjusted, something that moves with the target.
+    bool CanSnapOnto(const Transform& tran) const;
     struct Drag;
 
     void OnCreate() override;

@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "common/utils/hierarchy.h"
+#include "core/layers.h"
 #include "core/world/go_entity.h"
 #include "core/world/ring.h"
 #include "platform/physics/raycast.h"
@@ -9,9 +10,17 @@
 #include "scene/paths/archive_path.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
+
+/// What surface and vertex snaps see: the scene's models. Cameras, lights, locators, paths, notes, points and wind
+/// zones are taken by a tap through unseen shapes around their markers, which are no surface to stand an object on.
+constexpr LayerMask kSnapLayers =
+    kRaycastLayers & ~MaskOf(Layer::kCamera, Layer::kLight, Layer::kPath, Layer::kLocator, Layer::kNote3D, Layer::kGrid,
+                             Layer::kIkHandles, Layer::kFkHandles, Layer::kGizmo, Layer::kAxisCube, kUiLayer);
 
 /// The nearest multiple of the grid's cell, halves to even.
 float SnapToCell(float value) {
@@ -42,11 +51,28 @@ Vec3 ModelSublineCom::GetNearPos(const std::vector<Vec3>& posArr, Vec3 oPos, Vec
     return nearest;
 }
 
+bool ModelSublineCom::MovesWithTarget(const Transform& tran) const {
+    if (!targetObj) return false;
+    if (tran.IsChildOf(targetObj)) return true;
+    // The other objects selected with the target follow its drag, and so does what hangs on them.
+    for (const Shared<ObjTranInfo>& entry : World::Com<ObjSelectCom>()->selectTranList) {
+        if (entry->transform && tran.IsChildOf(entry->transform)) return true;
+    }
+    return false;
+}
+
 bool ModelSublineCom::IsTargetHit(const RayHit& hit) const {
-    if (!hit.collider || !targetObj) return false;
+    if (!hit.collider) return false;
     const Ref<GoEntity> owner = KuvoUtils::GetComponentIgnoreActiveInParent<GoEntity>(hit.collider->GetTransform());
-    // What hangs on the target moves with it as much as the target's own shape does.
-    return owner && owner->GetTransform().IsChildOf(targetObj);
+    // What moves with the target moves as much as the target's own shape does.
+    return owner && MovesWithTarget(owner->GetTransform());
+}
+
+bool ModelSublineCom::CanSnapOnto(const Transform& tran) const {
+    // Hidden objects take no snap, as their colliders take no ray. While the pivot is adjusted, what hangs on the
+    // object is held where it stands.
+    if (!tran.GetObject().IsActiveInHierarchy() || &tran == targetObj.Get()) return false;
+    return isChangeAxis || !MovesWithTarget(tran);
 }
 
 void ModelSublineCom::GetNearHit(Vec3 mPos, const std::vector<RayHit>& hits, std::optional<RayHit>& hit) const {
@@ -95,7 +121,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
             // would have it hop between them from frame to frame. A pivot moves alone, and may snap to its object's own
             // corners.
             ohterHit.reset();
-            for (const RayHit& hit : RaycastAll(mRay)) {
+            for (const RayHit& hit : RaycastAll(mRay, kInfinity, kSnapLayers)) {
                 if (!isChangeAxis && IsTargetHit(hit)) continue;
                 ohterHit = hit;
                 break;
@@ -110,6 +136,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
         case pb::TranInfo::Locator: {
             float l_minDis = std::numeric_limits<float>::max();
             Ring::Get().Execute<ArchiveLocator>([&](ArchiveLocator& locator) {
+                if (!CanSnapOnto(locator.GetTransform())) return;
                 const Vec3 position = locator.GetTransform().Position();
                 const float distance = Distance(position, mPos);
                 if (distance < l_minDis) {
@@ -120,7 +147,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
             return;
         }
         case pb::TranInfo::Surface: {
-            const std::vector<RayHit> hits = RaycastAll(mRay, 100);
+            const std::vector<RayHit> hits = RaycastAll(mRay, 100, kSnapLayers);
             if (!hits.empty()) GetNearHit(mPos, hits, ohterHit);
             if (ohterHit && ohterHit->collider) placeAt(ohterHit->point);
             return;
@@ -128,7 +155,8 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
         case pb::TranInfo::Line: {
             float p_minDis = std::numeric_limits<float>::max();
             Ring::Get().Execute<ArchivePath>([&](ArchivePath& path) {
-                if (path.points.empty()) return;  // A path without points has no line to snap to.
+                // A path without points has no line to snap to.
+                if (path.points.empty() || !CanSnapOnto(path.GetTransform())) return;
                 const Vec3 onLine = path.GetLineNearPos(mRay);
                 const float distance = Distance(onLine, mPos);
                 if (distance < p_minDis) {

@@ -365,6 +365,40 @@ TEST_F(ArMode, DraggingAlongTheRingTurnsTheRootTheWayThePointerGoes) {
     EXPECT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f)) << "A turn does not move it";
 }
 
+TEST_F(ArMode, ADragDoesWhatThePartPressedDoesWhereverTheFingerGoesBeforeItStarts) {
+    Enter();
+    Touch(TouchPhase::Began, PixelAbove({0, 0, 0}));
+    Touch(TouchPhase::Ended, PixelAbove({0, 0, 0}));
+    Operate(Op::SetIsMax, true);
+    ASSERT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f));
+
+    // Pressed just inside the edge of a zone and drawn out of it a pixel a frame: the drag begins only some pixels
+    // on, by when the finger is over another part of the control, or none.
+    struct Case {
+        Vec3 press;
+        Vec2 way;  // In pixels.
+        bool turns;
+    };
+    const Case cases[] = {{{0.06f, 0, 0}, {40, 0}, false}, {{0.175f, 0, 0}, {40, -40}, true}};
+    const float pixelsPerMetre = PixelAbove({1, 0, 0}).x - PixelAbove({}).x;
+    for (const Case& c : cases) {
+        Root().SetWorldPose({});
+        const Vec2 pressed = PixelAbove(c.press);
+        Touch(TouchPhase::Began, pressed);
+        for (int step = 1; step <= 40; ++step) Touch(TouchPhase::Moved, pressed + c.way * (step / 40.0f));
+        Touch(TouchPhase::Ended, pressed + c.way);
+        RunFrames();
+        if (c.turns) {
+            EXPECT_GT(Angle(Root().Rotation(), Quat{}), 5) << "pressed on the ring";
+            EXPECT_THAT(Root().Position(), IsNear(Vec3{}, 1e-3f));
+        } else {
+            EXPECT_THAT(Root().Position(), IsNear(Vec3{c.way.x, 0, c.way.y} / pixelsPerMetre, 1e-3f))
+                << "on the centre";
+            EXPECT_LT(Angle(Root().Rotation(), Quat{}), 0.01f);
+        }
+    }
+}
+
 TEST_F(ArMode, TheControlTakesNoPointerBeforeItShows) {
     device->LosePlane(7);
     Enter();

@@ -26,6 +26,13 @@ TEST_F(ScaleSelf, AttachedObjectsKeepTheirSizeOnlyWhenAsked) {
         EXPECT_THAT(model.WorldScale(), IsNear(Vec3{2, 4, 1})) << "the model always scales with its object";
         EXPECT_THAT(attached.WorldScale(), IsNear(onlySelf ? kOne : Vec3{2, 4, 1})) << onlySelf;
     }
+    // Without a container nothing is attached: all that hangs below is the object's own model, a figure's skeleton
+    // and skin for one, and it scales with the object.
+    ASSERT_TRUE(PreferenceSettingCom::Values().isOnlyScaleSelf);
+    Transform& figure = SceneObject::Create("figure")->GetTransform();
+    Transform& skin = SceneObject::Create("skin", figure)->GetTransform();
+    ExtTransform::SetKuvoScale(figure, {3, 3, 3});
+    EXPECT_THAT(skin.WorldScale(), IsNear(Vec3{3, 3, 3}));
 }
 
 TEST_F(ScaleSelf, ADragKeepsTheSizesOfItsStart) {

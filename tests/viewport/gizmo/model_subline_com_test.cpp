@@ -391,6 +391,124 @@ TEST_F(Gizmo, SnapsToThePathWhosePointNearestTheRayLiesNearestThePointer) {
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, 0.5f}, 1e-3f));
 }
 
+TEST_F(Gizmo, LocatorAndPathSnappingLookPastWhatHangsOnTheTarget) {
+    // What hangs on the prop moves with it: snapped onto it, the prop would run ahead of the pointer frame by frame.
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const auto hang = [&](const Ref<GoEntity>& held) {
+        held->GetTransform().SetParent(prop->childContainer(), Keep::World);
+        Select({prop});
+        gizmo.SetTarget(prop->GetTransform());
+    };
+    prop->tranInfo->set_ismagnetism(true);
+    prop->tranInfo->set_magnetismtype(pb::TranInfo::Locator);
+    assets.AddLocator()->GetTransform().SetPosition({-1, 0, 0});
+    assets.AddLocator()->GetTransform().SetPosition({1.5f, 0, 0});
+    const Ref<GoEntity> heldLocator = assets.AddLocator();
+    heldLocator->GetTransform().SetPosition({0.4f, 0, 0});
+    hang(heldLocator);
+    gizmo.nearAxis = Axis::X;
+    for (int frame = 0; frame < 3; ++frame) {
+        gizmo.TranslatePositionByMagnetism({0.2f, 0, 0}, kZero, Ray{{0.2f, 0, 4}, kBack});
+        EXPECT_EQ(prop->GetTransform().Position(), (Vec3{-1, 0, 0})) << frame;
+    }
+
+    prop->GetTransform().SetPosition(kZero);
+    prop->tranInfo->set_magnetismtype(pb::TranInfo::Line);
+    const auto addPath = [&](float z) {
+        const Ref<GoEntity> entity = assets.AddPath();
+        ArchivePath& path = *entity->GetComponent<ArchivePath>();
+        path.AddPoint({-1, 0, z});
+        path.AddPoint({1, 0, z});
+        path.AddFinish();
+        return entity;
+    };
+    addPath(-2);
+    hang(addPath(0.3f));
+    RunFrames(2);
+    gizmo.nearAxis = Axis::Any;
+    const Ray down{{0.3f, 5, 0}, -kUp};
+    for (int frame = 0; frame < 3; ++frame) {
+        gizmo.TranslatePositionByMagnetism({0.3f, 0, 0.2f}, kZero, down);
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, -2}, 1e-3f)) << frame;
+        RunFrames();
+    }
+}
+
+TEST_F(Gizmo, HiddenLocatorsAndPathsDrawNothingToThem) {
+    // Hidden things take no surface or vertex snap either: the object would land on a spot that nothing shows.
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const Ref<GoEntity> hiddenLocator = assets.AddLocator(), shownLocator = assets.AddLocator();
+    hiddenLocator->GetTransform().SetPosition({0.3f, 0, 0});
+    shownLocator->GetTransform().SetPosition({2, 0, 0});
+    std::vector<Ref<GoEntity>> paths;
+    for (const float z : {0.5f, -2.0f}) {
+        paths.push_back(assets.AddPath());
+        ArchivePath& path = *paths.back()->GetComponent<ArchivePath>();
+        path.AddPoint({-1, 0, z});
+        path.AddPoint({1, 0, z});
+        path.AddFinish();
+    }
+    RunFrames(2);
+    for (const Ref<GoEntity>& hidden : {hiddenLocator, paths[0]}) {
+        Select({hidden->GetComponent<ArchiveBase>()});
+        EditNodes(Nodes::SetActive, 0);
+    }
+    Select({prop});
+    gizmo.SetTarget(prop->GetTransform());
+    ASSERT_FALSE(hiddenLocator->GetObject().IsActive());
+
+    struct Case {
+        pb::TranInfo::MagnetismType type;
+        Vec3 pointer, expected;
+    };
+    const Case cases[] = {{pb::TranInfo::Locator, {0.2f, 0, 0}, {2, 0, 0}},
+                          {pb::TranInfo::Line, {0.3f, 0, 0.2f}, {0.3f, 0, -2}}};
+    prop->tranInfo->set_ismagnetism(true);
+    gizmo.nearAxis = Axis::Any;
+    for (const Case& c : cases) {
+        prop->tranInfo->set_magnetismtype(c.type);
+        prop->GetTransform().SetPosition(kZero);
+        gizmo.TranslatePositionByMagnetism(c.pointer, kZero, Ray{c.pointer + Vec3{0, 5, 0}, -kUp});
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(c.expected, 1e-3f)) << c.type;
+    }
+}
+
+TEST_F(Gizmo, SurfaceAndVertexSnappingLookPastTheMarkersOfHelpers) {
+    // A wall behind the prop, its front at z = -2.5, and before it a helper that a tap picks by an unseen shape around
+    // its marker: the prop belongs on the wall, not in the air around the marker, nor stuck where it was.
+    const Ref<ArchiveBase> wall = AddProp("pro_box", {0, 0, -3});
+    wall->GetTransform().SetLocalScale({3, 3, 1});
+    AssetsCom& assets = *World::Com<AssetsCom>();
+    const std::function<Ref<GoEntity>()> helpers[] = {
+        [&] { return assets.AddWind(); },
+        [&] { return assets.AddLocator(); },
+        [&] { return assets.AddLight(pb::Point); },
+    };
+    prop->tranInfo->set_ismagnetism(true);
+    const Ray ray{{0.1f, 0, 4}, kBack};
+    for (size_t i = 0; i < std::size(helpers); ++i) {
+        const Ref<GoEntity> helper = helpers[i]();
+        helper->GetTransform().SetPosition({0, 0, -1});
+        Select({prop});
+        gizmo.SetTarget(prop->GetTransform());
+        gizmo.nearAxis = Axis::Any;
+        RunFrames(2);
+
+        prop->GetTransform().SetPosition(kZero);
+        prop->tranInfo->set_magnetismtype(pb::TranInfo::Surface);
+        gizmo.ohterHit.reset();
+        gizmo.TranslatePositionByMagnetism({0.1f, 0, 0}, kZero, ray);
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.1f, 0, -2.5f}, 1e-4f)) << i;
+
+        prop->GetTransform().SetPosition(kZero);
+        prop->tranInfo->set_magnetismtype(pb::TranInfo::Vertex);
+        gizmo.TranslatePositionByMagnetism({0.1f, 0, 0}, kZero, ray);
+        const float z = prop->GetTransform().Position().z;
+        EXPECT_TRUE(z == -2.5f || z == -3.5f) << i << ": " << z;
+        helper->GetObject().SetActive(false);
+    }
+}
+
 TEST_F(Gizmo, ASurfaceDragOverEmptySpaceKeepsToItsOwnHits) {
     pb::TranInfo& snapping = *prop->tranInfo;
     snapping.set_ismagnetism(true);
@@ -438,35 +556,46 @@ TEST_F(Gizmo, VertexSnappingLooksPastTheTargetToTheMeshBehind) {
     EXPECT_EQ(std::abs(corner.z), 0.5f);
 }
 
-TEST_F(Gizmo, SnappingLooksPastWhatHangsOnTheTarget) {
-    // A wall behind the prop, spanning x from 0 to 3 with its front at z = -2.5, and a small box attached to the
-    // prop in front of it, between it and the view. The box moves with the prop: snapped onto it, the prop would
-    // hop from one of its corners to the next, or climb towards the view frame by frame.
+TEST_F(Gizmo, SnappingLooksPastWhatMovesWithTheTarget) {
+    // A wall behind the prop, spanning x from 0 to 3 with its front at z = -2.5, and a small box between the prop and
+    // the view that moves with the prop: attached to it, or selected with it. Snapped onto the box, the prop would hop
+    // from one of its corners to the next, or climb towards the view frame by frame.
     const Ref<ArchiveBase> wall = AddProp("pro_box", {1.5f, 0, -3});
     wall->GetTransform().SetLocalScale({3, 3, 1});
     const Ref<ArchiveBase> held = AddProp("pro_box", {0, 0, 0.7f});
     held->GetTransform().SetLocalScale({0.3f, 0.3f, 0.3f});
-    held->GetTransform().SetParent(prop->childContainer(), Keep::World);
-    Select({prop});
-    gizmo.SetTarget(prop->GetTransform());
-    EditNodes(Nodes::SetIsMagnetism, 1);
-    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Vertex);
-    RunFrames(2);
     std::vector<Vec3> steps;
     gizmo.onInOpt.Add(this, [&](Ref<Transform>, Vec3) { steps.push_back(prop->GetTransform().Position()); });
-
     const Vec2 pivot = ScreenOf(kZero);
-    Drag(pivot, pivot + Vec2{-240, 60}, 20);
-    ASSERT_FALSE(steps.empty());
-    for (const Vec3 step : steps) {
-        const bool onAWallCorner = (step.x == 0 || step.x == 3) && (step.z == -2.5f || step.z == -3.5f);
-        EXPECT_TRUE(onAWallCorner) << step.x << ", " << step.y << ", " << step.z;
+
+    for (const bool attached : {true, false}) {
+        prop->GetTransform().SetPosition(kZero);
+        held->GetTransform().SetParent(attached ? Ref<Transform>(prop->childContainer()) : nullptr, Keep::World);
+        held->GetTransform().SetPosition({0, 0, 0.7f});
+        if (attached) {
+            Select({prop});
+        } else {
+            Select({held, prop});  // The last one leads.
+        }
+        gizmo.SetTarget(prop->GetTransform());
+        EditNodes(Nodes::SetIsMagnetism, 1);
+        EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Vertex);
+        RunFrames(2);
+        steps.clear();
+        Drag(pivot, pivot + Vec2{-240, 60}, 20);
+        ASSERT_FALSE(steps.empty()) << attached;
+        for (const Vec3 step : steps) {
+            const bool onAWallCorner = (step.x == 0 || step.x == 3) && (step.z == -2.5f || step.z == -3.5f);
+            EXPECT_TRUE(onAWallCorner) << attached << ": " << step.x << ", " << step.y << ", " << step.z;
+        }
     }
 
     // Over nothing but the prop and what it holds, a surface drag leaves the prop where it is.
+    held->GetTransform().SetParent(prop->childContainer(), Keep::World);
     wall->GetObject().SetActive(false);
     prop->GetTransform().SetPosition(kZero);
-    gizmo.UpdatePivotPoint();
+    Select({prop});
+    gizmo.SetTarget(prop->GetTransform());
     gizmo.ohterHit.reset();
     EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Surface);
     RunFrames(2);
