@@ -87,17 +87,18 @@ TEST_F(ContentPoints, ARoundPointMovesItsPropForwardThenBackward) {
     Transform& moved = prop->GetTransform();
     moved.SetLocalPosition({5, 0, 0});
 
+    // Frames of a quarter of a second step over the last key: each play still ends on the pose it runs to.
     const std::vector<float> forward = Play(*point, moved);
     ASSERT_GE(forward.size(), 2u);
     EXPECT_TRUE(std::ranges::is_sorted(forward)) << testing::PrintToString(forward);
     EXPECT_LT(forward.front(), 1.0f);
-    EXPECT_GE(forward.back(), 1.5f);
+    EXPECT_FLOAT_EQ(forward.back(), 2);
 
     const std::vector<float> backward = Play(*point, moved);
     ASSERT_GE(backward.size(), 2u);
     EXPECT_TRUE(std::ranges::is_sorted(backward, std::greater<>())) << testing::PrintToString(backward);
     EXPECT_GE(backward.front(), 1.0f);
-    EXPECT_LE(backward.back(), 0.5f);
+    EXPECT_FLOAT_EQ(backward.back(), 0);
 }
 
 TEST_F(ContentPoints, ATapOnAPointInTheViewPlaysItAndThenShowsItsContent) {
