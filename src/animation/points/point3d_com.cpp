@@ -30,7 +30,11 @@ void Point3DCom::SaveContent(const std::string& id) {
     if (found == contents.end()) return;
     pb::KuvoContent& content = found.value();
     content.clear_points();
-    for (const Ref<ArchivePoint>& point : GetCurrentPoints()) *content.add_points() = point->pointData;
+    for (const Ref<ArchivePoint>& point : GetCurrentPoints()) {
+        // A point keeps the place it was given until it is saved; it may have been dragged since.
+        point->SaveData();
+        *content.add_points() = point->pointData;
+    }
 }
 
 void Point3DCom::LoadContent(const std::string& id) {
@@ -77,7 +81,10 @@ std::vector<Ref<ArchivePoint>> Point3DCom::GetCurrentPoints() const {
 
 std::vector<pb::Point3DExt> Point3DCom::GetCurPointsDatas() const {
     std::vector<pb::Point3DExt> datas;
-    for (const Ref<ArchivePoint>& point : GetCurrentPoints()) datas.push_back(point->pointData);
+    for (const Ref<ArchivePoint>& point : GetCurrentPoints()) {
+        point->SaveData();
+        datas.push_back(point->pointData);
+    }
     return datas;
 }
 

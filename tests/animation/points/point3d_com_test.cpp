@@ -191,6 +191,21 @@ TEST_F(ContentPoints, ContentsKeepTheirFirstIdAndSaveOnlyShownPoints) {
     EXPECT_FALSE(Points().contents.contains("a"));
 }
 
+// A point dragged to another place is saved where it stands, and the content puts it back there.
+TEST_F(ContentPoints, AContentKeepsItsPointsWhereTheyWereMovedTo) {
+    const Ref<ArchivePoint> point = NewPoint();
+    point->RefreshData(State(1));
+    point->GetTransform().SetPosition({6, 0, 2});
+    Points().AddContent("moved");
+    Points().SaveContent("moved");
+    ASSERT_EQ(Points().contents.at("moved").points_size(), 1);
+    EXPECT_EQ(Points().contents.at("moved").points(0).position().x(), 6);
+
+    point->GetTransform().SetPosition({0, 0, 0});
+    Points().LoadContent("moved");
+    EXPECT_THAT(point->GetTransform().Position(), IsNear(Vec3{6, 0, 2}));
+}
+
 TEST_F(ContentPoints, APointWithoutBindingsLoadsItsContentOnceItHasPlayed) {
     Points().LoadContents({Content("next", {3, 4})});
     const Ref<ArchivePoint> point = NewPoint();
