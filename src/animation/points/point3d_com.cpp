@@ -73,8 +73,9 @@ void Point3DCom::LoadContents(const std::vector<pb::KuvoContent>& loaded) {
 
 std::vector<Ref<ArchivePoint>> Point3DCom::GetCurrentPoints() const {
     std::vector<Ref<ArchivePoint>> shown;
+    // A hidden display layer keeps its points out of sight only: they are still the scene's.
     for (const Ref<ArchivePoint>& point : AllPoints()) {
-        if (point->GetObject().IsActiveInHierarchy() && point->IsEnabled()) shown.push_back(point);
+        if (point->IsActiveByItself() && point->IsEnabled()) shown.push_back(point);
     }
     return shown;
 }
@@ -91,7 +92,7 @@ std::vector<pb::Point3DExt> Point3DCom::GetCurPointsDatas() const {
 Ref<ArchivePoint> Point3DCom::AddPoint(pb::Point3DExt data) {
     Ref<ArchivePoint> taken;
     for (const Ref<ArchivePoint>& point : AllPoints()) {
-        if (!point->GetObject().IsActive()) taken = point;
+        if (!point->IsActiveByItself()) taken = point;
     }
     if (!taken) {
         const Ref<GoEntity> entity = World::Com<AssetsCom>()->AddPoint3D();

@@ -103,7 +103,7 @@ void ArchiveBase::Unpack(const pb::ArchiveNode& node) {
         SetIsLock(node.traninfo().islock());
         // Likewise a hidden layer keeps its members out of sight: the record takes the state, and the layer's showing
         // brings it back.
-        SetArchiveActive(node.traninfo().active(), IsHiddenByOthers());
+        SetActiveByItself(node.traninfo().active());
     }
     UnpackAttached(node);
 

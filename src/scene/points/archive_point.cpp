@@ -102,7 +102,7 @@ void ArchivePoint::RefreshData(pb::Point3DExt ext) {
     pointData = std::move(ext);
     SetColor(ProtocalTools::Color256ToColor(pointData.color()));
     GetTransform().SetPosition(ProtocalTools::StructToVector3(pointData.position()));
-    SetArchiveActive(true, false);
+    SetActiveByItself(true);
     Log("{}", pointData.datas_size());
     UpdateData();
 }

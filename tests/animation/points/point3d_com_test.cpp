@@ -206,6 +206,33 @@ TEST_F(ContentPoints, AContentKeepsItsPointsWhereTheyWereMovedTo) {
     EXPECT_THAT(point->GetTransform().Position(), IsNear(Vec3{6, 0, 2}));
 }
 
+// Points that the user put in a display layer and hid stay out of sight when a content gives them other states, and a
+// new point is never made of one of them; showing the layer shows the content.
+TEST_F(ContentPoints, PointsOfAHiddenDisplayLayerTakeAContentOutOfSight) {
+    const Ref<ArchivePoint> hidden = NewPoint(), other = NewPoint();
+    hidden->RefreshData(State(1));
+    other->RefreshData(State(2));
+    pb::SelectObject select;
+    select.set_object(hidden->index);
+    Send(pb::Command::SelectObject, select);
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    ASSERT_THAT(Shown(), ElementsAre("-", "2"));
+
+    Points().LoadContents({Content("two", {3, 4})});
+    Points().LoadContent("two");
+    EXPECT_THAT(Shown(), ElementsAre("-", "4"));
+    EXPECT_FLOAT_EQ(hidden->GetTransform().Position().x, 3);
+    Points().AddContent("saved");
+    Points().SaveContent("saved");
+    EXPECT_EQ(Points().contents.at("saved").points_size(), 2) << "the hidden point is still one of the scene's";
+    EXPECT_FALSE(Points().AddPoint(State(5)) == hidden);
+
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
+    EXPECT_TRUE(hidden->GetObject().IsActive());
+    EXPECT_FLOAT_EQ(hidden->GetTransform().Position().x, 3);
+}
+
 TEST_F(ContentPoints, APointWithoutBindingsLoadsItsContentOnceItHasPlayed) {
     Points().LoadContents({Content("next", {3, 4})});
     const Ref<ArchivePoint> point = NewPoint();
