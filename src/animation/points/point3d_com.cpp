@@ -73,9 +73,12 @@ void Point3DCom::LoadContents(const std::vector<pb::KuvoContent>& loaded) {
 
 std::vector<Ref<ArchivePoint>> Point3DCom::GetCurrentPoints() const {
     std::vector<Ref<ArchivePoint>> shown;
-    // A hidden display layer keeps its points out of sight only: they are still the scene's.
     for (const Ref<ArchivePoint>& point : AllPoints()) {
-        if (point->IsActiveByItself() && point->IsEnabled()) shown.push_back(point);
+        // A hidden display layer keeps its points out of sight only: they are still the scene's. What holds a point
+        // hides it as before.
+        const Ref<Transform> holder = point->GetTransform().Parent();
+        const bool isHeldOut = holder && !holder->GetObject().IsActiveInHierarchy();
+        if (point->IsActiveByItself() && !isHeldOut && point->IsEnabled()) shown.push_back(point);
     }
     return shown;
 }
