@@ -4,6 +4,7 @@
 #include "platform/base/scoped.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
+#include "scene/display_layers/display_layer_com.h"
 #include "scene/points/archive_point.h"
 
 namespace Kuvo3 {
@@ -94,8 +95,10 @@ std::vector<pb::Point3DExt> Point3DCom::GetCurPointsDatas() const {
 
 Ref<ArchivePoint> Point3DCom::AddPoint(pb::Point3DExt data) {
     Ref<ArchivePoint> taken;
+    // A point that a hidden display layer holds would not show what it is given.
+    const DisplayLayerCom& layers = *World::Com<DisplayLayerCom>();
     for (const Ref<ArchivePoint>& point : AllPoints()) {
-        if (!point->IsActiveByItself()) taken = point;
+        if (!point->IsActiveByItself() && !layers.Hides(*point)) taken = point;
     }
     if (!taken) {
         const Ref<GoEntity> entity = World::Com<AssetsCom>()->AddPoint3D();

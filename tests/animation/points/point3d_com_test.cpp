@@ -207,30 +207,38 @@ TEST_F(ContentPoints, AContentKeepsItsPointsWhereTheyWereMovedTo) {
 }
 
 // Points that the user put in a display layer and hid stay out of sight when a content gives them other states, and a
-// new point is never made of one of them; showing the layer shows the content.
+// new point is never made of one of them, which would not show; showing the layer shows the content.
 TEST_F(ContentPoints, PointsOfAHiddenDisplayLayerTakeAContentOutOfSight) {
-    const Ref<ArchivePoint> hidden = NewPoint(), other = NewPoint();
-    hidden->RefreshData(State(1));
+    const Ref<ArchivePoint> other = NewPoint(), hidden = NewPoint();
     other->RefreshData(State(2));
+    hidden->RefreshData(State(1));
     pb::SelectObject select;
     select.set_object(hidden->index);
     Send(pb::Command::SelectObject, select);
     Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
     Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
-    ASSERT_THAT(Shown(), ElementsAre("-", "2"));
+    ASSERT_THAT(Shown(), ElementsAre("2", "-"));
 
-    Points().LoadContents({Content("two", {3, 4})});
+    Points().LoadContents({Content("two", {3, 4}), Content("one", {6})});
     Points().LoadContent("two");
-    EXPECT_THAT(Shown(), ElementsAre("-", "4"));
-    EXPECT_FLOAT_EQ(hidden->GetTransform().Position().x, 3);
+    EXPECT_THAT(Shown(), ElementsAre("3", "-"));
+    EXPECT_FLOAT_EQ(hidden->GetTransform().Position().x, 4);
     Points().AddContent("saved");
     Points().SaveContent("saved");
     EXPECT_EQ(Points().contents.at("saved").points_size(), 2) << "the hidden point is still one of the scene's";
-    EXPECT_FALSE(Points().AddPoint(State(5)) == hidden);
+    const Ref<ArchivePoint> added = Points().AddPoint(State(5));
+    EXPECT_FALSE(added == hidden);
+    Points().DeletePoint(*added);
 
+    // A content of one state switches the hidden point off by itself as well; a new point still has to show.
+    Points().LoadContent("one");
+    EXPECT_FALSE(Points().AddPoint(State(7)) == hidden);
+    EXPECT_THAT(Shown(), ElementsAre("6", "-", "7"));
+
+    Points().LoadContent("two");
     Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
     EXPECT_TRUE(hidden->GetObject().IsActive());
-    EXPECT_FLOAT_EQ(hidden->GetTransform().Position().x, 3);
+    EXPECT_FLOAT_EQ(hidden->GetTransform().Position().x, 4);
 }
 
 TEST_F(ContentPoints, APointWithoutBindingsLoadsItsContentOnceItHasPlayed) {
