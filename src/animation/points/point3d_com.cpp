@@ -75,8 +75,8 @@ void Point3DCom::LoadContents(const std::vector<pb::KuvoContent>& loaded) {
 std::vector<Ref<ArchivePoint>> Point3DCom::GetCurrentPoints() const {
     std::vector<Ref<ArchivePoint>> shown;
     for (const Ref<ArchivePoint>& point : AllPoints()) {
-        // A hidden display layer keeps its points out of sight only: they are still the scene's. What holds a point
-        // hides it as before.
+        // A hidden display layer keeps its points out of sight only: they are still the scene's. A point inside a
+        // hidden group is hidden with the group, and left out.
         const Ref<Transform> holder = point->GetTransform().Parent();
         const bool isHeldOut = holder && !holder->GetObject().IsActiveInHierarchy();
         if (point->IsActiveByItself() && !isHeldOut && point->IsEnabled()) shown.push_back(point);
