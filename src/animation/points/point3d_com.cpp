@@ -4,6 +4,7 @@
 #include "platform/base/scoped.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
+#include "scene/display_layers/display_layer_com.h"
 #include "scene/points/archive_point.h"
 
 namespace Kuvo3 {
@@ -30,7 +31,11 @@ void Point3DCom::SaveContent(const std::string& id) {
     if (found == contents.end()) return;
     pb::KuvoContent& content = found.value();
     content.clear_points();
-    for (const Ref<ArchivePoint>& point : GetCurrentPoints()) *content.add_points() = point->pointData;
+    for (const Ref<ArchivePoint>& point : GetCurrentPoints()) {
+        // A point keeps the place it was given until it is saved; it may have been dragged since.
+        point->SaveData();
+        *content.add_points() = point->pointData;
+    }
 }
 
 void Point3DCom::LoadContent(const std::string& id) {
@@ -70,21 +75,30 @@ void Point3DCom::LoadContents(const std::vector<pb::KuvoContent>& loaded) {
 std::vector<Ref<ArchivePoint>> Point3DCom::GetCurrentPoints() const {
     std::vector<Ref<ArchivePoint>> shown;
     for (const Ref<ArchivePoint>& point : AllPoints()) {
-        if (point->GetObject().IsActiveInHierarchy() && point->IsEnabled()) shown.push_back(point);
+        // A hidden display layer keeps its points out of sight only: they are still the scene's. A point inside a
+        // hidden group is hidden with the group, and left out.
+        const Ref<Transform> holder = point->GetTransform().Parent();
+        const bool isHeldOut = holder && !holder->GetObject().IsActiveInHierarchy();
+        if (point->IsActiveByItself() && !isHeldOut && point->IsEnabled()) shown.push_back(point);
     }
     return shown;
 }
 
 std::vector<pb::Point3DExt> Point3DCom::GetCurPointsDatas() const {
     std::vector<pb::Point3DExt> datas;
-    for (const Ref<ArchivePoint>& point : GetCurrentPoints()) datas.push_back(point->pointData);
+    for (const Ref<ArchivePoint>& point : GetCurrentPoints()) {
+        point->SaveData();
+        datas.push_back(point->pointData);
+    }
     return datas;
 }
 
 Ref<ArchivePoint> Point3DCom::AddPoint(pb::Point3DExt data) {
     Ref<ArchivePoint> taken;
+    // A point that a hidden display layer holds would not show what it is given.
+    const DisplayLayerCom& layers = *World::Com<DisplayLayerCom>();
     for (const Ref<ArchivePoint>& point : AllPoints()) {
-        if (!point->GetObject().IsActive()) taken = point;
+        if (!point->IsActiveByItself() && !layers.Hides(*point)) taken = point;
     }
     if (!taken) {
         const Ref<GoEntity> entity = World::Com<AssetsCom>()->AddPoint3D();

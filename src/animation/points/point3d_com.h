@@ -45,10 +45,12 @@ public:
 
     // ---- Points
 
-    /// The points that are shown and enabled, in ring order.
+    /// The points that their own switch shows and that are enabled, in ring order, also those a hidden layer keeps out
+    /// of sight.
     std::vector<Ref<ArchivePoint>> GetCurrentPoints() const;
     std::vector<pb::Point3DExt> GetCurPointsDatas() const;
-    /// Shows `data` on the last hidden point, or on a new one when every point is shown, and returns it.
+    /// Shows `data` on the last point that is hidden by its own switch and by no display layer, or on a new one when
+    /// there is none, and returns it.
     Ref<ArchivePoint> AddPoint(pb::Point3DExt data);
     void DeletePoint(ArchivePoint& point);
     /// Has every point find its objects again. Each point's bindings are replaced, never added to.

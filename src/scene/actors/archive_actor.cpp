@@ -176,7 +176,11 @@ void ArchiveActor::Unpack(const pb::ArchiveNode& node) {
     // The rig and the model's components work only while they run.
     SetArchiveActive(true);
     const ScopeExit hideAgain([&] {
-        if (node.has_traninfo() && !node.traninfo().active()) SetArchiveActive(false);
+        if (node.has_traninfo() && !node.traninfo().active()) {
+            SetArchiveActive(false);
+        } else if (IsHiddenByOthers()) {
+            GetObject().SetActive(false);
+        }
     });
 
     id = node.id();

@@ -101,7 +101,9 @@ void ArchiveBase::Unpack(const pb::ArchiveNode& node) {
         tranInfo->set_islockindisplaylayer(World::Com<DisplayLayerCom>()->Locks(*this));
         World::Com<ChannelBoxCom>()->AddOriginTranInfoToDic(GetTransform(), tranInfo);
         SetIsLock(node.traninfo().islock());
-        SetArchiveActive(node.traninfo().active(), false);
+        // Likewise a hidden layer keeps its members out of sight: the record takes the state, and the layer's showing
+        // brings it back.
+        SetActiveByItself(node.traninfo().active());
     }
     UnpackAttached(node);
 

@@ -1,5 +1,7 @@
 #include "scene/points/archive_point.h"
 
+#include <algorithm>
+
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/keys/anim_com.h"
 #include "animation/points/point3d_com.h"
@@ -100,7 +102,7 @@ void ArchivePoint::RefreshData(pb::Point3DExt ext) {
     pointData = std::move(ext);
     SetColor(ProtocalTools::Color256ToColor(pointData.color()));
     GetTransform().SetPosition(ProtocalTools::StructToVector3(pointData.position()));
-    SetArchiveActive(true, false);
+    SetActiveByItself(true);
     Log("{}", pointData.datas_size());
     UpdateData();
 }
@@ -155,15 +157,19 @@ void ArchivePoint::BeforePlay() {
 }
 
 void ArchivePoint::OnPlay() {
+    const float before = playTime;
     playTime += Clock::DeltaTime();
     isPLaying = false;
     const auto frameRate = static_cast<float>(AnimCom::frameRate());
     for (Clips& slot : bindingAnimDatas) {
         for (auto& [clip, bindObj, sampler] : slot) {
-            if (!clip || !bindObj || clip->Length() <= playTime) continue;
-            const float time = isInversed ? clip->Length() - playTime : playTime;
+            if (!clip || !bindObj || clip->Length() <= before) continue;
+            // A clip that runs out within this frame still shows its last key: the object ends where it was keyed to,
+            // however long the frames are.
+            const float at = std::min(playTime, clip->Length());
+            const float time = isInversed ? clip->Length() - at : at;
             sampler.Sample(*clip, bindObj->GetTransform(), Round(time * frameRate) / frameRate);
-            isPLaying = true;
+            if (clip->Length() > playTime) isPLaying = true;
         }
     }
 }

@@ -87,17 +87,18 @@ TEST_F(ContentPoints, ARoundPointMovesItsPropForwardThenBackward) {
     Transform& moved = prop->GetTransform();
     moved.SetLocalPosition({5, 0, 0});
 
+    // Frames of a quarter of a second step over the last key: each play still ends on the pose it runs to.
     const std::vector<float> forward = Play(*point, moved);
     ASSERT_GE(forward.size(), 2u);
     EXPECT_TRUE(std::ranges::is_sorted(forward)) << testing::PrintToString(forward);
     EXPECT_LT(forward.front(), 1.0f);
-    EXPECT_GE(forward.back(), 1.5f);
+    EXPECT_FLOAT_EQ(forward.back(), 2);
 
     const std::vector<float> backward = Play(*point, moved);
     ASSERT_GE(backward.size(), 2u);
     EXPECT_TRUE(std::ranges::is_sorted(backward, std::greater<>())) << testing::PrintToString(backward);
     EXPECT_GE(backward.front(), 1.0f);
-    EXPECT_LE(backward.back(), 0.5f);
+    EXPECT_FLOAT_EQ(backward.back(), 0);
 }
 
 TEST_F(ContentPoints, ATapOnAPointInTheViewPlaysItAndThenShowsItsContent) {
@@ -188,6 +189,56 @@ TEST_F(ContentPoints, ContentsKeepTheirFirstIdAndSaveOnlyShownPoints) {
 
     Points().DeleteContent("a");
     EXPECT_FALSE(Points().contents.contains("a"));
+}
+
+// A point dragged to another place is saved where it stands, and the content puts it back there.
+TEST_F(ContentPoints, AContentKeepsItsPointsWhereTheyWereMovedTo) {
+    const Ref<ArchivePoint> point = NewPoint();
+    point->RefreshData(State(1));
+    point->GetTransform().SetPosition({6, 0, 2});
+    Points().AddContent("moved");
+    Points().SaveContent("moved");
+    ASSERT_EQ(Points().contents.at("moved").points_size(), 1);
+    EXPECT_EQ(Points().contents.at("moved").points(0).position().x(), 6);
+
+    point->GetTransform().SetPosition({0, 0, 0});
+    Points().LoadContent("moved");
+    EXPECT_THAT(point->GetTransform().Position(), IsNear(Vec3{6, 0, 2}));
+}
+
+// Points that the user put in a display layer and hid stay out of sight when a content gives them other states, and a
+// new point is never made of one of them, which would not show; showing the layer shows the content.
+TEST_F(ContentPoints, PointsOfAHiddenDisplayLayerTakeAContentOutOfSight) {
+    const Ref<ArchivePoint> other = NewPoint(), hidden = NewPoint();
+    other->RefreshData(State(2));
+    hidden->RefreshData(State(1));
+    pb::SelectObject select;
+    select.set_object(hidden->index);
+    Send(pb::Command::SelectObject, select);
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    ASSERT_THAT(Shown(), ElementsAre("2", "-"));
+
+    Points().LoadContents({Content("two", {3, 4}), Content("one", {6})});
+    Points().LoadContent("two");
+    EXPECT_THAT(Shown(), ElementsAre("3", "-"));
+    EXPECT_FLOAT_EQ(hidden->GetTransform().Position().x, 4);
+    Points().AddContent("saved");
+    Points().SaveContent("saved");
+    EXPECT_EQ(Points().contents.at("saved").points_size(), 2) << "the hidden point is still one of the scene's";
+    const Ref<ArchivePoint> added = Points().AddPoint(State(5));
+    EXPECT_FALSE(added == hidden);
+    Points().DeletePoint(*added);
+
+    // A content of one state switches the hidden point off by itself as well; a new point still has to show.
+    Points().LoadContent("one");
+    EXPECT_FALSE(Points().AddPoint(State(7)) == hidden);
+    EXPECT_THAT(Shown(), ElementsAre("6", "-", "7"));
+
+    Points().LoadContent("two");
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
+    EXPECT_TRUE(hidden->GetObject().IsActive());
+    EXPECT_FLOAT_EQ(hidden->GetTransform().Position().x, 4);
 }
 
 TEST_F(ContentPoints, APointWithoutBindingsLoadsItsContentOnceItHasPlayed) {

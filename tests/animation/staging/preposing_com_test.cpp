@@ -758,6 +758,38 @@ TEST_F(Presets, TheIdRecordListsEveryFramesMembersAndTheirConstraints) {
     EXPECT_TRUE(config["frames"][0]["nodes"][0]["name"].is_null());
 }
 
+// A frame staged again puts its objects back, but a display layer that the user hid keeps its members out of sight:
+// the layer still says hidden, and showing it brings them back.
+TEST_F(Presets, MembersOfAHiddenDisplayLayerStayHiddenWhenAFrameIsStaged) {
+    const Ref<ArchiveBase> box = AddProp("pro_box", {1, 0, 0});
+    const Ref<ArchiveBase> figure = World::Com<AssetsCom>()
+                                        ->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"))
+                                        ->GetComponent<ArchiveBase>();
+    const Ref<ArchiveBase> sphere = AddProp("pro_sphere", {-1, 0, 0});
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateEmpty"})");
+    for (const Ref<ArchiveBase>& member : {box, figure}) {
+        pb::SelectObject select;
+        select.set_object(member->index);
+        Send(pb::Command::SelectObject, select);
+        Send<pb::DisplayLayerOperation>(R"({"operType": "AddSelected", "layerID": 1})");
+    }
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    ASSERT_FALSE(box->GetObject().IsActive());
+    ASSERT_FALSE(figure->GetObject().IsActive());
+    ASSERT_TRUE(Operate(Operation::Save));
+
+    box->GetTransform().SetPosition({3, 0, 0});
+    ASSERT_TRUE(Operate(Operation::PlayPose, "prepose_1", "默认"));
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(Vec3{1, 0, 0}));
+    EXPECT_FALSE(box->GetObject().IsActive());
+    EXPECT_FALSE(figure->GetObject().IsActive());
+    EXPECT_TRUE(sphere->GetObject().IsActive());
+
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
+    EXPECT_TRUE(box->GetObject().IsActive());
+    EXPECT_TRUE(figure->GetObject().IsActive());
+}
+
 TEST_F(Presets, TwoLightNodesTakeTheTwoLightMembersInRingOrder) {
     // The scene's directional light and a second one, both members of the saved frame.
     Send<pb::CreateLight>(R"({"lType": "Point"})");

@@ -66,8 +66,9 @@ TEST_F(Points, ARoundPointPlaysWholeFramesThereAndBack) {
         Point().AfterPlay();
         return frames;
     };
-    EXPECT_THAT(play(), testing::Pointwise(testing::FloatNear(1e-3f), {7, 14, 22, 22}));
-    EXPECT_THAT(play(), testing::Pointwise(testing::FloatNear(1e-3f), {17, 10, 2, 2}));
+    // The frame that steps past the end shows the last key, so that each play ends where its clip does.
+    EXPECT_THAT(play(), testing::Pointwise(testing::FloatNear(1e-3f), {7, 14, 22, 24}));
+    EXPECT_THAT(play(), testing::Pointwise(testing::FloatNear(1e-3f), {17, 10, 2, 0}));
     EXPECT_TRUE(Point().GetComponentInChildren<Renderer>()->IsEnabled());
 }
 
