@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "core/undo/oper_stack_com.h"
@@ -304,6 +305,52 @@ TEST_F(HandlesByTouch, AFingersBoneSeenCloseKeepsItsPressWithinThePalmsReach) {
         EXPECT_EQ(handles.lastSelectBone->optType, OptType::FK) << EnumName(path);
         EXPECT_EQ(handles.lastSelectBone->fkPath, path);
     }
+}
+
+// Undoing a pick gives back the handle chosen before it as it was: under the gizmo, and drawn as the chosen one. A
+// control that was dragged in between is recorded as the gizmo's target, and a bone is lit by itself, not as the bone
+// that the pointer was on last.
+TEST_F(HandlesByTouch, UndoingAPickGivesBackThePreviousHandleAsChosen) {
+    const auto chosen = [&] {
+        std::vector<std::string> names;
+        for (const Shared<BonePoint>& point : handles.curSelectBones)
+            names.push_back(point->optType == OptType::IK ? EnumName(point->ikType) : EnumName(point->fkPath));
+        return names;
+    };
+    OperStackCom& history = *World::Com<OperStackCom>();
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    Slide(DiscOf(IKtype::RightFoot), {0, 0});
+    ASSERT_EQ(chosen(), std::vector<std::string>{"RightFoot"});
+    history.Undo();
+    RunFrames(2);
+    EXPECT_EQ(chosen(), std::vector<std::string>{"LeftHand"});
+    EXPECT_EQ(handles.lastSelectBone, handles.curSelectBones.empty() ? nullptr : handles.curSelectBones[0]);
+    EXPECT_TRUE(gizmo.IsTargetObj(actor.Rig()->GetIK(IKtype::LeftHand)->GetControl()));
+    history.Redo();
+    RunFrames(2);
+    EXPECT_EQ(chosen(), std::vector<std::string>{"RightFoot"});
+
+    Send<pb::SetBoneShowMode>(R"({"mode": "Fk"})");
+    RunFrames(2);
+    const auto pickBone = [&](HumanBone from, HumanBone to) {
+        Slide(Screen(Lerp(Bone(actor, from).Position(), Bone(actor, to).Position(), 0.5f)), {0, 0});
+        return handles.curSelectBones.empty() ? nullptr : handles.curSelectBones[0]->tran->GetComponent<FKBone>();
+    };
+    const auto isLit = [&](const Ref<FKBone>& handle) {
+        return handle->render->materials.at(0) == actor.Rig()->fk->select_boneMaterial();
+    };
+    const Ref<FKBone> forearm = pickBone(HumanBone::LeftLowerArm, HumanBone::LeftHand);
+    ASSERT_EQ(chosen(), std::vector<std::string>{"LeftForeArm"});
+    const Ref<FKBone> shin = pickBone(HumanBone::RightLowerLeg, HumanBone::RightFoot);
+    ASSERT_EQ(chosen(), std::vector<std::string>{"RightLeg"});
+    ASSERT_TRUE(isLit(shin) && !isLit(forearm));
+    history.Undo();
+    RunFrames(2);
+    EXPECT_EQ(chosen(), std::vector<std::string>{"LeftForeArm"});
+    EXPECT_TRUE(isLit(forearm));
+    EXPECT_FALSE(isLit(shin));
+    EXPECT_TRUE(gizmo.IsTargetObj(forearm->GetTransform()));
 }
 
 }  // namespace
