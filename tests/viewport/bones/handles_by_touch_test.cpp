@@ -4,6 +4,7 @@
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "core/undo/oper_stack_com.h"
+#include "core/world/ring.h"
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
@@ -351,6 +352,22 @@ TEST_F(HandlesByTouch, UndoingAPickGivesBackThePreviousHandleAsChosen) {
     EXPECT_TRUE(isLit(forearm));
     EXPECT_FALSE(isLit(shin));
     EXPECT_TRUE(gizmo.IsTargetObj(forearm->GetTransform()));
+}
+
+// A scene saved with a figure selected opens with her controls at hand: picked again, her hand follows the finger.
+TEST_F(HandlesByTouch, AFigureSelectedWhenSavedKeepsHerControlsInTheReopenedScene) {
+    ASSERT_EQ(handles.ikCom, actor.Rig());
+    const int index = actor.index;
+    SaveAndReopenScene();
+    const ArchiveActor& reopened = *Ring::Get().Find<ArchiveActor>(index);
+    input.SetCurCtrlLayer(CtrlLayer::Camera);
+    input.CameraOnClick(Screen(reopened.Rig()->GetBone(HumanBone::Spine)->Position()));
+    RunSeconds(0.5);
+    ASSERT_EQ(handles.ikCom, reopened.Rig());
+    const Transform& hand = reopened.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    const Vec3 before = hand.Position();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), before), 0.05f);
 }
 
 }  // namespace
