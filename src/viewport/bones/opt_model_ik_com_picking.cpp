@@ -191,7 +191,8 @@ Shared<BonePoint> OptModelIkCom::GetNearestBone(Vec3 mousePos) {
 bool OptModelIkCom::IsPickable(const BonePoint& point) const {
     if (point.optType != OptType::IK || !point.ik || point.circle.empty() || point.ring.size() < 2) return false;
     const IKCtrl& control = *point.ik;
-    return control.canOpt && control.active && !control.lockInDisplayer;
+    // A control that is not drawn, as one of a hidden layer, takes no press: it would be pulled unseen.
+    return control.canOpt && control.active && !control.lockInDisplayer && IsVisible(point);
 }
 
 Shared<BonePoint> OptModelIkCom::PalmAt(Vec3 mousePos, const Camera& view) const {

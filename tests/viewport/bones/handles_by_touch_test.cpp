@@ -370,5 +370,43 @@ TEST_F(HandlesByTouch, AFigureSelectedWhenSavedKeepsHerControlsInTheReopenedScen
     EXPECT_GT(Distance(hand.Position(), before), 0.05f);
 }
 
+// A layer that is hidden takes its controls out of sight and out of reach: a press where the hand's disc was leaves
+// the hand where it is, until the layer shows again.
+TEST_F(HandlesByTouch, AControlInAHiddenLayerIsNotPulled) {
+    const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    const Vec3 disc = DiscOf(IKtype::LeftHand);
+    Slide(disc, {0, 0});
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    const int layer = Ask<pb::DisplayLayerOperation>(R"({"operType": "GetData"})").infos(0).layerid();
+    const auto show = [&](bool isOn) {
+        pb::DisplayLayerOperation request;
+        request.set_layerid(layer);
+        request.set_opertype(pb::DisplayLayerOperation::Show);
+        request.set_ison(isOn);
+        Send(request);
+        RunFrames(2);
+    };
+    // The figure picked afresh, with no gizmo on a handle.
+    const auto pickHer = [&] {
+        Send<pb::UnSelectObject>(R"({"object": -1})");
+        input.SetCurCtrlLayer(CtrlLayer::Camera);
+        input.CameraOnClick(Screen(actor.Rig()->GetBone(HumanBone::Spine)->Position()));
+        RunSeconds(0.5);
+        ASSERT_EQ(handles.ikCom, actor.Rig());
+    };
+    show(false);
+    pickHer();
+    const Vec3 before = hand.Position();
+    Slide(disc, {0, 60});
+    EXPECT_THAT(hand.Position(), IsNear(before));
+    const Shared<BonePoint> picked = handles.lastSelectBone;
+    EXPECT_TRUE(!picked || picked->ikType != IKtype::LeftHand);
+
+    show(true);
+    pickHer();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), before), 0.05f);
+}
+
 }  // namespace
 }  // namespace Kuvo3
