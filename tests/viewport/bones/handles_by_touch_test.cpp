@@ -408,5 +408,23 @@ TEST_F(HandlesByTouch, AControlInAHiddenLayerIsNotPulled) {
     EXPECT_GT(Distance(hand.Position(), before), 0.05f);
 }
 
+// A locked layer keeps its controls where they are, also the one that the gizmo was on when the layer was locked.
+TEST_F(HandlesByTouch, AControlInALockedLayerStaysWhereItIs) {
+    const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    Slide(DiscOf(IKtype::LeftHand), {0, 0});
+    ASSERT_TRUE(World::Com<ModelSublineCom>()->IsTargetObj(actor.Rig()->GetIK(IKtype::LeftHand)->GetControl()));
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"layerID": 1, "operType": "Lock", "isOn": true})");
+    RunFrames(2);
+    const Vec3 before = hand.Position();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_THAT(hand.Position(), IsNear(before));
+
+    Send<pb::DisplayLayerOperation>(R"({"layerID": 1, "operType": "Lock", "isOn": false})");
+    RunFrames(2);
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), before), 0.05f);
+}
+
 }  // namespace
 }  // namespace Kuvo3
