@@ -431,7 +431,8 @@ void OptModelIkCom::OnTranSelectHistory(const std::any& obj) {
             selectCom->OnOptSelect(*info->tran, info->objType, info->maskMode, info->updatePos, true);
             // A handle that was picked, then dragged, is recorded as the gizmo's target. It comes back marked as
             // picked, as it was, or the gizmo would sit on a handle drawn as not chosen.
-            if (const Shared<BonePoint> point = PointHandledBy(fkPoints, *info->tran, info->objType)) {
+            const Shared<BonePoint> point = ikCom ? PointHandledBy(fkPoints, *info->tran, info->objType) : nullptr;
+            if (point) {
                 Select(point, true);
                 lastSelectBone = point;
                 if (point->optType == OptType::FK) ikCom->fk->OnBoneSelected(point->tran, true);
