@@ -155,9 +155,13 @@ void MaterialCom::BeginEdit(ArchiveBase& archive) {
 
 void MaterialCom::EndEdit() {
     if (!curAr) return;
+    // Entries of objects that are gone do not count: while a scene is opened, the selection still holds those of the
+    // scene before it, and the new figures would keep the handles hidden that the edit hides.
     const auto& selection = World::Com<ObjSelectCom>()->selectTranList;
-    const bool isFirst = !selection.empty() && selection.front()->archiveBase == curAr;
-    if (!selection.empty() && !isFirst) return;
+    const auto front = std::ranges::find_if(
+        selection, [](const Shared<ObjTranInfo>& entry) { return entry->archiveBase || entry->transform; });
+    const bool isFirst = front != selection.end() && (*front)->archiveBase == curAr;
+    if (front != selection.end() && !isFirst) return;
     // All its handles show only while the view has it selected. A host's edit by index puts an object at the head of
     // the list without selecting it in the view, and nothing would take its handles away again.
     const Ref<OptModelIkCom> overlay = World::Com<OptModelIkCom>();

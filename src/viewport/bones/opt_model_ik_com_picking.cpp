@@ -94,6 +94,17 @@ float DistanceFromLine(const Ray& ray, Vec3 point) {
     return Length(v) * std::sin(angle);
 }
 
+/// The point whose bone or control the gizmo takes as `tran`; empty for none.
+Shared<BonePoint> PointHandledBy(const std::vector<Shared<BonePoint>>& points, const Transform& tran, ObjType type) {
+    if (type != ObjType::IK && type != ObjType::FK) return nullptr;
+    const auto found = std::ranges::find_if(points, [&](const Shared<BonePoint>& point) {
+        if (type == ObjType::FK) return point->optType == OptType::FK && point->tran.Get() == &tran;
+        return point->optType == OptType::IK && point->ik && !IsTip(point->ikType) &&
+               point->ik->GetControl().Get() == &tran;
+    });
+    return found == points.end() ? nullptr : *found;
+}
+
 }  // namespace
 
 // ---- Hit tests
@@ -180,7 +191,8 @@ Shared<BonePoint> OptModelIkCom::GetNearestBone(Vec3 mousePos) {
 bool OptModelIkCom::IsPickable(const BonePoint& point) const {
     if (point.optType != OptType::IK || !point.ik || point.circle.empty() || point.ring.size() < 2) return false;
     const IKCtrl& control = *point.ik;
-    return control.canOpt && control.active && !control.lockInDisplayer;
+    // A control that is not drawn, as one of a hidden layer, takes no press: it would be pulled unseen.
+    return control.canOpt && control.active && !control.lockInDisplayer && IsVisible(point);
 }
 
 Shared<BonePoint> OptModelIkCom::PalmAt(Vec3 mousePos, const Camera& view) const {
@@ -345,7 +357,8 @@ void OptModelIkCom::OptBone(Shared<BonePoint> bp, bool updateCtrl, bool addHisto
         if (!updateCtrl && !IsTip(bp->ikType)) return selectCom->SetStartOptObj();
     } else {
         if (bp->optType == OptType::FK) {
-            ikCom->fk->UpdateSelectShow(bp->isSelect);
+            // The bone is lit by itself: the last bone under the pointer is another one when undo brings it back.
+            ikCom->fk->OnBoneSelected(bp->tran, bp->isSelect);
             tran = bp->tran;
             if (PreferenceSettingCom::Values().fkMaskMove) locks.push_back(pb::Move);
             ModModel::Instance().selectObj = tran;
@@ -414,8 +427,18 @@ void OptModelIkCom::OnTranSelectHistory(const std::any& obj) {
     if (!obj.has_value()) return;
     if (const auto* info = std::any_cast<ObjSelectHistoryInfo>(&obj)) {
         if (!info->tran) return;
-        if (info->gizmo)
-            return selectCom->OnOptSelect(*info->tran, info->objType, info->maskMode, info->updatePos, true);
+        if (info->gizmo) {
+            selectCom->OnOptSelect(*info->tran, info->objType, info->maskMode, info->updatePos, true);
+            // A handle that was picked, then dragged, is recorded as the gizmo's target. It comes back marked as
+            // picked, as it was, or the gizmo would sit on a handle drawn as not chosen.
+            const Shared<BonePoint> point = ikCom ? PointHandledBy(fkPoints, *info->tran, info->objType) : nullptr;
+            if (point) {
+                Select(point, true);
+                lastSelectBone = point;
+                if (point->optType == OptType::FK) ikCom->fk->OnBoneSelected(point->tran, true);
+            }
+            return;
+        }
         selectCom->ClearAndAddSelectEntity(*info->tran, info->objType, /*startOpt=*/false);
         selectCom->SendOnSelectChangeBy3D();
     } else if (const auto* recorded = std::any_cast<Shared<BonePoint>>(&obj)) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "actor/rig/fk/fk_bone.h"
+#include "actor/rig/ik/ik_ctrl.h"
 #include "common/tools/command_keys.h"
 #include "core/bus/protocal_tools.h"
 #include "core/undo/commits.h"
@@ -21,6 +23,14 @@ namespace {
 
 bool Refuses(const std::vector<pb::SublineOptMode>& list, pb::SublineOptMode mode) {
     return std::ranges::find(list, mode) != list.end();
+}
+
+/// Whether the target is a rig's control or bone that a locked layer holds. The figure's own record knows nothing of
+/// it, and the gizmo may still be on the handle that was picked before its layer was locked.
+bool IsHandleLockedByItsLayer(const Transform& target) {
+    if (const Ref<IKCtrl> control = target.GetComponent<IKCtrl>(); control && control->lockInDisplayer) return true;
+    return std::ranges::any_of(target.GetComponents<FKBone>(),
+                               [](const Ref<FKBone>& bone) { return bone && bone->lockInDisplayer; });
 }
 
 }  // namespace
@@ -119,6 +129,7 @@ std::array<bool, 3> ModelSublineCom::LockedAxes() const {
     } else if (targetArchive) {
         whole = targetArchive->tranInfo->islock() || targetArchive->tranInfo->islockindisplaylayer();
     }
+    whole = whole || IsHandleLockedByItsLayer(*targetObj);
     if (whole) return {true, true, true};
     const ChannelBoxCom& channels = *World::Com<ChannelBoxCom>();
     return {channels.IsLock(targetObj, transformType, pb::X), channels.IsLock(targetObj, transformType, pb::Y),

@@ -1,6 +1,7 @@
 #include "viewport/grid/view_grid_component.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/tools/utils.h"
 #include "common/utils/value_mapping.h"
@@ -117,9 +118,13 @@ bool ViewGridComponent::DrawGrid(int w, int h) const {
 bool ViewGridComponent::AddDiagonalLines(int w, float tarW1, float tarW2, Color& c) const {
     c = {0, 0, 0, 1};
     if (!isDrawGrid) return false;
-    // The fade reaches over one pixel of the screen, which is one texture pixel or more.
+    // The fade reaches over one pixel of the screen, which is one texture pixel or more. It is measured across the
+    // line, not along the row: a diagonal of a wide view crosses several columns in each row, and would otherwise
+    // break up into dots there while a tall view's stays whole.
     const float reach = texelsPerPixel_;
-    const float d1 = std::abs(static_cast<float>(w) - tarW1), d2 = std::abs(static_cast<float>(w) - tarW2);
+    const float across = 1 / std::sqrt(1 + slope * slope);
+    const float d1 = std::abs(static_cast<float>(w) - tarW1) * across;
+    const float d2 = std::abs(static_cast<float>(w) - tarW2) * across;
     float t = 0;
     if (d1 <= reach) {
         t = d1;

@@ -47,7 +47,8 @@ public:
 
     // The tests of one pixel, in the order in which painting applies them.
     bool DrawGrid(int w, int h) const;
-    /// Whether column `w` lies within a pixel of `tarW1` or `tarW2`, and in what colour.
+    /// Whether column `w` of a row lies within a pixel of either diagonal, which crosses that row at `tarW1` or
+    /// `tarW2`, measured across the diagonal; and in what colour.
     bool AddDiagonalLines(int w, float tarW1, float tarW2, Color& c) const;
     bool DrawMinBox(int curW, int curH) const;
     bool DrawMaxBox(int curW, int curH) const;

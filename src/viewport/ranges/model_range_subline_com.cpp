@@ -143,8 +143,9 @@ void ModelRangeSublineCom::DrawBall(const Transform& tran, float r, Color lineCo
 
 void ModelRangeSublineCom::DrawPointLight(ArchiveLight& light, ImmediateBatch& batch) {
     const pb::LightNode& node = light.curNode();
-    // The sphere shrinks as the fall-off slider grows: 0 reaches 9 metres.
-    const float r = (100 - node.range()) * 0.09f;
+    // The sphere shrinks as the fall-off slider grows: 0 reaches 9 metres, 100 nothing. It is as far as the light
+    // reaches, which takes a position past either end of the slider as that end.
+    const float r = light.thisLight ? light.thisLight->range : (100 - Clamp(node.range(), 0, 100)) * 0.09f;
     DrawBall(light.GetTransform(), r, lightLineColor, node.isshowrangesublinefillcolor() ? &lightSublineColor : nullptr,
              batch);
 }

@@ -1,8 +1,10 @@
 #include <functional>
 
+#include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "core/undo/oper_stack_com.h"
+#include "core/world/ring.h"
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
@@ -304,6 +306,124 @@ TEST_F(HandlesByTouch, AFingersBoneSeenCloseKeepsItsPressWithinThePalmsReach) {
         EXPECT_EQ(handles.lastSelectBone->optType, OptType::FK) << EnumName(path);
         EXPECT_EQ(handles.lastSelectBone->fkPath, path);
     }
+}
+
+// Undoing a pick gives back the handle chosen before it as it was: under the gizmo, and drawn as the chosen one. A
+// control that was dragged in between is recorded as the gizmo's target, and a bone is lit by itself, not as the bone
+// that the pointer was on last.
+TEST_F(HandlesByTouch, UndoingAPickGivesBackThePreviousHandleAsChosen) {
+    const auto chosen = [&] {
+        std::vector<std::string> names;
+        for (const Shared<BonePoint>& point : handles.curSelectBones)
+            names.push_back(point->optType == OptType::IK ? EnumName(point->ikType) : EnumName(point->fkPath));
+        return names;
+    };
+    OperStackCom& history = *World::Com<OperStackCom>();
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    Slide(DiscOf(IKtype::RightFoot), {0, 0});
+    ASSERT_EQ(chosen(), std::vector<std::string>{"RightFoot"});
+    history.Undo();
+    RunFrames(2);
+    EXPECT_EQ(chosen(), std::vector<std::string>{"LeftHand"});
+    EXPECT_EQ(handles.lastSelectBone, handles.curSelectBones.empty() ? nullptr : handles.curSelectBones[0]);
+    EXPECT_TRUE(gizmo.IsTargetObj(actor.Rig()->GetIK(IKtype::LeftHand)->GetControl()));
+    history.Redo();
+    RunFrames(2);
+    EXPECT_EQ(chosen(), std::vector<std::string>{"RightFoot"});
+
+    Send<pb::SetBoneShowMode>(R"({"mode": "Fk"})");
+    RunFrames(2);
+    const auto pickBone = [&](HumanBone from, HumanBone to) {
+        Slide(Screen(Lerp(Bone(actor, from).Position(), Bone(actor, to).Position(), 0.5f)), {0, 0});
+        return handles.curSelectBones.empty() ? nullptr : handles.curSelectBones[0]->tran->GetComponent<FKBone>();
+    };
+    const auto isLit = [&](const Ref<FKBone>& handle) {
+        return handle->render->materials.at(0) == actor.Rig()->fk->select_boneMaterial();
+    };
+    const Ref<FKBone> forearm = pickBone(HumanBone::LeftLowerArm, HumanBone::LeftHand);
+    ASSERT_EQ(chosen(), std::vector<std::string>{"LeftForeArm"});
+    const Ref<FKBone> shin = pickBone(HumanBone::RightLowerLeg, HumanBone::RightFoot);
+    ASSERT_EQ(chosen(), std::vector<std::string>{"RightLeg"});
+    ASSERT_TRUE(isLit(shin) && !isLit(forearm));
+    history.Undo();
+    RunFrames(2);
+    EXPECT_EQ(chosen(), std::vector<std::string>{"LeftForeArm"});
+    EXPECT_TRUE(isLit(forearm));
+    EXPECT_FALSE(isLit(shin));
+    EXPECT_TRUE(gizmo.IsTargetObj(forearm->GetTransform()));
+}
+
+// A scene saved with a figure selected opens with her controls at hand: picked again, her hand follows the finger.
+TEST_F(HandlesByTouch, AFigureSelectedWhenSavedKeepsHerControlsInTheReopenedScene) {
+    ASSERT_EQ(handles.ikCom, actor.Rig());
+    const int index = actor.index;
+    SaveAndReopenScene();
+    const ArchiveActor& reopened = *Ring::Get().Find<ArchiveActor>(index);
+    input.SetCurCtrlLayer(CtrlLayer::Camera);
+    input.CameraOnClick(Screen(reopened.Rig()->GetBone(HumanBone::Spine)->Position()));
+    RunSeconds(0.5);
+    ASSERT_EQ(handles.ikCom, reopened.Rig());
+    const Transform& hand = reopened.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    const Vec3 before = hand.Position();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), before), 0.05f);
+}
+
+// A layer that is hidden takes its controls out of sight and out of reach: a press where the hand's disc was leaves
+// the hand where it is, until the layer shows again.
+TEST_F(HandlesByTouch, AControlInAHiddenLayerIsNotPulled) {
+    const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    const Vec3 disc = DiscOf(IKtype::LeftHand);
+    Slide(disc, {0, 0});
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    const int layer = Ask<pb::DisplayLayerOperation>(R"({"operType": "GetData"})").infos(0).layerid();
+    const auto show = [&](bool isOn) {
+        pb::DisplayLayerOperation request;
+        request.set_layerid(layer);
+        request.set_opertype(pb::DisplayLayerOperation::Show);
+        request.set_ison(isOn);
+        Send(request);
+        RunFrames(2);
+    };
+    // The figure picked afresh, with no gizmo on a handle.
+    const auto pickHer = [&] {
+        Send<pb::UnSelectObject>(R"({"object": -1})");
+        input.SetCurCtrlLayer(CtrlLayer::Camera);
+        input.CameraOnClick(Screen(actor.Rig()->GetBone(HumanBone::Spine)->Position()));
+        RunSeconds(0.5);
+        ASSERT_EQ(handles.ikCom, actor.Rig());
+    };
+    show(false);
+    pickHer();
+    const Vec3 before = hand.Position();
+    Slide(disc, {0, 60});
+    EXPECT_THAT(hand.Position(), IsNear(before));
+    const Shared<BonePoint> picked = handles.lastSelectBone;
+    EXPECT_TRUE(!picked || picked->ikType != IKtype::LeftHand);
+
+    show(true);
+    pickHer();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), before), 0.05f);
+}
+
+// A locked layer keeps its controls where they are, also the one that the gizmo was on when the layer was locked.
+TEST_F(HandlesByTouch, AControlInALockedLayerStaysWhereItIs) {
+    const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    Slide(DiscOf(IKtype::LeftHand), {0, 0});
+    ASSERT_TRUE(World::Com<ModelSublineCom>()->IsTargetObj(actor.Rig()->GetIK(IKtype::LeftHand)->GetControl()));
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"layerID": 1, "operType": "Lock", "isOn": true})");
+    RunFrames(2);
+    const Vec3 before = hand.Position();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_THAT(hand.Position(), IsNear(before));
+
+    Send<pb::DisplayLayerOperation>(R"({"layerID": 1, "operType": "Lock", "isOn": false})");
+    RunFrames(2);
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), before), 0.05f);
 }
 
 }  // namespace

@@ -47,13 +47,38 @@ TEST_F(CompositionGrid, PaintsCellsDiagonalsAndBothSafeBoxes) {
 
     // Row 20 lies below both boxes: grid columns, and the two diagonals at 2 x 20 and 1000 - 2 x 20.
     EXPECT_EQ(PaintedColumns(20), (std::vector<int>{40, 100, 200, 300, 400, 500, 600, 700, 800, 900, 960}));
-    EXPECT_THAT(Pixels().At(41, 20), IsColor({255, 255, 255, 0}));  // A pixel off the line, faded out.
+    // Across the line, at 1 / sqrt(5) and 3 / sqrt(5) of a pixel from it: partly covered, and clear.
+    EXPECT_THAT(Pixels().At(41, 20), IsColor({255, 255, 255, 140}, 2));
+    EXPECT_THAT(Pixels().At(43, 20), IsColor({255, 255, 255, 0}));
     // Row 75 crosses the outer box's sides and the inner one's nothing.
     const std::vector<int> row75 = PaintedColumns(75);
     EXPECT_EQ(row75, (std::vector<int>{100, 150, 200, 300, 400, 500, 600, 700, 800, 850, 900}));
     // The inner box's bottom runs from 200 to 800, its top just above row 400.
     for (const int x : {200, 333, 800}) EXPECT_TRUE(IsPainted(x, 100) && IsPainted(x, 400)) << x;
     EXPECT_FALSE(IsPainted(199, 101) || IsPainted(333, 401));
+}
+
+// A diagonal is as wide across itself in a wide view as in a tall one: the pixels beside it fade by their distance from
+// it, 1 / sqrt(1 + slope^2) of a pixel for each column of a row, and those a pixel or more away stay clear.
+TEST_F(CompositionGrid, DiagonalsAreAsWideAcrossInViewsOfEveryShape) {
+    const struct {
+        Vec2Int view;
+        int row;                  // Where the diagonal from the bottom left crosses column 40.
+        std::vector<int> alphas;  // Of columns 40, 41, ... up to the first clear one.
+    } cases[] = {
+        {{1000, 250}, 10, {255, 193, 131, 69, 7, 0}},  // A slope of 4.
+        {{1000, 1000}, 40, {255, 74, 0}},
+        {{250, 1000}, 160, {255, 7, 0}},  // A slope of 1/4.
+    };
+    for (const auto& [view, row, alphas] : cases) {
+        ShowView(view.x, view.y);
+        grid.SetShowState(0);
+        grid.SetShowState(kGrid);
+        for (size_t i = 0; i < alphas.size(); ++i) {
+            EXPECT_NEAR(Pixels().At(40 + static_cast<int>(i), row).a, alphas[i], 2)
+                << view.x << "x" << view.y << " +" << i;
+        }
+    }
 }
 
 TEST_F(CompositionGrid, EachBitShowsItsOwnAid) {

@@ -90,6 +90,26 @@ TEST_F(RangeLines, ASpotsConeOpensAsWideAsItsLightShines) {
     }
 }
 
+// The sphere is as large as the light reaches: a host's fall-off past either end of the slider reaches as far as that
+// end, 9 metres or nothing.
+TEST_F(RangeLines, APointLightsFallOffPastEitherEndDrawsAsThatEnd) {
+    Select({&light});
+    const auto drawing = [&](float range) {
+        pb::EditLightNode edit;
+        *edit.mutable_node() = light.curNode();
+        edit.mutable_node()->set_ltype(pb::Point);
+        edit.mutable_node()->set_range(range);
+        edit.mutable_node()->set_isshowrangesubline(true);
+        Send(edit);
+        ImmediateBatch batch;
+        World::Com<ModelRangeSublineCom>()->RenderObject(*World::Com<LayerCom>()->cameraDeputy(), batch);
+        return batch.Fingerprint();
+    };
+    EXPECT_EQ(drawing(150), drawing(100));
+    EXPECT_EQ(drawing(-20), drawing(0));
+    EXPECT_NE(drawing(0), drawing(100));
+}
+
 TEST_F(RangeLines, TheCameraInUseShowsNoPyramid) {
     ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
     freeView.cameraNode().set_isshowrangesubline(true);

@@ -49,6 +49,11 @@ Ref<MeshRenderer> HandleRendererOf(SceneObject& object) {
     return renderer;
 }
 
+/// A handle that its layer hides is out of reach as well as out of sight, whatever switches it on or unlocks it.
+bool IsPickable(const FKBone& handle) {
+    return handle.canOpt && handle.active && handle.activeInDisplayer && !handle.lockInDisplayer;
+}
+
 }  // namespace
 
 void FKBone::Init(FKComponet& gernerator, bool isSim) {
@@ -198,12 +203,12 @@ void FKBone::SetFKActive(bool isShow) {
     active = isShow;
     if (!canShow) return;
     if (render) render->SetEnabled(isShow && activeInDisplayer && IsPreferred());
-    if (box) box->SetEnabled(canOpt && active && !lockInDisplayer);
+    if (box) box->SetEnabled(IsPickable(*this));
 }
 
 void FKBone::SetCanOpt(bool can) {
     canOpt = can;
-    if (box) box->SetEnabled(canOpt && !lockInDisplayer);
+    if (box) box->SetEnabled(IsPickable(*this));
 }
 
 bool FKBone::isVisible() const {

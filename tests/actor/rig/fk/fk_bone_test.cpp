@@ -7,6 +7,7 @@
 #include "support/fk_rig_test.h"
 #include "viewport/ar/ar_model.h"
 #include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 
 namespace Kuvo3 {
 namespace {
@@ -115,6 +116,29 @@ TEST_F(BoneHandles, AreDrawnAsTheirGroupThePreferencesAndTheirLayerAllow) {
     ASSERT_TRUE(watcher);
     EXPECT_FALSE(watcher->IsEnabled());
     EXPECT_TRUE(Bone(LeftHand).GetObject().IsActive());
+}
+
+// A handle that its layer hides stays out of reach when the handles are switched on again or its layer unlocked.
+TEST_F(BoneHandles, AHandleHiddenByItsLayerCannotBePicked) {
+    AddFigure(kMannequin);
+    ShowHandles();
+    LookAt(Lerp(Bone(LeftForeArm).Position(), Bone(LeftHand).Position(), 0.5f), kUp * 2);
+    const Vec3 forearm = PointOn(LeftForeArm, LeftHand);
+    ASSERT_EQ(rig->GetNearestBone(forearm), Handle(LeftForeArm).bone);
+    World::Com<ObjSelectCom>()->selectTranList = {
+        MakeShared<ObjTranInfo>(Handle(LeftForeArm).GetTransform(), ObjType::FK)};
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    Send<pb::DisplayLayerOperation>(R"({"layerID": 1, "operType": "Show", "isOn": false})");
+    ASSERT_FALSE(rig->GetNearestBone(forearm));
+
+    Send<pb::DisplayLayerOperation>(R"({"layerID": 1, "operType": "Lock", "isOn": true})");
+    Send<pb::DisplayLayerOperation>(R"({"layerID": 1, "operType": "Lock", "isOn": false})");
+    EXPECT_FALSE(rig->GetNearestBone(forearm)) << "unlocked";
+    rig->SetAllFKActive(true);
+    EXPECT_FALSE(rig->GetNearestBone(forearm)) << "switched on";
+
+    Send<pb::DisplayLayerOperation>(R"({"layerID": 1, "operType": "Show", "isOn": true})");
+    EXPECT_EQ(rig->GetNearestBone(forearm), Handle(LeftForeArm).bone);
 }
 
 TEST_F(BoneHandles, TheNearestIsPickedFromEitherSide) {
