@@ -166,6 +166,14 @@ Routine LoadAndTell(MMDNode node) {
     AssetsCom::PlaceAsAdded(entity);
 }
 
+/// Stretches the timeline and its play range to reach a motion's last frame, counted at the motion players' rate:
+/// timeline frame f shows the motion's frame f × that rate / the timeline's.
+void CoverMotionFrame(int lastMotionFrame) {
+    const double lastFrame =
+        static_cast<double>(std::max(lastMotionFrame, 0)) * AnimCom::frameRate() / TolvanePlayer::FPS();
+    AnimCom::CoverFrame(CeilToInt(lastFrame - 1e-6));
+}
+
 /// Gives the model's animation the player that the timeline drives; the animation is added when missing.
 void BindMotionPlayer(SceneObject& model, Ref<TolvanePlayer> player) {
     Ref<AnimCom> animation = model.GetComponent<AnimCom>();
@@ -539,10 +547,7 @@ Routine MMDManager::PutMotionOn(Ref<SceneObject> model, std::filesystem::path fi
     co_await player->PlayAsync(std::move(file));
     player->Pause();
     player->Stop();
-    // Timeline frame f shows the motion's frame f × its rate / the timeline's, so the dance's last frame needs this.
-    const double lastFrame =
-        static_cast<double>(std::max(player->LastFrame(), 0)) * AnimCom::frameRate() / TolvanePlayer::FPS();
-    AnimCom::CoverFrame(CeilToInt(lastFrame - 1e-6));
+    CoverMotionFrame(player->LastFrame());
     // The figure takes the dance's pose at the frame that the timeline shows, as a move of the playhead would, rather
     // than standing at rest until the playhead moves; not while the timeline plays, whose playback has the rig then.
     const Ref<AnimCom> animation = model->GetComponent<AnimCom>();
@@ -635,6 +640,8 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         view.SetWorldPose(viewPose);
         throw;
     }
+    // The camera follows the dance's clock past the dance's end, and its last shot must be within the play range too.
+    CoverMotionFrame(loader->frameCount() - 1);
 }
 
 void MMDManager::LoadMMDVoice(const MMDNode& node) {

@@ -575,6 +575,16 @@ TEST_F(MMDLoads, ADanceThatEndsPastTheTimelineStretchesItAndThePlayRange) {
     // Ten seconds at the motion's 30 frames a second are 240 of the timeline's 24.
     EXPECT_EQ(danceOf("long.vmd", 300), std::pair(240, 240));
     EXPECT_EQ(danceOf("short.vmd", 90), std::pair(240, 240)) << "a shorter one leaves them";
+
+    // A camera motion that runs on after the dance stretches them to its last key, where the view then shows it.
+    EventManager::Post(
+        MMDEvent::LOAD_CAM_VMD,
+        Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "long.vmd",
+               test::WriteMotion({.cameras = {{.frame = 0, .fieldOfView = 30}, {.frame = 450, .fieldOfView = 60}}})));
+    EXPECT_EQ(std::pair(model.animEndFrame, model.animStopFrame), std::pair(360, 360));
+    AnimCom::Seek(360);
+    RunFrames(2);
+    EXPECT_NEAR(World::Com<LayerCom>()->cameraMain()->fieldOfView, 60, 1e-3);
 }
 
 // A motion that the figure could not dance is refused and said on screen, and the figure keeps the dance it had: a
