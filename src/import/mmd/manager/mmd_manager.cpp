@@ -640,6 +640,8 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         view.SetWorldPose(viewPose);
         throw;
     }
+    ride_ = loader;
+    rideClock_ = player;
     // The camera follows the dance's clock past the dance's end, and its last shot must be within the play range too.
     CoverMotionFrame(loader->frameCount() - 1);
 }
@@ -706,21 +708,10 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
              centre->GetComponentsInChildren<MMD_VmdCameraLoad>(Inactive::Include))
             loader->SetEnabled(false);
     }
-    // Only the motion that carries the view gives it back: the view rides one motion at a time, and deleting another
-    // from the list must neither take it off the one it rides nor undo where the person has put it since.
-    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
-    if (camera && centre && camera->GetTransform().IsChildOf(&centre->GetTransform())) {
-        Transform& transform = camera->GetTransform();
-        if (hasSavedCamera_) {
-            transform.SetParent(tempCamParent, Keep::World);
-            transform.SetPosition(tempCamPos);
-            transform.SetRotation(tempCamQua);
-            camera->fieldOfView = tempCamFieldOfView;
-        }
-        // Whatever was saved, the view outlives the rig; where it stood is kept.
-        if (transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);
+    if (centre) {
+        GiveViewBack(centre->GetTransform());
+        centre->Destroy();
     }
-    if (centre) centre->Destroy();
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
@@ -733,6 +724,31 @@ void MMDManager::DeleteMMDVoice(const MMDNode& node) {
     EventManager::Post(AudioEvent::CLEAR_AUDIO_CLIP);
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+}
+
+void MMDManager::GiveViewBack(const Transform& rig) {
+    // Only the motion that carries the view gives it back: the view rides one motion at a time, and deleting another
+    // from the list must neither take it off the one it rides nor undo where the person has put it since.
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    if (!camera || !camera->GetTransform().IsChildOf(&rig)) return;
+    Transform& transform = camera->GetTransform();
+    if (hasSavedCamera_) {
+        transform.SetParent(tempCamParent, Keep::World);
+        transform.SetPosition(tempCamPos);
+        transform.SetRotation(tempCamQua);
+        camera->fieldOfView = tempCamFieldOfView;
+    }
+    // Whatever was saved, the view outlives the rig; where it stood is kept.
+    if (transform.IsChildOf(&rig)) transform.SetParent(nullptr, Keep::World);
+}
+
+void MMDManager::Update() {
+    // The camera motion keeps time with her dance. Once she is deleted or replaced it has no clock but its own, and
+    // would carry the view on by itself, where the person could neither stop nor move it.
+    if (!ride_ || rideClock_) return;
+    const Ref<MMD_VmdCameraLoad> ride = std::exchange(ride_, nullptr);
+    ride->SetEnabled(false);
+    GiveViewBack(ride->CameraCenter ? *ride->CameraCenter : ride->GetTransform());
 }
 
 void MMDManager::OnScenesLoaded() {

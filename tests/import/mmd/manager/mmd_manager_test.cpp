@@ -1290,6 +1290,39 @@ TEST_F(MMDLoads, ACameraMotionLoadedWithoutAFigureStillStopsTheEarlierOne) {
     EXPECT_FALSE(earlier->IsEnabled());
 }
 
+// The camera motion keeps time with her dance: with her gone it would fly on by itself, the view caught in it.
+TEST_F(MMDLoads, DeletingTheFigureThatACameraMotionFollowsGivesTheViewBack) {
+    const Ref<Transform> home = View().Parent();
+    const Pose placed = View().WorldPose();
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    const float fieldOfView = camera->fieldOfView;
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    ASSERT_NE(View().Parent(), home);
+
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", figure->GetComponentInParent<GoEntity>()->id)));
+    for (int second = 0; second < 2; ++second) {
+        RunFrames(60);
+        ASSERT_FALSE(figure);
+        EXPECT_EQ(View().Parent(), home);
+        EXPECT_THAT(View().Position(), IsNear(placed.position));
+        EXPECT_EQ(camera->fieldOfView, fieldOfView);
+    }
+
+    // Another figure takes the camera motion again, and deleting it gives the placement from before the first.
+    const Ref<SceneObject> another = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({another});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    ASSERT_NE(View().Parent(), home);
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, CameraMotion());
+    RunFrames();
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_THAT(View().Position(), IsNear(placed.position));
+}
+
 TEST_F(MMDLoads, AFigureDeletedWhileItsMotionIsReadIsLeftOutAndTheOthersGetTheMotion) {
     const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
