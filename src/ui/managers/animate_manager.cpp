@@ -1,6 +1,7 @@
 #include "ui/managers/animate_manager.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "actor/asset/kuvo_actor.h"
 #include "actor/asset/kuvo_asset.h"
@@ -46,6 +47,34 @@ void AnimateManager::BindEvent() {
 
 namespace {
 
+/// Whether two files hold the same bytes.
+bool SameContent(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    if (fs::file_size(a, error) != fs::file_size(b, error) || error) return false;
+    std::ifstream left(a, std::ios::binary), right(b, std::ios::binary);
+    constexpr size_t kChunk = 1 << 16;
+    std::vector<char> one(kChunk), two(kChunk);
+    while (left && right) {
+        left.read(one.data(), kChunk);
+        right.read(two.data(), kChunk);
+        if (left.gcount() != right.gcount() || !std::equal(one.begin(), one.begin() + left.gcount(), two.begin()))
+            return false;
+    }
+    return left.eof() && right.eof();
+}
+
+/// Where a picked sound is kept in the sound cache: under its own name, or, when the cache holds another sound of that
+/// name, which a clip of a saved work may play, under the first free "<name>_2" and on.
+fs::path CacheCopyOf(const fs::path& chosen) {
+    const fs::path folder = MMDModel::MMD_VOICE_PATH();
+    fs::path copy = folder / chosen.filename();
+    for (int number = 2; fs::exists(copy) && !SameContent(chosen, copy); ++number) {
+        copy = folder / fmt::format("{}_{}{}", chosen.stem().string(), number, chosen.extension().string());
+    }
+    return copy;
+}
+
 void ClearTimelineSound() {
     if (const Ref<AudioSource> source = AnimModel::Instance().audioSource) source->clip = nullptr;
 }
@@ -64,13 +93,11 @@ void AnimateManager::SetAudio(int /*frame*/) {
                                        }
                                        const fs::path chosen(picked);
                                        LogTools::Log(fmt::format("读取音频{}", chosen.parent_path().string()));
-                                       const fs::path copy = MMDModel::MMD_VOICE_PATH() / chosen.filename();
+                                       fs::path copy;
                                        try {
+                                           copy = CacheCopyOf(chosen);
                                            fs::create_directories(copy.parent_path());
-                                           std::error_code missing;
-                                           if (!fs::equivalent(chosen, copy, missing)) {
-                                               fs::copy_file(chosen, copy, fs::copy_options::overwrite_existing);
-                                           }
+                                           if (!fs::exists(copy)) fs::copy_file(chosen, copy);
                                        } catch (const std::exception& failure) {
                                            LogTools::LogError(failure, "读取音频失败");
                                            return;

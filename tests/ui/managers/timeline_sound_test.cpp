@@ -72,6 +72,32 @@ TEST_F(TimelineSound, AFileThatIsNoSoundIsLoggedAndLeavesNoClip) {
     EXPECT_TRUE(AnimModel::Instance().audio_clips.empty());
 }
 
+// The sound cache is also the MMD page's, whose clips a saved work plays from there by their file's name.
+TEST_F(TimelineSound, AnotherSoundOfANameInTheCacheIsKeptBesideItAndTheSameOneIsNotCopiedAgain) {
+    const fs::path cached = MMDModel::MMD_VOICE_PATH() / "song.wav";
+    fs::create_directories(cached.parent_path());
+    WriteWave(cached.string(), std::vector<int16_t>(8000, 100));  // One second.
+    const fs::path picked = DataFolder() / "elsewhere" / "song.wav";
+    fs::create_directories(picked.parent_path());
+    WriteWave(picked.string(), std::vector<int16_t>(4000, 100));  // Half a second.
+    const auto loaded = [&] {
+        EventManager::Post(AnimEvent::SET_AUDIO, 0);
+        RunUntil([] { return AnimModel::Instance().audioSource && AnimModel::Instance().audioSource->clip; },
+                 "the timeline's sound");
+        return AnimModel::Instance().audioSource->clip->Length();
+    };
+    for (const fs::path& pick : {picked, picked, cached}) {
+        SCOPED_TRACE(pick.string());
+        picker->answers.push_back(pick.string());
+        EXPECT_EQ(loaded(), pick == cached ? 1.0f : 0.5f);
+        AnimModel::Instance().audioSource->clip = nullptr;
+    }
+    std::vector<std::string> names;
+    for (const fs::directory_entry& file : fs::directory_iterator(cached.parent_path()))
+        names.push_back(file.path().filename().string());
+    EXPECT_THAT(names, testing::UnorderedElementsAre("song.wav", "song_2.wav"));
+}
+
 TEST_F(TimelineSound, OnlyTheLatestOfTwoQuickPicksReachesTheTimeline) {
     // The first file is the quicker to load, so a load that was not stopped would reach the source first.
     const fs::path first = DataFolder() / "short.wav", second = DataFolder() / "long.wav";

@@ -22,6 +22,7 @@
 #include "import/models/pmx_model_loader.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
+#include "import/service/import_words.h"
 #include "import/service/model_import_com.h"
 #include "import/vmd/cut_motion_notice.h"
 #include "import/vmd/vmd_reader.h"
@@ -56,11 +57,25 @@ void Pick(std::vector<std::string> types, std::function<void(const fs::path&)> p
     });
 }
 
-/// Says on screen, and in the log, what went wrong or what is missing.
-void Tell(const std::string& text) {
+/// Logs what went wrong or what is missing, and says it on screen: in a person's words where `inWords` gives them,
+/// else as the log has it.
+void Tell(const std::string& text, const std::string& inWords = {}) {
     LogError("{}", text);
-    EventManager::Post(UIEvent::SHOW_TIPS, text);
+    EventManager::Post(UIEvent::SHOW_TIPS, inWords.empty() ? text : inWords);
 }
+
+/// Why a file of the cache, or one picked, could not be read, as the screen says it after its name: the words that
+/// the reader's reason has, else that it is gone or damaged. `shown` names it; `what` is what it could not become.
+std::string UnreadInWords(const fs::path& file, const std::string& shown, std::string_view what,
+                          const std::string& reason) {
+    if (std::string inWords = RefusalInWords(shown, reason); !inWords.empty()) return inWords;
+    std::error_code ignored;
+    if (!fs::exists(file, ignored)) return fmt::format("“{}”{}：文件已经不在了，请重新导入它", shown, what);
+    return fmt::format("“{}”{}：文件已损坏，或者不是这里能读取的格式。请用制作它的软件重新导出", shown, what);
+}
+
+/// The same refusal for a model that is in the list already, as the other lists say it.
+std::string InTheListInWords(const std::string& name) { return fmt::format("“{}”已在列表中，没有再次导入", name); }
 
 /// Unpacks every entry inside `folder`; an entry whose name leads out of it is left out. False when the archive
 /// cannot be read or is too large to unpack, with the reason in `failure`; then nothing that it brought stays, nor the
@@ -144,8 +159,19 @@ Routine LoadAndTell(MMDNode node) {
     Ref<GoEntity> entity;
     std::string fault;
     co_await MMDManager::LoadPMD(node, &entity, &fault);
-    if (!entity) co_return Tell(fault.empty() ? node.modelPath + " could not be loaded" : fault);
+    if (!entity) {
+        const std::string reason = fault.empty() ? node.modelPath + " could not be loaded" : fault;
+        co_return Tell(reason, UnreadInWords(node.modelPath, node.modelName, "无法添加到场景", reason));
+    }
     AssetsCom::PlaceAsAdded(entity);
+}
+
+/// Stretches the timeline and its play range to reach a motion's last frame, counted at the motion players' rate:
+/// timeline frame f shows the motion's frame f × that rate / the timeline's.
+void CoverMotionFrame(int lastMotionFrame) {
+    const double lastFrame =
+        static_cast<double>(std::max(lastMotionFrame, 0)) * AnimCom::frameRate() / TolvanePlayer::FPS();
+    AnimCom::CoverFrame(CeilToInt(lastFrame - 1e-6));
 }
 
 /// Gives the model's animation the player that the timeline drives; the animation is added when missing.
@@ -211,7 +237,8 @@ Routine PlayOnEveryModel(std::string path) {
             }
             before.Restore(model);
             // Any other failure ends the round, and the person hears why.
-            co_return Tell(failure.what());
+            co_return Tell(failure.what(),
+                           UnreadInWords(path, fs::path(path).filename().string(), "无法作为动画读取", failure.what()));
         }
         // Each figure reads the file again; a cut one is told of once.
         const Ref<TolvanePlayer> player = model.GetComponent<TolvanePlayer>();
@@ -323,13 +350,16 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     // Archives made on some desktops end in ".ZIP", and the picker keeps the file's own spelling.
     const bool isArchive = Contains(ToLower(picked.extension().string()), "zip");
     if (!isArchive && !MMDModel::IsModelFile(picked)) {
-        return Tell(fmt::format("{} is no MMD model: pick a .pmx, .pmd or .zip file", picked.filename().string()));
+        return Tell(fmt::format("{} is no MMD model: pick a .pmx, .pmd or .zip file", picked.filename().string()),
+                    fmt::format("“{}”不是MMD模型，没有导入：请选择.pmx、.pmd或.zip文件", picked.filename().string()));
     }
     const std::string name = picked.stem().string();
     // A base name of "", "." or ".." would unpack into the cache itself, or above it.
     const std::optional<fs::path> folder = TryConfinePath(MMDModel::MMD_PATH(), name);
     if (name.empty() || !folder || name.find_first_of("/\\") != std::string::npos) {
-        return Tell(fmt::format("The name \"{}\" names no folder of its own", picked.filename().string()));
+        return Tell(
+            fmt::format("The name \"{}\" names no folder of its own", picked.filename().string()),
+            fmt::format("“{}”的名字不能用作文件夹名，没有导入：请给文件换个名字后重试", picked.filename().string()));
     }
     if (!isArchive) return ImportLooseModel(picked, *folder);
     Log("解压目标目录{} 文件名:{}", folder->string(), name);
@@ -342,14 +372,20 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     std::vector<std::string> leftOut;
     const bool unpacked = Unpack(picked, building, failure, leftOut);
     Log("正在解压{}", picked.string());
-    if (!unpacked)
-        return Tell(fmt::format("The archive {} could not be unpacked: {}", picked.filename().string(), failure));
+    if (!unpacked) {
+        const std::string reason =
+            fmt::format("The archive {} could not be unpacked: {}", picked.filename().string(), failure);
+        return Tell(reason, RefusalOnScreen(picked, reason));
+    }
     ModelImportCom::TellUntaken(picked.filename().string(), leftOut);
 
     const std::vector<fs::path> models = MMDModel::ModelFilesIn(building);
     for (const fs::path& model : models) Log("查找到pmx{}", model.string());
-    if (models.empty())
-        return Tell(fmt::format("The archive {} holds no PMX or PMD model", picked.filename().string()));
+    if (models.empty()) {
+        return Tell(fmt::format("The archive {} holds no PMX or PMD model", picked.filename().string()),
+                    fmt::format("“{}”里没有PMX或PMD模型，没有导入：请把模型和它的图片一起压缩后重试",
+                                picked.filename().string()));
+    }
     std::vector<std::pair<std::string, std::vector<std::string>>> untaken;
     for (const fs::path& model : models) {
         try {
@@ -365,11 +401,15 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
     // again is that figure once more.
     if (!named && fs::exists(target)) {
         if (HoldsTheSameFile(target, building, models.front())) {
-            return Tell(fmt::format("{} is in the list already", target.filename().string()));
+            return Tell(fmt::format("{} is in the list already", target.filename().string()),
+                        InTheListInWords(target.filename().string()));
         }
         target = *folder;
     }
-    if (fs::exists(target)) return Tell(fmt::format("{} is in the list already", target.filename().string()));
+    if (fs::exists(target)) {
+        return Tell(fmt::format("{} is in the list already", target.filename().string()),
+                    InTheListInWords(target.filename().string()));
+    }
     fs::rename(building, target);
     if (target != *folder) Log("Folder renamed to: {}", target.string());
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
@@ -380,7 +420,10 @@ void MMDManager::ImportModelFile(const fs::path& picked) {
 }
 
 void MMDManager::ImportLooseModel(const fs::path& picked, const fs::path& folder) {
-    if (fs::exists(folder)) return Tell(fmt::format("{} is in the list already", picked.stem().string()));
+    if (fs::exists(folder)) {
+        return Tell(fmt::format("{} is in the list already", picked.stem().string()),
+                    InTheListInWords(picked.stem().string()));
+    }
     // The folder is made apart and named only once it holds the model and its pictures.
     const fs::path building =
         folder.parent_path() / (std::string(MMDModel::kBuildingPrefix) + folder.filename().string());
@@ -393,7 +436,9 @@ void MMDManager::ImportLooseModel(const fs::path& picked, const fs::path& folder
         untaken = CopyMmdModelTextures(picked, building);
     } catch (const std::exception& failure) {
         fs::remove_all(building, ignored);
-        return Tell(fmt::format("{} could not be imported: {}", picked.filename().string(), failure.what()));
+        const std::string reason =
+            fmt::format("{} could not be imported: {}", picked.filename().string(), failure.what());
+        return Tell(reason, UnreadInWords(picked, picked.filename().string(), "没有导入", reason));
     }
     fs::rename(building, folder);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
@@ -502,10 +547,7 @@ Routine MMDManager::PutMotionOn(Ref<SceneObject> model, std::filesystem::path fi
     co_await player->PlayAsync(std::move(file));
     player->Pause();
     player->Stop();
-    // Timeline frame f shows the motion's frame f × its rate / the timeline's, so the dance's last frame needs this.
-    const double lastFrame =
-        static_cast<double>(std::max(player->LastFrame(), 0)) * AnimCom::frameRate() / TolvanePlayer::FPS();
-    AnimCom::CoverFrame(CeilToInt(lastFrame - 1e-6));
+    CoverMotionFrame(player->LastFrame());
     // The figure takes the dance's pose at the frame that the timeline shows, as a move of the playhead would, rather
     // than standing at rest until the playhead moves; not while the timeline plays, whose playback has the rig then.
     const Ref<AnimCom> animation = model->GetComponent<AnimCom>();
@@ -598,6 +640,10 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         view.SetWorldPose(viewPose);
         throw;
     }
+    ride_ = loader;
+    rideClock_ = player;
+    // The camera follows the dance's clock past the dance's end, and its last shot must be within the play range too.
+    CoverMotionFrame(loader->frameCount() - 1);
 }
 
 void MMDManager::LoadMMDVoice(const MMDNode& node) {
@@ -662,21 +708,10 @@ void MMDManager::DeleteCamVMD(const MMDNode& node) {
              centre->GetComponentsInChildren<MMD_VmdCameraLoad>(Inactive::Include))
             loader->SetEnabled(false);
     }
-    // Only the motion that carries the view gives it back: the view rides one motion at a time, and deleting another
-    // from the list must neither take it off the one it rides nor undo where the person has put it since.
-    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
-    if (camera && centre && camera->GetTransform().IsChildOf(&centre->GetTransform())) {
-        Transform& transform = camera->GetTransform();
-        if (hasSavedCamera_) {
-            transform.SetParent(tempCamParent, Keep::World);
-            transform.SetPosition(tempCamPos);
-            transform.SetRotation(tempCamQua);
-            camera->fieldOfView = tempCamFieldOfView;
-        }
-        // Whatever was saved, the view outlives the rig; where it stood is kept.
-        if (transform.IsChildOf(&centre->GetTransform())) transform.SetParent(nullptr, Keep::World);
+    if (centre) {
+        GiveViewBack(centre->GetTransform());
+        centre->Destroy();
     }
-    if (centre) centre->Destroy();
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
 }
@@ -689,6 +724,31 @@ void MMDManager::DeleteMMDVoice(const MMDNode& node) {
     EventManager::Post(AudioEvent::CLEAR_AUDIO_CLIP);
     if (fs::exists(node.modelPath)) fs::remove(node.modelPath);
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
+}
+
+void MMDManager::GiveViewBack(const Transform& rig) {
+    // Only the motion that carries the view gives it back: the view rides one motion at a time, and deleting another
+    // from the list must neither take it off the one it rides nor undo where the person has put it since.
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    if (!camera || !camera->GetTransform().IsChildOf(&rig)) return;
+    Transform& transform = camera->GetTransform();
+    if (hasSavedCamera_) {
+        transform.SetParent(tempCamParent, Keep::World);
+        transform.SetPosition(tempCamPos);
+        transform.SetRotation(tempCamQua);
+        camera->fieldOfView = tempCamFieldOfView;
+    }
+    // Whatever was saved, the view outlives the rig; where it stood is kept.
+    if (transform.IsChildOf(&rig)) transform.SetParent(nullptr, Keep::World);
+}
+
+void MMDManager::Update() {
+    // The camera motion keeps time with her dance. Once she is deleted or replaced it has no clock but its own, and
+    // would carry the view on by itself, where the person could neither stop nor move it.
+    if (!ride_ || rideClock_) return;
+    const Ref<MMD_VmdCameraLoad> ride = std::exchange(ride_, nullptr);
+    ride->SetEnabled(false);
+    GiveViewBack(ride->CameraCenter ? *ride->CameraCenter : ride->GetTransform());
 }
 
 void MMDManager::OnScenesLoaded() {

@@ -12,7 +12,9 @@ class Material;
 
 namespace Kuvo3 {
 class GoEntity;
-}
+class MMD_VmdCameraLoad;
+class TolvanePlayer;
+}  // namespace Kuvo3
 
 namespace KuvoLab {
 
@@ -21,8 +23,9 @@ class ToonCharacterController;
 /// The editor's MMD menu behind its events: brings models (zipped folders holding a PMX or PMD file), motions, camera
 /// motions and sounds into the device's cache, loads cached items into the scene and deletes them.
 ///
-/// Lives on the editor's client object. Its only state is where the main camera stood, and how wide it saw, before the
-/// first camera motion was loaded.
+/// Lives on the editor's client object. Its state is where the main camera stood, and how wide it saw, before the
+/// first camera motion was loaded, and which camera motion carries the view, which lets the view go when the figure
+/// whose dance it follows goes.
 class MMDManager final : public BaseManager {
 public:
     /// How a material of a toon character meets what lies behind it.
@@ -101,6 +104,10 @@ public:
 
 private:
     void OnScenesLoaded();
+    /// Gives the view back when the figure whose dance its camera motion follows has gone.
+    void Update() override;
+    /// Takes the main camera out of a camera motion's rig, to where it stood before the first camera motion.
+    void GiveViewBack(const Transform& rig);
     static Ref<GoEntity> Register(SceneObject& model, const std::string& path, int index, ModelKind kind);
 
     /// The main camera's placement and lens before the first camera motion.
@@ -110,6 +117,9 @@ private:
     float tempCamFieldOfView = 0;
     bool hasSavedCamera_ = false;
     bool isFirstLoad = true;
+    /// The camera motion that was loaded last, and the motion player whose clock it follows.
+    Ref<MMD_VmdCameraLoad> ride_;
+    Ref<TolvanePlayer> rideClock_;
 };
 
 }  // namespace KuvoLab

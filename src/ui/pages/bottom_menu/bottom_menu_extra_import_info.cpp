@@ -52,6 +52,16 @@ Group GroupOf(pb::ImportAssetType type) {
 
 fs::path StoreOf(pb::ImportAssetType type) { return DataFolder() / "import" / std::string(ImportAssetName(type)); }
 
+/// Whether an MMD figure of the store is of the older format, which is kept as it came: its main file lies anywhere in
+/// its folder, where an archive put it.
+bool IsPmdItem(const std::string& item) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(StoreOf(pb::MMD_Actor) / item, error)) {
+        if (entry.is_regular_file(error) && entry.path().filename() == item + ".pmd") return true;
+    }
+    return false;
+}
+
 /// Each item's folder and when it last changed: an import that worked adds a folder or replaces one.
 std::map<std::string, fs::file_time_type> Stamps(pb::ImportAssetType type) {
     std::map<std::string, fs::file_time_type> stamps;
@@ -163,7 +173,7 @@ void BottomMenuExtraImportInfo::ShowItems() {
     std::vector<ButtonParams> row{std::move(add)};
     for (const std::string& item : World::Com<ModelImportCom>()->GetLocalAssetNames(assetType)) {
         // An older MMD model is kept as it came, and shows so.
-        const bool isPmd = assetType == pb::MMD_Actor && fs::exists(StoreOf(assetType) / item / (item + ".pmd"));
+        const bool isPmd = assetType == pb::MMD_Actor && IsPmdItem(item);
         ButtonParams button =
             Button(item + (isPmd ? ".pmd" : std::string(GetExtentionNameByAssetsType(assetType))),
                    ButtonType::GroupToggle, ButtonState::Enable, itemKey, item, &ButtonDefines::mainUIHugeButton2);

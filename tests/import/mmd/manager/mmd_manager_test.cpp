@@ -304,6 +304,32 @@ TEST_F(MMDCache, RefusesArchivesThatNameNoFolderOfTheirOwn) {
     EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH().parent_path() / "x.pmx"));
 }
 
+// The log keeps the reader's and the cache's own texts; the person reads why in the page's words, with the file's name.
+TEST_F(MMDCache, ARefusedModelIsSaidOnScreenInWordsWithItsFilesName) {
+    manager->ImportModelFile(Zip("a.zip", {"a/a.pmx"}));
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    const struct {
+        fs::path picked;
+        const char* said;
+    } kRefused[] = {
+        {File("notes.txt"), "“notes.txt”不是MMD模型，没有导入：请选择.pmx、.pmd或.zip文件"},
+        {Zip("..zip", {"x.pmx"}), "“..zip”的名字不能用作文件夹名，没有导入：请给文件换个名字后重试"},
+        {File("broken.zip"), "“broken.zip”无法读取：压缩包无法解开。请确认压缩包完整后重试"},
+        {Zip("notes.zip", {"notes.txt"}), "“notes.zip”里没有PMX或PMD模型，没有导入：请把模型和它的图片一起压缩后重试"},
+        {Zip("a.zip", {"a/a.pmx"}), "“a”已在列表中，没有再次导入"},
+        {File("model.pmx"), "“model.pmx”没有导入：文件已损坏，或者不是这里能读取的格式。请用制作它的软件重新导出"},
+    };
+    for (const auto& [picked, said] : kRefused) {
+        SCOPED_TRACE(picked.filename().string());
+        tips.clear();
+        manager->ImportModelFile(picked);
+        EXPECT_THAT(tips, ElementsAre(testing::StartsWith(said)));
+        EXPECT_THAT(TakeErrors(), testing::Not(IsEmpty()));
+    }
+    EXPECT_EQ(refreshes, 1);
+}
+
 TEST_F(MMDCache, SaysItUnpacksOnceTheArchiveIsUnpacked) {
     manager->ImportModelFile(Zip("pack.zip", {"x.pmx", "../evil.pmx"}));
     const std::vector<std::string> lines = log.TakeLines();
@@ -549,6 +575,16 @@ TEST_F(MMDLoads, ADanceThatEndsPastTheTimelineStretchesItAndThePlayRange) {
     // Ten seconds at the motion's 30 frames a second are 240 of the timeline's 24.
     EXPECT_EQ(danceOf("long.vmd", 300), std::pair(240, 240));
     EXPECT_EQ(danceOf("short.vmd", 90), std::pair(240, 240)) << "a shorter one leaves them";
+
+    // A camera motion that runs on after the dance stretches them to its last key, where the view then shows it.
+    EventManager::Post(
+        MMDEvent::LOAD_CAM_VMD,
+        Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "long.vmd",
+               test::WriteMotion({.cameras = {{.frame = 0, .fieldOfView = 30}, {.frame = 450, .fieldOfView = 60}}})));
+    EXPECT_EQ(std::pair(model.animEndFrame, model.animStopFrame), std::pair(360, 360));
+    AnimCom::Seek(360);
+    RunFrames(2);
+    EXPECT_NEAR(World::Com<LayerCom>()->cameraMain()->fieldOfView, 60, 1e-3);
 }
 
 // A motion that the figure could not dance is refused and said on screen, and the figure keeps the dance it had: a
@@ -631,6 +667,27 @@ TEST_F(MMDLoads, AMotionRefusedOrUnreadableLeavesAFigureWithoutADanceAsItStood) 
         EXPECT_THAT(arm.Rotation(), IsNear(armBefore));
         EXPECT_THAT(TakeErrors(), testing::Not(IsEmpty()));
     }
+}
+
+TEST_F(MMDLoads, AModelOrMotionOfTheListThatCannotBeReadIsSaidOnScreenWithItsName) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    const MMDNode broken = Cached(KuvoLab::MMDModel::MMD_PATH() / "broken", "broken.pmx", Bytes{0x6e, 0x6f});
+    EventManager::Post(MMDEvent::LOAD_PMD, MMDNode{"broken", broken.modelPath, broken.modelPath});
+    RunUntil([&] { return !tips.empty(); }, "the refusal");
+    EXPECT_THAT(tips,
+                ElementsAre("“broken”无法添加到场景：文件已损坏，或者不是这里能读取的格式。请用制作它的软件重新导出"));
+    EXPECT_THAT(SceneObject::FindAll<MMDComponent>(Inactive::Include), IsEmpty());
+
+    LoadFigure();
+    tips.clear();
+    // A file that went from the folder after the list was shown.
+    const MMDNode gone = Cached(KuvoLab::MMDModel::VMD_PATH(), "gone.vmd", Bytes{0x6e, 0x6f});
+    fs::remove(gone.modelPath);
+    EventManager::Post(MMDEvent::LOAD_VMD, gone);
+    RunUntil([&] { return !tips.empty(); }, "the refusal");
+    EXPECT_THAT(tips, ElementsAre("“gone.vmd”无法作为动画读取：文件已经不在了，请重新导入它"));
+    EXPECT_THAT(TakeErrors(), testing::Not(IsEmpty()));
 }
 
 TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
@@ -1231,6 +1288,39 @@ TEST_F(MMDLoads, ACameraMotionLoadedWithoutAFigureStillStopsTheEarlierOne) {
     EXPECT_THAT(TakeErrors(), ElementsAre("目前必须先有角色"));
     ASSERT_TRUE(earlier);
     EXPECT_FALSE(earlier->IsEnabled());
+}
+
+// The camera motion keeps time with her dance: with her gone it would fly on by itself, the view caught in it.
+TEST_F(MMDLoads, DeletingTheFigureThatACameraMotionFollowsGivesTheViewBack) {
+    const Ref<Transform> home = View().Parent();
+    const Pose placed = View().WorldPose();
+    const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
+    const float fieldOfView = camera->fieldOfView;
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    ASSERT_NE(View().Parent(), home);
+
+    Send(Msg<pb::DelObject>(fmt::format(R"({{"object": {}}})", figure->GetComponentInParent<GoEntity>()->id)));
+    for (int second = 0; second < 2; ++second) {
+        RunFrames(60);
+        ASSERT_FALSE(figure);
+        EXPECT_EQ(View().Parent(), home);
+        EXPECT_THAT(View().Position(), IsNear(placed.position));
+        EXPECT_EQ(camera->fieldOfView, fieldOfView);
+    }
+
+    // Another figure takes the camera motion again, and deleting it gives the placement from before the first.
+    const Ref<SceneObject> another = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({another});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    ASSERT_NE(View().Parent(), home);
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, CameraMotion());
+    RunFrames();
+    EXPECT_EQ(View().Parent(), home);
+    EXPECT_THAT(View().Position(), IsNear(placed.position));
 }
 
 TEST_F(MMDLoads, AFigureDeletedWhileItsMotionIsReadIsLeftOutAndTheOthersGetTheMotion) {

@@ -266,7 +266,8 @@ TEST_F(MMDPage, ALooseFigureOfEitherFormatComesInWithItsPicturesAndAnyFailureIsS
     const struct {
         const char* file;
         const char* said;
-    } kRefused[] = {{"cut.pmx", "The file ends"}, {"notes.txt", "pick a .pmx, .pmd or .zip file"}};
+    } kRefused[] = {{"cut.pmx", "“cut.pmx”无法读取：文件不完整，可能没有下载或复制完"},
+                    {"notes.txt", "“notes.txt”不是MMD模型，没有导入：请选择.pmx、.pmd或.zip文件"}};
     for (const auto& [file, said] : kRefused) {
         SCOPED_TRACE(file);
         importPicked(file);

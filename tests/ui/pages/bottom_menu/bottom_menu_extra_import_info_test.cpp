@@ -189,6 +189,12 @@ TEST_F(ImportPage, AnOlderMmdFigureIsImportedAndShownWithItsOwnExtension) {
     Import(Picked("figure.pmd", test::WritePmd(test::HumanoidPmx())));
     EXPECT_EQ(LastFeedback(), "导入成功:figure.pmd");
     EXPECT_THAT(Labels(4), ElementsAre("", "figure.pmd"));
+    // Zipped in a folder of its own, as figures are passed on.
+    platform::ZipWriter zipped;
+    zipped.AddFile("girl/girl.pmd", test::WritePmd(test::HumanoidPmx()));
+    zipped.Save(picked / "girl.zip");
+    Import(picked / "girl.zip");
+    EXPECT_THAT(Labels(4), testing::UnorderedElementsAre("", "figure.pmd", "girl.pmd"));
 }
 
 // A person who calls the picker off has made no mistake: nothing is imported, told or logged, and the list stays.
