@@ -428,7 +428,9 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
     if (!target) return;
     const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
     if (!animation) return;
-    KeyOperation2(request, *animation, target);
+    // One command is one step back, however many objects the constraints key along with the target.
+    SaveState step;
+    KeyOne(request, *animation, target, &step);
 
     // What constraints tie to the target is keyed with it, each in its own object.
     std::vector<Ref<Transform>> companions;
@@ -446,9 +448,10 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
         if (!owner || !nearest) continue;
         pb::AnimationKeyOperation forCompanion = request;
         forCompanion.set_index(owner->index);
-        KeyOperation2(forCompanion, *nearest, companion);
+        KeyOne(forCompanion, *nearest, companion, &step);
         if (std::ranges::find(edited, nearest) == edited.end()) edited.push_back(nearest);
     }
+    if (!step.empty()) AddUnDo(std::move(step));
 
     ArchivePrefab::SetDirtyAround(*object, pb::PrefabDirtyData::Anim);
     if (ChangesKeyMarks(request.type())) RefreshTimelinePanelSoon();
@@ -461,6 +464,11 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
 }
 
 void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target) {
+    KeyOne(request, component, target, nullptr);
+}
+
+void AnimationCom::KeyOne(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target,
+                          SaveState* step) {
     const int layer = request.layerindex();
     const auto found = component.animationLayers.find(layer);
     if (found == component.animationLayers.end() || found->second.isLock) return;
@@ -473,7 +481,13 @@ void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimC
     }
     // The undo step is taken only once something will be keyed, so a command that finds nothing leaves no empty step.
     const auto saveUndo = [&] {
-        if (request.neettosaveundo()) AddUnDo({Snapshot(request.index(), component, layer)});
+        if (!request.neettosaveundo()) return;
+        if (!step) return AddUnDo({Snapshot(request.index(), component, layer)});
+        // A layer keyed twice in one step goes back to how it was before the first key.
+        const bool taken = std::ranges::any_of(*step, [&](const AnimationSaveData& record) {
+            return record.index == request.index() && record.layerIndex == layer;
+        });
+        if (!taken) step->push_back(Snapshot(request.index(), component, layer));
     };
     if (!addressed->curveKey.empty()) return KeyOneCurve(request, component, target, *addressed, saveUndo);
     saveUndo();

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "actor/rig/ik/anim_ik_ctrl.h"
 #include "animation/keys/anim_com.h"
 #include "animation/keys/camera_setting_keys.h"
 #include "animation/timeline/time_line_com.h"
@@ -17,6 +18,7 @@
 #include "platform/post/volume.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
+#include "support/posing_test.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -875,6 +877,74 @@ TEST_F(AnimationCommands, UsingAMissingFileLoadsNothing) {
     KeyX(0, 1);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "UseClip", "clipPath": "/no/such.bytes"})");
     EXPECT_THAT(Values(), ElementsAre(Pair(0, 1)));
+}
+
+/// A figure whose left hand is tied to a prop: keying the prop keys the hand along with it.
+class TiedKeyCommands : public PosingTest {
+protected:
+    const Ref<ArchiveActor> figure = AddFigure();
+    const Ref<ArchiveBase> prop = AddProp("pro_box", {0.5f, 1, 0.3f});
+
+    void SetUp() override {
+        auto tie = Msg<pb::EditConstraintNode>(R"({"operType": "AddSlider", "cstType": "CstPos", "targetBoneName":
+            "LeftHand", "tarTranType": "Ik", "node": {"isOn": true, "allWeight": 100, "curSliderIndex": 0}})");
+        tie.set_targetindex(figure->index);
+        pb::ConstraintSlider& slider = *tie.mutable_node()->add_sliders();
+        slider.set_cstindex(prop->index);
+        slider.set_value(100);
+        Send(tie);
+        // Only a figure that is animated already takes keys along with the prop.
+        AnimCom::CheckAnimation(figure->GetTransform());
+        RunFrames(3);
+    }
+
+    /// Keys the prop where it stands, with an undo step, as the timeline's key button does.
+    void KeyProp() {
+        pb::AnimationKeyOperation key;
+        key.set_index(prop->index);
+        key.set_type(pb::AnimationKeyOperation::Add);
+        key.set_neettosaveundo(true);
+        Send(key);
+    }
+
+    static std::set<int> XKeys(const ArchiveBase& object, Ref<Transform> target) {
+        AnimationNode* node = object.GetComponent<AnimCom>()->GetNode(0, target);
+        const AnimationCurveData* curve = node ? node->GetCurveData("localPosition.x") : nullptr;
+        std::set<int> frames;
+        if (curve) {
+            for (const auto& [frame, key] : curve->keyMap) frames.insert(frame);
+        }
+        return frames;
+    }
+    std::set<int> PropKeys() const { return XKeys(*prop, prop->GetTransform()); }
+    std::set<int> HandKeys() const {
+        return XKeys(*figure, figure->GetComponent<AnimCom>()->GetIK(IKtype::LeftHand)->GetTransform());
+    }
+};
+
+// One press of the key button is one step back: the hand's key goes with the prop's, and comes back with it.
+TEST_F(TiedKeyCommands, KeysThatATieAddsAreUndoneAndRedoneWithTheKeyedProp) {
+    AnimCom::Seek(0);
+    RunFrames(2);
+    KeyProp();
+    AnimCom::Seek(24);
+    RunFrames(2);
+    prop->GetTransform().Translate({0.4f, 0.2f, 0}, Space::World);
+    RunFrames(3);
+    KeyProp();
+    ASSERT_EQ(PropKeys(), (std::set<int>{0, 24}));
+    ASSERT_EQ(HandKeys(), (std::set<int>{0, 24}));
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(PropKeys(), (std::set<int>{0}));
+    EXPECT_EQ(HandKeys(), (std::set<int>{0}));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_EQ(PropKeys(), (std::set<int>{0, 24}));
+    EXPECT_EQ(HandKeys(), (std::set<int>{0, 24}));
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(PropKeys(), (std::set<int>{}));
+    EXPECT_EQ(HandKeys(), (std::set<int>{}));
 }
 
 class LocalAnimations : public SceneTest {
