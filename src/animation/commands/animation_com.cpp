@@ -303,6 +303,23 @@ void PutWhole(int index, const WholeAnimation& whole) {
     RefreshTimelinePanel();
 }
 
+/// Whether the layer holds a key anywhere.
+bool HoldsKeys(const AnimationLayer& layer) {
+    for (const auto& [transform, node] : layer.node_dict) {
+        for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
+            if (!curve.value().keyMap.empty()) return true;
+        }
+    }
+    return false;
+}
+
+/// Whether clearing the animation takes anything away: a key, or a layer of the user's own above the two base layers.
+bool ClearChanges(const AnimCom& animation) {
+    return std::ranges::any_of(animation.animationLayers, [](const auto& entry) {
+        return (entry.first != -1 && entry.first != 0) || HoldsKeys(entry.second);
+    });
+}
+
 /// Records the step from `before` to what the object's animation is now.
 void AddWholeUndo(int index, Shared<WholeAnimation> before) {
     const Ref<AnimCom> animation = AnimationOf(index);
@@ -335,6 +352,8 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 return;
             }
             case pb::AnimationOperation::Clear_: {
+                // Nothing to clear leaves no step that an undo would spend doing nothing.
+                if (!ClearChanges(*animation)) return;
                 // One undo gives every layer of the object back.
                 SaveState before;
                 for (const auto& [layerIndex, layer] : animation->animationLayers) {
@@ -355,9 +374,12 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 // A bake makes the keys it turns into clips itself; anyone else gets one undo step back to the keys.
                 const bool baking = timeline && timeline->IsBaking();
                 auto before = !baking ? MakeShared<WholeAnimation>(TakeWhole(object.index, *animation)) : nullptr;
+                const auto base = animation->animationLayers.find(0);
+                bool changed = base != animation->animationLayers.end() && HoldsKeys(base->second);
                 const auto place = [&](const std::optional<pb::KuvoTimeLineClip>& clip, pb::KuvoTimelineTrackType kind,
                                        const char* trackName) {
                     if (!clip || !timeline) return;
+                    changed = true;
                     TimeLineTrackNode* track = timeline->GetTrack(object.index, kind);
                     if (!track) track = timeline->AddTrack(object.index, trackName, kind);
                     // The keys play as they did: on the frames they were set on rather than after the track's last
@@ -374,7 +396,8 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 } else {
                     animation->DeleteBaseAnim();
                 }
-                if (before) AddWholeUndo(object.index, std::move(before));
+                // Without keys to turn into clips nothing changed, and an undo step would do nothing.
+                if (before && changed) AddWholeUndo(object.index, std::move(before));
                 return;
             }
             case pb::AnimationOperation::SaveAnim: {
@@ -396,7 +419,7 @@ void AnimationCom::ClearAnimations(std::span<const int> indexes) {
     for (const int index : indexes) {
         for (const Ref<ArchiveBase>& match : ObjectsWithIndex(index)) {
             const Ref<AnimCom> animation = match ? match->GetComponentInChildren<AnimCom>(Inactive::Include) : nullptr;
-            if (!animation) continue;
+            if (!animation || !ClearChanges(*animation)) continue;
             for (const auto& [layerIndex, layer] : animation->animationLayers) {
                 before.push_back(Snapshot(index, *animation, layerIndex));
             }

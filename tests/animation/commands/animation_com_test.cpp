@@ -873,6 +873,21 @@ TEST_F(AnimationCommands, AClearUndoneAndRedoneDropsTheAddedLayersAgain) {
     EXPECT_EQ(layers(), all);
 }
 
+// Clearing or turning into clips the keys of a prop that has none changes nothing, so the next undo takes back what
+// was done before.
+TEST_F(AnimationCommands, AnOperationOnAPropWithoutKeysLeavesNoUndoStep) {
+    for (const char* type : {"Clear_", "ToTimelineClip"}) {
+        SCOPED_TRACE(type);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        MoveX(2);
+        ASSERT_FLOAT_EQ(Find(prop)->GetTransform().Position().x, 2);
+        Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "{}"}})", type)));
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_FLOAT_EQ(Find(prop)->GetTransform().Position().x, 0);
+    }
+}
+
 TEST_F(AnimationCommands, UsingAMissingFileLoadsNothing) {
     KeyX(0, 1);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "UseClip", "clipPath": "/no/such.bytes"})");
