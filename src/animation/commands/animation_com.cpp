@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 
+#include <google/protobuf/util/message_differencer.h>
+
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
@@ -313,6 +315,49 @@ bool HoldsKeys(const AnimationLayer& layer) {
     return false;
 }
 
+/// The keyed curves of the layer, each once.
+size_t KeyedCurves(const AnimationLayer& layer) {
+    size_t count = 0;
+    for (const auto& [transform, node] : layer.node_dict) {
+        for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
+            if (!curve.value().keyMap.empty()) ++count;
+        }
+    }
+    return count;
+}
+
+/// Whether the two layers hold the same keys on the same curves; nodes and curves without keys, and what the key
+/// tools have copied or marked for cutting, make no difference.
+bool SameKeys(const AnimationLayer& a, const AnimationLayer& b) {
+    using google::protobuf::util::MessageDifferencer;
+    if (KeyedCurves(a) != KeyedCurves(b)) return false;
+    for (const auto& [transform, node] : a.node_dict) {
+        const auto other = b.node_dict.find(transform);
+        for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
+            const std::map<int, pb::KuvoKeyframe>& keys = curve.value().keyMap;
+            if (keys.empty()) continue;
+            if (other == b.node_dict.end()) return false;
+            const auto match = other->second.curves.find(curve.key());
+            if (match == other->second.curves.end()) return false;
+            const std::map<int, pb::KuvoKeyframe>& otherKeys = match.value().keyMap;
+            const bool same = std::ranges::equal(keys, otherKeys, [](const auto& x, const auto& y) {
+                return x.first == y.first && MessageDifferencer::Equals(x.second, y.second);
+            });
+            if (!same) return false;
+        }
+    }
+    return true;
+}
+
+/// Whether the object's layer still holds the keys of the undo record.
+bool KeysAsRecorded(const AnimationSaveData& record) {
+    const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(record.index);
+    const Ref<AnimCom> animation = object ? object->GetComponentInChildren<AnimCom>(Inactive::Include) : Ref<AnimCom>();
+    if (!animation || !record.hadLayer) return false;
+    const auto layer = animation->animationLayers.find(record.layerIndex);
+    return layer != animation->animationLayers.end() && SameKeys(layer->second, record.anim);
+}
+
 /// Whether clearing the animation takes anything away: a key, or a layer of the user's own above the two base layers.
 bool ClearChanges(const AnimCom& animation) {
     return std::ranges::any_of(animation.animationLayers, [](const auto& entry) {
@@ -474,6 +519,8 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
         KeyOne(forCompanion, *nearest, companion, &step);
         if (std::ranges::find(edited, nearest) == edited.end()) edited.push_back(nearest);
     }
+    // A range without keys, a paste without a copy or a copy itself changes no key, and an undo would do nothing.
+    std::erase_if(step, KeysAsRecorded);
     if (!step.empty()) AddUnDo(std::move(step));
 
     ArchivePrefab::SetDirtyAround(*object, pb::PrefabDirtyData::Anim);

@@ -806,6 +806,40 @@ TEST_F(AnimationCommands, AKeyCommandThatKeysNothingLeavesNoUndoStep) {
     EXPECT_THAT(Values(), IsEmpty());
 }
 
+// A command that changes no key leaves the scene's next undo to what was done before, here a move of another prop.
+TEST_F(AnimationCommands, AKeyCommandThatChangesNoKeyLeavesNoUndoStep) {
+    KeyX(0, 1);
+    KeyX(24, 2);
+    const Ref<ArchiveBase> other = AddProp();
+    const auto otherX = [&] { return other->GetTransform().Position().x; };
+    const std::pair<pb::AnimationKeyOperation::Opertype, const char*> kNoChange[] = {
+        {pb::AnimationKeyOperation::Delete, "localPosition.x"},  // No key in the range.
+        {pb::AnimationKeyOperation::Delete, ""},
+        {pb::AnimationKeyOperation::Paste, ""},  // Nothing copied.
+        {pb::AnimationKeyOperation::LINEAR, ""},
+        {pb::AnimationKeyOperation::Copy, ""},
+    };
+    for (const auto& [type, channel] : kNoChange) {
+        SCOPED_TRACE(fmt::format("{} of \"{}\"", pb::AnimationKeyOperation::Opertype_Name(type), channel));
+        pb::EditChannelBoxNode move;
+        move.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+        move.set_caxis(pb::MoveX);
+        move.set_optvalue(otherX() + 1);
+        move.set_optindex(other->index);
+        Send(move);
+        const float moved = otherX();
+        SendKey(type, 8, 16, channel, 0, /*undo=*/true);
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_FLOAT_EQ(otherX(), moved - 1);
+    }
+    EXPECT_THAT(Values(), ElementsAre(Pair(0, 1), Pair(24, 2)));
+    // A command that changes keys still takes its step.
+    SendKey(pb::AnimationKeyOperation::Delete, 20, 30, "localPosition.x", 0, /*undo=*/true);
+    ASSERT_THAT(Values(), ElementsAre(Pair(0, 1)));
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Values(), ElementsAre(Pair(0, 1), Pair(24, 2)));
+}
+
 TEST_F(AnimationCommands, ASceneLoadForgetsTheKeyHistory) {
     KeyX(0, 1, 0, /*undo=*/true);
     ASSERT_THAT(AnimationCom::Get()->undoKeyStack, SizeIs(1));
