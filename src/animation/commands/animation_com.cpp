@@ -757,7 +757,9 @@ AnimationSaveData AnimationCom::Snapshot(int index, const AnimCom& component, in
     return record;
 }
 
-bool AnimationCom::AddUnDoOf(std::span<const std::pair<int, int>> layers) {
+bool AnimationCom::AddUnDoOf(std::span<const std::pair<int, int>> layers) { return AddUnDoOf(layers, {}); }
+
+bool AnimationCom::AddUnDoOf(std::span<const std::pair<int, int>> layers, const std::function<void()>& change) {
     SaveState states;
     for (const auto& [index, layerIndex] : layers) {
         const bool seen = std::ranges::any_of(states, [&](const AnimationSaveData& state) {
@@ -768,6 +770,10 @@ bool AnimationCom::AddUnDoOf(std::span<const std::pair<int, int>> layers) {
         const Ref<AnimCom> animation =
             object ? object->GetComponentInChildren<AnimCom>(Inactive::Include) : Ref<AnimCom>();
         if (animation) states.push_back(Snapshot(index, *animation, layerIndex));
+    }
+    if (change) {
+        change();
+        std::erase_if(states, KeysAsRecorded);
     }
     if (states.empty()) return false;
     AddUnDo(std::move(states));

@@ -68,6 +68,9 @@ public:
     /// Pushes one step holding these (object index, layer) pairs as they are now, each once; false, pushing nothing,
     /// when none of the objects is animated.
     bool AddUnDoOf(std::span<const std::pair<int, int>> layers);
+    /// Runs `change` and pushes one step holding those of these layers whose keys it changed, as they were before;
+    /// false, pushing nothing, when it changed none.
+    bool AddUnDoOf(std::span<const std::pair<int, int>> layers, const std::function<void()>& change);
     void UndoKey();
     void RedoKey();
 
