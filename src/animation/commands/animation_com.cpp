@@ -305,17 +305,7 @@ void PutWhole(int index, const WholeAnimation& whole) {
     RefreshTimelinePanel();
 }
 
-/// Whether the layer holds a key anywhere.
-bool HoldsKeys(const AnimationLayer& layer) {
-    for (const auto& [transform, node] : layer.node_dict) {
-        for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
-            if (!curve.value().keyMap.empty()) return true;
-        }
-    }
-    return false;
-}
-
-/// The keyed curves of the layer, each once.
+/// How many curves of the layer hold a key.
 size_t KeyedCurves(const AnimationLayer& layer) {
     size_t count = 0;
     for (const auto& [transform, node] : layer.node_dict) {
@@ -325,6 +315,8 @@ size_t KeyedCurves(const AnimationLayer& layer) {
     }
     return count;
 }
+
+bool HoldsKeys(const AnimationLayer& layer) { return KeyedCurves(layer) > 0; }
 
 /// Whether the two layers hold the same keys on the same curves; nodes and curves without keys, and what the key
 /// tools have copied or marked for cutting, make no difference.
