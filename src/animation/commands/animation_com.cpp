@@ -385,7 +385,10 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(request.clippath());
                 if (!anim) return;
                 const bool replace = request.type() == pb::AnimationOperation::UseClip;
+                // The chosen animation takes the place of the keys, or joins them: one undo gives them back.
+                auto before = MakeShared<WholeAnimation>(TakeWhole(object.index, *animation));
                 animation->ReadAnim(*anim, replace, /*isSelf=*/false, frame, AnimType::FullAnim, /*playNow=*/true);
+                AddWholeUndo(object.index, std::move(before));
                 return;
             }
             case pb::AnimationOperation::Clear_: {

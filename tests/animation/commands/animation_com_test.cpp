@@ -922,6 +922,32 @@ TEST_F(AnimationCommands, AnOperationOnAPropWithoutKeysLeavesNoUndoStep) {
     }
 }
 
+// Using a saved animation replaces the keys, and adding one joins them; either way one undo gives the keys back.
+TEST_F(AnimationCommands, UsingOrAddingASavedAnimationIsUndoneInOneStep) {
+    const std::string file = (DataFolder() / "self" / "PropAnim" / "rise.bytes").string();
+    for (const char* type : {"UseClip", "AddClip"}) {
+        SCOPED_TRACE(type);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        KeyX(0, 1);
+        KeyX(24, 3);
+        Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "SaveAnim", "clipPath": "{}"}})", file)));
+        SendKey(pb::AnimationKeyOperation::Delete, 24, 24);
+        KeyX(12, 7);
+        const std::vector<std::pair<int, float>> own = Values();
+        ASSERT_THAT(own, ElementsAre(Pair(0, 1), Pair(12, 7)));
+        Seek(0);
+        Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "{}", "clipPath": "{}"}})", type, file)));
+        const std::vector<std::pair<int, float>> used = Values();
+        ASSERT_NE(used, own);
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_EQ(Values(), own);
+        EXPECT_FLOAT_EQ(XAt(12), 7);
+        Send<pb::OperHistory>(R"({"operType": "Next"})");
+        EXPECT_EQ(Values(), used);
+    }
+}
+
 TEST_F(AnimationCommands, UsingAMissingFileLoadsNothing) {
     KeyX(0, 1);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "UseClip", "clipPath": "/no/such.bytes"})");
