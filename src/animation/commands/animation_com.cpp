@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 
+#include <google/protobuf/util/message_differencer.h>
+
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
@@ -303,6 +305,58 @@ void PutWhole(int index, const WholeAnimation& whole) {
     RefreshTimelinePanel();
 }
 
+/// How many curves of the layer hold a key.
+size_t KeyedCurves(const AnimationLayer& layer) {
+    size_t count = 0;
+    for (const auto& [transform, node] : layer.node_dict) {
+        for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
+            if (!curve.value().keyMap.empty()) ++count;
+        }
+    }
+    return count;
+}
+
+bool HoldsKeys(const AnimationLayer& layer) { return KeyedCurves(layer) > 0; }
+
+/// Whether the two layers hold the same keys on the same curves; nodes and curves without keys, and what the key
+/// tools have copied or marked for cutting, make no difference.
+bool SameKeys(const AnimationLayer& a, const AnimationLayer& b) {
+    using google::protobuf::util::MessageDifferencer;
+    if (KeyedCurves(a) != KeyedCurves(b)) return false;
+    for (const auto& [transform, node] : a.node_dict) {
+        const auto other = b.node_dict.find(transform);
+        for (auto curve = node.curves.begin(); curve != node.curves.end(); ++curve) {
+            const std::map<int, pb::KuvoKeyframe>& keys = curve.value().keyMap;
+            if (keys.empty()) continue;
+            if (other == b.node_dict.end()) return false;
+            const auto match = other->second.curves.find(curve.key());
+            if (match == other->second.curves.end()) return false;
+            const std::map<int, pb::KuvoKeyframe>& otherKeys = match.value().keyMap;
+            const bool same = std::ranges::equal(keys, otherKeys, [](const auto& x, const auto& y) {
+                return x.first == y.first && MessageDifferencer::Equals(x.second, y.second);
+            });
+            if (!same) return false;
+        }
+    }
+    return true;
+}
+
+/// Whether the object's layer still holds the keys of the undo record.
+bool KeysAsRecorded(const AnimationSaveData& record) {
+    const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(record.index);
+    const Ref<AnimCom> animation = object ? object->GetComponentInChildren<AnimCom>(Inactive::Include) : Ref<AnimCom>();
+    if (!animation || !record.hadLayer) return false;
+    const auto layer = animation->animationLayers.find(record.layerIndex);
+    return layer != animation->animationLayers.end() && SameKeys(layer->second, record.anim);
+}
+
+/// Whether clearing the animation takes anything away: a key, or a layer of the user's own above the two base layers.
+bool ClearChanges(const AnimCom& animation) {
+    return std::ranges::any_of(animation.animationLayers, [](const auto& entry) {
+        return (entry.first != -1 && entry.first != 0) || HoldsKeys(entry.second);
+    });
+}
+
 /// Records the step from `before` to what the object's animation is now.
 void AddWholeUndo(int index, Shared<WholeAnimation> before) {
     const Ref<AnimCom> animation = AnimationOf(index);
@@ -331,10 +385,15 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(request.clippath());
                 if (!anim) return;
                 const bool replace = request.type() == pb::AnimationOperation::UseClip;
+                // The chosen animation takes the place of the keys, or joins them: one undo gives them back.
+                auto before = MakeShared<WholeAnimation>(TakeWhole(object.index, *animation));
                 animation->ReadAnim(*anim, replace, /*isSelf=*/false, frame, AnimType::FullAnim, /*playNow=*/true);
+                AddWholeUndo(object.index, std::move(before));
                 return;
             }
             case pb::AnimationOperation::Clear_: {
+                // Nothing to clear leaves no step that an undo would spend doing nothing.
+                if (!ClearChanges(*animation)) return;
                 // One undo gives every layer of the object back.
                 SaveState before;
                 for (const auto& [layerIndex, layer] : animation->animationLayers) {
@@ -355,9 +414,12 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 // A bake makes the keys it turns into clips itself; anyone else gets one undo step back to the keys.
                 const bool baking = timeline && timeline->IsBaking();
                 auto before = !baking ? MakeShared<WholeAnimation>(TakeWhole(object.index, *animation)) : nullptr;
+                const auto base = animation->animationLayers.find(0);
+                bool changed = base != animation->animationLayers.end() && HoldsKeys(base->second);
                 const auto place = [&](const std::optional<pb::KuvoTimeLineClip>& clip, pb::KuvoTimelineTrackType kind,
                                        const char* trackName) {
                     if (!clip || !timeline) return;
+                    changed = true;
                     TimeLineTrackNode* track = timeline->GetTrack(object.index, kind);
                     if (!track) track = timeline->AddTrack(object.index, trackName, kind);
                     // The keys play as they did: on the frames they were set on rather than after the track's last
@@ -374,7 +436,8 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 } else {
                     animation->DeleteBaseAnim();
                 }
-                if (before) AddWholeUndo(object.index, std::move(before));
+                // Without keys to turn into clips nothing changed, and an undo step would do nothing.
+                if (before && changed) AddWholeUndo(object.index, std::move(before));
                 return;
             }
             case pb::AnimationOperation::SaveAnim: {
@@ -396,7 +459,7 @@ void AnimationCom::ClearAnimations(std::span<const int> indexes) {
     for (const int index : indexes) {
         for (const Ref<ArchiveBase>& match : ObjectsWithIndex(index)) {
             const Ref<AnimCom> animation = match ? match->GetComponentInChildren<AnimCom>(Inactive::Include) : nullptr;
-            if (!animation) continue;
+            if (!animation || !ClearChanges(*animation)) continue;
             for (const auto& [layerIndex, layer] : animation->animationLayers) {
                 before.push_back(Snapshot(index, *animation, layerIndex));
             }
@@ -428,7 +491,9 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
     if (!target) return;
     const Ref<AnimCom> animation = AnimCom::CheckAnimation(object->GetTransform());
     if (!animation) return;
-    KeyOperation2(request, *animation, target);
+    // One command is one step back, however many objects the constraints key along with the target.
+    SaveState step;
+    KeyOne(request, *animation, target, &step);
 
     // What constraints tie to the target is keyed with it, each in its own object.
     std::vector<Ref<Transform>> companions;
@@ -446,9 +511,12 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
         if (!owner || !nearest) continue;
         pb::AnimationKeyOperation forCompanion = request;
         forCompanion.set_index(owner->index);
-        KeyOperation2(forCompanion, *nearest, companion);
+        KeyOne(forCompanion, *nearest, companion, &step);
         if (std::ranges::find(edited, nearest) == edited.end()) edited.push_back(nearest);
     }
+    // A range without keys, a paste without a copy or a copy itself changes no key, and an undo would do nothing.
+    std::erase_if(step, KeysAsRecorded);
+    if (!step.empty()) AddUnDo(std::move(step));
 
     ArchivePrefab::SetDirtyAround(*object, pb::PrefabDirtyData::Anim);
     if (ChangesKeyMarks(request.type())) RefreshTimelinePanelSoon();
@@ -461,6 +529,11 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
 }
 
 void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target) {
+    KeyOne(request, component, target, nullptr);
+}
+
+void AnimationCom::KeyOne(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target,
+                          SaveState* step) {
     const int layer = request.layerindex();
     const auto found = component.animationLayers.find(layer);
     if (found == component.animationLayers.end() || found->second.isLock) return;
@@ -473,7 +546,13 @@ void AnimationCom::KeyOperation2(const pb::AnimationKeyOperation& request, AnimC
     }
     // The undo step is taken only once something will be keyed, so a command that finds nothing leaves no empty step.
     const auto saveUndo = [&] {
-        if (request.neettosaveundo()) AddUnDo({Snapshot(request.index(), component, layer)});
+        if (!request.neettosaveundo()) return;
+        if (!step) return AddUnDo({Snapshot(request.index(), component, layer)});
+        // A layer keyed twice in one step goes back to how it was before the first key.
+        const bool taken = std::ranges::any_of(*step, [&](const AnimationSaveData& record) {
+            return record.index == request.index() && record.layerIndex == layer;
+        });
+        if (!taken) step->push_back(Snapshot(request.index(), component, layer));
     };
     if (!addressed->curveKey.empty()) return KeyOneCurve(request, component, target, *addressed, saveUndo);
     saveUndo();
@@ -673,7 +752,9 @@ AnimationSaveData AnimationCom::Snapshot(int index, const AnimCom& component, in
     return record;
 }
 
-bool AnimationCom::AddUnDoOf(std::span<const std::pair<int, int>> layers) {
+bool AnimationCom::AddUnDoOf(std::span<const std::pair<int, int>> layers) { return AddUnDoOf(layers, {}); }
+
+bool AnimationCom::AddUnDoOf(std::span<const std::pair<int, int>> layers, const std::function<void()>& change) {
     SaveState states;
     for (const auto& [index, layerIndex] : layers) {
         const bool seen = std::ranges::any_of(states, [&](const AnimationSaveData& state) {
@@ -684,6 +765,10 @@ bool AnimationCom::AddUnDoOf(std::span<const std::pair<int, int>> layers) {
         const Ref<AnimCom> animation =
             object ? object->GetComponentInChildren<AnimCom>(Inactive::Include) : Ref<AnimCom>();
         if (animation) states.push_back(Snapshot(index, *animation, layerIndex));
+    }
+    if (change) {
+        change();
+        std::erase_if(states, KeysAsRecorded);
     }
     if (states.empty()) return false;
     AddUnDo(std::move(states));

@@ -56,7 +56,7 @@ public:
 
     /// Readies the animations of the selection for keying: events heard, automatic keying as the editor has it.
     void CheckAnimation(bool isForcebind);
-    /// One key operation on one component, in each unlocked layer of the request's index.
+    /// One key operation on one component, in each unlocked layer of the request's index, as a step back of its own.
     void KeyOperation2(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target);
 
     // ---- Key undo
@@ -68,6 +68,9 @@ public:
     /// Pushes one step holding these (object index, layer) pairs as they are now, each once; false, pushing nothing,
     /// when none of the objects is animated.
     bool AddUnDoOf(std::span<const std::pair<int, int>> layers);
+    /// Runs `change` and pushes one step holding those of these layers whose keys it changed, as they were before;
+    /// false, pushing nothing, when it changed none.
+    bool AddUnDoOf(std::span<const std::pair<int, int>> layers, const std::function<void()>& change);
     void UndoKey();
     void RedoKey();
 
@@ -116,6 +119,9 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
 
+    /// `KeyOperation2`, whose undo record, when the request asks for one, goes into `step` when there is one, and is
+    /// pushed as a step of its own otherwise.
+    void KeyOne(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target, SaveState* step);
     /// Restores each record's layer, and returns the layers as they were before.
     SaveState Restore(const SaveState& state);
     /// Restores a base-layer record taken while the base layer held other keys than it holds now, and returns what

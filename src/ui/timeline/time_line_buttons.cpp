@@ -266,13 +266,13 @@ void TimeLine::OnBtnClick(bool isOn, const std::any& parameter) {
             ShowExtraGroup(false);
         }
     } else if (label == "修正帧") {
-        // The fix rewrites base-layer keys of the selection: one undo step puts them all back.
+        // The fix rewrites base-layer keys of the selection: one undo step puts them all back, and a frame that needed
+        // no fix takes none.
         std::vector<std::pair<int, int>> layers;
         for (const Shared<ObjTranInfo>& target : Targets()) {
             if (target->archiveBase) layers.emplace_back(target->archiveBase->index, 0);
         }
-        AnimationCom::Get()->AddUnDoOf(layers);
-        AnimTools::FixCurrentFrame();
+        AnimationCom::Get()->AddUnDoOf(layers, AnimTools::FixCurrentFrame);
     } else if (label == "智能播放") {
         controller->isSmartPlay = isOn;
     } else if (label == "自动K帧") {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "actor/rig/ik/anim_ik_ctrl.h"
 #include "animation/keys/anim_com.h"
 #include "animation/keys/camera_setting_keys.h"
 #include "animation/timeline/time_line_com.h"
@@ -17,6 +18,7 @@
 #include "platform/post/volume.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
+#include "support/posing_test.h"
 #include "support/scene_test.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -804,6 +806,40 @@ TEST_F(AnimationCommands, AKeyCommandThatKeysNothingLeavesNoUndoStep) {
     EXPECT_THAT(Values(), IsEmpty());
 }
 
+// A command that changes no key leaves the scene's next undo to what was done before, here a move of another prop.
+TEST_F(AnimationCommands, AKeyCommandThatChangesNoKeyLeavesNoUndoStep) {
+    KeyX(0, 1);
+    KeyX(24, 2);
+    const Ref<ArchiveBase> other = AddProp();
+    const auto otherX = [&] { return other->GetTransform().Position().x; };
+    const std::pair<pb::AnimationKeyOperation::Opertype, const char*> kNoChange[] = {
+        {pb::AnimationKeyOperation::Delete, "localPosition.x"},  // No key in the range.
+        {pb::AnimationKeyOperation::Delete, ""},
+        {pb::AnimationKeyOperation::Paste, ""},  // Nothing copied.
+        {pb::AnimationKeyOperation::LINEAR, ""},
+        {pb::AnimationKeyOperation::Copy, ""},
+    };
+    for (const auto& [type, channel] : kNoChange) {
+        SCOPED_TRACE(fmt::format("{} of \"{}\"", pb::AnimationKeyOperation::Opertype_Name(type), channel));
+        pb::EditChannelBoxNode move;
+        move.set_opertype(pb::EditChannelBoxNode::SetCurValue);
+        move.set_caxis(pb::MoveX);
+        move.set_optvalue(otherX() + 1);
+        move.set_optindex(other->index);
+        Send(move);
+        const float moved = otherX();
+        SendKey(type, 8, 16, channel, 0, /*undo=*/true);
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_FLOAT_EQ(otherX(), moved - 1);
+    }
+    EXPECT_THAT(Values(), ElementsAre(Pair(0, 1), Pair(24, 2)));
+    // A command that changes keys still takes its step.
+    SendKey(pb::AnimationKeyOperation::Delete, 20, 30, "localPosition.x", 0, /*undo=*/true);
+    ASSERT_THAT(Values(), ElementsAre(Pair(0, 1)));
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Values(), ElementsAre(Pair(0, 1), Pair(24, 2)));
+}
+
 TEST_F(AnimationCommands, ASceneLoadForgetsTheKeyHistory) {
     KeyX(0, 1, 0, /*undo=*/true);
     ASSERT_THAT(AnimationCom::Get()->undoKeyStack, SizeIs(1));
@@ -871,10 +907,119 @@ TEST_F(AnimationCommands, AClearUndoneAndRedoneDropsTheAddedLayersAgain) {
     EXPECT_EQ(layers(), all);
 }
 
+// Clearing or turning into clips the keys of a prop that has none changes nothing, so the next undo takes back what
+// was done before.
+TEST_F(AnimationCommands, AnOperationOnAPropWithoutKeysLeavesNoUndoStep) {
+    for (const char* type : {"Clear_", "ToTimelineClip"}) {
+        SCOPED_TRACE(type);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        MoveX(2);
+        ASSERT_FLOAT_EQ(Find(prop)->GetTransform().Position().x, 2);
+        Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "{}"}})", type)));
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_FLOAT_EQ(Find(prop)->GetTransform().Position().x, 0);
+    }
+}
+
+// Using a saved animation replaces the keys, and adding one joins them; either way one undo gives the keys back.
+TEST_F(AnimationCommands, UsingOrAddingASavedAnimationIsUndoneInOneStep) {
+    const std::string file = (DataFolder() / "self" / "PropAnim" / "rise.bytes").string();
+    for (const char* type : {"UseClip", "AddClip"}) {
+        SCOPED_TRACE(type);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        KeyX(0, 1);
+        KeyX(24, 3);
+        Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "SaveAnim", "clipPath": "{}"}})", file)));
+        SendKey(pb::AnimationKeyOperation::Delete, 24, 24);
+        KeyX(12, 7);
+        const std::vector<std::pair<int, float>> own = Values();
+        ASSERT_THAT(own, ElementsAre(Pair(0, 1), Pair(12, 7)));
+        Seek(0);
+        Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "{}", "clipPath": "{}"}})", type, file)));
+        const std::vector<std::pair<int, float>> used = Values();
+        ASSERT_NE(used, own);
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_EQ(Values(), own);
+        EXPECT_FLOAT_EQ(XAt(12), 7);
+        Send<pb::OperHistory>(R"({"operType": "Next"})");
+        EXPECT_EQ(Values(), used);
+    }
+}
+
 TEST_F(AnimationCommands, UsingAMissingFileLoadsNothing) {
     KeyX(0, 1);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "UseClip", "clipPath": "/no/such.bytes"})");
     EXPECT_THAT(Values(), ElementsAre(Pair(0, 1)));
+}
+
+/// A figure whose left hand is tied to a prop: keying the prop keys the hand along with it.
+class TiedKeyCommands : public PosingTest {
+protected:
+    const Ref<ArchiveActor> figure = AddFigure();
+    const Ref<ArchiveBase> prop = AddProp("pro_box", {0.5f, 1, 0.3f});
+
+    void SetUp() override {
+        auto tie = Msg<pb::EditConstraintNode>(R"({"operType": "AddSlider", "cstType": "CstPos", "targetBoneName":
+            "LeftHand", "tarTranType": "Ik", "node": {"isOn": true, "allWeight": 100, "curSliderIndex": 0}})");
+        tie.set_targetindex(figure->index);
+        pb::ConstraintSlider& slider = *tie.mutable_node()->add_sliders();
+        slider.set_cstindex(prop->index);
+        slider.set_value(100);
+        Send(tie);
+        // Only a figure that is animated already takes keys along with the prop.
+        AnimCom::CheckAnimation(figure->GetTransform());
+        RunFrames(3);
+    }
+
+    /// Keys the prop where it stands, with an undo step, as the timeline's key button does.
+    void KeyProp() {
+        pb::AnimationKeyOperation key;
+        key.set_index(prop->index);
+        key.set_type(pb::AnimationKeyOperation::Add);
+        key.set_neettosaveundo(true);
+        Send(key);
+    }
+
+    static std::set<int> XKeys(const ArchiveBase& object, Ref<Transform> target) {
+        AnimationNode* node = object.GetComponent<AnimCom>()->GetNode(0, target);
+        const AnimationCurveData* curve = node ? node->GetCurveData("localPosition.x") : nullptr;
+        std::set<int> frames;
+        if (curve) {
+            for (const auto& [frame, key] : curve->keyMap) frames.insert(frame);
+        }
+        return frames;
+    }
+    std::set<int> PropKeys() const { return XKeys(*prop, prop->GetTransform()); }
+    std::set<int> HandKeys() const {
+        return XKeys(*figure, figure->GetComponent<AnimCom>()->GetIK(IKtype::LeftHand)->GetTransform());
+    }
+};
+
+// One press of the key button is one step back: the hand's key goes with the prop's, and comes back with it.
+TEST_F(TiedKeyCommands, KeysThatATieAddsAreUndoneAndRedoneWithTheKeyedProp) {
+    AnimCom::Seek(0);
+    RunFrames(2);
+    KeyProp();
+    AnimCom::Seek(24);
+    RunFrames(2);
+    prop->GetTransform().Translate({0.4f, 0.2f, 0}, Space::World);
+    RunFrames(3);
+    KeyProp();
+    ASSERT_EQ(PropKeys(), (std::set<int>{0, 24}));
+    ASSERT_EQ(HandKeys(), (std::set<int>{0, 24}));
+
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(PropKeys(), (std::set<int>{0}));
+    EXPECT_EQ(HandKeys(), (std::set<int>{0}));
+    Send<pb::OperHistory>(R"({"operType": "Next"})");
+    EXPECT_EQ(PropKeys(), (std::set<int>{0, 24}));
+    EXPECT_EQ(HandKeys(), (std::set<int>{0, 24}));
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(PropKeys(), (std::set<int>{}));
+    EXPECT_EQ(HandKeys(), (std::set<int>{}));
 }
 
 class LocalAnimations : public SceneTest {

@@ -575,7 +575,18 @@ TEST_F(TimelinePanel, FixingAFramesTurnIsOneUndoStep) {
         AnimationNode* node = animation->GetNode(0, Ref<Transform>(prop->GetTransform()));
         return node->GetCurveData("localEulerAngles.y")->keyMap.at(10).value();
     };
+    // Keying already goes on the short way round; a value typed into the curve editor takes the long way.
+    pb::AnimationCurveOperation typed;
+    typed.set_index(prop->index);
+    typed.set_path("root");
+    typed.set_channel("localEulerAngles.y");
+    typed.set_frameindex(10);
+    typed.mutable_data()->set_time(10.0f / 24);
+    typed.mutable_data()->set_value(-170);
+    Queue(typed);
+    RunFrames(2);
     const float before = keyAt10();
+    ASSERT_NEAR(before, -170, 1e-3f);
     TapInPanel("K帧工具");
     Tap("修正帧");
     RunFrames(2);
@@ -584,6 +595,28 @@ TEST_F(TimelinePanel, FixingAFramesTurnIsOneUndoStep) {
     Queue(Msg<pb::OperHistory>(R"({"operType": "Last"})"));
     RunFrames(3);
     EXPECT_NEAR(keyAt10(), before, 1e-3f);
+}
+
+TEST_F(TimelinePanel, FixingAFrameWithoutATurnKeyTakesNoUndoStep) {
+    TypeFrame(0);
+    prop->GetTransform().SetLocalEulerAngles({0, 170, 0});
+    TapInPanel("添加Key");
+    RunSeconds(0.2);
+    const auto keyed = [this] {
+        const Ref<AnimCom> animation = prop->GetComponentInChildren<AnimCom>(Inactive::Include);
+        AnimationNode* node = animation->GetNode(0, Ref<Transform>(prop->GetTransform()));
+        const AnimationCurveData* curve = node ? node->GetCurveData("localEulerAngles.y") : nullptr;
+        return curve && !curve->keyMap.empty();
+    };
+    ASSERT_TRUE(keyed());
+    TypeFrame(10);
+    TapInPanel("K帧工具");
+    Tap("修正帧");
+    RunFrames(2);
+    // Nothing was fixed, so the undo takes back the key.
+    Queue(Msg<pb::OperHistory>(R"({"operType": "Last"})"));
+    RunFrames(3);
+    EXPECT_FALSE(keyed());
 }
 
 TEST_F(TimelinePanel, TypedRangesAndTheFrameRateComeBackWithTheSavedScene) {

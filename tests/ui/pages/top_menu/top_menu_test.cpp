@@ -397,6 +397,27 @@ TEST_F(TopMenu, DeletingAnimationClearsOnlyTheSelectionAndIsUndoneInOneStep) {
     EXPECT_EQ(keys(*kept), keptBefore);
 }
 
+// A prop whose keys were all deleted has nothing to lose: deleting its animation leaves the next undo to what was done
+// before.
+TEST_F(TopMenu, DeletingTheAnimationOfAPropWithoutKeysTakesNoUndoStep) {
+    const Ref<ArchiveProp> prop = AddProp("pro_box");
+    Queue(Msg<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "type": "Add"}})", prop->index)));
+    Queue(Msg<pb::AnimationKeyOperation>(
+        fmt::format(R"({{"index": {}, "type": "Delete", "beginFrame": 0, "endFrame": 0}})", prop->index)));
+    RunFrames(2);
+    ASSERT_TRUE(prop->GetObject().GetComponent<AnimCom>());
+    Select(*prop);
+    Queue(Msg<pb::EditChannelBoxNode>(
+        fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "MoveX", "optValue": 2}})", prop->index)));
+    RunFrames(2);
+    ASSERT_FLOAT_EQ(prop->GetTransform().Position().x, 2);
+    Tap("删除");
+    Tap("删除动画");
+    RunFrames(2);
+    Undo();
+    EXPECT_FLOAT_EQ(prop->GetTransform().Position().x, 0);
+}
+
 // The door has two clips of its own; its row works on it from the moment it shows.
 TEST_F(TopMenu, APropsOwnAnimationIsPlayedScrubbedAndSwitched) {
     AddProp("pro_box");
