@@ -276,8 +276,11 @@ void TolvanePlayer::ToeIK::IK() {
 
 void TolvanePlayer::ToeIK::TurnFoot(Quat rotation) {
     // The foot IK bone hangs under the parent of all, so its turn is one in the figure's own axes: a figure turned
-    // round, by the person or by the motion, keeps its toes pointing the way the key says.
-    const Vec3 w = ParentOfAll->Rotation() * (rotation * footToeOriginalVector);
+    // round, by the person or by the motion, keeps its toes pointing the way the key says. The toe IK bone hangs
+    // under the foot IK bone, so the toe points at it as that turn carries it: where the toe target has tilted the
+    // rest direction, a dance that keys its toes turns them in, out or down also while the foot IK holds the foot.
+    const Vec3 aim = ToeIKTarget->LocalRotation() * footToeOriginalVector;
+    const Vec3 w = ParentOfAll->Rotation() * (rotation * aim);
     const Vec3 toe = ToeTransform->Position() - FootTransform->Position();
     FootTransform->SetRotation(Quat::FromTo(toe, w) * FootTransform->Rotation());
 }

@@ -266,6 +266,35 @@ TEST_F(MotionPlayer, FootIKKeysHoldInTheFiguresOwnAxesHoweverItIsTurned) {
     }
 }
 
+// The toe IK bone hangs under the foot IK bone: the toe points at it as the foot IK's turn carries it, so a dance
+// that keys its toes turns them in, out or down while the foot IK holds the foot, on a figure turned round as well.
+TEST_F(MotionPlayer, ToeIKKeysPointTheToesWhileFootIKHoldsTheFoot) {
+    // The mapper's left toe lies 5 cm below and 12 cm in front of its ankle; the file's x and z point the other way.
+    const Vec3 restToe{0, -0.05f, 0.12f};
+    const Quat yaw = Quat::Euler(0, 30, 0);
+    struct Case {
+        Vec3 key;  // As the file holds it.
+        bool toeIK;
+        Vec3 aim;  // In the figure's own axes, before the foot IK's turn.
+    };
+    const Case cases[] = {
+        {{2, 0, 0}, true, restToe + Vec3{-0.16f, 0, 0}},   // Turned in, towards the other foot.
+        {{0, -1, 0}, true, restToe + Vec3{0, -0.08f, 0}},  // Pointed down.
+        {{0, 0, 2}, true, restToe + Vec3{0, 0, -0.16f}},   // Pulled back past the heel.
+        {{2, 0, 0}, false, restToe},                       // Switched off, the toe keeps to the foot.
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key.x << " " << c.key.y << " " << c.key.z << " " << c.toeIK);
+        rig->GetTransform().SetRotation(Quat::Euler(0, 150, 0));
+        Load({.bones = {{"センター", 0, {0, 0, 0}}, {"左足ＩＫ", 0, {0, 1, 0}, yaw}, {"左つま先ＩＫ", 0, c.key}},
+              .iks = {{0, {{"左つま先ＩＫ", c.toeIK}}}}});
+        player->JumpToFrame(0);
+        const Transform& parentOfAll = *animator->GetBone(Hips)->Parent();
+        ExpectNear(Normalize(parentOfAll.InverseTransformDirection(At(LeftToes) - At(LeftFoot))),
+                   yaw * Normalize(c.aim), 1e-3f, "the toe");
+    }
+}
+
 TEST_F(MotionPlayer, ParentOfAllCarriesTheWholeBodyUnlessSwitchedOff) {
     Load({.bones = {{"全ての親", 0, {0, 0, 0}}, {"全ての親", 10, {0, 0, 10}}}});
     const Vec3 head = At(Head);
