@@ -162,8 +162,14 @@ void TolvanePlayer::CenterAnimation::Complement(int f) {
             r = Lerp(last ? last->Rotation : Quat{}, next->Rotation, t);
         }
     }
-    const Quat upperRotation = upperGhost.Rotation();
+    // The lower body and the upper body both hang from the centre and start at the waist, so the lower body's turn
+    // swings the legs about the waist and leaves the upper body where it stands: turned about the centre itself, it
+    // would carry the whole upper body round, a hand's breadth for a hip sway.
+    const Vec3 waist = upperGhost.Position();
+    const Quat upperRotation = upperGhost.Rotation(), before = centreGhost.Rotation();
     centreGhost.SetLocalRotation(PlusRotation(centreGhost.LocalRotation(), r));
+    centreGhost.SetPosition(waist + centreGhost.Rotation() * Inverse(before) * (centreGhost.Position() - waist));
+    upperGhost.SetPosition(waist);
     upperGhost.SetRotation(upperRotation);
 }
 

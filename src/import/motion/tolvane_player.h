@@ -290,7 +290,8 @@ public:
     CenterAnimation(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, BoneGhost& boneGhost);
     /// Poses the centre ghost afresh from the centre and the groove.
     void AnimateAndInterpolate(int frameNumber);
-    /// Adds the lower-body bone to the centre ghost and turns the upper body back; after `AnimateAndInterpolate`.
+    /// Adds the lower-body bone to the centre ghost, turning the legs about the waist, and keeps the upper body where
+    /// it stands; after `AnimateAndInterpolate`.
     void Complement(int frameNumber);
 
 private:

@@ -210,16 +210,17 @@ TEST_F(MotionParts, TheCentreCarriesGrooveAndLowerBodyWhileTheUpperBodyStaysPut)
     EXPECT_LT(Length(grooved.centreLocal - summed.centreLocal), 1e-4f);
     EXPECT_LT(Angle(grooved.centreLocalRotation, summed.centreLocalRotation), 0.01f);
 
-    // A lower-body turn turns the legs with the centre; the upper body keeps its world rotation, while its place
-    // turns about the centre's.
+    // A lower-body turn swings the legs with the centre about the waist, where the upper body starts, and leaves the
+    // upper body as it stands.
     const Ghosts turned = ghostsOf({{"下半身", 0, {}, Quat::Euler(0, 40, 0)}});
     EXPECT_NEAR(Angle(turned.centre.rotation, plain.centre.rotation), 40, 0.01f);
     EXPECT_NEAR(Angle(turned.leg.rotation, plain.leg.rotation), 40, 0.01f);
     EXPECT_LT(Angle(turned.upper.rotation, plain.upper.rotation), 0.01f);
+    EXPECT_LT(Length(turned.upper.position - plain.upper.position), 1e-4f);
     const Quat turn = turned.centre.rotation * Inverse(plain.centre.rotation);
-    EXPECT_LT(Length(turned.upper.position -
-                     (turned.centre.position + turn * (plain.upper.position - plain.centre.position))),
-              1e-4f);
+    const Vec3 waist = plain.upper.position;
+    EXPECT_LT(Length(turned.centre.position - (waist + turn * (plain.centre.position - waist))), 1e-4f);
+    EXPECT_LT(Length(turned.leg.position - (waist + turn * (plain.leg.position - waist))), 1e-4f);
 
     // A lower-body shift, held after its last key, moves the legs and not the upper body.
     const Ghosts upright = ghostsOf({}, {});
