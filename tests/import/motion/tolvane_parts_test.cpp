@@ -230,6 +230,20 @@ TEST_F(MotionParts, TheCentreCarriesGrooveAndLowerBodyWhileTheUpperBodyStaysPut)
     EXPECT_LT(Length(shifted.upper.position - upright.upper.position), 1e-4f);
     EXPECT_LT(Angle(shifted.upper.rotation, upright.upper.rotation), 0.01f);
 
+    // Shifted and turned, the legs swing about the waist where the shift has taken it.
+    const Ghosts both = ghostsOf(
+        {{"下半身", 0, {0, 0, 0}, Quat::Euler(0, 40, 0)}, {"下半身", 4, {0, 0, 10}, Quat::Euler(0, 40, 0)}}, {});
+    const Vec3 shift = shifted.centre.position - upright.centre.position;
+    const Quat yaw = both.centre.rotation * Inverse(upright.centre.rotation);
+    const Vec3 shiftedWaist = upright.upper.position + shift;
+    EXPECT_NEAR(Angle(yaw, Quat{}), 40, 0.01f);
+    EXPECT_LT(Length(both.upper.position - upright.upper.position), 1e-4f);
+    EXPECT_LT(Angle(both.upper.rotation, upright.upper.rotation), 0.01f);
+    EXPECT_LT(Length(both.centre.position - (shiftedWaist + yaw * (upright.centre.position - upright.upper.position))),
+              1e-4f);
+    EXPECT_LT(Length(both.leg.position - (shiftedWaist + yaw * (upright.leg.position - upright.upper.position))),
+              1e-4f);
+
     // Under a tilted centre too, the upper body stays on the hips while the legs shift.
     const Ghosts tiltedShift = ghostsOf({{"下半身", 0, {0, 0, 0}, {}}, {"下半身", 4, {0, 0, 10}, {}}});
     EXPECT_NEAR(Length(tiltedShift.centreLocal - plain.centreLocal), 0.8f, 1e-4f);
