@@ -91,7 +91,6 @@ TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const
       footBoneName(foot == Feet::LeftFoot ? Names::左足ＩＫ : Names::右足ＩＫ),
       switch_(vmdReader_->RawVMD(), IKName(footBoneName)) {
     const Transform& root = animator.GetTransform();
-    firstHipDown = -root.Up();
     firstHipRight = root.Right();
     const bool left = foot == Feet::LeftFoot;
     HipTransform = RequireBone(animator, left ? LeftUpperLeg : RightUpperLeg);
@@ -121,13 +120,9 @@ TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const
     Target->SetPosition(FootTransform->Position());
     Target->SetParent(hipsParent);
     firstLocalPosition = Target->LocalPosition();
-    // Kept in the axes of the target's parent, which the figure's turn and the motion's parent of all both carry.
-    const Quat around = Target->Parent()->Rotation();
-    firstHipRotation = Inverse(around) * TurnBetween(HipDown(), Target->Position() - HipTransform->Position()) * around;
-}
-
-Vec3 TolvanePlayer::FootIK::HipDown() const {
-    return HipTransform->Rotation() * Inverse(boneOriginalRotationDictionary.hip) * firstHipDown;
+    // Kept in the hip's own axes, which carry it through every turn of the figure, of the motion's parent of all, of
+    // the centre and of the thigh's own pose.
+    restHipToFoot = Inverse(HipTransform->Rotation()) * (Target->Position() - HipTransform->Position());
 }
 
 void TolvanePlayer::FootIK::SetIKEnable(int frame) { Enable = switch_.EnabledAt(frame); }
@@ -184,15 +179,19 @@ void TolvanePlayer::FootIK::IK() {
         std::tie(hipAngle, kneeAngle) = SnappedBends(t, a, b);
     }
 
-    const Vec3 down = HipDown();
-    hip.RotateAround(hip.Position(), Cross(down, d), AngleBetween(d, down));
-    const Quat around = Target->Parent()->Rotation();
-    hip.SetRotation(around * Inverse(firstHipRotation) * Inverse(around) * hip.Rotation());
-    const auto right = [&] { return hip.Rotation() * Inverse(boneOriginalRotationDictionary.hip) * firstHipRight; };
-    hip.RotateAround(hip.Position(), right(), -hipAngle);
-    const Vec3 kneeAxis = right();
+    // The leg's rest line from hip to foot, as the hip's pose carries it, is laid on the target, however far the hip
+    // has turned from its rest: then the bends below, which keep the foot on that line, bring it onto the target.
+    hip.SetRotation(TurnBetween(hip.Rotation() * restHipToFoot, d) * hip.Rotation());
+    Vec3 axis = hip.Rotation() * Inverse(boneOriginalRotationDictionary.hip) * firstHipRight;
+    // A straight leg bends in a plane through the target, also where its thigh rests slanted across the hip's right;
+    // a leg that rests bent keeps the axis of its rest bend, which the angles above are measured about.
+    if (!restBend) {
+        const Vec3 across = axis - Dot(axis, Normalize(d)) * Normalize(d);
+        if (LengthSquared(across) > 1e-12f) axis = Normalize(across);
+    }
+    hip.RotateAround(hip.Position(), axis, -hipAngle);
     knee.SetLocalRotation(boneOriginalLocalRotationDictionary.knee);
-    knee.RotateAround(knee.Position(), kneeAxis, kneeAngle);
+    knee.RotateAround(knee.Position(), axis, kneeAngle);
 }
 
 void TolvanePlayer::FootIK::Destroy() {

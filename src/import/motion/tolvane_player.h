@@ -330,7 +330,6 @@ public:
 
 private:
     void IK();
-    Vec3 HipDown() const;
 
     std::shared_ptr<Kuvo3::VMDReader> vmdReader_;
     BoneNames footBoneName;
@@ -339,8 +338,8 @@ private:
         Quat hip, knee, foot;
     };
     LegRotations boneOriginalRotationDictionary, boneOriginalLocalRotationDictionary;  // At construction.
-    Vec3 firstLocalPosition, firstHipDown, firstHipRight;
-    Quat firstHipRotation;
+    Vec3 firstLocalPosition, firstHipRight;
+    Vec3 restHipToFoot;  // From the hip to the foot at construction, in the hip's own axes.
     float upperLegLength = 0, lowerLegLength = 0, legLength = 0, targetDistance = 0;
     /// A leg that rests bent, at construction in world axes: hip to knee, knee to foot, and the hip's right, about
     /// which the solver bends. None for a leg that rests straight.

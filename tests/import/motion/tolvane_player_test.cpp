@@ -229,13 +229,15 @@ TEST_F(MotionPlayer, LegsThatRestBentStandStillAndReachTheirTargets) {
 }
 
 // The foot IK bone hangs under the parent of all: its place and turn are the figure's own, whether the person turned
-// the figure before the dance was put on or after, or the dance turns it by its parent of all. The legs rest splayed,
-// so that the thigh's own slant enters the solve.
+// the figure before the dance was put on or after, or the dance turns it by its parent of all; and the foot stays on
+// its target while the dance spins the body above it by the centre. The legs rest splayed, so that the thigh's own
+// slant enters the solve.
 TEST_F(MotionPlayer, FootIKKeysHoldInTheFiguresOwnAxesHoweverItIsTurned) {
-    enum class Turned { Not, BeforePlay, AfterPlay, ByParentOfAll };
+    enum class Turned { Not, BeforePlay, AfterPlay, ByParentOfAll, ByCentre };
     const Quat turn = Quat::Euler(0, 150, 0);
     Vec3 unturnedFoot;
-    for (const Turned turned : {Turned::Not, Turned::BeforePlay, Turned::AfterPlay, Turned::ByParentOfAll}) {
+    for (const Turned turned :
+         {Turned::Not, Turned::BeforePlay, Turned::AfterPlay, Turned::ByParentOfAll, Turned::ByCentre}) {
         SCOPED_TRACE(static_cast<int>(turned));
         rig->DestroyNow();
         rig = Resources::Instantiate(kMMDMapperTemplate);
@@ -249,7 +251,7 @@ TEST_F(MotionPlayer, FootIKKeysHoldInTheFiguresOwnAxesHoweverItIsTurned) {
         const Vec3 restToe = Normalize(parentOfAll.InverseTransformDirection(At(LeftToes) - At(LeftFoot)));
 
         if (turned == Turned::BeforePlay) rig->GetTransform().SetRotation(turn);
-        Load({.bones = {{"センター", 0, {0, 0, 0}},
+        Load({.bones = {{"センター", 0, {0, 0, 0}, turned == Turned::ByCentre ? turn : Quat{}},
                         {"左足ＩＫ", 0, {1, 1, -2}, Quat::Euler(30, 40, 15)},
                         {"全ての親", 0, {}, turned == Turned::ByParentOfAll ? turn : Quat{}}}});
         if (turned == Turned::AfterPlay) rig->GetTransform().SetRotation(turn);
@@ -257,8 +259,7 @@ TEST_F(MotionPlayer, FootIKKeysHoldInTheFiguresOwnAxesHoweverItIsTurned) {
 
         const VMD::BoneKeyFrame& key = *player->GetVMDReader()->GetBoneKeyFrame(TolvanePlayer::BoneNames::左足ＩＫ, 0);
         const Vec3 foot = parentOfAll.InverseTransformPoint(At(LeftFoot));
-        // A slanted thigh bends the leg a little off its line, so the foot comes close to its target, not onto it.
-        ExpectNear(foot, restFoot + 0.08f * key.Position, 0.02f, "the left foot nears its target");
+        ExpectNear(foot, restFoot + 0.08f * key.Position, 1e-3f, "the left foot reaches its target");
         if (turned == Turned::Not) unturnedFoot = foot;
         ExpectNear(foot, unturnedFoot, 1e-3f, "the left foot stands where it does on the unturned figure");
         ExpectNear(Normalize(parentOfAll.InverseTransformDirection(At(LeftToes) - At(LeftFoot))),
