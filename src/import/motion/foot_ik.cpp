@@ -48,10 +48,12 @@ float TurnAbout(Vec3 from, Vec3 to, Vec3 axis) {
 
 std::string_view IKName(Names bone) { return VMDReader::BoneKeyFrameGroup::StringBoneNames()[static_cast<int>(bone)]; }
 
-Ref<Transform> HipsParent(const Animator& animator) {
+/// Where the foot and toe IK hang: under what the parent of all moves, as the MMD foot IK bones hang under it.
+Ref<Transform> IKCarrier(const Animator& animator, const TolvanePlayer::BoneGhost& boneGhost) {
     const Ref<Transform> hips = animator.GetBone(Hips);
     if (!hips || !hips->Parent()) throw Error("{}: the hips have no parent", animator.GetObject().name);
-    return hips->Parent();
+    const Ref<Transform> carrier = boneGhost.ParentOfAllCarrier();
+    return carrier ? carrier : hips->Parent();
 }
 
 Ref<Transform> RequireBone(const Animator& animator, HumanBone bone) {
@@ -83,8 +85,8 @@ bool IKSwitch::EnabledAt(int frame) const {
 
 // ---- Foot IK
 
-TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, Feet foot,
-                              Vec3 offset)
+TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator,
+                              const BoneGhost& boneGhost, Feet foot, Vec3 offset)
     : Foot(foot),
       Offset{offset.x, -offset.y, offset.z},
       vmdReader_(std::move(vmdReader)),
@@ -96,7 +98,7 @@ TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const
     HipTransform = RequireBone(animator, left ? LeftUpperLeg : RightUpperLeg);
     KneeTransform = RequireBone(animator, left ? LeftLowerLeg : RightLowerLeg);
     FootTransform = RequireBone(animator, left ? LeftFoot : RightFoot);
-    const Ref<Transform> hipsParent = HipsParent(animator);
+    const Ref<Transform> carrier = IKCarrier(animator, boneGhost);
 
     upperLegLength = Length(HipTransform->Position() - KneeTransform->Position());
     lowerLegLength = Length(KneeTransform->Position() - FootTransform->Position());
@@ -118,7 +120,7 @@ TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const
     Target =
         SceneObject::Create(std::string(left ? "LeftFoot" : "RightFoot") + std::string(TargetName))->GetTransform();
     Target->SetPosition(FootTransform->Position());
-    Target->SetParent(hipsParent);
+    Target->SetParent(carrier);
     firstLocalPosition = Target->LocalPosition();
     // Kept in the hip's own axes, which carry it through every turn of the figure, of the motion's parent of all, of
     // the centre and of the thigh's own pose.
@@ -201,7 +203,7 @@ void TolvanePlayer::FootIK::Destroy() {
 // ---- Toe IK
 
 TolvanePlayer::ToeIK::ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator,
-                            BoneGhost& /*boneGhost*/, Toes toe)
+                            const BoneGhost& boneGhost, Toes toe)
     : Toe(toe),
       vmdReader_(std::move(vmdReader)),
       footIKBoneName(toe == Toes::LeftToe ? Names::左足ＩＫ : Names::右足ＩＫ),
@@ -212,7 +214,7 @@ TolvanePlayer::ToeIK::ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const A
     const bool left = toe == Toes::LeftToe;
     FootTransform = RequireBone(animator, left ? LeftFoot : RightFoot);
     ToeTransform = RequireBone(animator, left ? LeftToes : RightToes);
-    ParentOfAll = HipsParent(animator);
+    ParentOfAll = IKCarrier(animator, boneGhost);
 
     // In the axes and the measure of the parent of all, as the motion's toe and foot IK keys are given.
     footToeOriginalVector = ParentOfAll->InverseTransformVector(ToeTransform->Position() - FootTransform->Position());

@@ -189,6 +189,9 @@ public:
     const std::vector<BoneNames>& Entries() const { return order_; }
 
     Ref<Transform> ParentOfAllGhost;  ///< Under the animator's object.
+    /// What the parent of all moves, and the foot and toe IK hang under: the hips' parent, or the root's ghost where
+    /// the hips hang straight under the model's root.
+    Ref<Transform> ParentOfAllCarrier() const { return rootGhost == ParentOfAllGhost ? ParentOfAllGhost : hipsParent_; }
 
     /// Moves the hips' parent to the root ghost; nothing when that parent is the model's root, whose body the centre's
     /// ghost then carries.
@@ -317,7 +320,8 @@ public:
     enum class Feet { LeftFoot = 0, RightFoot = 1 };
     static constexpr std::string_view TargetName = "IKTarget";
 
-    FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, Feet foot, Vec3 offset);
+    FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, const BoneGhost& boneGhost, Feet foot,
+           Vec3 offset);
     void IK(int frameNumber);
     void InterpolateIK(int frameNumber);
     void SetIKEnable(int frame);
@@ -357,7 +361,7 @@ public:
                                       ToeIKTargetName = "ToeIKTarget", FootGhostName = "FootGhost";
 
     /// The model must have the side's toes bone.
-    ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, BoneGhost& boneGhost, Toes toe);
+    ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, const BoneGhost& boneGhost, Toes toe);
     void IK(int frameNumber);
     void InterpolateIK(int frameNumber);
     void SetIKEnable(int frame);

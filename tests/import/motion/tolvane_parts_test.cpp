@@ -135,7 +135,7 @@ TEST_F(MotionParts, AFingerWithoutItsFirstJointStaysOnTheHandAsTheBodyTurns) {
     EXPECT_FALSE(stray) << "it goes with the model";
 }
 
-TEST_F(MotionParts, AParentOfAllTurnsABodyWhoseHipsHangUnderTheRootAndLeavesTheRootWhereItStands) {
+TEST_F(MotionParts, AParentOfAllTurnsABodyWhoseHipsHangUnderTheRootWithItsFeetAndLeavesTheRootWhereItStands) {
     const Ref<Animator> animator = MakeTestSkeleton();
     Transform& root = animator->GetTransform();
     ASSERT_EQ(animator->GetBone(Hips)->Parent().Get(), &root);
@@ -143,16 +143,22 @@ TEST_F(MotionParts, AParentOfAllTurnsABodyWhoseHipsHangUnderTheRootAndLeavesTheR
     const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
     player->Play(Reader({.bones = {{"全ての親", 0, {0, 0, 10}, Quat::Euler(0, 30, 0)}}}));
     const Pose placed = root.WorldPose();
-    const Vec3 head = animator->GetBone(Head)->Position();
 
-    // The parent of all turns and moves the body about the root, once, however often the frame is shown.
+    // The parent of all turns and moves the body about the root, once, however often the frame is shown, and the feet
+    // go with it, as the foot IK bones hang under it.
     const Quat turn = placed.rotation * Quat::Euler(0, 30, 0) * Inverse(placed.rotation);
-    const Vec3 expected = placed.position + placed.rotation * Vec3{0, 0, -0.8f} + turn * (head - placed.position);
+    const auto carried = [&](HumanBone bone) {
+        return placed.position + placed.rotation * Vec3{0, 0, -0.8f} +
+               turn * (animator->GetBone(bone)->Position() - placed.position);
+    };
+    const Vec3 head = carried(Head), leftFoot = carried(LeftFoot), rightFoot = carried(RightFoot);
     for (int shown = 0; shown < 3; ++shown) {
         player->JumpToFrame(0);
         EXPECT_LT(Length(root.Position() - placed.position), 1e-5f) << "shown " << shown;
         EXPECT_LT(Angle(root.Rotation(), placed.rotation), 0.01f) << "shown " << shown;
-        EXPECT_LT(Length(animator->GetBone(Head)->Position() - expected), 1e-3f) << "shown " << shown;
+        EXPECT_LT(Length(animator->GetBone(Head)->Position() - head), 1e-3f) << "shown " << shown;
+        EXPECT_LT(Length(animator->GetBone(LeftFoot)->Position() - leftFoot), 1e-3f) << "shown " << shown;
+        EXPECT_LT(Length(animator->GetBone(RightFoot)->Position() - rightFoot), 1e-3f) << "shown " << shown;
     }
 }
 
