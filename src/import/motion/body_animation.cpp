@@ -132,6 +132,7 @@ void TolvanePlayer::CenterAnimation::Complement(int f) {
 
     const bool hasPosition =
         (key && !IsZero(key->Position)) || group.LastPositionKeyFrame || group.NextPositionKeyFrame;
+    Vec3 shift;  // What the lower body moved in the world.
     if (hasPosition) {
         const Vec3 p =
             kAmplifier *
@@ -140,7 +141,8 @@ void TolvanePlayer::CenterAnimation::Complement(int f) {
         // that it stays on the hips and only the legs shift.
         const Vec3 before = centreGhost.Position();
         centreGhost.SetLocalPosition(centreGhost.LocalPosition() + p);
-        upperGhost.SetPosition(upperGhost.Position() - (centreGhost.Position() - before));
+        shift = centreGhost.Position() - before;
+        upperGhost.SetPosition(upperGhost.Position() - shift);
     }
 
     Quat r;
@@ -162,8 +164,14 @@ void TolvanePlayer::CenterAnimation::Complement(int f) {
             r = Lerp(last ? last->Rotation : Quat{}, next->Rotation, t);
         }
     }
-    const Quat upperRotation = upperGhost.Rotation();
+    // The lower body and the upper body both hang from the centre and start at the waist, so the lower body's turn
+    // swings the legs about the waist, where its shift has taken it, and leaves the upper body where it stands:
+    // turned about the centre itself, it would carry the whole upper body round, a hand's breadth for a hip sway.
+    const Vec3 upperPosition = upperGhost.Position(), pivot = upperPosition + shift;
+    const Quat upperRotation = upperGhost.Rotation(), before = centreGhost.Rotation();
     centreGhost.SetLocalRotation(PlusRotation(centreGhost.LocalRotation(), r));
+    centreGhost.SetPosition(pivot + centreGhost.Rotation() * Inverse(before) * (centreGhost.Position() - pivot));
+    upperGhost.SetPosition(upperPosition);
     upperGhost.SetRotation(upperRotation);
 }
 

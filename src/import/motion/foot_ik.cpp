@@ -48,10 +48,12 @@ float TurnAbout(Vec3 from, Vec3 to, Vec3 axis) {
 
 std::string_view IKName(Names bone) { return VMDReader::BoneKeyFrameGroup::StringBoneNames()[static_cast<int>(bone)]; }
 
-Ref<Transform> HipsParent(const Animator& animator) {
+/// Where the foot and toe IK hang: under what the parent of all moves, as the MMD foot IK bones hang under it.
+Ref<Transform> IKCarrier(const Animator& animator, const TolvanePlayer::BoneGhost& boneGhost) {
     const Ref<Transform> hips = animator.GetBone(Hips);
     if (!hips || !hips->Parent()) throw Error("{}: the hips have no parent", animator.GetObject().name);
-    return hips->Parent();
+    const Ref<Transform> carrier = boneGhost.ParentOfAllCarrier();
+    return carrier ? carrier : hips->Parent();
 }
 
 Ref<Transform> RequireBone(const Animator& animator, HumanBone bone) {
@@ -83,21 +85,20 @@ bool IKSwitch::EnabledAt(int frame) const {
 
 // ---- Foot IK
 
-TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, Feet foot,
-                              Vec3 offset)
+TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator,
+                              const BoneGhost& boneGhost, Feet foot, Vec3 offset)
     : Foot(foot),
       Offset{offset.x, -offset.y, offset.z},
       vmdReader_(std::move(vmdReader)),
       footBoneName(foot == Feet::LeftFoot ? Names::左足ＩＫ : Names::右足ＩＫ),
       switch_(vmdReader_->RawVMD(), IKName(footBoneName)) {
     const Transform& root = animator.GetTransform();
-    firstHipDown = -root.Up();
     firstHipRight = root.Right();
     const bool left = foot == Feet::LeftFoot;
     HipTransform = RequireBone(animator, left ? LeftUpperLeg : RightUpperLeg);
     KneeTransform = RequireBone(animator, left ? LeftLowerLeg : RightLowerLeg);
     FootTransform = RequireBone(animator, left ? LeftFoot : RightFoot);
-    const Ref<Transform> hipsParent = HipsParent(animator);
+    const Ref<Transform> carrier = IKCarrier(animator, boneGhost);
 
     upperLegLength = Length(HipTransform->Position() - KneeTransform->Position());
     lowerLegLength = Length(KneeTransform->Position() - FootTransform->Position());
@@ -119,15 +120,11 @@ TolvanePlayer::FootIK::FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const
     Target =
         SceneObject::Create(std::string(left ? "LeftFoot" : "RightFoot") + std::string(TargetName))->GetTransform();
     Target->SetPosition(FootTransform->Position());
-    Target->SetParent(hipsParent);
+    Target->SetParent(carrier);
     firstLocalPosition = Target->LocalPosition();
-    // Kept in the axes of the target's parent, which the figure's turn and the motion's parent of all both carry.
-    const Quat around = Target->Parent()->Rotation();
-    firstHipRotation = Inverse(around) * TurnBetween(HipDown(), Target->Position() - HipTransform->Position()) * around;
-}
-
-Vec3 TolvanePlayer::FootIK::HipDown() const {
-    return HipTransform->Rotation() * Inverse(boneOriginalRotationDictionary.hip) * firstHipDown;
+    // Kept in the hip's own axes, which carry it through every turn of the figure, of the motion's parent of all, of
+    // the centre and of the thigh's own pose.
+    restHipToFoot = Inverse(HipTransform->Rotation()) * (Target->Position() - HipTransform->Position());
 }
 
 void TolvanePlayer::FootIK::SetIKEnable(int frame) { Enable = switch_.EnabledAt(frame); }
@@ -184,15 +181,19 @@ void TolvanePlayer::FootIK::IK() {
         std::tie(hipAngle, kneeAngle) = SnappedBends(t, a, b);
     }
 
-    const Vec3 down = HipDown();
-    hip.RotateAround(hip.Position(), Cross(down, d), AngleBetween(d, down));
-    const Quat around = Target->Parent()->Rotation();
-    hip.SetRotation(around * Inverse(firstHipRotation) * Inverse(around) * hip.Rotation());
-    const auto right = [&] { return hip.Rotation() * Inverse(boneOriginalRotationDictionary.hip) * firstHipRight; };
-    hip.RotateAround(hip.Position(), right(), -hipAngle);
-    const Vec3 kneeAxis = right();
+    // The leg's rest line from hip to foot, as the hip's pose carries it, is laid on the target, however far the hip
+    // has turned from its rest: then the bends below, which keep the foot on that line, bring it onto the target.
+    hip.SetRotation(TurnBetween(hip.Rotation() * restHipToFoot, d) * hip.Rotation());
+    Vec3 axis = hip.Rotation() * Inverse(boneOriginalRotationDictionary.hip) * firstHipRight;
+    // A straight leg bends in a plane through the target, also where its thigh rests slanted across the hip's right;
+    // a leg that rests bent keeps the axis of its rest bend, which the angles above are measured about.
+    if (!restBend) {
+        const Vec3 across = axis - Dot(axis, Normalize(d)) * Normalize(d);
+        if (LengthSquared(across) > 1e-12f) axis = Normalize(across);
+    }
+    hip.RotateAround(hip.Position(), axis, -hipAngle);
     knee.SetLocalRotation(boneOriginalLocalRotationDictionary.knee);
-    knee.RotateAround(knee.Position(), kneeAxis, kneeAngle);
+    knee.RotateAround(knee.Position(), axis, kneeAngle);
 }
 
 void TolvanePlayer::FootIK::Destroy() {
@@ -202,7 +203,7 @@ void TolvanePlayer::FootIK::Destroy() {
 // ---- Toe IK
 
 TolvanePlayer::ToeIK::ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator,
-                            BoneGhost& /*boneGhost*/, Toes toe)
+                            const BoneGhost& boneGhost, Toes toe)
     : Toe(toe),
       vmdReader_(std::move(vmdReader)),
       footIKBoneName(toe == Toes::LeftToe ? Names::左足ＩＫ : Names::右足ＩＫ),
@@ -213,7 +214,7 @@ TolvanePlayer::ToeIK::ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const A
     const bool left = toe == Toes::LeftToe;
     FootTransform = RequireBone(animator, left ? LeftFoot : RightFoot);
     ToeTransform = RequireBone(animator, left ? LeftToes : RightToes);
-    ParentOfAll = HipsParent(animator);
+    ParentOfAll = IKCarrier(animator, boneGhost);
 
     // In the axes and the measure of the parent of all, as the motion's toe and foot IK keys are given.
     footToeOriginalVector = ParentOfAll->InverseTransformVector(ToeTransform->Position() - FootTransform->Position());
@@ -276,8 +277,11 @@ void TolvanePlayer::ToeIK::IK() {
 
 void TolvanePlayer::ToeIK::TurnFoot(Quat rotation) {
     // The foot IK bone hangs under the parent of all, so its turn is one in the figure's own axes: a figure turned
-    // round, by the person or by the motion, keeps its toes pointing the way the key says.
-    const Vec3 w = ParentOfAll->Rotation() * (rotation * footToeOriginalVector);
+    // round, by the person or by the motion, keeps its toes pointing the way the key says. The toe IK bone hangs
+    // under the foot IK bone, so the toe points at it as that turn carries it: where the toe target has tilted the
+    // rest direction, a dance that keys its toes turns them in, out or down also while the foot IK holds the foot.
+    const Vec3 aim = ToeIKTarget->LocalRotation() * footToeOriginalVector;
+    const Vec3 w = ParentOfAll->Rotation() * (rotation * aim);
     const Vec3 toe = ToeTransform->Position() - FootTransform->Position();
     FootTransform->SetRotation(Quat::FromTo(toe, w) * FootTransform->Rotation());
 }

@@ -168,8 +168,9 @@ void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameN
                                                                RightUpperArmTwist);
     lowerBodyAnimation_ = std::make_unique<LowerBodyAnimation>(*animator_, vmdReader_, *boneGhost_);
     centerAnimation_ = std::make_unique<CenterAnimation>(vmdReader_, *animator_, *boneGhost_);
-    leftFootIK = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::LeftFoot, LeftFootOffset);
-    rightFootIK = std::make_unique<FootIK>(vmdReader_, *animator_, FootIK::Feet::RightFoot, RightFootOffset);
+    leftFootIK = std::make_unique<FootIK>(vmdReader_, *animator_, *boneGhost_, FootIK::Feet::LeftFoot, LeftFootOffset);
+    rightFootIK =
+        std::make_unique<FootIK>(vmdReader_, *animator_, *boneGhost_, FootIK::Feet::RightFoot, RightFootOffset);
     // A side without a toes bone has no direction to turn the foot to, so it goes without toe IK.
     if (animator_->GetBone(LeftToes)) {
         leftToeIK = std::make_unique<ToeIK>(vmdReader_, *animator_, *boneGhost_, ToeIK::Toes::LeftToe);

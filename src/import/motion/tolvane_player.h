@@ -189,6 +189,9 @@ public:
     const std::vector<BoneNames>& Entries() const { return order_; }
 
     Ref<Transform> ParentOfAllGhost;  ///< Under the animator's object.
+    /// What the parent of all moves, and the foot and toe IK hang under: the hips' parent, or the root's ghost where
+    /// the hips hang straight under the model's root.
+    Ref<Transform> ParentOfAllCarrier() const { return rootGhost == ParentOfAllGhost ? ParentOfAllGhost : hipsParent_; }
 
     /// Moves the hips' parent to the root ghost; nothing when that parent is the model's root, whose body the centre's
     /// ghost then carries.
@@ -290,7 +293,8 @@ public:
     CenterAnimation(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, BoneGhost& boneGhost);
     /// Poses the centre ghost afresh from the centre and the groove.
     void AnimateAndInterpolate(int frameNumber);
-    /// Adds the lower-body bone to the centre ghost and turns the upper body back; after `AnimateAndInterpolate`.
+    /// Adds the lower-body bone to the centre ghost, turning the legs about the waist, and keeps the upper body where
+    /// it stands; after `AnimateAndInterpolate`.
     void Complement(int frameNumber);
 
 private:
@@ -316,7 +320,8 @@ public:
     enum class Feet { LeftFoot = 0, RightFoot = 1 };
     static constexpr std::string_view TargetName = "IKTarget";
 
-    FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, Feet foot, Vec3 offset);
+    FootIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, const BoneGhost& boneGhost, Feet foot,
+           Vec3 offset);
     void IK(int frameNumber);
     void InterpolateIK(int frameNumber);
     void SetIKEnable(int frame);
@@ -329,7 +334,6 @@ public:
 
 private:
     void IK();
-    Vec3 HipDown() const;
 
     std::shared_ptr<Kuvo3::VMDReader> vmdReader_;
     BoneNames footBoneName;
@@ -338,8 +342,8 @@ private:
         Quat hip, knee, foot;
     };
     LegRotations boneOriginalRotationDictionary, boneOriginalLocalRotationDictionary;  // At construction.
-    Vec3 firstLocalPosition, firstHipDown, firstHipRight;
-    Quat firstHipRotation;
+    Vec3 firstLocalPosition, firstHipRight;
+    Vec3 restHipToFoot;  // From the hip to the foot at construction, in the hip's own axes.
     float upperLegLength = 0, lowerLegLength = 0, legLength = 0, targetDistance = 0;
     /// A leg that rests bent, at construction in world axes: hip to knee, knee to foot, and the hip's right, about
     /// which the solver bends. None for a leg that rests straight.
@@ -357,7 +361,7 @@ public:
                                       ToeIKTargetName = "ToeIKTarget", FootGhostName = "FootGhost";
 
     /// The model must have the side's toes bone.
-    ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, BoneGhost& boneGhost, Toes toe);
+    ToeIK(std::shared_ptr<Kuvo3::VMDReader> vmdReader, const Animator& animator, const BoneGhost& boneGhost, Toes toe);
     void IK(int frameNumber);
     void InterpolateIK(int frameNumber);
     void SetIKEnable(int frame);

@@ -135,7 +135,7 @@ TEST_F(MotionParts, AFingerWithoutItsFirstJointStaysOnTheHandAsTheBodyTurns) {
     EXPECT_FALSE(stray) << "it goes with the model";
 }
 
-TEST_F(MotionParts, AParentOfAllTurnsABodyWhoseHipsHangUnderTheRootAndLeavesTheRootWhereItStands) {
+TEST_F(MotionParts, AParentOfAllTurnsABodyWhoseHipsHangUnderTheRootWithItsFeetAndLeavesTheRootWhereItStands) {
     const Ref<Animator> animator = MakeTestSkeleton();
     Transform& root = animator->GetTransform();
     ASSERT_EQ(animator->GetBone(Hips)->Parent().Get(), &root);
@@ -143,16 +143,22 @@ TEST_F(MotionParts, AParentOfAllTurnsABodyWhoseHipsHangUnderTheRootAndLeavesTheR
     const Ref<TolvanePlayer> player = animator->GetObject().AddComponent<TolvanePlayer>();
     player->Play(Reader({.bones = {{"全ての親", 0, {0, 0, 10}, Quat::Euler(0, 30, 0)}}}));
     const Pose placed = root.WorldPose();
-    const Vec3 head = animator->GetBone(Head)->Position();
 
-    // The parent of all turns and moves the body about the root, once, however often the frame is shown.
+    // The parent of all turns and moves the body about the root, once, however often the frame is shown, and the feet
+    // go with it, as the foot IK bones hang under it.
     const Quat turn = placed.rotation * Quat::Euler(0, 30, 0) * Inverse(placed.rotation);
-    const Vec3 expected = placed.position + placed.rotation * Vec3{0, 0, -0.8f} + turn * (head - placed.position);
+    const auto carried = [&](HumanBone bone) {
+        return placed.position + placed.rotation * Vec3{0, 0, -0.8f} +
+               turn * (animator->GetBone(bone)->Position() - placed.position);
+    };
+    const Vec3 head = carried(Head), leftFoot = carried(LeftFoot), rightFoot = carried(RightFoot);
     for (int shown = 0; shown < 3; ++shown) {
         player->JumpToFrame(0);
         EXPECT_LT(Length(root.Position() - placed.position), 1e-5f) << "shown " << shown;
         EXPECT_LT(Angle(root.Rotation(), placed.rotation), 0.01f) << "shown " << shown;
-        EXPECT_LT(Length(animator->GetBone(Head)->Position() - expected), 1e-3f) << "shown " << shown;
+        EXPECT_LT(Length(animator->GetBone(Head)->Position() - head), 1e-3f) << "shown " << shown;
+        EXPECT_LT(Length(animator->GetBone(LeftFoot)->Position() - leftFoot), 1e-3f) << "shown " << shown;
+        EXPECT_LT(Length(animator->GetBone(RightFoot)->Position() - rightFoot), 1e-3f) << "shown " << shown;
     }
 }
 
@@ -210,16 +216,17 @@ TEST_F(MotionParts, TheCentreCarriesGrooveAndLowerBodyWhileTheUpperBodyStaysPut)
     EXPECT_LT(Length(grooved.centreLocal - summed.centreLocal), 1e-4f);
     EXPECT_LT(Angle(grooved.centreLocalRotation, summed.centreLocalRotation), 0.01f);
 
-    // A lower-body turn turns the legs with the centre; the upper body keeps its world rotation, while its place
-    // turns about the centre's.
+    // A lower-body turn swings the legs with the centre about the waist, where the upper body starts, and leaves the
+    // upper body as it stands.
     const Ghosts turned = ghostsOf({{"下半身", 0, {}, Quat::Euler(0, 40, 0)}});
     EXPECT_NEAR(Angle(turned.centre.rotation, plain.centre.rotation), 40, 0.01f);
     EXPECT_NEAR(Angle(turned.leg.rotation, plain.leg.rotation), 40, 0.01f);
     EXPECT_LT(Angle(turned.upper.rotation, plain.upper.rotation), 0.01f);
+    EXPECT_LT(Length(turned.upper.position - plain.upper.position), 1e-4f);
     const Quat turn = turned.centre.rotation * Inverse(plain.centre.rotation);
-    EXPECT_LT(Length(turned.upper.position -
-                     (turned.centre.position + turn * (plain.upper.position - plain.centre.position))),
-              1e-4f);
+    const Vec3 waist = plain.upper.position;
+    EXPECT_LT(Length(turned.centre.position - (waist + turn * (plain.centre.position - waist))), 1e-4f);
+    EXPECT_LT(Length(turned.leg.position - (waist + turn * (plain.leg.position - waist))), 1e-4f);
 
     // A lower-body shift, held after its last key, moves the legs and not the upper body.
     const Ghosts upright = ghostsOf({}, {});
@@ -228,6 +235,20 @@ TEST_F(MotionParts, TheCentreCarriesGrooveAndLowerBodyWhileTheUpperBodyStaysPut)
     EXPECT_NEAR(Length(shifted.leg.position - upright.leg.position), 0.8f, 1e-4f);
     EXPECT_LT(Length(shifted.upper.position - upright.upper.position), 1e-4f);
     EXPECT_LT(Angle(shifted.upper.rotation, upright.upper.rotation), 0.01f);
+
+    // Shifted and turned, the legs swing about the waist where the shift has taken it.
+    const Ghosts both = ghostsOf(
+        {{"下半身", 0, {0, 0, 0}, Quat::Euler(0, 40, 0)}, {"下半身", 4, {0, 0, 10}, Quat::Euler(0, 40, 0)}}, {});
+    const Vec3 shift = shifted.centre.position - upright.centre.position;
+    const Quat yaw = both.centre.rotation * Inverse(upright.centre.rotation);
+    const Vec3 shiftedWaist = upright.upper.position + shift;
+    EXPECT_NEAR(Angle(yaw, Quat{}), 40, 0.01f);
+    EXPECT_LT(Length(both.upper.position - upright.upper.position), 1e-4f);
+    EXPECT_LT(Angle(both.upper.rotation, upright.upper.rotation), 0.01f);
+    EXPECT_LT(Length(both.centre.position - (shiftedWaist + yaw * (upright.centre.position - upright.upper.position))),
+              1e-4f);
+    EXPECT_LT(Length(both.leg.position - (shiftedWaist + yaw * (upright.leg.position - upright.upper.position))),
+              1e-4f);
 
     // Under a tilted centre too, the upper body stays on the hips while the legs shift.
     const Ghosts tiltedShift = ghostsOf({{"下半身", 0, {0, 0, 0}, {}}, {"下半身", 4, {0, 0, 10}, {}}});

@@ -229,13 +229,15 @@ TEST_F(MotionPlayer, LegsThatRestBentStandStillAndReachTheirTargets) {
 }
 
 // The foot IK bone hangs under the parent of all: its place and turn are the figure's own, whether the person turned
-// the figure before the dance was put on or after, or the dance turns it by its parent of all. The legs rest splayed,
-// so that the thigh's own slant enters the solve.
+// the figure before the dance was put on or after, or the dance turns it by its parent of all; and the foot stays on
+// its target while the dance spins the body above it by the centre. The legs rest splayed, so that the thigh's own
+// slant enters the solve.
 TEST_F(MotionPlayer, FootIKKeysHoldInTheFiguresOwnAxesHoweverItIsTurned) {
-    enum class Turned { Not, BeforePlay, AfterPlay, ByParentOfAll };
+    enum class Turned { Not, BeforePlay, AfterPlay, ByParentOfAll, ByCentre };
     const Quat turn = Quat::Euler(0, 150, 0);
     Vec3 unturnedFoot;
-    for (const Turned turned : {Turned::Not, Turned::BeforePlay, Turned::AfterPlay, Turned::ByParentOfAll}) {
+    for (const Turned turned :
+         {Turned::Not, Turned::BeforePlay, Turned::AfterPlay, Turned::ByParentOfAll, Turned::ByCentre}) {
         SCOPED_TRACE(static_cast<int>(turned));
         rig->DestroyNow();
         rig = Resources::Instantiate(kMMDMapperTemplate);
@@ -249,7 +251,7 @@ TEST_F(MotionPlayer, FootIKKeysHoldInTheFiguresOwnAxesHoweverItIsTurned) {
         const Vec3 restToe = Normalize(parentOfAll.InverseTransformDirection(At(LeftToes) - At(LeftFoot)));
 
         if (turned == Turned::BeforePlay) rig->GetTransform().SetRotation(turn);
-        Load({.bones = {{"センター", 0, {0, 0, 0}},
+        Load({.bones = {{"センター", 0, {0, 0, 0}, turned == Turned::ByCentre ? turn : Quat{}},
                         {"左足ＩＫ", 0, {1, 1, -2}, Quat::Euler(30, 40, 15)},
                         {"全ての親", 0, {}, turned == Turned::ByParentOfAll ? turn : Quat{}}}});
         if (turned == Turned::AfterPlay) rig->GetTransform().SetRotation(turn);
@@ -257,12 +259,40 @@ TEST_F(MotionPlayer, FootIKKeysHoldInTheFiguresOwnAxesHoweverItIsTurned) {
 
         const VMD::BoneKeyFrame& key = *player->GetVMDReader()->GetBoneKeyFrame(TolvanePlayer::BoneNames::左足ＩＫ, 0);
         const Vec3 foot = parentOfAll.InverseTransformPoint(At(LeftFoot));
-        // A slanted thigh bends the leg a little off its line, so the foot comes close to its target, not onto it.
-        ExpectNear(foot, restFoot + 0.08f * key.Position, 0.02f, "the left foot nears its target");
+        ExpectNear(foot, restFoot + 0.08f * key.Position, 1e-3f, "the left foot reaches its target");
         if (turned == Turned::Not) unturnedFoot = foot;
         ExpectNear(foot, unturnedFoot, 1e-3f, "the left foot stands where it does on the unturned figure");
         ExpectNear(Normalize(parentOfAll.InverseTransformDirection(At(LeftToes) - At(LeftFoot))),
                    key.Rotation * restToe, 0.01f, "the toe points as the key turns it");
+    }
+}
+
+// The toe IK bone hangs under the foot IK bone: the toe points at it as the foot IK's turn carries it, so a dance
+// that keys its toes turns them in, out or down while the foot IK holds the foot, on a figure turned round as well.
+TEST_F(MotionPlayer, ToeIKKeysPointTheToesWhileFootIKHoldsTheFoot) {
+    // The mapper's left toe lies 5 cm below and 12 cm in front of its ankle; the file's x and z point the other way.
+    const Vec3 restToe{0, -0.05f, 0.12f};
+    const Quat yaw = Quat::Euler(0, 30, 0);
+    struct Case {
+        Vec3 key;  // As the file holds it.
+        bool toeIK;
+        Vec3 aim;  // In the figure's own axes, before the foot IK's turn.
+    };
+    const Case cases[] = {
+        {{2, 0, 0}, true, restToe + Vec3{-0.16f, 0, 0}},   // Turned in, towards the other foot.
+        {{0, -1, 0}, true, restToe + Vec3{0, -0.08f, 0}},  // Pointed down.
+        {{0, 0, 2}, true, restToe + Vec3{0, 0, -0.16f}},   // Pulled back past the heel.
+        {{2, 0, 0}, false, restToe},                       // Switched off, the toe keeps to the foot.
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key.x << " " << c.key.y << " " << c.key.z << " " << c.toeIK);
+        rig->GetTransform().SetRotation(Quat::Euler(0, 150, 0));
+        Load({.bones = {{"センター", 0, {0, 0, 0}}, {"左足ＩＫ", 0, {0, 1, 0}, yaw}, {"左つま先ＩＫ", 0, c.key}},
+              .iks = {{0, {{"左つま先ＩＫ", c.toeIK}}}}});
+        player->JumpToFrame(0);
+        const Transform& parentOfAll = *animator->GetBone(Hips)->Parent();
+        ExpectNear(Normalize(parentOfAll.InverseTransformDirection(At(LeftToes) - At(LeftFoot))),
+                   yaw * Normalize(c.aim), 1e-3f, "the toe");
     }
 }
 

@@ -1421,7 +1421,13 @@ TEST_F(MMDLoads, AHiddenDancerComesBackHiddenAndStillDancing) {
     Queue(pb::Command::LoadKuvoScene, load);
     const auto hidden = [] { return SceneObject::FindAll<MMDComponent>(Inactive::Include); };
     RunUntil([&] { return !hidden().empty(); }, "the hidden figure of the saved scene");
-    RunSeconds(2);
+    // Her dance is read on a worker, which a stepped frame does not wait for.
+    RunUntil(
+        [&] {
+            const Ref<TolvanePlayer> player = hidden().front()->GetComponent<TolvanePlayer>();
+            return player && player->GetVMDReader() && !SceneObject::FindAll<MMD_VmdCameraLoad>().empty();
+        },
+        "her dance and its camera motion");
     const Ref<SceneObject> again = hidden().front()->GetObject();
     EXPECT_FALSE(again->IsActiveInHierarchy());
     const Ref<TolvanePlayer> player = again->GetComponent<TolvanePlayer>();
