@@ -118,6 +118,19 @@ Transform& EulerSource(Transform& transform) {
     return control && control->linkIK ? control->linkIK->GetTransform() : transform;
 }
 
+/// The turn that a layer at 1 / `share` of its weight keys so that it shows the turn `shown`. Sampling takes a layer's
+/// turn the short way, so a key turns at most half round: a turn that the layer cannot show is keyed as far towards it
+/// as it can, rather than wrapping round to turn the other way.
+Quat ShareOfTurn(Quat shown, float share) {
+    // Just short of half round, where the short way would still be the way towards what was set.
+    constexpr float kWidestKey = 179.9f;
+    const AngleAndAxis turn = ToAngleAxis(shown);
+    if (turn.degrees * share <= kWidestKey) return SlerpUnclamped(Quat{}, shown, share);
+    Log("A layer at {}% shows no more than {} degrees of a turn of {}", 100 / share, kWidestKey / share,
+        turn.degrees * share);
+    return Quat::AngleAxis(kWidestKey, turn.axis);
+}
+
 }  // namespace
 
 Vec3 AnimCom::TypedEulers(Transform& transform) {
@@ -306,7 +319,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         }
         const Quat clip = Quat::Euler(clipEuler);
         const Quat shown = Inverse(below) * Inverse(clip) * Quat::Euler(euler) * Inverse(above);
-        const Quat key = clip * (ownShare == 1 ? shown : SlerpUnclamped(Quat{}, shown, ownShare));
+        const Quat key = clip * (ownShare == 1 ? shown : ShareOfTurn(shown, ownShare));
         // The reading nearest the clips' angles, which sampling keeps on the axes that a key of one angle leaves.
         euler = KuvoUtils::CalculateEuler(clipEuler, key);
     }
