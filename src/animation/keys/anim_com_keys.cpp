@@ -286,12 +286,14 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
                 const float s = clips(frame, ChannelKey(kScaleChannels[axis]), scale[axis]);
                 scale[axis] = s + (scale[axis] - s) / own;
             }
-            // Angles that the clips leave alone play as the layer keys them, whatever its weight.
+            // Angles that the clips leave alone play as the layer keys them, whatever its weight. A weight above 100
+            // moves further, but turns no further than the layer's whole turn.
             constexpr float kUndriven = std::numeric_limits<float>::quiet_NaN();
-            if (std::ranges::none_of(kEulerChannels, [&](ANIM_CHANEL c) {
+            const float turnWeight = std::min(own, 1.0f);
+            if (turnWeight != 1 && std::ranges::none_of(kEulerChannels, [&](ANIM_CHANEL c) {
                     return std::isnan(clips(frame, ChannelKey(c), kUndriven));
                 })) {
-                ownShare = 1 / own;
+                ownShare = 1 / turnWeight;
                 turned = true;
             }
         }
