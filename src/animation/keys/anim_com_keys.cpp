@@ -523,11 +523,14 @@ void AnimCom::OnRecord() {
             if (!entry->archiveBase || &entry->archiveBase->GetObject() != &GetObject() || !Owns(*entry->transform)) {
                 continue;
             }
+            // A control's keys are on the animation's control that stands in for it, or on itself where none does
+            // (a thigh, a toe), as keying put them.
             Ref<Transform> looked = entry->transform;
             if (entry->objType == ObjType::IK) {
                 const Ref<IKCtrl> control = entry->transform->GetComponent<IKCtrl>();
-                const Ref<AnimIkCtrl> standIn = control ? GetIK(control->ikType) : nullptr;
-                looked = standIn ? Ref<Transform>(standIn->GetTransform()) : nullptr;
+                if (const Ref<AnimIkCtrl> standIn = control ? GetIK(control->ikType) : nullptr) {
+                    looked = standIn->GetTransform();
+                }
             }
             auto node = looked ? layer.node_dict.find(looked) : layer.node_dict.end();
             if (node == layer.node_dict.end() || node.value().curves.empty()) continue;
