@@ -51,11 +51,22 @@ std::optional<ANIM_CHANEL> ChannelOfAxis(pb::ChannelAxis axis) {
     }
 }
 
+/// Whether the channel box, showing `shown`, shows what `transform` keys: itself, or the IK control that the
+/// animation's control on `transform` stands in for.
+bool ShowsKeysOf(const Transform& shown, const Transform& transform) {
+    if (&shown == &transform) return true;
+    const Ref<AnimIkCtrl> standIn = transform.GetComponent<AnimIkCtrl>();
+    return standIn && standIn->linkIK && &standIn->linkIK->GetTransform() == &shown;
+}
+
 /// The channels that the channel box forbids for the transform, when the channel box shows it.
 void AddForbidden(const Transform& transform, std::vector<ANIM_CHANEL>& mask) {
     const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
     const Shared<ObjTranInfo> shown = selection ? selection->GetLastTranInfo() : nullptr;
-    if (!shown || shown->transform.Get() != &transform || !shown->archiveBase || !shown->archiveBase->tranInfo) return;
+    if (!shown || !shown->transform || !ShowsKeysOf(*shown->transform, transform) || !shown->archiveBase ||
+        !shown->archiveBase->tranInfo) {
+        return;
+    }
     const pb::TranInfo* info = shown->archiveBase->tranInfo.get();
     if (!shown->pathName.empty()) {
         const auto& childs = info->childs();
