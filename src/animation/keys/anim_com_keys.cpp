@@ -137,8 +137,8 @@ Quat ShareOfTurn(Quat shown, float share) {
     constexpr float kWidestKey = 179.9f;
     const AngleAndAxis turn = ToAngleAxis(shown);
     if (turn.degrees * share <= kWidestKey) return SlerpUnclamped(Quat{}, shown, share);
-    Log("A layer at {}% shows no more than {} degrees of a turn of {}", 100 / share, kWidestKey / share,
-        turn.degrees * share);
+    Log("A layer at {}% shows no more than {} of the {} degrees that it is keyed to turn", 100 / share,
+        kWidestKey / share, turn.degrees);
     return Quat::AngleAxis(kWidestKey, turn.axis);
 }
 
