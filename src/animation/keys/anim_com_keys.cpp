@@ -51,11 +51,22 @@ std::optional<ANIM_CHANEL> ChannelOfAxis(pb::ChannelAxis axis) {
     }
 }
 
+/// Whether the channel box, showing `shown`, shows what `transform` keys: itself, or the IK control that the
+/// animation's control on `transform` stands in for.
+bool ShowsKeysOf(const Transform& shown, const Transform& transform) {
+    if (&shown == &transform) return true;
+    const Ref<AnimIkCtrl> standIn = transform.GetComponent<AnimIkCtrl>();
+    return standIn && standIn->linkIK && &standIn->linkIK->GetTransform() == &shown;
+}
+
 /// The channels that the channel box forbids for the transform, when the channel box shows it.
 void AddForbidden(const Transform& transform, std::vector<ANIM_CHANEL>& mask) {
     const Ref<ObjSelectCom> selection = ObjSelectCom::Get();
     const Shared<ObjTranInfo> shown = selection ? selection->GetLastTranInfo() : nullptr;
-    if (!shown || shown->transform.Get() != &transform || !shown->archiveBase || !shown->archiveBase->tranInfo) return;
+    if (!shown || !shown->transform || !ShowsKeysOf(*shown->transform, transform) || !shown->archiveBase ||
+        !shown->archiveBase->tranInfo) {
+        return;
+    }
     const pb::TranInfo* info = shown->archiveBase->tranInfo.get();
     if (!shown->pathName.empty()) {
         const auto& childs = info->childs();
@@ -116,6 +127,19 @@ float EnabledNow(Transform& transform) {
 Transform& EulerSource(Transform& transform) {
     const Ref<AnimIkCtrl> control = transform.GetComponent<AnimIkCtrl>();
     return control && control->linkIK ? control->linkIK->GetTransform() : transform;
+}
+
+/// The turn that a layer at 1 / `share` of its weight keys so that it shows the turn `shown`. Sampling takes a layer's
+/// turn the short way, so a key turns at most half round: a turn that the layer cannot show is keyed as far towards it
+/// as it can, rather than wrapping round to turn the other way.
+Quat ShareOfTurn(Quat shown, float share) {
+    // Just short of half round, where the short way would still be the way towards what was set.
+    constexpr float kWidestKey = 179.9f;
+    const AngleAndAxis turn = ToAngleAxis(shown);
+    if (turn.degrees * share <= kWidestKey) return SlerpUnclamped(Quat{}, shown, share);
+    Log("A layer at {}% shows no more than {} of the {} degrees that it is keyed to turn", 100 / share,
+        kWidestKey / share, turn.degrees);
+    return Quat::AngleAxis(kWidestKey, turn.axis);
 }
 
 }  // namespace
@@ -273,12 +297,14 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
                 const float s = clips(frame, ChannelKey(kScaleChannels[axis]), scale[axis]);
                 scale[axis] = s + (scale[axis] - s) / own;
             }
-            // Angles that the clips leave alone play as the layer keys them, whatever its weight.
+            // Angles that the clips leave alone play as the layer keys them, whatever its weight. A weight above 100
+            // moves further, but turns no further than the layer's whole turn.
             constexpr float kUndriven = std::numeric_limits<float>::quiet_NaN();
-            if (std::ranges::none_of(kEulerChannels, [&](ANIM_CHANEL c) {
+            const float turnWeight = std::min(own, 1.0f);
+            if (turnWeight != 1 && std::ranges::none_of(kEulerChannels, [&](ANIM_CHANEL c) {
                     return std::isnan(clips(frame, ChannelKey(c), kUndriven));
                 })) {
-                ownShare = 1 / own;
+                ownShare = 1 / turnWeight;
                 turned = true;
             }
         }
@@ -306,7 +332,7 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
         }
         const Quat clip = Quat::Euler(clipEuler);
         const Quat shown = Inverse(below) * Inverse(clip) * Quat::Euler(euler) * Inverse(above);
-        const Quat key = clip * (ownShare == 1 ? shown : SlerpUnclamped(Quat{}, shown, ownShare));
+        const Quat key = clip * (ownShare == 1 ? shown : ShareOfTurn(shown, ownShare));
         // The reading nearest the clips' angles, which sampling keeps on the axes that a key of one angle leaves.
         euler = KuvoUtils::CalculateEuler(clipEuler, key);
     }
@@ -508,11 +534,14 @@ void AnimCom::OnRecord() {
             if (!entry->archiveBase || &entry->archiveBase->GetObject() != &GetObject() || !Owns(*entry->transform)) {
                 continue;
             }
+            // A control's keys are on the animation's control that stands in for it, or on itself where none does
+            // (a thigh, a toe), as keying put them.
             Ref<Transform> looked = entry->transform;
             if (entry->objType == ObjType::IK) {
                 const Ref<IKCtrl> control = entry->transform->GetComponent<IKCtrl>();
-                const Ref<AnimIkCtrl> standIn = control ? GetIK(control->ikType) : nullptr;
-                looked = standIn ? Ref<Transform>(standIn->GetTransform()) : nullptr;
+                if (const Ref<AnimIkCtrl> standIn = control ? GetIK(control->ikType) : nullptr) {
+                    looked = standIn->GetTransform();
+                }
             }
             auto node = looked ? layer.node_dict.find(looked) : layer.node_dict.end();
             if (node == layer.node_dict.end() || node.value().curves.empty()) continue;

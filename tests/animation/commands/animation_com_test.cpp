@@ -598,6 +598,43 @@ TEST_F(AnimationCommands, AKeyInALayerAtHalfWeightLeavesThePropWhereItStands) {
     EXPECT_NEAR(Find(prop)->GetTransform().LocalEulerAngles().y, 40, 1e-3f);
 }
 
+// A layer shows its weight's share of its turn, and takes a turn the short way, so that at half weight it shows at
+// most a quarter turn; above full weight it moves further but turns no further. Within that reach a key leaves the prop
+// turned as it was set. Beyond it, the prop turns as far towards what was set as the layer can show, not back the other
+// way.
+TEST_F(AnimationCommands, AKeyInALayerOfAnyWeightTurnsThePropAsSetAsFarAsTheLayerCanShow) {
+    const auto keyTurn = [&](int frame, float turn, int layer) {
+        Seek(frame);
+        SetChannel(pb::RotateX, turn);
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "", layer);
+    };
+    keyTurn(0, 0, 0);
+    keyTurn(24, 0, 0);
+    Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+    Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
+
+    struct Case {
+        int weight;
+        float set, shown, within;
+    };
+    const Case cases[] = {
+        {50, 70, 70, 0.01f},
+        {50, 120, 90, 0.1f},  // 30 short of what was set, rather than 180 away
+        {150, 60, 60, 0.01f},
+        {150, 170, 170, 0.01f},
+    };
+    for (const Case& c : cases) {
+        Seek(0);
+        Send(Msg<pb::AnimationLayerOperation>(
+            fmt::format(R"({{"operType": "SetWeight", "objIndex": 5, "layerIndex": 1, "operInt": {}}})", c.weight)));
+        keyTurn(12, c.set, 1);
+        Seek(0);
+        Seek(12);
+        EXPECT_LT(Angle(Find(prop)->GetTransform().LocalRotation(), Quat::Euler({c.shown, 0, 0})), c.within)
+            << c.weight << "% set to " << c.set;
+    }
+}
+
 TEST_F(AnimationCommands, AKeyOverALayerAtHalfWeightLeavesThePropWhereItStands) {
     const auto place = [&](float x, float turn) {
         MoveX(x);

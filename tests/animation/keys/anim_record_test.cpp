@@ -71,5 +71,29 @@ TEST_F(AutoRecord, AnIkControlTiedToAMovedPropIsKeyedInItsActorsAnimation) {
     }
 }
 
+// A thigh or a toe has no control of the animation to stand in for it: its keys are its own, and a move of it is
+// recorded there like that of any keyed control.
+TEST_F(AutoRecord, AMovedControlKeyedOnItsOwnIsRecordedAgain) {
+    AddFigure();
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(rig->GetTransform());
+    ASSERT_TRUE(animation);
+    for (const IKtype type : {IKtype::LeftLegThigh, IKtype::RightFootFinger0, IKtype::LeftHand}) {
+        const Ref<IKCtrl> control = rig->GetIK(type);
+        ASSERT_TRUE(control) << EnumName(type);
+        const Ref<AnimIkCtrl> standIn = animation->GetIK(type);
+        const Ref<Transform> keyed = standIn ? Ref<Transform>(standIn->GetTransform()) : control->GetTransform();
+
+        AnimCom::Seek(0);
+        animation->OnKeyAll(0, control->GetTransform(), 0);
+        ASSERT_EQ(KeyedFrames(*animation, keyed, "localPosition.x"), (std::set<int>{0})) << EnumName(type);
+
+        Select(type);
+        AnimCom::Seek(12);
+        control->GetTransform().Translate({0.05f, 0.02f, 0}, Space::World);
+        EndMove();
+        EXPECT_EQ(KeyedFrames(*animation, keyed, "localPosition.x"), (std::set<int>{0, 12})) << EnumName(type);
+    }
+}
+
 }  // namespace
 }  // namespace Kuvo3
