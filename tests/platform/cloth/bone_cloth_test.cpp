@@ -239,9 +239,9 @@ TEST_F(ClothTest, SpringBonesBendNoFurtherThanTheirLimitsAboutTheAxesOfTheirFram
 }
 
 TEST_F(ClothTest, ASpringLeaningOnItsLimitsComesToRestThere) {
-    // A lock of front hair that hangs aslant from a head, by its weight alone, and the head then bows: gravity swings
-    // it towards the limits of its joint, which let it turn far from the face and little towards it, or 10 degrees
-    // at most about each axis of its own and 5 about the upright.
+    // A lock of front hair that hangs aslant from a head, by its weight alone, and the head then bows or tilts: gravity
+    // swings it against the limits of its joint, which let it turn 60 degrees one way about x and 10 the other, or 10
+    // at most about x and z; 5 at most about the upright, which the lock, off it by 27 degrees, cannot swing without.
     const Vec3 reach{-0.0596f, -0.1721f, -0.069f};
     const struct {
         BendLimits limits;
