@@ -84,11 +84,9 @@ Vec3 AvoidObstacles(Vec3 head, float length, Vec3 direction, std::span<const Str
 }
 
 /// Turns `direction`, where the bone would point in the world, back within the bone's limits.
-Vec3 WithinLimits(const StrandBone& bone, const Pose& unbent, Vec3 direction) {
+Vec3 WithinLimits(StrandBone& bone, const Pose& unbent, Vec3 direction) {
     if (bone.limits.IsFree()) return direction;
-    const Vec3 along = Normalize(bone.reach);
-    const Quat bend = Quat::FromTo(along, Inverse(unbent.rotation) * direction);
-    return unbent.rotation * (bone.limits.Clamp(bend) * along);
+    return unbent.rotation * bone.limits.Aim(Normalize(bone.reach), Inverse(unbent.rotation) * direction, bone.twist);
 }
 
 /// Where `bone` is when its parent is at `parentPose` and it does not bend itself.
@@ -147,6 +145,7 @@ void ResetStrandBone(StrandBone& bone) {
     bone.tail = bone.posed * bone.reach;
     bone.velocity = {};
     bone.leapt = false;
+    bone.twist = 0;
     bone.simulated = bone.balance = bone.posed;
     bone.bend = {};
 }
@@ -191,6 +190,66 @@ bool BendLimits::IsFree() const {
         if (low[axis] > -180 || high[axis] < 180) return false;
     }
     return true;
+}
+
+namespace {
+
+// Twisted any further, a bone would rather bend the other way round.
+constexpr float kMostTwist = 90;
+// Degrees: the twist is tried this far either way, and moved at most this far in one try.
+constexpr float kTwistProbe = 0.5f, kLongestTwistStep = 10;
+// Squared degrees: within these a bone meets its limits, and beyond these its twist is tried a few times in a step.
+constexpr float kWithinLimits = Square(1e-3f), kFarBeyondLimits = Square(1.0f);
+constexpr int kTwistTriesFarBeyond = 4;
+
+/// How far the angles of `bend` lie beyond the limits: the sum of their squares, in degrees.
+float Excess(const BendLimits& limits, Quat bend) {
+    const Vec3 turned = SignedEulerAngles(Inverse(limits.frame) * bend * limits.frame);
+    float excess = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        excess += Square(std::max({limits.low[axis] - turned[axis], turned[axis] - limits.high[axis], 0.0f}));
+    return excess;
+}
+
+}  // namespace
+
+Vec3 BendLimits::Aim(Vec3 along, Vec3 direction, float& twist) const {
+    // The least turn that points the bone somewhere may lie beyond the limits where a twisted one does not. Clamping
+    // the least turn's angles would point the bone elsewhere, whose least turn lies beyond them again: a bone that
+    // leant on its limits would creep along them in every step, and never come to rest. So the bone keeps its twist
+    // from step to step, and the twist gives way towards where the limits hold the bone least, as a joint that turns
+    // freely about the bone between them does: in one try a step, where the bone leans on them, or a few where it is
+    // pushed far beyond.
+    const Quat swing = Quat::FromTo(along, direction);
+    const auto excess = [&](float degrees) { return Excess(*this, swing * Quat::AngleAxis(degrees, along)); };
+    float least = excess(twist);
+    // A bone that has left its limits behind needs no twist to point where it did at first.
+    if (const float untwisted = least > kWithinLimits && twist != 0 ? excess(0) : least; untwisted < least)
+        std::tie(twist, least) = std::pair{0.0f, untwisted};
+    const int tries = least > kFarBeyondLimits ? kTwistTriesFarBeyond : 1;
+    for (int attempt = 0; attempt < tries && least > kWithinLimits; ++attempt) {
+        // To the lowest point of the parabola through three tries, or downhill where it has none.
+        const float below = excess(twist - kTwistProbe), above = excess(twist + kTwistProbe);
+        const float curvature = below + above - 2 * least;
+        const float step = curvature > 0 ? kTwistProbe * (below - above) / (2 * curvature)
+                                         : (below < above   ? -kTwistProbe
+                                            : above < below ? kTwistProbe
+                                                            : 0);
+        const float next = platform::Clamp(twist + platform::Clamp(step, -kLongestTwistStep, kLongestTwistStep),
+                                           -kMostTwist, kMostTwist);
+        const float there = excess(next);
+        if (there >= least) break;
+        std::tie(twist, least) = std::pair{next, there};
+    }
+    if (least <= kWithinLimits) return direction;
+
+    // The twist of the turn that the limits hold the bone at, so that the next step finds it within them at once.
+    const Quat within = Clamp(swing * Quat::AngleAxis(twist, along));
+    const Vec3 aimed = within * along;
+    const Quat rest = Inverse(Quat::FromTo(along, aimed)) * within;
+    twist = ToDegrees(2 * std::atan2(Dot(Vec3{rest.x, rest.y, rest.z}, along), rest.w));
+    twist = twist > 180 ? twist - 360 : twist < -180 ? twist + 360 : twist;
+    return aimed;
 }
 
 Quat BendLimits::Clamp(Quat bend) const {

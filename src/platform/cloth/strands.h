@@ -38,6 +38,11 @@ struct BendLimits {
     bool IsFree() const;
     /// The turn nearest `bend`, a turn in the bone's own axes, whose every angle lies within the limits.
     Quat Clamp(Quat bend) const;
+    /// Where a bone that points `along` unbent may point in place of `direction`, both unit vectors in its own axes:
+    /// `direction` itself where the limits let it point there. Twisting about its length, by up to a quarter turn, the
+    /// bone reaches further within them: `twist`, in degrees, is its twist in the step before, and gives way towards
+    /// where the limits hold the bone least.
+    Vec3 Aim(Vec3 along, Vec3 direction, float& twist) const;
 
     void Describe(Fields& fields);
     bool operator==(const BendLimits&) const = default;
@@ -60,6 +65,7 @@ struct StrandBone {
 
     Vec3 tail, velocity;
     bool leapt = false;  ///< Its pose jumped since the last step, and its tail was carried along.
+    float twist = 0;     ///< About its own length, in degrees, where it last met its limits.
 
     /// The results of a step: where the bone is, and how it is turned against its pose, in its own axes.
     Pose simulated;

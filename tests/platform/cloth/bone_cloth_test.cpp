@@ -238,5 +238,45 @@ TEST_F(ClothTest, SpringBonesBendNoFurtherThanTheirLimitsAboutTheAxesOfTheirFram
     }
 }
 
+TEST_F(ClothTest, ASpringLeaningOnItsLimitsComesToRestThere) {
+    // A lock of front hair that hangs aslant from a head, by its weight alone, and the head then bows or tilts: gravity
+    // swings it against the limits of its joint, which let it turn 60 degrees one way about x and 10 the other, or 10
+    // at most about x and z; 5 at most about the upright, which the lock, off it by 27 degrees, cannot swing without.
+    const Vec3 reach{-0.0596f, -0.1721f, -0.069f};
+    const struct {
+        BendLimits limits;
+        float mostTurn;  // How far the three angles at their largest turn it together, in degrees.
+    } kJoints[] = {
+        {{.low = {-60, -5, -20}, .high = {10, 5, 20}}, 60 + 5 + 20},
+        {{.low = {-10, -5, -10}, .high = {10, 5, 10}}, 15.5f},
+    };
+    const Quat kBows[] = {
+        {-0.2313f, 0.2124f, -0.075f, -0.9464f}, Quat::AngleAxis(60, kRight), Quat::AngleAxis(80, kForward)};
+    cloth.DestroyNow();
+    for (const auto& [limits, mostTurn] : kJoints) {
+        for (const Quat bow : kBows) {
+            SCOPED_TRACE(testing::Message() << limits.low << " " << bow);
+            body.SetLocalRotation({});
+            Transform& hair = SceneObject::Create("hair", Ref(body))->GetTransform();
+            Transform& tip = SceneObject::Create("tip", Ref(hair))->GetTransform();
+            tip.SetLocalPosition(reach);
+            SpringBone& spring = *hair.GetObject().AddComponent<SpringBone>();
+            spring.settings = {.stiffness = 0, .damping = 0.06f, .inertia = 0.7f};
+            spring.limits = limits;
+            RunFrames(100);
+            body.SetLocalRotation(Normalize(bow));
+            RunFrames(1200);
+            EXPECT_TRUE(spring.IsAtRest());
+            EXPECT_LE(Angle(tip.Position(), Normalize(bow) * reach), mostTurn);
+
+            // It swings again as soon as the head moves.
+            body.SetLocalRotation(Normalize(bow) * Quat::AngleAxis(5, kUp));
+            RunFrames(5);
+            EXPECT_FALSE(spring.IsAtRest());
+            hair.GetObject().DestroyNow();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform
