@@ -209,8 +209,9 @@ NodeMap KuvoAnimationMixerBehaviour::CombineAllClips() {
         first = first ? std::min(*first, b) : b;
         last = last ? std::max(*last, e) : e;
     }
-    if (!first || *first >= *last || !animCom) return nodes;
-    // The last clip's end frame is keyed too: it shows that clip's final pose, which the keys must then hold.
+    if (!first || *first > *last || !animCom) return nodes;
+    // The last clip's end frame is keyed too: it shows that clip's final pose, which the keys must then hold. So is
+    // the one frame of clips that hold a single pose.
     for (int frame = *first; frame <= *last; ++frame) {
         const std::optional<ClipFrameSet> mixed = GetMixFrameData(frame);
         if (!mixed) continue;

@@ -443,6 +443,34 @@ TEST_F(AnimationCommands, KeysTurnedIntoAClipByCommandPlayTheSameAlsoAfterReload
     }
 }
 
+// A pose keyed once is a clip of a single frame, on the first frame or later; merging the track keeps that pose as the
+// object's key, where it was, and the object holds it whatever it is moved to.
+TEST_F(AnimationCommands, APoseKeyedOnceAndTurnedIntoAClipSurvivesMergingTheTrack) {
+    for (const int frame : {0, 24}) {
+        SCOPED_TRACE(frame);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        KeyX(frame, 3);
+        Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+        const std::optional<pb::KuvoTimeLineTrack> track = TimeLineCom::Get()->GetTrackData(prop, pb::AnimationTrack);
+        ASSERT_TRUE(track);
+        ASSERT_EQ(track->clips_size(), 1);
+        EXPECT_FLOAT_EQ(track->clips(0).value().begin(), frame / 24.0f);
+        (void)TakeErrors();  // A clip of one pose has no length, which its loading notes.
+
+        World::Com<AnimationCom>()->CombineAnimations(prop);
+        EXPECT_FALSE(TimeLineCom::Get()->HasTrack(prop, pb::AnimationTrack));
+        const std::map<int, pb::KuvoKeyframe> keys = Keys();
+        ASSERT_TRUE(keys.contains(frame)) << "the pose is gone";
+        EXPECT_FLOAT_EQ(keys.at(frame).value(), 3);
+        for (const int seen : {frame, frame + 30}) {
+            Seek(seen);
+            MoveX(-9);
+            EXPECT_FLOAT_EQ(XAt(seen), 3) << seen;
+        }
+    }
+}
+
 // Only the base layer's keys go into a clip: a layer keyed over the clips made before keeps its keys and goes on
 // playing over them, and an undo gives the keys back as they were.
 TEST_F(AnimationCommands, KeysTurnedIntoAClipLeaveTheLayersAboveAsTheyWere) {
