@@ -24,6 +24,10 @@ void MoveEarlier(pb::KuvoTransform& record, float by) {
     }
 }
 
+/// The end of a clip made of keys from `begin` to `end`. Keys of a single frame make a clip of that frame: one of no
+/// length would have no width on the timeline, to be seen, picked or moved.
+float ClipEnd(float begin, float end) { return std::max(end, begin + 1.0f / 24); }
+
 bool HasKeys(const pb::KuvoTransform& record) {
     for (const pb::KuvoCurve& curve : record.curve()) {
         if (curve.framelist_size() > 0) return true;
@@ -120,7 +124,7 @@ std::optional<pb::KuvoTimeLineClip> AnimCom::CovertToClip() {
     pb::KuvoTimeLineClip clip;
     clip.set_clipname("frame_to_clip");
     clip.set_begin(begin);
-    clip.set_end(end);
+    clip.set_end(ClipEnd(begin, end));
     clip.mutable_clipdata()->PackFrom(ext);
     return clip;
 }
@@ -134,7 +138,7 @@ std::optional<pb::KuvoTimeLineClip> AnimCom::CoverDriveToClip() {
     pb::KuvoTimeLineClip clip;
     clip.set_clipname("drive_to_clip");
     clip.set_begin(begin);
-    clip.set_end(end);
+    clip.set_end(ClipEnd(begin, end));
     clip.mutable_clipdata()->PackFrom(ext);
     return clip;
 }

@@ -443,8 +443,8 @@ TEST_F(AnimationCommands, KeysTurnedIntoAClipByCommandPlayTheSameAlsoAfterReload
     }
 }
 
-// A pose keyed once is a clip of a single frame, on the first frame or later; merging the track keeps that pose as the
-// object's key, where it was, and the object holds it whatever it is moved to.
+// A pose keyed once makes a clip of a single frame, on the first frame or later, which the timeline can show; merging
+// the track keeps that pose as the object's key, where it was, and the object holds it whatever it is moved to.
 TEST_F(AnimationCommands, APoseKeyedOnceAndTurnedIntoAClipSurvivesMergingTheTrack) {
     for (const int frame : {0, 24}) {
         SCOPED_TRACE(frame);
@@ -456,7 +456,13 @@ TEST_F(AnimationCommands, APoseKeyedOnceAndTurnedIntoAClipSurvivesMergingTheTrac
         ASSERT_TRUE(track);
         ASSERT_EQ(track->clips_size(), 1);
         EXPECT_FLOAT_EQ(track->clips(0).value().begin(), frame / 24.0f);
-        (void)TakeErrors();  // A clip of one pose has no length, which its loading notes.
+        EXPECT_FLOAT_EQ(track->clips(0).value().end(), (frame + 1) / 24.0f);
+        for (const int seen : {frame, frame + 1, frame + 30}) {
+            Seek(seen);
+            MoveX(-9);
+            EXPECT_FLOAT_EQ(XAt(seen), 3) << "the clip at " << seen;
+        }
+        (void)TakeErrors();  // The keys of a single pose span no time, which loading the clip notes.
 
         World::Com<AnimationCom>()->CombineAnimations(prop);
         EXPECT_FALSE(TimeLineCom::Get()->HasTrack(prop, pb::AnimationTrack));

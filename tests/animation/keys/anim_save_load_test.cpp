@@ -242,6 +242,23 @@ TEST_F(SavedAnimation, TheFaceDriveHoldsTheBlendShapeCurvesOfTheObjectItself) {
     EXPECT_FLOAT_EQ(drive.end, 1.25f);
 }
 
+// Face keys on one frame make a face clip of that frame, which the timeline can show, and which starts the keys at 0.
+TEST_F(SavedAnimation, FaceKeysOfOneFrameMakeAFaceClipOfThatFrame) {
+    AnimModel::Instance().TimeLine_Frame = 12;
+    const std::any values[] = {std::string("face"), std::string("Smile"), 0.8f};
+    animation->OnAddExtrakey(0, Prop(), nullptr, set_blendshape_value, values);
+    const std::optional<pb::KuvoTimeLineClip> clip = animation->CoverDriveToClip();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->clipname(), "drive_to_clip");
+    EXPECT_FLOAT_EQ(clip->begin(), 0.5f);
+    EXPECT_FLOAT_EQ(clip->end(), 0.5f + 1.0f / 24);
+    const pb::KuvoTransform face = Unpack<pb::FaceDriveExt>(clip->clipdata()).faceanim();
+    ASSERT_EQ(face.curve_size(), 1);
+    ASSERT_EQ(face.curve(0).framelist_size(), 1);
+    EXPECT_FLOAT_EQ(face.curve(0).framelist(0).time(), 0);
+    EXPECT_FLOAT_EQ(face.curve(0).framelist(0).value(), 0.8f);
+}
+
 TEST_F(SavedAnimation, KeysSurviveASavedScene) {
     KeyX(*animation, Prop(), 0, 0);
     KeyX(*animation, Prop(), 24, 4);
