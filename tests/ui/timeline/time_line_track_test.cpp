@@ -85,6 +85,25 @@ TEST_F(TimelineTracks, KeysBecomeAClipOnTheFrameScaleOfTheRuler) {
     EXPECT_NEAR(clip->rect->SizeDelta().x, 1300.8f, 0.01f);
 }
 
+// A pose keyed once becomes a clip of its one frame, which shows and can be picked.
+TEST_F(TimelineTracks, APoseKeyedOnceBecomesAClipOneFrameWideThatCanBePicked) {
+    KeyX({{12, 3}});
+    OpenTracks();
+    Tap("生成片段");
+    RunSeconds(0.2);
+    GoTo(0);
+    Unfold("Prop");
+    GoTo(12);
+    ASSERT_FALSE(Tracks().tracks.empty());
+    const Ref<TimeLineAnimaitonClipElement> clip =
+        Tracks().tracks.begin()->second->clips.front().As<TimeLineAnimaitonClipElement>();
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->rect->SizeDelta().x, KuvoLab::TimeLine::FrameSpace(), 0.01f);
+    TapAt(CentreOf(clip->rect));
+    EXPECT_TRUE(clip->isSelected);
+    (void)TakeErrors();  // The keys of a single pose span no time, which loading the clip notes.
+}
+
 class TimelineClipDrag : public TimelineTracks, public testing::WithParamInterface<bool> {};
 
 TEST_P(TimelineClipDrag, ADraggedClipSnapsToAFrameAndSendsItsNewTime) {
