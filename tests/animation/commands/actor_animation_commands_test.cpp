@@ -125,6 +125,37 @@ TEST_F(ActorAnimationCommands, KeysTurnedIntoAClipPoseAlikeBetweenTheKeysAfterAn
     posesAsKeyed("reopened");
 }
 
+TEST_F(ActorAnimationCommands, APoseSentRightAfterALayerEditOfAFigureWithAClipStands) {
+    ArchiveActor& actor = AddActor();
+    KeyLibraryPose(actor, 0, "run");
+    KeyLibraryPose(actor, 24, "run");
+    Operate(actor, pb::AnimationOperation::ToTimelineClip, "");
+    const auto layers = [&](const std::string& request) {
+        auto message = Msg<pb::AnimationLayerOperation>(request);
+        message.set_objindex(actor.index);
+        Send(message);
+    };
+    layers(R"({"operType": "Create"})");
+    Seek(12);
+    RunSeconds(0.3);
+
+    // Where the pose puts her when the figure has long had her rig back.
+    layers(R"({"operType": "SetWeight", "layerIndex": 1, "operInt": 50})");
+    RunSeconds(0.3);
+    Send(BodyPose("sit", actor));
+    RunSeconds(0.3);
+    const std::vector<Vec3> sitting = Joints(actor);
+    Send(BodyPose("run", actor));
+    RunSeconds(0.3);
+    ASSERT_GT(Strayed(actor, sitting), 0.2f);
+
+    // A host that sends both at once: the pose comes while the rig is being handed back.
+    layers(R"({"operType": "SetWeight", "layerIndex": 1, "operInt": 60})");
+    Send(BodyPose("sit", actor));
+    RunSeconds(0.3);
+    EXPECT_LT(Strayed(actor, sitting), 1e-3f);
+}
+
 TEST_F(ActorAnimationCommands, ASavedMotionTurnsEveryBoneOfASecondActorTheSameWay) {
     const SkeletonOptions odd{.oddAxes = true};
     ArchiveActor& source = AddSkeleton("fig_source", odd);
