@@ -149,11 +149,27 @@ TEST_F(ActorAnimationCommands, APoseSentRightAfterALayerEditOfAFigureWithAClipSt
     RunSeconds(0.3);
     ASSERT_GT(Strayed(actor, sitting), 0.2f);
 
-    // A host that sends both at once: the pose comes while the rig is being handed back.
-    layers(R"({"operType": "SetWeight", "layerIndex": 1, "operInt": 60})");
+    // The same pose kept in a file of the user's own.
+    const std::string ownPose = dataFolder.Path() / "sitting.bytes";
+    auto save = Msg<pb::SaveKuvoPose>(R"({"operTarget": "Pose"})");
     Send(BodyPose("sit", actor));
     RunSeconds(0.3);
-    EXPECT_LT(Strayed(actor, sitting), 1e-3f);
+    save.set_optindex(actor.index);
+    save.set_path(ownPose);
+    Send(save);
+    auto load = Msg<pb::LoadKuvoPose>(R"({"operTarget": "Pose"})");
+    load.set_optindex(actor.index);
+    load.set_path(ownPose);
+
+    // A host that sends both at once: the pose comes while the rig is being handed back.
+    for (const bool own : {false, true}) {
+        Send(BodyPose("run", actor));
+        RunSeconds(0.3);
+        layers(R"({"operType": "SetWeight", "layerIndex": 1, "operInt": 60})");
+        own ? Send(load) : Send(BodyPose("sit", actor));
+        RunSeconds(0.3);
+        EXPECT_LT(Strayed(actor, sitting), 1e-3f) << (own ? "own pose" : "library pose");
+    }
 }
 
 TEST_F(ActorAnimationCommands, ASavedMotionTurnsEveryBoneOfASecondActorTheSameWay) {
