@@ -239,6 +239,8 @@ public:
     /// Hands an actor's rig to the animation while the timeline is dragged or plays, and back.
     void OnStartDrag();
     void OnEndDrag();
+    /// Ends the waits of `OnEndDrag` at once, so that a pose played on the rig is not taken over by them.
+    void GiveRigBackNow();
     void PlayListen(bool on);
 
     // The same operations over a whole actor, or one part of it with its linked controls and bones.
@@ -485,6 +487,8 @@ private:
     bool IsLockedLayer(int layer);
     /// What the user sees once a layer changes: the object at the current frame.
     void Resample();
+    /// Gives the rig back to posing after a drag has ended.
+    void GiveRigBack();
     /// The index of the scene object that the animation belongs to.
     int ArchiveIndex() const;
     void ApplyNode(AnimationNode& node, float t);
@@ -518,6 +522,7 @@ private:
     Shared<AnimationClip> ownClip_;  ///< The clip of the object's own nodes while a built-in clip is current.
     int passIndex_ = 0;              ///< The index of the object, for the sampling pass under way.
     int motionShownAt_ = -1;         ///< The timeline frame at which the MMD motion was last posed.
+    int rigBacksDue_ = 0;            ///< How many ends of a drag still wait to give the rig back.
 };
 
 }  // namespace Kuvo3

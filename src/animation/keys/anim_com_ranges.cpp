@@ -256,24 +256,40 @@ void AnimCom::OnEndDrag() {
     if (const Ref<ModelSublineCom> gizmo = ModelSublineCom::Get()) gizmo->isRenderObject = true;
     // The rig is given back once the last sampled pose has settled. Each end has its own wait, owned by this
     // component, so two actors never share one and a destroyed actor leaves none behind.
+    ++rigBacksDue_;
     StartRoutine([this]() -> Routine {
         co_await Seconds(0.1);
-        if (!ikCom) co_return;
-        ikCom->SwitchColider(true);
-        ikCom->UpdateMeshCollider(true);
-        if (isInitAnimIks) {
-            if (animateik) animateik->weight = 0;
-            if (const Ref<AnimIkCtrl> body = GetIK(IKtype::Body)) body->UnLoad();
-            for (auto& [type, control] : animIks) {
-                if (control) control->isPlaying = false;
-            }
-            const Vec3 feet[] = {leftFootStart, rightFootStart};
-            ikCom->ReinitIKAnimation(true, true, feet);
-        }
-        ikCom->SetIsAnimPlaying(false);
-        isPlaying = false;
-        ++count;
+        // A pose played meanwhile has had the rig given back already.
+        if (rigBacksDue_ == 0) co_return;
+        --rigBacksDue_;
+        GiveRigBack();
     });
+}
+
+void AnimCom::GiveRigBackNow() {
+    if (rigBacksDue_ == 0) return;
+    // The waits still running find nothing left to do; each end is counted all the same.
+    count += rigBacksDue_ - 1;
+    rigBacksDue_ = 0;
+    GiveRigBack();
+}
+
+void AnimCom::GiveRigBack() {
+    if (!ikCom) return;
+    ikCom->SwitchColider(true);
+    ikCom->UpdateMeshCollider(true);
+    if (isInitAnimIks) {
+        if (animateik) animateik->weight = 0;
+        if (const Ref<AnimIkCtrl> body = GetIK(IKtype::Body)) body->UnLoad();
+        for (auto& [type, control] : animIks) {
+            if (control) control->isPlaying = false;
+        }
+        const Vec3 feet[] = {leftFootStart, rightFootStart};
+        ikCom->ReinitIKAnimation(true, true, feet);
+    }
+    ikCom->SetIsAnimPlaying(false);
+    isPlaying = false;
+    ++count;
 }
 
 void AnimCom::PlayListen(bool on) {

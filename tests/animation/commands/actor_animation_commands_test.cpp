@@ -125,6 +125,53 @@ TEST_F(ActorAnimationCommands, KeysTurnedIntoAClipPoseAlikeBetweenTheKeysAfterAn
     posesAsKeyed("reopened");
 }
 
+TEST_F(ActorAnimationCommands, APoseSentRightAfterALayerEditOfAFigureWithAClipStands) {
+    ArchiveActor& actor = AddActor();
+    KeyLibraryPose(actor, 0, "run");
+    KeyLibraryPose(actor, 24, "run");
+    Operate(actor, pb::AnimationOperation::ToTimelineClip, "");
+    const auto layers = [&](const std::string& request) {
+        auto message = Msg<pb::AnimationLayerOperation>(request);
+        message.set_objindex(actor.index);
+        Send(message);
+    };
+    layers(R"({"operType": "Create"})");
+    Seek(12);
+    RunSeconds(0.3);
+
+    // Where the pose puts her when the figure has long had her rig back.
+    layers(R"({"operType": "SetWeight", "layerIndex": 1, "operInt": 50})");
+    RunSeconds(0.3);
+    Send(BodyPose("sit", actor));
+    RunSeconds(0.3);
+    const std::vector<Vec3> sitting = Joints(actor);
+    Send(BodyPose("run", actor));
+    RunSeconds(0.3);
+    ASSERT_GT(Strayed(actor, sitting), 0.2f);
+
+    // The same pose kept in a file of the user's own.
+    const std::string ownPose = dataFolder.Path() / "sitting.bytes";
+    auto save = Msg<pb::SaveKuvoPose>(R"({"operTarget": "Pose"})");
+    Send(BodyPose("sit", actor));
+    RunSeconds(0.3);
+    save.set_optindex(actor.index);
+    save.set_path(ownPose);
+    Send(save);
+    auto load = Msg<pb::LoadKuvoPose>(R"({"operTarget": "Pose"})");
+    load.set_optindex(actor.index);
+    load.set_path(ownPose);
+
+    // A host that sends both at once: the pose comes while the rig is being handed back.
+    for (const bool own : {false, true}) {
+        Send(BodyPose("run", actor));
+        RunSeconds(0.3);
+        layers(R"({"operType": "SetWeight", "layerIndex": 1, "operInt": 60})");
+        own ? Send(load) : Send(BodyPose("sit", actor));
+        RunSeconds(0.3);
+        EXPECT_LT(Strayed(actor, sitting), 1e-3f) << (own ? "own pose" : "library pose");
+    }
+}
+
 TEST_F(ActorAnimationCommands, ASavedMotionTurnsEveryBoneOfASecondActorTheSameWay) {
     const SkeletonOptions odd{.oddAxes = true};
     ArchiveActor& source = AddSkeleton("fig_source", odd);

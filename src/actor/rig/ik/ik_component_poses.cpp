@@ -2,6 +2,7 @@
 #include "actor/poses/standard_skeleton.h"
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/control_groups.h"
+#include "animation/keys/anim_com.h"
 #include "common/utils/rig_maintenance.h"
 #include "messages/equality.h"
 #include "platform/base/scoped.h"
@@ -196,6 +197,9 @@ void IKComponent::PlayDiyPose(const pb::Frame& frame, pb::PlayPose::PoseType pos
 }
 
 void IKComponent::LetGoForPose() {
+    // The animation hands the rig back a moment after it last posed her, and would then hold the bones where the
+    // pose has not yet pulled them: it gives the rig back first.
+    if (const Ref<AnimCom> animation = GetAnimCom()) animation->GiveRigBackNow();
     if (isStart) OnEndInput(temp);
     EndFootDrive();
     OnFKUpdate();
