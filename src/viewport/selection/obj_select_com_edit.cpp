@@ -63,6 +63,18 @@ void CollectSubtree(Transform& root, std::vector<Ref<GoEntity>>& entities) {
     }
 }
 
+/// Whether an object above `archive` is among `copied` and of a kind that is copied: a group's copy takes its members
+/// along, and any object's copy what is attached to it, at any depth.
+bool IsTakenAlong(const ArchiveBase& archive, const std::vector<Ref<ArchiveBase>>& copied) {
+    for (Ref<Transform> parent = archive.GetTransform().Parent(); parent; parent = parent->Parent()) {
+        const Ref<ArchiveBase> above = parent->GetComponent<ArchiveBase>();
+        if (above && AssetsCom::CanCopy(above->nodeType) && std::ranges::find(copied, above) != copied.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Ref<IKComponent> RigOf(const ArchiveBase& archive) {
     return archive.GetComponentInChildren<IKComponent>(Inactive::Include);
 }
@@ -281,10 +293,9 @@ void ObjSelectCom::MulitCopy(const pb::CopyObject& msg) {
         if (archive && std::ranges::find(copies, archive) == copies.end()) copies.push_back(std::move(archive));
     };
     for (const Ref<ArchiveBase>& archive : collected) {
+        if (IsTakenAlong(*archive, collected)) continue;
         Ref<Transform> parent = archive->GetTransform().Parent();
         if (parent && parent->GetName() == ArchiveBase::childContainerName) parent = parent->Parent();
-        const Ref<ArchiveGroup> group = parent ? parent->GetComponent<ArchiveGroup>() : nullptr;
-        if (group && std::ranges::find(collected, Ref<ArchiveBase>(group)) != collected.end()) continue;
         if (const Ref<ArchivePrefab> holder = parent ? parent->GetComponent<ArchivePrefab>() : nullptr) {
             add(holder);
         } else {
