@@ -132,6 +132,17 @@ void ObjSelectCom::OnDelObject(const pb::DelObject& request) {
         if (holder) CollectSubtree(*holder, temp);
     }
     if (temp.empty()) return;
+    // A camera that stays would aim at nothing where its target goes with what it hangs on, as a target attached to
+    // a deleted figure does: it becomes a free camera first, as for a target deleted itself.
+    const auto goes = [&temp](const Ref<GoEntity>& entity) { return std::ranges::find(temp, entity) != temp.end(); };
+    for (const Ref<ArchiveCamera>& camera : Ring::Get().Collect<ArchiveCamera>()) {
+        if (!camera || !camera->isTargetCamera() || !camera->targetTran || goes(camera->GetComponent<GoEntity>())) {
+            continue;
+        }
+        if (goes(KuvoUtils::GetComponentIgnoreActiveInParent<GoEntity>(*camera->targetTran))) {
+            camera->SwitchCameraMode(false);
+        }
+    }
 
     for (const Ref<GoEntity>& entity : temp) {
         if (!entity) continue;

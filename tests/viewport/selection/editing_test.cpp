@@ -500,6 +500,22 @@ TEST_F(Editing, ACameraLosesItsDeletedTargetAndTakesItsOwnTargetAlong) {
     EXPECT_FALSE(locator);
 }
 
+TEST_F(Editing, ACameraWhoseTargetGoesWithWhatItHangsOnAimsNoMore) {
+    const Ref<ArchiveCamera> aiming = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(true, false));
+    const Ref<ArchiveBase> target = aiming->targetTran->GetComponentInParent<ArchiveBase>();
+    ASSERT_TRUE(target);
+    Send<pb::EditCurSelectNodes>(
+        fmt::format(R"({{"operType": "BindParent", "optValue": {}, "optIndex": {}}})", box->index, target->index)
+            .c_str());
+    ASSERT_TRUE(target->GetTransform().IsChildOf(box->GetTransform()));
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", box->index).c_str());
+    RunFrames(3);
+    ASSERT_FALSE(target);
+    ASSERT_TRUE(aiming);
+    EXPECT_FALSE(aiming->isTargetCamera());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
 TEST_F(Editing, UndoPassesOverObjectsDeletedSince) {
     selection.ClearSelectEntitys();
     selection.AddSelect(box->GetTransform(), ObjType::Prop);
