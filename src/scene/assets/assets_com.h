@@ -144,8 +144,10 @@ public:
     void ReplaceActor(ArchiveActor& old, const pb::ReplaceObject& request);
     void ReplaceProp(ArchiveProp& old, const pb::ReplaceObject& request);
 
-    /// A full copy, noted in `indexMap`. Empty for an object that cannot be copied.
+    /// A full copy, noted in `indexMap`, with what is attached to it. Empty for an object that cannot be copied.
     Ref<ArchiveBase> CopyAsset(ArchiveBase& old, CopyIndexMap& indexMap);
+    /// Whether `CopyAsset` copies objects of this kind.
+    static bool CanCopy(pb::NodeType kind);
 
     // ---- The pose library. What is read from a package is kept, like the package, for the life of the engine.
 

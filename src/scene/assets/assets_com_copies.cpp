@@ -174,7 +174,22 @@ void AssetsCom::ReplaceProp(ArchiveProp& old, const Request& request) {
 
 // ---- Duplicating
 
+bool AssetsCom::CanCopy(pb::NodeType kind) {
+    switch (kind) {
+        case pb::Actor:
+        case pb::Scene:
+        case pb::Quad:
+        case pb::Camera:
+        case pb::Light:
+        case pb::Group:
+        case pb::Prop:
+        case pb::Prefab: return true;
+        default: return false;
+    }
+}
+
 Ref<ArchiveBase> AssetsCom::CopyAsset(ArchiveBase& old, CopyIndexMap& indexMap) {
+    if (!CanCopy(old.nodeType)) return nullptr;
     const Ref<GoEntity> twin = CreateTwin(*this, old, indexMap);
     if (!twin) return nullptr;
     ArchiveBase& copy = *twin->GetComponent<ArchiveBase>();

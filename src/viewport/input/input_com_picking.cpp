@@ -248,7 +248,10 @@ void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, boo
         default: break;
     }
     EventManager::Post(KuvoLab::AREvent::RefreshSelect, Ref<Transform>(entity->GetTransform()));
-    if (isAddToHistory) AddSelectHistory(old);
+    // Where a tap selects nothing, a step would spend an undo on nothing.
+    const bool changes =
+        selection.selectMode == pb::SetSelectionMode::Single || selection.selectMode == pb::SetSelectionMode::Multi;
+    if (isAddToHistory && changes) AddSelectHistory(old);
 }
 
 void InputCom::UnSelectTargetObject(bool isAddToHistory) {

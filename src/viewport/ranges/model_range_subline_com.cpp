@@ -65,7 +65,8 @@ void ModelRangeSublineCom::RenderObject(Camera& renderCamera, ImmediateBatch& ba
 }
 
 void ModelRangeSublineCom::RenderAr(ArchiveBase* ar, const Camera& renderCamera, ImmediateBatch& batch) {
-    if (!ar) return;
+    // What is hidden, by the user or with its group or display layer, has no range to show, selected or not.
+    if (!ar || !ar->GetObject().IsActiveInHierarchy()) return;
     switch (ar->nodeType) {
         case pb::Light: {
             auto& light = static_cast<ArchiveLight&>(*ar);

@@ -63,6 +63,18 @@ void CollectSubtree(Transform& root, std::vector<Ref<GoEntity>>& entities) {
     }
 }
 
+/// Whether an object above `archive` is among `copied` and of a kind that is copied: a group's copy takes its members
+/// along, and any object's copy what is attached to it, at any depth.
+bool IsTakenAlong(const ArchiveBase& archive, const std::vector<Ref<ArchiveBase>>& copied) {
+    for (Ref<Transform> parent = archive.GetTransform().Parent(); parent; parent = parent->Parent()) {
+        const Ref<ArchiveBase> above = parent->GetComponent<ArchiveBase>();
+        if (above && AssetsCom::CanCopy(above->nodeType) && std::ranges::find(copied, above) != copied.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Ref<IKComponent> RigOf(const ArchiveBase& archive) {
     return archive.GetComponentInChildren<IKComponent>(Inactive::Include);
 }
@@ -120,6 +132,17 @@ void ObjSelectCom::OnDelObject(const pb::DelObject& request) {
         if (holder) CollectSubtree(*holder, temp);
     }
     if (temp.empty()) return;
+    // A camera that stays would aim at nothing where its target goes with what it hangs on, as a target attached to
+    // a deleted figure does: it becomes a free camera first, as for a target deleted itself.
+    const auto goes = [&temp](const Ref<GoEntity>& entity) { return std::ranges::find(temp, entity) != temp.end(); };
+    for (const Ref<ArchiveCamera>& camera : Ring::Get().Collect<ArchiveCamera>()) {
+        if (!camera || !camera->isTargetCamera() || !camera->targetTran || goes(camera->GetComponent<GoEntity>())) {
+            continue;
+        }
+        if (goes(KuvoUtils::GetComponentIgnoreActiveInParent<GoEntity>(*camera->targetTran))) {
+            camera->SwitchCameraMode(false);
+        }
+    }
 
     for (const Ref<GoEntity>& entity : temp) {
         if (!entity) continue;
@@ -281,10 +304,9 @@ void ObjSelectCom::MulitCopy(const pb::CopyObject& msg) {
         if (archive && std::ranges::find(copies, archive) == copies.end()) copies.push_back(std::move(archive));
     };
     for (const Ref<ArchiveBase>& archive : collected) {
+        if (IsTakenAlong(*archive, collected)) continue;
         Ref<Transform> parent = archive->GetTransform().Parent();
         if (parent && parent->GetName() == ArchiveBase::childContainerName) parent = parent->Parent();
-        const Ref<ArchiveGroup> group = parent ? parent->GetComponent<ArchiveGroup>() : nullptr;
-        if (group && std::ranges::find(collected, Ref<ArchiveBase>(group)) != collected.end()) continue;
         if (const Ref<ArchivePrefab> holder = parent ? parent->GetComponent<ArchivePrefab>() : nullptr) {
             add(holder);
         } else {

@@ -105,6 +105,11 @@ void ObjSelectCom::OnLassoEnd() {
         }
     }
 
+    // Like a tap on another object, a rectangle that changes the selection ends a series of duplicates: the next copy
+    // lies on what it caught, and does not step on from it.
+    const auto object = [](const Shared<ObjTranInfo>& entry) { return entry->transform; };
+    if (!std::ranges::is_permutation(oldSelects, selectTranList, {}, object, object)) ClearSmartData();
+
     startLasso = false;
     EventManager::Post(UIEvent::IMMEDIATE_COMMAND, selectTranList.empty()
                                                        ? std::string("框选：没有物体的原点在框里")

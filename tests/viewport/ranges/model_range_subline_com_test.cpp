@@ -59,6 +59,20 @@ TEST_F(RangeLines, ShowOnlyForSelectedObjectsThatAskForThem) {
     }
 }
 
+// A light or camera hidden while it stays selected shows no range around the place where nothing is drawn.
+TEST_F(RangeLines, AHiddenObjectShowsNoRange) {
+    light.curNode().set_isshowrangesubline(true);
+    for (ArchiveBase* object : std::initializer_list<ArchiveBase*>{&light, &secondCamera}) {
+        Select({object});
+        ASSERT_TRUE(DrawsInTheView()) << object->GetName();
+        Send<pb::EditCurSelectNodes>(R"({"operType": "SetActive", "optBool": false})");
+        ASSERT_FALSE(object->tranInfo->active());
+        EXPECT_FALSE(DrawsInTheView()) << object->GetName();
+        Send<pb::EditCurSelectNodes>(R"({"operType": "SetActive", "optBool": true})");
+        EXPECT_TRUE(DrawsInTheView()) << object->GetName();
+    }
+}
+
 TEST_F(RangeLines, ASpotsConeOpensAsWideAsItsLightShines) {
     Transform& tran = light.GetTransform();
     tran.SetWorldPose({{1, 2, 3}, Quat{}});  // Shining along +z, 5 m of axis at scale 1.

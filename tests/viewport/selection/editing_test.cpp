@@ -6,7 +6,9 @@
 #include "render/wireframe/wire_frame_eff.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/groups/archive_group.h"
 #include "scene/groups/group_com.h"
+#include "scene/props/archive_prop.h"
 #include "selection_test.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
@@ -398,6 +400,47 @@ TEST_F(Editing, AnObjectSelectedThroughSeveralEntriesIsCopiedOnce) {
     EXPECT_TRUE(finish.indexmap(0).value() != finish.indexmap(1).value());
 }
 
+// A group's copy takes its members along, and any object's copy what is attached to it: selected with their holder,
+// as selecting all selects them, they are not copied a second time on their own.
+TEST_F(Editing, WhatACopyTakesAlongIsNotCopiedAgainOnItsOwn) {
+    const auto propCount = [] { return Ring::Get().Collect<ArchiveProp>().size(); };
+    const auto copySelected = [&](std::vector<Ref<ArchiveBase>> selected) {
+        selection.ClearAndAddSelectEntitys(selected);
+        return CopySelf();
+    };
+
+    Send<pb::EditCurSelectNodes>(
+        fmt::format(R"({{"operType": "BindParent", "optValue": {}, "optIndex": {}}})", other->index, box->index)
+            .c_str());
+    ASSERT_TRUE(box->GetTransform().IsChildOf(other->GetTransform()));
+    pb::CopyObject finish = copySelected({other, box});
+    EXPECT_EQ(propCount(), 4u) << "the holder's copy, with its own copy of what is attached";
+    EXPECT_EQ(finish.indexmap(0).key(), other->index);
+    EXPECT_THAT(Selected(), ElementsAre(finish.indexmap(0).value()));
+
+    SelectAlone(*other);
+    Send<pb::EditGroup>(R"({"operType": "CreateBySelect"})");
+    const Ref<ArchiveBase> group = other->GetTransform().GetComponentInParent<ArchiveGroup>();
+    ASSERT_TRUE(group);
+    const size_t before = propCount();
+    finish = copySelected({box, group, other});
+    EXPECT_EQ(propCount(), before + 2) << "the group's member and what is attached to it, once each";
+    EXPECT_THAT(Pairs(finish), testing::Contains(testing::Key(group->index)));
+
+    // A locator is never copied, so what hangs on it is copied on its own.
+    Send<pb::OperLocator>(R"({"operType": "Add"})");
+    const Ref<ArchiveBase> locator = selection.GetLastTranInfo()->archiveBase;
+    ASSERT_EQ(locator->nodeType, pb::Locator);
+    Send<pb::EditCurSelectNodes>(
+        fmt::format(R"({{"operType": "BindParent", "optValue": {}, "optIndex": {}}})", locator->index, box->index)
+            .c_str());
+    ASSERT_TRUE(box->GetTransform().IsChildOf(locator->GetTransform()));
+    const size_t beside = propCount();
+    finish = copySelected({locator, box});
+    EXPECT_EQ(propCount(), beside + 1);
+    EXPECT_THAT(Pairs(finish), testing::Contains(testing::Key(box->index)));
+}
+
 TEST_F(Editing, APastedTransformIsTheCopiedOne) {
     box->GetTransform().SetLocal({{1, 2, 3}, Quat::Euler({0, 30, 0}), {2, 2, 2}});
     selection.ClearSelectEntitys();
@@ -455,6 +498,22 @@ TEST_F(Editing, ACameraLosesItsDeletedTargetAndTakesItsOwnTargetAlong) {
     RunFrames();
     EXPECT_FALSE(other);
     EXPECT_FALSE(locator);
+}
+
+TEST_F(Editing, ACameraWhoseTargetGoesWithWhatItHangsOnAimsNoMore) {
+    const Ref<ArchiveCamera> aiming = CameraCom::GetArchiveCamera(World::Com<CameraCom>()->CreateCamera(true, false));
+    const Ref<ArchiveBase> target = aiming->targetTran->GetComponentInParent<ArchiveBase>();
+    ASSERT_TRUE(target);
+    Send<pb::EditCurSelectNodes>(
+        fmt::format(R"({{"operType": "BindParent", "optValue": {}, "optIndex": {}}})", box->index, target->index)
+            .c_str());
+    ASSERT_TRUE(target->GetTransform().IsChildOf(box->GetTransform()));
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", box->index).c_str());
+    RunFrames(3);
+    ASSERT_FALSE(target);
+    ASSERT_TRUE(aiming);
+    EXPECT_FALSE(aiming->isTargetCamera());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(Editing, UndoPassesOverObjectsDeletedSince) {

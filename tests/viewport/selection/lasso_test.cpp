@@ -381,6 +381,38 @@ TEST_F(Lasso, ARectangleTakesACameraWithATargetByItsModel) {
     EXPECT_EQ(selection.selectTranList.front()->transform, camera->cameraTran) << "select all";
 }
 
+// A rectangle that catches other objects ends a series of duplicates, as a tap on another object does: a copy of
+// what it caught lies on it, not as far from it as the last copy was moved from its source.
+TEST_F(Lasso, ACopyOfWhatARectangleCaughtLiesOnIt) {
+    const auto around = [this](const ArchiveBase& object) {
+        const Vec2 at = ScreenOf(object.GetTransform().Position());
+        Drag(at + Vec2{40, -40}, at + Vec2{-40, 40});
+        Release();
+    };
+    const auto copy = [this] {
+        Send<pb::CopyObject>(R"({"operType": "CopySelf"})");
+        return Find(Await<pb::CopyObject>().indexmap(0).value());
+    };
+    around(*ahead);
+    const Ref<ArchiveBase> first = copy();
+    ASSERT_TRUE(first);
+    first->GetTransform().SetPosition(first->GetTransform().Position() + Vec3{0, 1, 0});
+    RunFrames();
+
+    around(*first);
+    ASSERT_THAT(Selected(), ElementsAre(first->index));
+    const Ref<ArchiveBase> second = copy();
+    ASSERT_TRUE(second);
+    EXPECT_THAT(second->GetTransform().Position(), IsNear(first->GetTransform().Position() + Vec3{0, 1, 0}))
+        << "caught again, the copy goes on with the series";
+
+    around(*aside);
+    ASSERT_THAT(Selected(), ElementsAre(aside->index));
+    const Ref<ArchiveBase> third = copy();
+    ASSERT_TRUE(third);
+    EXPECT_THAT(third->GetTransform().Position(), IsNear(aside->GetTransform().Position()));
+}
+
 TEST_F(Lasso, APointOnAnEdgeIsOutside) {
     struct Case {
         Vec2 input;

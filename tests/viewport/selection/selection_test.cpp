@@ -114,6 +114,26 @@ TEST_F(Selecting, ATapOnTheSelectedObjectOrOnNothingAddsNoHistory) {
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SelectObject")));
 }
 
+// Where a tap selects nothing, as in the rectangle's mode and in mode All, it leaves no step that an undo would spend
+// on nothing.
+TEST_F(Selecting, InModesWhereATapSelectsNothingItLeavesNoUndoStep) {
+    Tap(*box);
+    OperStackCom& history = *World::Com<OperStackCom>();
+    const auto step = history.GetOptLastOperCommit();
+    ASSERT_TRUE(step);
+    for (const char* mode : {"Lasso", "All"}) {
+        SetMode(mode);
+        const std::vector<int> before = Selected();
+        const Vec2 at = ScreenOf(chair->GetTransform().Position() + Vec3{0, 0.2f, 0});
+        Input::FeedTouch(0, TouchPhase::Began, at);
+        RunFrames();
+        Input::FeedTouch(0, TouchPhase::Ended, at);
+        RunSeconds(1);
+        EXPECT_EQ(Selected(), before) << mode;
+        EXPECT_EQ(history.GetOptLastOperCommit(), step) << mode;
+    }
+}
+
 TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {
     SetMode("Multi");
     Tap(*box);
