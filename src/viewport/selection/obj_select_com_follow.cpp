@@ -31,6 +31,18 @@ int Depth(const Transform& transform) {
 /// A locked object stays as it is when the selection moves; so does a handle or bone of a locked actor.
 bool IsLocked(const ObjTranInfo& entry) { return entry.archiveBase && entry.archiveBase->IsLock(); }
 
+/// A local move or turn is added to each object's own place, so an object that a selected one holds would move once
+/// with its holder and again by itself, and a holder of the lead would carry the lead a second time: such objects go
+/// along with their holders instead.
+bool IsCarriedOrCarries(const ObjTranInfo& entry, const std::vector<Shared<ObjTranInfo>>& selected,
+                        const ObjTranInfo& lead) {
+    const Transform& t = *entry.transform;
+    if (lead.transform && lead.transform != entry.transform && lead.transform->IsChildOf(t)) return true;
+    return std::ranges::any_of(selected, [&](const Shared<ObjTranInfo>& other) {
+        return other->transform && other->transform != entry.transform && t.IsChildOf(other->transform);
+    });
+}
+
 void RefreshTypedAngles(Transform& t) {
     const Vec3 typed = KuvoUtils::GetInpectorEulers(t);
     KuvoUtils::SetInpectorEulersByCtrl(t, KuvoUtils::CalculateEuler(typed, t.LocalRotation()));
@@ -132,6 +144,7 @@ void ObjSelectCom::FollowStep() {
     for (const Shared<ObjTranInfo>& entry : sorted) {
         if (Contains(entry->maskOptList, gizmo.transformType) || gizmo.IsTargetObj(entry->transform)) continue;
         if (IsLocked(*entry)) continue;
+        if (isLocal && gizmo.transformType != pb::Scale && IsCarriedOrCarries(*entry, sorted, *lead)) continue;
         if (isLocal) {
             SyncByLocalSpace(*entry, angleOffset, posOffset, scaleOffset);
         } else {

@@ -50,13 +50,39 @@ TEST_F(Following, InWorldSpaceEveryoneMovesByTheSameWorldDistance) {
     EXPECT_THAT(turned->GetTransform().Position(), IsNear(turnedBefore + Vec3{0.5f, 0, 0}));
 }
 
-TEST_F(Following, InLocalSpaceEveryoneMovesByTheSameLocalDistance) {
+TEST_F(Following, InLocalSpaceEveryoneMovesByTheSameLocalDistanceOnce) {
     gizmo.moveTranSpace = TransformSpace::Local;
     const Vec3 before = follower->GetTransform().LocalPosition(), world = follower->GetTransform().Position();
+    const Vec3 turnedWorld = turned->GetTransform().Position();
     Drag([](Transform& t) { t.SetLocalPosition(t.LocalPosition() + Vec3{0.5f, 0, 0}); });
-    EXPECT_THAT(follower->GetTransform().LocalPosition(), IsNear(before + Vec3{0.5f, 0, 0}));
-    // Along its turned parent's x, and along with the parent, which followed too.
-    EXPECT_THAT(follower->GetTransform().Position(), IsNear(world + Vec3{0.5f, 0, 0} + Vec3{0, 0, -0.5f}));
+    // The parent moves by the lead's local distance; the follower it holds goes along with it and no further.
+    EXPECT_THAT(turned->GetTransform().Position(), IsNear(turnedWorld + Vec3{0.5f, 0, 0}));
+    EXPECT_THAT(follower->GetTransform().LocalPosition(), IsNear(before));
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(world + Vec3{0.5f, 0, 0}));
+
+    // A turn in local space likewise turns the held follower once, with its parent.
+    gizmo.transformType = pb::Rotate;
+    const Quat turnedBefore = turned->GetTransform().LocalRotation();
+    const Quat heldBefore = follower->GetTransform().LocalRotation();
+    Drag([](Transform& t) { t.SetLocalRotation(Quat::Euler({0, 30, 0}) * t.LocalRotation()); });
+    EXPECT_THAT(turned->GetTransform().LocalRotation(), IsNear(Quat::Euler({0, 30, 0}) * turnedBefore));
+    EXPECT_THAT(follower->GetTransform().LocalRotation(), IsNear(heldBefore));
+}
+
+TEST_F(Following, InLocalSpaceAHolderOfTheLeadLeavesItToTheDrag) {
+    gizmo.moveTranSpace = TransformSpace::Local;
+    // The gizmo now drags the follower, which the selected `turned` holds.
+    std::swap(selection.selectTranList[1], selection.selectTranList[2]);
+    gizmo.targetObj = follower->GetTransform();
+    RunFrames();
+    const Vec3 turnedWorld = turned->GetTransform().Position(), heldWorld = follower->GetTransform().Position();
+    gizmo.onStartOpt.Raise(follower->GetTransform());
+    follower->GetTransform().SetPosition(heldWorld + Vec3{0, 0.5f, 0});
+    RunFrames();
+    gizmo.onEndOpt.Raise(follower->GetTransform());
+    RunFrames();
+    EXPECT_THAT(follower->GetTransform().Position(), IsNear(heldWorld + Vec3{0, 0.5f, 0}));
+    EXPECT_THAT(turned->GetTransform().Position(), IsNear(turnedWorld));
 }
 
 TEST_F(Following, LockedOrMaskedFollowersStayButMaskedOnesStillTurnInTheWorld) {
@@ -140,9 +166,12 @@ TEST_F(Following, InAWorldTurnAChildOfAnotherSelectedObjectTurnsOnce) {
 
 TEST_F(Following, InLocalRotationTheAnglesChangeAlike) {
     gizmo.transformType = pb::Rotate;
-    const Vec3 before = follower->GetTransform().LocalEulerAngles();
+    const Vec3 before = turned->GetTransform().LocalEulerAngles();
+    const Quat held = follower->GetTransform().LocalRotation();
     Drag([](Transform& t) { t.SetLocalEulerAngles(t.LocalEulerAngles() + Vec3{0, 20, 0}); });
-    EXPECT_THAT(follower->GetTransform().LocalEulerAngles(), IsNear(before + Vec3{0, 20, 0}, 0.01f));
+    EXPECT_THAT(turned->GetTransform().LocalEulerAngles(), IsNear(before + Vec3{0, 20, 0}, 0.01f));
+    // What the turned one holds turns with it, not a second time by itself.
+    EXPECT_THAT(follower->GetTransform().LocalRotation(), IsNear(held));
 }
 
 // The lead's own angles read (80, 180, 180) once it is turned 100 degrees about x, which on the others' angles would be
@@ -153,8 +182,8 @@ TEST_F(Following, ALocalTurnPastAQuarterTurnTurnsTheOthersByAsMuch) {
     follower->GetTransform().SetLocalEulerAngles({});
     RunFrames();
     Drag([](Transform& t) { t.SetLocalRotation(Quat::Euler({100, 0, 0})); });
-    EXPECT_THAT(follower->GetTransform().LocalRotation(), IsNear(Quat::Euler({40, 0, 0})));
     EXPECT_THAT(turned->GetTransform().LocalRotation(), IsNear(Quat::Euler({40, 90, 0})));
+    EXPECT_THAT(follower->GetTransform().LocalRotation(), IsNear(Quat{}));
 }
 
 TEST_F(Following, OneUndoTakesTheWholeDragBack) {
