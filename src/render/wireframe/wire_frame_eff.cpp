@@ -7,6 +7,7 @@
 #include "platform/geometry/mesh.h"
 #include "platform/graphics/material.h"
 #include "platform/rendering/renderer.h"
+#include "platform/scene/fields.h"
 #include "scene/actors/archive_actor.h"
 
 namespace Kuvo3 {
@@ -93,6 +94,19 @@ void WireFrameEff::LateUpdate() {
             if (twin->BlendShapeWeight(shape) != weight) twin->SetBlendShapeWeight(shape, weight);
         }
     }
+}
+
+void WireFrameEff::Describe(Fields& fields) {
+    fields("wf", wf);
+    fields("objs", objs);
+    fields("target", target);
+    fields("origins", origins);
+    fields("shapeTwins", shapeTwins_);
+}
+
+void WireFrameEff::ShapeTwin::Describe(Fields& fields) {
+    fields("source", source);
+    fields("twin", twin);
 }
 
 void WireFrameEff::SetEffActive(bool b) {

@@ -45,10 +45,14 @@ public:
     /// The triples of the list, each sorted, in the order of the list. A short tail is dropped.
     static std::vector<std::array<uint32_t, 3>> _GetSortedTriangles(std::span<const uint32_t> triangles);
 
+    /// A copy of the object, such as that of an imported prop, has copies of the companions, and switches those.
+    void Describe(Fields& fields) override;
+
 private:
     /// A skinned companion and the renderer it copies, whose shapes it takes on.
     struct ShapeTwin {
         Ref<SkinnedMeshRenderer> source, twin;
+        void Describe(Fields& fields);
     };
 
     /// The companions of skinned renderers take on their sources' shapes, such as a face's expression, each frame.
