@@ -179,6 +179,28 @@ TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
     Expect(shown->FieldOfView(), 5.15f, 11, "played planes");
 }
 
+// The free view may be looked at square on from a fixed side; the mini view that shows it looks the same way.
+TEST_F(Layers, TheMiniViewShowsTheFreeViewInItsProjection) {
+    Camera& free = *view.cameraDeputy();
+    free.orthographic = true;
+    free.orthographicSize = 3;
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0})");
+    RunFrames();
+    EXPECT_TRUE(view.cameraMini()->orthographic);
+    EXPECT_FLOAT_EQ(view.cameraMini()->orthographicSize, 3);
+    free.orthographicSize = 2;
+    RunFrames();
+    EXPECT_FLOAT_EQ(view.cameraMini()->orthographicSize, 2) << "as the free view zooms";
+
+    Send<pb::SetMiniView>(R"({"oper": "Camera", "cameraIndex": 1})");
+    RunFrames();
+    EXPECT_FALSE(view.cameraMini()->orthographic) << "a virtual camera has a lens";
+    free.orthographic = false;
+    Send<pb::SetMiniView>(R"({"oper": "Camera", "cameraIndex": 0})");
+    RunFrames();
+    EXPECT_FALSE(view.cameraMini()->orthographic);
+}
+
 // The scene carries the current camera's effects, which the mini view shows only while they are its camera's or the
 // free view's, however the current camera has been chosen.
 TEST_F(Layers, TheMiniViewHasEffectsOnlyWhileItsCameraOrTheFreeViewIsCurrent) {
