@@ -18,6 +18,7 @@
 #include "platform/base/scoped.h"
 #include "platform/cloth/bone_cloth.h"
 #include "platform/humanoid/animator.h"
+#include "render/wireframe/wire_frame_eff.h"
 #include "scene/actors/archive_actor.h"
 
 namespace Kuvo3 {
@@ -122,6 +123,8 @@ void ClothCom::WearCloth(const ClothInfo& info, SceneObject& cloth, std::optiona
     if (const auto morph = FirstBelow<MorphComponent>(GetTransform())) morph->RefreshMorph();
     if (resetMask) MaskWornPieces();
     if (info.IsShoes()) LinkShoesToSkin(*piece);
+    // A figure shown in lines shows what it puts on in lines too.
+    if (const auto lines = GetComponentInParent<WireFrameEff>(Inactive::Include)) lines->TakeInNewRenderers();
 }
 
 void ClothCom::Fit(SceneObject& cloth, Ref<SkinnedMeshRenderer> skin, IKComponent& ik) {

@@ -10,6 +10,7 @@
 #include "scene/archive/archive_com.h"
 #include "scene/props/archive_prop.h"
 #include "support/actor_test.h"
+#include "support/dressing_test.h"
 #include "support/graphics_test.h"
 #include "support/scene_test.h"
 
@@ -202,6 +203,38 @@ TEST_F(CopiedWireframe, TheCopyOfAnImportedPropSwitchesItsOwnLines) {
     EXPECT_EQ(shows(original), std::pair(true, false));
 }
 
+// A piece put on a figure that is shown in lines is drawn in lines too, and follows the figure's later looks.
+class DressedWireframe : public DressingTest {};
+
+TEST_F(DressedWireframe, APiecePutOnAFigureInLinesIsDrawnInLines) {
+    const ArchiveActor& actor = AddActor(kBaseBody);
+    const auto look = [this, &actor](pb::TranInfo::VisualEffect effect) {
+        pb::EditCurSelectNodes request;
+        request.set_opertype(pb::EditCurSelectNodes::SetVisualEffect);
+        request.set_optindex(actor.index);
+        request.set_optvalue(effect);
+        Send(request);
+        RunSeconds(0.2);
+    };
+    // Whether the piece's lines and its surface show.
+    const auto shows = [&actor] {
+        SkinnedMeshRenderer& piece = Worn(actor, pb::OutfitTops);
+        bool lines = false;
+        for (const Ref<SkinnedMeshRenderer>& copy : piece.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+            lines = lines || (copy.Get() != &piece && copy->GetObject().IsActiveInHierarchy());
+        }
+        return std::pair{lines, piece.IsEnabled()};
+    };
+    look(pb::TranInfo::Wireframe);
+    Wear(actor, {kBlouse});
+    EXPECT_EQ(shows(), std::pair(true, false));
+    look(pb::TranInfo::Material);
+    EXPECT_EQ(shows(), std::pair(false, true));
+    look(pb::TranInfo::MaterialWireframe);
+    EXPECT_EQ(shows(), std::pair(true, true));
+    Wear(actor, {kBlouse});
+    EXPECT_EQ(shows(), std::pair(true, true)) << "worn again";
+}
 class DrawnWireframe : public DrawingSceneTest {};
 
 TEST_F(DrawnWireframe, TheLinesAloneReplaceTheSurfacesAndCanLieOverThem) {
