@@ -336,6 +336,23 @@ TEST_F(DrawnLayers, TheMiniViewsHollowOutFrameIsScaledFromThePageToTheMiniView) 
     EXPECT_THAT(shown.At(210, 130), IsColor(black)) << "above the frame";
 }
 
+// Without a page, a frame in pixels is measured on the camera's own picture, which the mini view shows smaller.
+TEST_F(DrawnLayers, WithoutAPageTheMiniViewsFrameIsScaledFromTheCamerasPicture) {
+    Send<pb::SetViewMode>(
+        R"({"mode": "Camera", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 480}})");
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 135, "h": 120, "opacity": 100, "isOn": true})"));
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    ASSERT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    // A third of the picture's size: the hole is 45 by 40 in the middle of the mini view, x from 187 to 233 and y from
+    // 80 to 120.
+    const Image shown = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(shown.At(228, 115), Not(IsColor(black)));
+    EXPECT_THAT(shown.At(242, 100), IsColor(black)) << "beside the frame";
+    EXPECT_THAT(shown.At(210, 130), IsColor(black)) << "above the frame";
+}
+
 // The free view's frame is measured in pixels of the screen, over which the main view shows it; the mini view shows
 // that view smaller, and the frame with it.
 TEST_F(DrawnLayers, TheMiniViewShowsTheFreeViewsFrameAtItsOwnSize) {
