@@ -18,7 +18,9 @@
 #include "platform/base/scoped.h"
 #include "platform/cloth/bone_cloth.h"
 #include "platform/humanoid/animator.h"
+#include "render/wireframe/wire_frame_eff.h"
 #include "scene/actors/archive_actor.h"
+#include "viewport/bounds/bone_box_renderer.h"
 
 namespace Kuvo3 {
 namespace {
@@ -122,6 +124,10 @@ void ClothCom::WearCloth(const ClothInfo& info, SceneObject& cloth, std::optiona
     if (const auto morph = FirstBelow<MorphComponent>(GetTransform())) morph->RefreshMorph();
     if (resetMask) MaskWornPieces();
     if (info.IsShoes()) LinkShoesToSkin(*piece);
+    // A figure shown in lines shows what it puts on in lines too, and one shown as its box keeps it hidden in there.
+    if (const auto lines = GetComponentInParent<WireFrameEff>(Inactive::Include)) lines->TakeInNewRenderers();
+    const auto boxes = GetComponentInParent<BoneBoxRenderer>(Inactive::Include);
+    if (boxes && boxes->isShowing) boxes->SetIsShow(true);
 }
 
 void ClothCom::Fit(SceneObject& cloth, Ref<SkinnedMeshRenderer> skin, IKComponent& ik) {

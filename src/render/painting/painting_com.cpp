@@ -129,13 +129,16 @@ Vec2Int HollowSize(int width, int height, int w, int h) {
 
 /// A camera's frame as a view that shows the open page whole sees it, in an `image` laid over the view: a frame in
 /// pixels is measured on the page, which is what a masked capture cuts, and is scaled with the page.
-Vec2Int FrameOnView(const std::optional<pb::OpenPainting>& open, Vec2 view, Vec2Int image, int w, int h) {
+Vec2Int FrameOnView(Vec2 page, Vec2 view, Vec2Int image, int w, int h) {
     const Vec2Int fitted = HollowSize(image.x, image.y, w, h);
-    if (!open || IsProportion(w, h)) return fitted;
-    const pb::Size& page = open->pagesize();
-    if (page.width() < 1 || page.height() < 1) return fitted;
-    return {RoundToInt(std::min(w, ToInt(page.width())) * view.x / page.width()),
-            RoundToInt(std::min(h, ToInt(page.height())) * view.y / page.height())};
+    if (IsProportion(w, h) || page.x < 1 || page.y < 1) return fitted;
+    return {RoundToInt(std::min(w, ToInt(page.x)) * view.x / page.x),
+            RoundToInt(std::min(h, ToInt(page.y)) * view.y / page.y)};
+}
+
+Vec2Int FrameOnView(const std::optional<pb::OpenPainting>& open, Vec2 view, Vec2Int image, int w, int h) {
+    const Vec2 page = open ? Vec2{open->pagesize().width(), open->pagesize().height()} : Vec2{};
+    return FrameOnView(page, view, image, w, h);
 }
 
 /// The free view's frame, whose pixels are the screen's, over which the main view shows it, in an `image` laid over a
@@ -204,8 +207,12 @@ Shared<Texture> PaintingCom::CreateMiniHollowOutImage(int w, int h, float opacit
     Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
     // The mini view shows a virtual camera's whole picture, so its frame is scaled from the page as the main view's,
     // and the free view's from the screen.
-    const Vec2Int hollow = isDefault ? ScreenFrameOnView(view.y, {width, height}, w, h)
-                                     : FrameOnView(GetOpenPainting(), view, {width, height}, w, h);
+    // Without a page, a virtual camera's frame is measured on its own picture, which the camera view shows whole.
+    const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT;
+    const Vec2 ownPicture = picture ? ToVec2(picture->Size()) : Vec2{};
+    const Vec2Int hollow = isDefault           ? ScreenFrameOnView(view.y, {width, height}, w, h)
+                           : GetOpenPainting() ? FrameOnView(GetOpenPainting(), view, {width, height}, w, h)
+                                               : FrameOnView(ownPicture, view, {width, height}, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetMiniHollowMaskNode(node, width, height, hollow.x, hollow.y, isDefault);
     return DrawHollowOut(width, height, node);

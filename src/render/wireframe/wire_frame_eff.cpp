@@ -7,6 +7,7 @@
 #include "platform/geometry/mesh.h"
 #include "platform/graphics/material.h"
 #include "platform/rendering/renderer.h"
+#include "platform/scene/fields.h"
 #include "scene/actors/archive_actor.h"
 
 namespace Kuvo3 {
@@ -35,15 +36,38 @@ void WireFrameEff::Init(SceneObject& targetObject, bool eff, bool matActive) {
     }
     objs.clear();
     shapeTwins_.clear();
+    linesShown_ = eff;
+    if (matActive) ownShown_ = true;
+    MakeCompanions([](const Renderer&) { return true; }, eff, matActive);
+}
+
+void WireFrameEff::TakeInNewRenderers() {
+    if (!target || !wf) return;
+    std::erase_if(objs, [](const Ref<SceneObject>& copy) { return !copy; });
+    std::erase_if(origins, [](const Ref<Renderer>& own) { return !own; });
+    std::erase_if(shapeTwins_, [](const ShapeTwin& pair) { return !pair.source || !pair.twin; });
+    const auto isNew = [this](const Renderer& renderer) {
+        const auto isThis = [&renderer](const Ref<Renderer>& own) { return own.Get() == &renderer; };
+        const auto carries = [&renderer](const Ref<SceneObject>& copy) { return copy.Get() == &renderer.GetObject(); };
+        return std::ranges::none_of(origins, isThis) && std::ranges::none_of(objs, carries);
+    };
+    const size_t known = origins.size();
+    MakeCompanions(isNew, linesShown_, false);
+    for (size_t added = known; added < origins.size(); ++added) origins[added]->SetEnabled(ownShown_);
+}
+
+void WireFrameEff::MakeCompanions(const std::function<bool(const Renderer&)>& wanted, bool eff, bool matActive) {
     // Collected first: the companions are renderers below the target too.
     const Transform& root = target->GetTransform();
     const auto skinned = target->GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include);
     const auto plain = target->GetComponentsInChildren<MeshRenderer>(Inactive::Include);
     for (const Ref<SkinnedMeshRenderer>& renderer : skinned) {
-        if (ShowsWith(*renderer, root) && renderer->mesh) MakeCompanion(*renderer, renderer->mesh, eff, matActive);
+        if (ShowsWith(*renderer, root) && renderer->mesh && wanted(*renderer)) {
+            MakeCompanion(*renderer, renderer->mesh, eff, matActive);
+        }
     }
     for (const Ref<MeshRenderer>& renderer : plain) {
-        if (ShowsWith(*renderer, root) && renderer->mesh && !renderer->GetComponent<FKBone>()) {
+        if (ShowsWith(*renderer, root) && renderer->mesh && !renderer->GetComponent<FKBone>() && wanted(*renderer)) {
             MakeCompanion(*renderer, renderer->mesh, eff, matActive);
         }
     }
@@ -95,13 +119,30 @@ void WireFrameEff::LateUpdate() {
     }
 }
 
+void WireFrameEff::Describe(Fields& fields) {
+    fields("wf", wf);
+    fields("objs", objs);
+    fields("target", target);
+    fields("origins", origins);
+    fields("shapeTwins", shapeTwins_);
+    fields("linesShown", linesShown_);
+    fields("ownShown", ownShown_);
+}
+
+void WireFrameEff::ShapeTwin::Describe(Fields& fields) {
+    fields("source", source);
+    fields("twin", twin);
+}
+
 void WireFrameEff::SetEffActive(bool b) {
+    linesShown_ = b;
     for (const Ref<SceneObject>& copy : objs) {
         if (copy) copy->SetActive(b);
     }
 }
 
 void WireFrameEff::SetOriginMatActive(bool b) {
+    ownShown_ = b;
     for (const Ref<Renderer>& renderer : origins) {
         if (renderer) renderer->SetEnabled(b);
     }

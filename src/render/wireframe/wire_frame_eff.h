@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     void Init(SceneObject& target, bool eff, bool matActive);
     void SetEffActive(bool b);
     void SetOriginMatActive(bool b);
+    /// Gives companions to the renderers that have come below the target since, such as those of a piece of clothing
+    /// put on, in the look that the rest has, and forgets those that have gone.
+    void TakeInNewRenderers();
 
     /// One colour per vertex: each triangle, taken in sorted order, gives its uncoloured corners the colours that its
     /// coloured ones leave free. A vertex that no triangle uses is red.
@@ -45,17 +49,25 @@ public:
     /// The triples of the list, each sorted, in the order of the list. A short tail is dropped.
     static std::vector<std::array<uint32_t, 3>> _GetSortedTriangles(std::span<const uint32_t> triangles);
 
+    /// A copy of the object, such as that of an imported prop, has copies of the companions, and switches those.
+    void Describe(Fields& fields) override;
+
 private:
     /// A skinned companion and the renderer it copies, whose shapes it takes on.
     struct ShapeTwin {
         Ref<SkinnedMeshRenderer> source, twin;
+        void Describe(Fields& fields);
     };
 
     /// The companions of skinned renderers take on their sources' shapes, such as a face's expression, each frame.
     void LateUpdate() override;
+    /// For each renderer that shows with the target and that `wanted` accepts.
+    void MakeCompanions(const std::function<bool(const Renderer&)>& wanted, bool eff, bool matActive);
     void MakeCompanion(Renderer& source, const Shared<Mesh>& shared, bool eff, bool matActive);
 
     std::vector<ShapeTwin> shapeTwins_;
+    // The look last asked for: whether the companions show, and whether the object's own renderers do.
+    bool linesShown_ = false, ownShown_ = true;
 };
 
 /// The wireframe material.

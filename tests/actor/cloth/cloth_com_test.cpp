@@ -160,6 +160,26 @@ TEST_F(Dressing, ColoursGoToTheirOwnActorsPieceAndShoesFollowTheSkin) {
     EXPECT_NE(shoes.GetMatInfo("sole")->mat->GetColor("_SkinShadowTintColor"), red);
 }
 
+// A figure shown as the outline of its box keeps what it puts on out of sight too, until it is shown as it is again.
+TEST_F(Dressing, APiecePutOnAFigureShownAsItsBoxStaysHiddenInIt) {
+    const ArchiveActor& actor = AddActor(kBaseBody);
+    const auto look = [this, &actor](pb::TranInfo::VisualEffect effect) {
+        pb::EditCurSelectNodes request;
+        request.set_opertype(pb::EditCurSelectNodes::SetVisualEffect);
+        request.set_optindex(actor.index);
+        request.set_optvalue(effect);
+        Send(request);
+        RunFrames();
+    };
+    look(pb::TranInfo::BoundingBox);
+    ASSERT_FALSE(Skin(actor).IsEnabled());
+    Wear(actor, {kBlouse});
+    EXPECT_FALSE(Worn(actor, pb::OutfitTops).IsEnabled());
+    look(pb::TranInfo::Material);
+    EXPECT_TRUE(Worn(actor, pb::OutfitTops).IsEnabled());
+    EXPECT_TRUE(Skin(actor).IsEnabled());
+}
+
 TEST_F(Dressing, AListingWaitsForTheLibraryAndAFailedOneBlocksNoOther) {
     std::vector<std::vector<DiyPreData>> lists;
     const auto keep = [&](std::vector<DiyPreData> list) { lists.push_back(std::move(list)); };

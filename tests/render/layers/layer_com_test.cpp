@@ -147,6 +147,22 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     EXPECT_FALSE(view.isMiniVOpen);
 }
 
+// A frame asked to stay where it is stays where it was put, across a load that makes the mini view anew.
+TEST_F(Layers, TheMiniViewsFrameKeepsItsPlaceAcrossALoad) {
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    ASSERT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    SaveAndReload();
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1, "position": {"x": -1, "z": 400, "w": 160}})");
+    EXPECT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    EXPECT_TRUE(view.cameraMini()->IsRunning());
+
+    // Dragged by the editor's frame, which moves it directly.
+    view.layers->miniView->GetRect().Parent()->SetAnchoredPosition({30, 40});
+    SaveAndReload();
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1, "position": {"x": -1, "z": 400, "w": 160}})");
+    EXPECT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{185, 40, 90, 160}));
+}
+
 // The mini camera has its own ranges for the near and far planes, and the shown camera's field of view, however that
 // camera's lens is changed.
 TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
@@ -177,6 +193,28 @@ TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
     shown->SetCameraFar(0);
     RunFrames();
     Expect(shown->FieldOfView(), 5.15f, 11, "played planes");
+}
+
+// The free view may be looked at square on from a fixed side; the mini view that shows it looks the same way.
+TEST_F(Layers, TheMiniViewShowsTheFreeViewInItsProjection) {
+    Camera& free = *view.cameraDeputy();
+    free.orthographic = true;
+    free.orthographicSize = 3;
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0})");
+    RunFrames();
+    EXPECT_TRUE(view.cameraMini()->orthographic);
+    EXPECT_FLOAT_EQ(view.cameraMini()->orthographicSize, 3);
+    free.orthographicSize = 2;
+    RunFrames();
+    EXPECT_FLOAT_EQ(view.cameraMini()->orthographicSize, 2) << "as the free view zooms";
+
+    Send<pb::SetMiniView>(R"({"oper": "Camera", "cameraIndex": 1})");
+    RunFrames();
+    EXPECT_FALSE(view.cameraMini()->orthographic) << "a virtual camera has a lens";
+    free.orthographic = false;
+    Send<pb::SetMiniView>(R"({"oper": "Camera", "cameraIndex": 0})");
+    RunFrames();
+    EXPECT_FALSE(view.cameraMini()->orthographic);
 }
 
 // The scene carries the current camera's effects, which the mini view shows only while they are its camera's or the
@@ -293,6 +331,23 @@ TEST_F(DrawnLayers, TheMiniViewsHollowOutFrameIsScaledFromThePageToTheMiniView) 
     const Image shown = Shown();
     const Color32 black{0, 0, 0, 255};
     EXPECT_THAT(shown.At(210, 100), Not(IsColor(black)));
+    EXPECT_THAT(shown.At(228, 115), Not(IsColor(black)));
+    EXPECT_THAT(shown.At(242, 100), IsColor(black)) << "beside the frame";
+    EXPECT_THAT(shown.At(210, 130), IsColor(black)) << "above the frame";
+}
+
+// Without a page, a frame in pixels is measured on the camera's own picture, which the mini view shows smaller.
+TEST_F(DrawnLayers, WithoutAPageTheMiniViewsFrameIsScaledFromTheCamerasPicture) {
+    Send<pb::SetViewMode>(
+        R"({"mode": "Camera", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 480}})");
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 135, "h": 120, "opacity": 100, "isOn": true})"));
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    ASSERT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    // A third of the picture's size: the hole is 45 by 40 in the middle of the mini view, x from 187 to 233 and y from
+    // 80 to 120.
+    const Image shown = Shown();
+    const Color32 black{0, 0, 0, 255};
     EXPECT_THAT(shown.At(228, 115), Not(IsColor(black)));
     EXPECT_THAT(shown.At(242, 100), IsColor(black)) << "beside the frame";
     EXPECT_THAT(shown.At(210, 130), IsColor(black)) << "above the frame";

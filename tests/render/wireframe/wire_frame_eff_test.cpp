@@ -8,7 +8,9 @@
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_com.h"
+#include "scene/props/archive_prop.h"
 #include "support/actor_test.h"
+#include "support/dressing_test.h"
 #include "support/graphics_test.h"
 #include "support/scene_test.h"
 
@@ -160,6 +162,79 @@ TEST_F(Wireframe, AnObjectWithoutRenderersGetsNothingToSwitch) {
     effect.SetOriginMatActive(false);
 }
 
+// An imported prop has no package to be made from again, so its copy is a clone of it: lines and all, which the copy's
+// own switches must reach.
+class CopiedWireframe : public SceneTest {};
+
+TEST_F(CopiedWireframe, TheCopyOfAnImportedPropSwitchesItsOwnLines) {
+    ArchiveProp& original = *AddProp().As<ArchiveProp>();
+    original.isImported = true;
+    original.importPath = "/models/box.obj";
+    const auto look = [this](int index, pb::TranInfo::VisualEffect effect) {
+        pb::EditCurSelectNodes request;
+        request.set_opertype(pb::EditCurSelectNodes::SetVisualEffect);
+        request.set_optindex(index);
+        request.set_optvalue(effect);
+        Send(request);
+        RunSeconds(0.2);
+    };
+    // Whether the lines and the surfaces of the object show.
+    const auto shows = [](const ArchiveBase& object) {
+        bool lines = false, surfaces = false;
+        for (const Ref<MeshRenderer>& renderer : object.GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
+            const bool isShown = renderer->IsEnabled() && renderer->GetObject().IsActiveInHierarchy();
+            (renderer->GetObject().name.ends_with("(Wireframe)") ? lines : surfaces) |= isShown;
+        }
+        return std::pair{lines, surfaces};
+    };
+    look(original.index, pb::TranInfo::Wireframe);
+    Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", original.index).c_str());
+    const auto copied = Ask<pb::CopyObject>(R"({"operType": "CopySelf"})");
+    ASSERT_EQ(copied.indexmap_size(), 1);
+    const Ref<ArchiveBase> copy = Find<ArchiveBase>(copied.indexmap(0).value());
+    ASSERT_NE(copy.Get(), &original);
+    EXPECT_EQ(shows(*copy), std::pair(true, false));
+
+    look(copy->index, pb::TranInfo::Material);
+    EXPECT_EQ(shows(*copy), std::pair(false, true));
+    EXPECT_EQ(shows(original), std::pair(true, false)) << "the original keeps its lines";
+    look(copy->index, pb::TranInfo::MaterialWireframe);
+    EXPECT_EQ(shows(*copy), std::pair(true, true));
+    EXPECT_EQ(shows(original), std::pair(true, false));
+}
+
+// A piece put on a figure that is shown in lines is drawn in lines too, and follows the figure's later looks.
+class DressedWireframe : public DressingTest {};
+
+TEST_F(DressedWireframe, APiecePutOnAFigureInLinesIsDrawnInLines) {
+    const ArchiveActor& actor = AddActor(kBaseBody);
+    const auto look = [this, &actor](pb::TranInfo::VisualEffect effect) {
+        pb::EditCurSelectNodes request;
+        request.set_opertype(pb::EditCurSelectNodes::SetVisualEffect);
+        request.set_optindex(actor.index);
+        request.set_optvalue(effect);
+        Send(request);
+        RunSeconds(0.2);
+    };
+    // Whether the piece's lines and its surface show.
+    const auto shows = [&actor] {
+        SkinnedMeshRenderer& piece = Worn(actor, pb::OutfitTops);
+        bool lines = false;
+        for (const Ref<SkinnedMeshRenderer>& copy : piece.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+            lines = lines || (copy.Get() != &piece && copy->GetObject().IsActiveInHierarchy());
+        }
+        return std::pair{lines, piece.IsEnabled()};
+    };
+    look(pb::TranInfo::Wireframe);
+    Wear(actor, {kBlouse});
+    EXPECT_EQ(shows(), std::pair(true, false));
+    look(pb::TranInfo::Material);
+    EXPECT_EQ(shows(), std::pair(false, true));
+    look(pb::TranInfo::MaterialWireframe);
+    EXPECT_EQ(shows(), std::pair(true, true));
+    Wear(actor, {kBlouse});
+    EXPECT_EQ(shows(), std::pair(true, true)) << "worn again";
+}
 class DrawnWireframe : public DrawingSceneTest {};
 
 TEST_F(DrawnWireframe, TheLinesAloneReplaceTheSurfacesAndCanLieOverThem) {
