@@ -260,6 +260,13 @@ Routine InputCom::Orbit() {
             Transform& transform = view->GetTransform();
             const Vec3 seen = Inverse(transform.Rotation()) * (transform.Position() - target);
             const Quat r = Quat::Euler(eulerAngles_x, eulerAngles_y, eulerAngles_z);
+            // Turned off its fixed side, the view no longer looks along it, and what flies it to a point must turn
+            // it there rather than slide it back onto the side's axis.
+            const Ref<ArchiveCamera> camera = Cameras().curArchive;
+            if (camera && camera->IsShortcutViewType() &&
+                Dot(r * kForward, -camera->GetDirByShortcutViewType()) < 1 - 1e-6f) {
+                camera->SetShortcutViewType(pb::DefaultView);
+            }
             transform.SetWorldPose({target + r * seen, r});
             followView();
         }

@@ -505,6 +505,31 @@ TEST_F(Gestures, TheFreeViewFollowsItsGlideToTheFrontView) {
     EXPECT_LT(Distance(FreeView().GetTransform().Position(), Vec3{0, 1, 4}), 1e-3);
 }
 
+// A view orbited off its side no longer looks along it: a flight to what is tapped, as a framing, then turns the view
+// towards its point instead of sliding it onto the side's axis with the turn that the orbit left.
+TEST_F(Gestures, AViewOrbitedOffAFixedSideLooksAtWhatItFliesTo) {
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "FrontView", "targetIndex": 0})");
+    RunSeconds(1);
+    Drag({170, 480}, {470, 480});
+    RunSeconds(2);
+    EXPECT_FALSE(FreeView().IsShortcutViewType());
+
+    const Ref<SceneObject> box = SceneObject::Create("box");
+    box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    box->GetTransform().SetPosition(kTarget);
+    RunFrames();
+    const Vec3 onScreen = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(kTarget);
+    for (int tap = 0; tap < 2; ++tap) {
+        Step(0, Began, {onScreen.x, onScreen.y});
+        Step(0, Ended, {onScreen.x, onScreen.y});
+    }
+    ASSERT_TRUE(Logged("单指双击 推进聚焦"));
+    RunSeconds(1);
+    const Vec3 hit = World::Com<CameraCom>()->targetPos();
+    EXPECT_NEAR(Distance(View().Position(), hit), 3, 1e-3);
+    EXPECT_GT(Dot(Normalize(hit - View().Position()), View().Forward()), 0.9999f) << "the point is in the middle";
+}
+
 TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheViewAndReportsNoCameraMove) {
     input.CanRotateCamera(false);
     const Pose before = View().WorldPose();
