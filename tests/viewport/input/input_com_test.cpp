@@ -135,6 +135,9 @@ protected:
         ASSERT_TRUE(World::Com<LayerCom>()->IsViewModeCamera() == (look.camera != std::string("c_0")));
         received.clear();
     }
+    /// A double tap on a box at the orbit target flies the view to 3 units from it, with the box in the middle.
+    void FlyToABoxAndSeeItInTheMiddle();
+
     /// Where the current camera of the scene stands, which a save keeps.
     static Transform& Kept() { return World::Com<CameraCom>()->curArchive->GetBindTran(); }
 
@@ -513,7 +516,25 @@ TEST_F(Gestures, AViewOrbitedOffAFixedSideLooksAtWhatItFliesTo) {
     Drag({170, 480}, {470, 480});
     RunSeconds(2);
     EXPECT_FALSE(FreeView().IsShortcutViewType());
+    FlyToABoxAndSeeItInTheMiddle();
+}
 
+// Turned off its side some other way, by typed angles or the orientation cube, the view keeps the side's type, and a
+// flight still turns it towards its point.
+TEST_F(Gestures, AViewTurnedOffAFixedSideByTypedAnglesLooksAtWhatItFliesTo) {
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "FrontView", "targetIndex": 0})");
+    RunSeconds(1);
+    const float yaw = View().EulerAngles().y;
+    Send<pb::EditChannelBoxNode>(
+        fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "RotateY", "optValue": {}}})",
+                    FreeView().index, yaw - 30)
+            .c_str());
+    RunFrames(2);
+    ASSERT_NEAR(DeltaAngle(yaw, View().EulerAngles().y), -30, 0.5) << "the view turned with its camera";
+    FlyToABoxAndSeeItInTheMiddle();
+}
+
+void Gestures::FlyToABoxAndSeeItInTheMiddle() {
     const Ref<SceneObject> box = SceneObject::Create("box");
     box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
     box->GetTransform().SetPosition(kTarget);
