@@ -567,6 +567,25 @@ TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheViewAndReports
     EXPECT_GT(DeltaAngle(yaw, input.eulerAngles_y), 20);
 }
 
+// Drags that leave the view where it is, as posing a figure's handles or an orbit with rotation off, keep no steps on
+// the view's undo ring: the left bracket goes on taking back what moved it, and the ring's fifty places hold moves.
+TEST_F(Gestures, DragsThatLeaveTheViewKeepNoStepsOfItsUndo) {
+    Drag({170, 480}, {370, 480});
+    RunSeconds(2);
+    ASSERT_GT(Distance(View().Position(), kHome), 0.5f);
+
+    input.CanRotateCamera(false);
+    for (int drag = 0; drag < 3; ++drag) {
+        Drag({170, 480}, {370, 480});
+        RunSeconds(1);
+    }
+    Input::FeedKey(Key::LeftBracket, true);
+    RunFrames();
+    Input::FeedKey(Key::LeftBracket, false);
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
+}
+
 // The host hears of the camera only from a drag that can move it.
 TEST_F(Gestures, AOneFingerDragThatLeavesTheCameraReportsOnlyTheTouch) {
     Camera& view = *World::Com<LayerCom>()->mainCamera();
