@@ -10,6 +10,7 @@
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
+#include "messages/equality.h"
 #include "platform/rendering/pipeline.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
@@ -164,8 +165,12 @@ void CameraCom::OnCameraMoveEnd() {
 
 void CameraCom::AddCameraCommit2(Ref<ArchiveCamera> camera, const pb::ArchiveNode& oldNd) {
     if (!camera) return;
+    // Every drag that is not the gizmo's ends here, posing a figure's handles too: one that left the camera as it was
+    // would take an undo press for nothing, and push a real move off the ring.
+    pb::ArchiveNode now = camera->Archive();
+    if (MessagesEqual(now, oldNd)) return;
     World::Com<OperStackCom>()->AddCameraCommit(
-        MakeShared<OperArchiveCommit>(camera->index, pb::Command::UpdateTran, oldNd, camera->Archive()),
+        MakeShared<OperArchiveCommit>(camera->index, pb::Command::UpdateTran, oldNd, std::move(now)),
         camera->GetName());
 }
 

@@ -66,6 +66,10 @@ void CameraCom::OnSetCamera(const pb::SetCamera& request) { SetVirtualCamera(req
 void CameraCom::OnSetViewMode(const pb::SetViewMode& request) {
     // Without a scene, the layer service has refused the mode.
     if (!World::Com<LayerCom>()->layers) return;
+    // The free view is a view of its own beside the time view, as the editor's list of views offers them: choosing it
+    // ends the time view, whose next cut would otherwise make a camera current that the free view's picture does not
+    // show, leaving the view's moves to no one.
+    if (request.mode() == pb::SetViewMode::Default) isTimeView = false;
     // The same mode again still puts the camera right: a scene loaded since may have made the free view current under
     // the camera view, whose picture it does not drive.
     const bool isFreeViewCurrent = curVCameraId == ArchiveCamera::kFreeViewName;

@@ -24,7 +24,10 @@ namespace {
 using Show = pb::UpdateBoxShow;
 using List = std::vector<Ref<Transform>>;
 
-bool IsActive(const ArchiveBase& archive) { return archive.tranInfo && archive.tranInfo->active(); }
+/// Active, and shown: an object that a display layer or its group hides would be framed as empty space.
+bool IsActive(const ArchiveBase& archive) {
+    return archive.tranInfo && archive.tranInfo->active() && archive.GetObject().IsActiveInHierarchy();
+}
 
 /// Whether the view shows that display layer.
 bool IsShown(pb::SwitchDisplay::DisplayType layer) {

@@ -42,6 +42,9 @@ Ref<Camera> ViewCamera() {
 /// puts it where that camera stands, and there is no camera to take the move or its undo step.
 Ref<Camera> MovableView() { return Cameras().curArchive ? ViewCamera() : nullptr; }
 
+/// Whether the unit vector `a` points the way of the unit vector `b`, to a few thousandths of a degree.
+bool IsAlong(Vec3 a, Vec3 b) { return Dot(a, b) >= 1 - 1e-6f; }
+
 Vec3 DirectionOrZero(Vec3 from, Vec3 to) {
     const float distance = Distance(from, to);
     return distance > 1e-5f ? (to - from) / distance : Vec3{};
@@ -260,6 +263,12 @@ Routine InputCom::Orbit() {
             Transform& transform = view->GetTransform();
             const Vec3 seen = Inverse(transform.Rotation()) * (transform.Position() - target);
             const Quat r = Quat::Euler(eulerAngles_x, eulerAngles_y, eulerAngles_z);
+            // Turned off its fixed side, the view no longer looks along it, and what flies it to a point must turn
+            // it there rather than slide it back onto the side's axis.
+            const Ref<ArchiveCamera> camera = Cameras().curArchive;
+            if (camera && camera->IsShortcutViewType() && !IsAlong(r * kForward, -camera->GetDirByShortcutViewType())) {
+                camera->SetShortcutViewType(pb::DefaultView);
+            }
             transform.SetWorldPose({target + r * seen, r});
             followView();
         }
@@ -539,7 +548,9 @@ void InputCom::DoLookAt(Vec3 tPos, float dis, std::function<void()> tback, bool 
     const Ref<ArchiveCamera> camera = cameras.curArchive;
     const std::function<void()> followView = FollowViewOn(camera);
 
-    if (camera && camera->IsShortcutViewType()) {
+    // A view on a fixed side only slides along it; one turned off it since, by typed angles or the orientation cube,
+    // turns towards the point like any other, or the point would be left out of the picture.
+    if (camera && camera->IsShortcutViewType() && IsAlong(transform.Forward(), -camera->GetDirByShortcutViewType())) {
         dir = camera->GetDirByShortcutViewType();
         if (dis != 0) {
             TweenPosition(transform, tPos + dir * dis,

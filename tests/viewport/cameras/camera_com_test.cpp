@@ -359,6 +359,28 @@ TEST_F(CameraCommands, TheTimeViewTurnedOnInTheFreeViewShowsTheCameraItCutsTo) {
     EXPECT_EQ(layers.GetCurViewMode(), pb::SetViewMode::Camera);
 }
 
+// The free view is a view of its own, as the editor's list of views has it: choosing it ends the time view, or the
+// next cut would make another camera current under the free view's picture, and the view's moves would be nobody's.
+TEST_F(CameraCommands, ChoosingTheFreeViewEndsTheTimeView) {
+    Send<pb::CreateCamera>("{}");
+    Send<pb::OptTimeView>(R"({"operType": "SetData", "optBool": true})");
+    RunFrames(2);
+    ASSERT_EQ(cameras.curVCameraId, "c_1");
+
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    RunFrames(2);
+    EXPECT_FALSE(Ask<pb::OptTimeView>().optbool());
+    cameras.SetTimerViewCamera(2);
+    RunFrames(2);
+    EXPECT_EQ(cameras.curVCameraId, "c_0");
+    EXPECT_EQ(World::Com<LayerCom>()->GetCurViewMode(), pb::SetViewMode::Default);
+
+    Send<pb::OptTimeView>(R"({"operType": "SetData", "optBool": true})");
+    RunFrames(2);
+    EXPECT_EQ(cameras.curVCameraId, "c_2") << "turned on again, it cuts to what the timeline plays";
+    EXPECT_EQ(World::Com<LayerCom>()->GetCurViewMode(), pb::SetViewMode::Camera);
+}
+
 TEST_F(CameraCommands, OverlaysRunInOrderForSceneCamerasOnly) {
     std::string calls;
     const auto add = [&](GLRenderLayer layer, char letter) {

@@ -72,6 +72,24 @@ TEST_F(CameraFramingLists, EverythingGoesByKindAndLeavesOutWhatIsHiddenOrInactiv
     EXPECT_THAT(Framed(Show::All), ElementsAre(Of(figure), Of(locator)));
 }
 
+// A display layer that is switched off hides its objects from the view, and a framing that went for them would show
+// empty space: the face of a hidden figure, or a box that nothing draws.
+TEST_F(CameraFramingLists, WhatADisplayLayerHidesIsNotFramed) {
+    Select(*boxes[1]);
+    Select(*figure);
+    Send<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})");
+    World::Com<ObjSelectCom>()->selectTranList.clear();
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})");
+    ASSERT_FALSE(figure->GetObject().IsActiveInHierarchy());
+
+    EXPECT_THAT(Framed(Show::All), ElementsAre(Of(boxes[0]), Of(locator), &sun->GetTransform()));
+    EXPECT_THAT(Framed(Show::Face, -1), IsEmpty());
+    EXPECT_THAT(Framed(Show::SceneObject, boxes[1]->index), IsEmpty());
+
+    Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
+    EXPECT_THAT(Framed(Show::Face, -1), ElementsAre(Of(figure)));
+}
+
 TEST_F(CameraFramingLists, TheSelectionOneObjectOrTheFiguresAreFramedOnRequest) {
     Select(*boxes[1]);
     Select(*locator);

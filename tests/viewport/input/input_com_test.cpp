@@ -135,6 +135,9 @@ protected:
         ASSERT_TRUE(World::Com<LayerCom>()->IsViewModeCamera() == (look.camera != std::string("c_0")));
         received.clear();
     }
+    /// A double tap on a box at the orbit target flies the view to 3 units from it, with the box in the middle.
+    void FlyToABoxAndSeeItInTheMiddle();
+
     /// Where the current camera of the scene stands, which a save keeps.
     static Transform& Kept() { return World::Com<CameraCom>()->curArchive->GetBindTran(); }
 
@@ -505,6 +508,49 @@ TEST_F(Gestures, TheFreeViewFollowsItsGlideToTheFrontView) {
     EXPECT_LT(Distance(FreeView().GetTransform().Position(), Vec3{0, 1, 4}), 1e-3);
 }
 
+// A view orbited off its side no longer looks along it: a flight to what is tapped, as a framing, then turns the view
+// towards its point instead of sliding it onto the side's axis with the turn that the orbit left.
+TEST_F(Gestures, AViewOrbitedOffAFixedSideLooksAtWhatItFliesTo) {
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "FrontView", "targetIndex": 0})");
+    RunSeconds(1);
+    Drag({170, 480}, {470, 480});
+    RunSeconds(2);
+    EXPECT_FALSE(FreeView().IsShortcutViewType());
+    FlyToABoxAndSeeItInTheMiddle();
+}
+
+// Turned off its side some other way, by typed angles or the orientation cube, the view keeps the side's type, and a
+// flight still turns it towards its point.
+TEST_F(Gestures, AViewTurnedOffAFixedSideByTypedAnglesLooksAtWhatItFliesTo) {
+    Send<pb::SetCameraShortcutViewType>(R"({"sType": "FrontView", "targetIndex": 0})");
+    RunSeconds(1);
+    const float yaw = View().EulerAngles().y;
+    Send<pb::EditChannelBoxNode>(
+        fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "RotateY", "optValue": {}}})",
+                    FreeView().index, yaw - 30)
+            .c_str());
+    RunFrames(2);
+    ASSERT_NEAR(DeltaAngle(yaw, View().EulerAngles().y), -30, 0.5) << "the view turned with its camera";
+    FlyToABoxAndSeeItInTheMiddle();
+}
+
+void Gestures::FlyToABoxAndSeeItInTheMiddle() {
+    const Ref<SceneObject> box = SceneObject::Create("box");
+    box->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+    box->GetTransform().SetPosition(kTarget);
+    RunFrames();
+    const Vec3 onScreen = World::Com<LayerCom>()->mainCamera()->WorldToScreenPoint(kTarget);
+    for (int tap = 0; tap < 2; ++tap) {
+        Step(0, Began, {onScreen.x, onScreen.y});
+        Step(0, Ended, {onScreen.x, onScreen.y});
+    }
+    ASSERT_TRUE(Logged("单指双击 推进聚焦"));
+    RunSeconds(1);
+    const Vec3 hit = World::Com<CameraCom>()->targetPos();
+    EXPECT_NEAR(Distance(View().Position(), hit), 3, 1e-3);
+    EXPECT_GT(Dot(Normalize(hit - View().Position()), View().Forward()), 0.9999f) << "the point is in the middle";
+}
+
 TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheViewAndReportsNoCameraMove) {
     input.CanRotateCamera(false);
     const Pose before = View().WorldPose();
@@ -519,6 +565,25 @@ TEST_F(Gestures, WithRotationOffAnOrbitCountsTheAnglesButLeavesTheViewAndReports
     RunSeconds(1);
     EXPECT_EQ(View().WorldPose().position, before.position);
     EXPECT_GT(DeltaAngle(yaw, input.eulerAngles_y), 20);
+}
+
+// Drags that leave the view where it is, as posing a figure's handles or an orbit with rotation off, keep no steps on
+// the view's undo ring: the left bracket goes on taking back what moved it, and the ring's fifty places hold moves.
+TEST_F(Gestures, DragsThatLeaveTheViewKeepNoStepsOfItsUndo) {
+    Drag({170, 480}, {370, 480});
+    RunSeconds(2);
+    ASSERT_GT(Distance(View().Position(), kHome), 0.5f);
+
+    input.CanRotateCamera(false);
+    for (int drag = 0; drag < 3; ++drag) {
+        Drag({170, 480}, {370, 480});
+        RunSeconds(1);
+    }
+    Input::FeedKey(Key::LeftBracket, true);
+    RunFrames();
+    Input::FeedKey(Key::LeftBracket, false);
+    RunSeconds(1);
+    EXPECT_LT(Distance(FreeView().GetTransform().Position(), kHome), 1e-3);
 }
 
 // The host hears of the camera only from a drag that can move it.
