@@ -185,6 +185,38 @@ void TimeLineCom::CheckDeleteObject(int index) {
     for (const pb::KuvoTimelineTrackType kind : {pb::AnimationTrack, pb::FaceDriveTrack}) RemoveTrack(index, kind);
 }
 
+void TimeLineCom::HandOver(int old, int heir) {
+    if (old == heir) return;
+    for (const pb::KuvoTimelineTrackType kind : {pb::AnimationTrack, pb::FaceDriveTrack}) {
+        TimeLineTrackNode* track = GetTrack(old, kind);
+        if (!track) continue;
+        EndEditOn(*track);
+        // Saved and read back, the clips' keys find the new object's own parts, as in a scene that is opened again.
+        pb::KuvoTimeLineTrack record = track->GetData();
+        RemoveTrack(old, kind);
+        if (kind == pb::AnimationTrack) {
+            // A clip of the old model's own motion or effect has nothing to play on another model, which brings its
+            // own.
+            auto* clips = record.mutable_clips();
+            for (int c = clips->size(); c-- > 0;) {
+                const pb::KuvoTimeLineClip& clip = clips->Get(c).value();
+                pb::AnimationClipExt ext;
+                if (clip.has_clipdata() && clip.clipdata().UnpackTo(&ext) &&
+                    ext.cliptype() != pb::AnimationClipExt::Kuvo) {
+                    Log("The clip {} played the replaced model's own content and is left out", clip.clipname());
+                    clips->DeleteSubrange(c, 1);
+                }
+            }
+        }
+        if (TimeLineTrackNode* own = GetTrack(heir, kind)) {
+            for (const auto& entry : record.clips()) own->AddKeepingRootMode(entry.value(), false);
+        } else if (!record.clips().empty()) {
+            record.set_bindingindex(heir);
+            AddTrackByData(record);
+        }
+    }
+}
+
 void TimeLineCom::CreateDefaultTrackForArchvieBase(ArchiveBase& archive) {
     const auto add = [&](const std::string& name, float begin, float end, pb::AnimationClipExt::PlayMode mode,
                          pb::AnimationClipExt::ClipType type) {

@@ -1,3 +1,5 @@
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "platform/assets/resources.h"
 #include "platform/io/files.h"
 #include "platform/physics/collider.h"
@@ -129,6 +131,49 @@ TEST_F(Replacing, ASelfMadeActorJoinsTheGroupWithItsInstance) {
     EXPECT_THAT(group.GetGroupMembers(), ElementsAre(instance));
     EXPECT_EQ(instance->prefab->id, "ch_vriod_002");
     EXPECT_THAT(instance->prefab->GetTransform().Position(), IsNear(Vec3{1, 0, 5}));
+}
+
+// A motion on the timeline was made for the object in that place, not for its model: it plays on the new one, also once
+// the scene is opened again, and no track is left for the object that went.
+TEST_F(Replacing, TheNewPropPlaysTheClipsOfTheOldOne) {
+    PreferenceSettingCom::Values().isAutoClip = false;  // The clip plays from 0 s, as it was sent.
+    const int box = Add("box").index;
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(box);
+    add.set_tracktype(pb::AnimationTrack);
+    pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
+    clip.set_clipname("slide");
+    clip.set_end(2);
+    pb::AnimationClipExt ext;
+    pb::KuvoAnim& anim = *ext.mutable_clipanim();
+    anim.set_totaltime(2);
+    pb::KuvoCurve& x = *anim.add_node_data()->add_curve();
+    anim.mutable_node_data(0)->set_relatepath("root");
+    x.set_keypath("localPosition.x");
+    x.set_channelname("localPositionX");
+    for (const auto& [time, value] : {std::pair{0.0f, 0.0f}, std::pair{2.0f, 4.0f}}) {
+        pb::KuvoKeyframe& key = *x.add_framelist();
+        key.set_time(time);
+        key.set_value(value);
+    }
+    clip.mutable_clipdata()->PackFrom(ext);
+    Send(add);
+
+    Replace(*Ring::Get().Find<ArchiveBase>(box), Request::ReplaceProp, "ball");
+
+    const auto xAt = [](float frame) {
+        AnimCom::Seek(frame);
+        return Only("ball")->GetTransform().LocalPosition().x;
+    };
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    EXPECT_FALSE(timeline->HasTrack(box, pb::AnimationTrack));
+    ASSERT_TRUE(timeline->HasTrack(Only("ball")->index, pb::AnimationTrack));
+    EXPECT_NEAR(xAt(48), 4, 1e-4);
+    EXPECT_NEAR(xAt(24), 2, 1e-4);
+    SaveAndReopenScene();
+    EXPECT_EQ(TimeLineCom::Get()->GetData().scenetracks_size(), 1);
+    EXPECT_NEAR(xAt(48), 4, 1e-4);
 }
 
 TEST_F(Replacing, ARequestThatCannotBeMetIsAnsweredAndChangesNothing) {
