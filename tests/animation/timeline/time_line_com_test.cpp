@@ -1782,6 +1782,23 @@ TEST_F(Timeline, ABakeOverTheClipBeingEditedEndsTheEdit) {
     EXPECT_NEAR(XAt(0), 2, 1e-4f) << "the baked keys hold the edit";
 }
 
+// While a clip is edited, the object shows that clip alone, counted from its own start: a bake keys what the timeline
+// plays all the same, the clip where it lies on the track.
+TEST_F(Timeline, ABakeKeysAClipBeingEditedWhereItPlays) {
+    UsePlayRange(0, 96);
+    Add(KeyedClip("dance", 1, 4, {{0, 0}, {72, 6}}));
+    constexpr int kFrames[] = {24, 48, 72, 90};
+    const std::vector<Shown> played = ShownAt(kFrames);
+    Operate(Op::Edit, 1);
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    for (int frame = 0; frame < 120 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+    EXPECT_EQ(timeline->editingClip, nullptr);
+    ExpectShownAgain(kFrames, played);
+}
+
 // A prop that swings through its rest angle is baked as one smooth turn, not as a leap from 0 to 359 degrees.
 TEST_F(Timeline, ABakedTurnThroughZeroStaysContinuous) {
     UsePlayRange(0, 24);
