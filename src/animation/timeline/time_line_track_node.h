@@ -42,8 +42,8 @@ public:
     int CopyClip(int oldIndex, float newTime);
     /// Replaces the clip by its two halves; −1, and nothing changes, when it cannot be cut there.
     int SpiltClip(int clipIndex, float splitTime);
-    /// Clears `begin` to `end` seconds of the track: a clip across an edge is cut there where it can be, and every
-    /// clip whose middle lies within goes.
+    /// Clears `begin` to `end` seconds of the track's keyframe clips: one across an edge is cut there, and every one
+    /// whose middle lies within goes. The model's own clips and effects stay.
     void ClearSpan(float begin, float end);
     pb::KuvoTimeLineTrack GetData() const { return mixer_->GetData(); }
     pb::KuvoTimeLineTrack GetOutline() const { return mixer_->GetOutline(); }

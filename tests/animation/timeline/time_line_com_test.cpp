@@ -1724,6 +1724,33 @@ TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
     }
 }
 
+// The bake keys the object and its rig, not the parts of its model that the model's own clips move, such as a door's
+// leaf: those clips stay on the track and go on moving them.
+TEST_F(Timeline, ABakeLeavesTheModelsOwnClipsPlaying) {
+    UsePlayRange(0, 48);
+    const Ref<SceneObject> leaf = SceneObject::Create("leaf", Prop());
+    ClipPlayer& player = *leaf->AddComponent<ClipPlayer>();
+    const Shared<AnimationClip> open = MakeShared<AnimationClip>();
+    open->SetCurve("", "localPosition.x", Curve{{0, 0}, {2, 1}});
+    player.AddClip(open, "open");
+    timeline->CreateDefaultTrackForArchvieBase(*prop);
+    AnimCom::Seek(24);
+    const float halfOpen = leaf->GetTransform().LocalPosition().x;
+    ASSERT_GT(halfOpen, 0.1f);
+
+    Send<pb::SelectObject>(R"({"object": 5})");
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    for (int frame = 0; frame < 60 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+
+    EXPECT_THAT(Clips(), Contains(std::tuple{1, "open", 0.f, 2.f}));
+    AnimCom::Seek(0);
+    AnimCom::Seek(24);
+    EXPECT_NEAR(leaf->GetTransform().LocalPosition().x, halfOpen, 1e-4f);
+}
+
 // The bake keys the play range only: the prop's own keys before and after it stay, and the motion goes on into them
 // as it did, so that nothing outside the range changes.
 TEST_F(Timeline, ABakeOfThePlayRangeKeepsTheMotionBeforeAndAfterIt) {
