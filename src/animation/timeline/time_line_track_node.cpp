@@ -167,9 +167,11 @@ void TimeLineTrackNode::ClearSpan(float begin, float end) {
 
 int TimeLineTrackNode::AddKeepingRootMode(const pb::KuvoTimeLineClip& data, bool isAuto) {
     const int port = AddClip(data, isAuto);
-    // A new clip does not take its root mode from its message, which a host may leave unset.
+    // A new clip does not take its root mode from its message, which a host may leave unset, and takes no carried axes
+    // for all of them. A clip that was on a track says both as it had them.
     if (KuvoClip* clip = GetClip(port); clip && TrackType() == pb::AnimationTrack && data.has_clipdata()) {
         clip->SetData(data, "RootTransFormMode");
+        clip->SetData(data, "RootTransFormType");
     }
     return port;
 }

@@ -898,6 +898,20 @@ TEST_F(Timeline, AClipInRootModeCarriesOnFromTheOneBefore) {
     EXPECT_FLOAT_EQ(XAt(36), 1) << "a clip in mode None plays as recorded";
 }
 
+// A clip that carries none of its axes on from the one before plays its own place, and still does once the scene is
+// saved and opened again: a saved clip without axes is not one that never had any set.
+TEST_F(Timeline, AClipThatCarriesNoAxesOnStillPlaysItsOwnPlaceOnceReopened) {
+    Add(KeyedClip("walk", 0, 1, {{0, 0}, {24, 2}}));
+    Add(KeyedClip("more", 1, 2, {{0, 0}, {24, 2}}));
+    EXPECT_FLOAT_EQ(XAt(36), 3) << "carried on from 2, half-way through its own 0 to 2";
+    Operate(Op::Set, 2, Clip("", 0, 0, pb::AnimationClipExt{}), pb::AnimationTrack, kProp, "RootTransFormType");
+    EXPECT_FLOAT_EQ(XAt(36), 1);
+    SaveAndReload();
+    prop = Find(kProp);
+    timeline = TimeLineCom::Get();
+    EXPECT_FLOAT_EQ(XAt(36), 1);
+}
+
 // A prop lying tipped past a quarter turn through two clips, the second carrying on only the heading of the first: it
 // goes on lying as it did, not turned about.
 TEST_F(Timeline, AHeadingCarriedOnAloneKeepsAPropTippedPastAQuarterTurn) {
