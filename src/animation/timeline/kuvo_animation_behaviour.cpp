@@ -159,7 +159,12 @@ pb::KuvoTimeLineClip KuvoAnimationBehaviour::Record(bool withKeys) const {
     // saved or copied as it shows.
     const NodeMap& keys = ShownKeys();
     if (withKeys && animCom && !keys.empty()) {
-        if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(&keys)) *ext.mutable_clipanim() = *saved;
+        if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(&keys)) {
+            // The motion lasts as long as the clip's material, which may hold on past its last key: read back with the
+            // span of its keys instead, the clip would play at another pace.
+            if (originDuration > 0) saved->set_totaltime(originDuration);
+            *ext.mutable_clipanim() = *saved;
+        }
     }
     data.mutable_clipdata()->PackFrom(ext);
     return data;

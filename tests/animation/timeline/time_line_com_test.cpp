@@ -912,6 +912,28 @@ TEST_F(Timeline, AClipThatCarriesNoAxesOnStillPlaysItsOwnPlaceOnceReopened) {
     EXPECT_FLOAT_EQ(XAt(36), 1);
 }
 
+// A motion may hold on past its last key, or set off after its first frame: the clip keeps its pace all the same once
+// the scene is saved and opened again, or the clip is copied.
+TEST_F(Timeline, AClipWhoseKeysEndBeforeItsMotionKeepsItsPaceOnceReopened) {
+    Add(KeyedClip("hold", 0, 3, {{0, 0}, {48, 2}}));
+    Add(KeyedClip("late", 4, 6, {{12, 0}, {36, 2}}));
+    SetMode(2, pb::AnimationClipExt::None);
+    constexpr int kFrames[] = {24, 48, 60, 100, 108, 120, 140};
+    const std::vector<Shown> played = ShownAt(kFrames);
+    EXPECT_NEAR(played[0].x, 1, 1e-4) << "half-way from its first key to its last";
+    EXPECT_NEAR(played[4].x, 0, 1e-4) << "at its first key, half a second in";
+    SaveAndReload();
+    prop = Find(kProp);
+    timeline = TimeLineCom::Get();
+    ExpectShownAgain(kFrames, played);
+    Operate(Op::Copy, 1);
+    Operate(Op::Paste, 9, Animation("", 10, 0));
+    // The copy carries on from where the clips before leave the prop, at the same pace.
+    const std::vector<Shown> copied = ShownAt(std::array{240, 264, 288});
+    EXPECT_NEAR(copied[1].x - copied[0].x, played[0].x, 1e-4);
+    EXPECT_NEAR(copied[2].x - copied[0].x, played[1].x, 1e-4);
+}
+
 // A prop lying tipped past a quarter turn through two clips, the second carrying on only the heading of the first: it
 // goes on lying as it did, not turned about.
 TEST_F(Timeline, AHeadingCarriedOnAloneKeepsAPropTippedPastAQuarterTurn) {
