@@ -178,6 +178,9 @@ void KuvoAnimationBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std
             begin = data.begin();
             end = data.end();
             duration = std::abs(end - begin);
+            // A model's own clip or an effect plays at its own pace, as one placed or read back with both ends does: a
+            // longer span holds it, rather than slowing it down until the scene is opened again.
+            if (clipType != Ext::Kuvo) originDuration = duration;
         } else if (key == "PlayMode") {
             playMode = ext.playmode();
         } else if (key == "RootTransFormMode") {

@@ -1787,6 +1787,33 @@ TEST_F(Timeline, ABakeLeavesTheModelsOwnClipsPlaying) {
     EXPECT_NEAR(leaf->GetTransform().LocalPosition().x, halfOpen, 1e-4f);
 }
 
+// A model's own clip plays at its own pace wherever its ends are put, as one placed with both ends does, and as it does
+// once the scene is opened again: drawn out, it holds its last pose.
+TEST_F(Timeline, AModelsOwnClipDrawnOutKeepsItsPace) {
+    const Ref<SceneObject> leaf = SceneObject::Create("leaf", Prop());
+    ClipPlayer& player = *leaf->AddComponent<ClipPlayer>();
+    const Shared<AnimationClip> open = MakeShared<AnimationClip>();
+    open->SetCurve("", "localPosition.x", Curve{{0, 0}, {2, 1}});
+    player.AddClip(open, "open");
+    timeline->CreateDefaultTrackForArchvieBase(*prop);
+    const auto leafAt = [&](int frame) {
+        AnimCom::Seek(static_cast<float>(frame));
+        return leaf->GetTransform().LocalPosition().x;
+    };
+    const float halfOpen = leafAt(24), wide = leafAt(48);
+    ASSERT_GT(wide, halfOpen);
+    Operate(Op::Set, 1, Animation("open", 0, 4), pb::AnimationTrack, kProp, "Time");
+    EXPECT_NEAR(leafAt(24), halfOpen, 1e-4f);
+    EXPECT_NEAR(leafAt(72), wide, 1e-4f);
+    // The same clip placed with those ends.
+    Operate(Op::Delete, 1);
+    pb::AnimationClipExt builtIn;
+    builtIn.set_cliptype(pb::AnimationClipExt::Vexa);
+    Add(Clip("open", 0, 4, builtIn));
+    EXPECT_NEAR(leafAt(24), halfOpen, 1e-4f);
+    EXPECT_NEAR(leafAt(72), wide, 1e-4f);
+}
+
 // The bake keys the play range only: the prop's own keys before and after it stay, and the motion goes on into them
 // as it did, so that nothing outside the range changes.
 TEST_F(Timeline, ABakeOfThePlayRangeKeepsTheMotionBeforeAndAfterIt) {
