@@ -6,6 +6,7 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/face_drive_track_behaviour.h"
 #include "animation/timeline/kuvo_animation_mixer_behaviour.h"
+#include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
@@ -213,6 +214,21 @@ void TimeLineCom::HandOver(int old, int heir) {
         } else if (!record.clips().empty()) {
             record.set_bindingindex(heir);
             AddTrackByData(record);
+        }
+    }
+    // A sound that moved the old figure's lips moves the new one's.
+    for (const auto& track : curTracks) {
+        if (track->TrackType() != pb::SoundTrack) continue;
+        for (const auto& input : track->GetTrack().inputs) {
+            auto* sound = dynamic_cast<KuvoAudioBehaviour*>(input.get());
+            if (!sound || std::ranges::find(sound->bindActorsIndex, old) == sound->bindActorsIndex.end()) continue;
+            pb::AudioClipExt actors;
+            for (const int index : sound->bindActorsIndex) {
+                if (index != heir) actors.add_bindingindex(index == old ? heir : index);
+            }
+            pb::KuvoTimeLineClip binding;
+            binding.mutable_clipdata()->PackFrom(actors);
+            sound->SetData(binding, "BindingIndex");
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/assets/resources.h"
 #include "platform/io/files.h"
 #include "platform/physics/collider.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
 #include "scene/groups/archive_group.h"
 #include "scene/lights/archive_light.h"
@@ -174,6 +175,37 @@ TEST_F(Replacing, TheNewPropPlaysTheClipsOfTheOldOne) {
     SaveAndReopenScene();
     EXPECT_EQ(TimeLineCom::Get()->GetData().scenetracks_size(), 1);
     EXPECT_NEAR(xAt(48), 4, 1e-4);
+}
+
+// A voice that moved the old figure's lips moves those of the figure that takes its place.
+TEST_F(Replacing, TheNewFigureTakesTheVoiceOfTheOldOne) {
+    const auto addActor = [](const std::string& id) -> ArchiveBase& {
+        return As<ArchiveBase>(
+            Assets().AddActorCheckLoad(id, Resources::InstallFolder() / "library/ch" / (id + ".kvb")));
+    };
+    const int old = addActor("ch_mannequin").index;
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(-1);
+    add.set_tracktype(pb::SoundTrack);
+    add.mutable_clipdata()->set_clipname("voice");
+    add.mutable_clipdata()->set_end(2);
+    pb::AudioClipExt voice;
+    voice.add_bindingindex(old);
+    voice.add_bindingindex(99);
+    add.mutable_clipdata()->mutable_clipdata()->PackFrom(voice);
+    Send(add);
+
+    Replace(*Ring::Get().Find<ArchiveBase>(old), Request::ReplaceActor, "ch_vriod_002",
+            Resources::InstallFolder() / "library/ch/ch_vriod_002.kvb");
+    const Ref<ArchiveBase> heir = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    ASSERT_TRUE(heir);
+    ASSERT_NE(heir->index, old);
+    const pb::KuvoTimeLineTrack sounds = *TimeLineCom::Get()->GetTrackData(-1, pb::SoundTrack);
+    ASSERT_EQ(sounds.clips_size(), 1);
+    pb::AudioClipExt bound;
+    ASSERT_TRUE(sounds.clips(0).value().clipdata().UnpackTo(&bound));
+    EXPECT_THAT(bound.bindingindex(), ElementsAre(heir->index, 99));
 }
 
 TEST_F(Replacing, ARequestThatCannotBeMetIsAnsweredAndChangesNothing) {
