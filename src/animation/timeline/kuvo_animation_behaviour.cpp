@@ -159,7 +159,12 @@ pb::KuvoTimeLineClip KuvoAnimationBehaviour::Record(bool withKeys) const {
     // saved or copied as it shows.
     const NodeMap& keys = ShownKeys();
     if (withKeys && animCom && !keys.empty()) {
-        if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(&keys)) *ext.mutable_clipanim() = *saved;
+        if (std::optional<pb::KuvoAnim> saved = animCom->SaveAnim(&keys)) {
+            // The motion lasts as long as the clip's material, which may hold on past its last key: read back with the
+            // span of its keys instead, the clip would play at another pace.
+            if (originDuration > 0) saved->set_totaltime(originDuration);
+            *ext.mutable_clipanim() = *saved;
+        }
     }
     data.mutable_clipdata()->PackFrom(ext);
     return data;
@@ -173,6 +178,9 @@ void KuvoAnimationBehaviour::SetData(const pb::KuvoTimeLineClip& data, const std
             begin = data.begin();
             end = data.end();
             duration = std::abs(end - begin);
+            // A model's own clip or an effect plays at its own pace, as one placed or read back with both ends does: a
+            // longer span holds it, rather than slowing it down until the scene is opened again.
+            if (clipType != Ext::Kuvo) originDuration = duration;
         } else if (key == "PlayMode") {
             playMode = ext.playmode();
         } else if (key == "RootTransFormMode") {

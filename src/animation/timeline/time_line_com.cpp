@@ -6,6 +6,7 @@
 #include "animation/keys/anim_com.h"
 #include "animation/timeline/face_drive_track_behaviour.h"
 #include "animation/timeline/kuvo_animation_mixer_behaviour.h"
+#include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "core/bus/protocal_tools.h"
@@ -183,6 +184,53 @@ void TimeLineCom::RemoveTrack(int objIndex, pb::KuvoTimelineTrackType kind) {
 void TimeLineCom::CheckDeleteObject(int index) {
     // Sound tracks number themselves and belong to no object, so only the object's own kinds go.
     for (const pb::KuvoTimelineTrackType kind : {pb::AnimationTrack, pb::FaceDriveTrack}) RemoveTrack(index, kind);
+}
+
+void TimeLineCom::HandOver(int old, int heir) {
+    if (old == heir) return;
+    for (const pb::KuvoTimelineTrackType kind : {pb::AnimationTrack, pb::FaceDriveTrack}) {
+        TimeLineTrackNode* track = GetTrack(old, kind);
+        if (!track) continue;
+        EndEditOn(*track);
+        // Saved and read back, the clips' keys find the new object's own parts, as in a scene that is opened again.
+        pb::KuvoTimeLineTrack record = track->GetData();
+        RemoveTrack(old, kind);
+        if (kind == pb::AnimationTrack) {
+            // A clip of the old model's own motion or effect has nothing to play on another model, which brings its
+            // own.
+            auto* clips = record.mutable_clips();
+            for (int c = clips->size(); c-- > 0;) {
+                const pb::KuvoTimeLineClip& clip = clips->Get(c).value();
+                pb::AnimationClipExt ext;
+                if (clip.has_clipdata() && clip.clipdata().UnpackTo(&ext) &&
+                    ext.cliptype() != pb::AnimationClipExt::Kuvo) {
+                    Log("The clip {} played the replaced model's own content and is left out", clip.clipname());
+                    clips->DeleteSubrange(c, 1);
+                }
+            }
+        }
+        if (TimeLineTrackNode* own = GetTrack(heir, kind)) {
+            for (const auto& entry : record.clips()) own->AddKeepingRootMode(entry.value(), false);
+        } else if (!record.clips().empty()) {
+            record.set_bindingindex(heir);
+            AddTrackByData(record);
+        }
+    }
+    // A sound that moved the old figure's lips moves the new one's.
+    for (const auto& track : curTracks) {
+        if (track->TrackType() != pb::SoundTrack) continue;
+        for (const auto& input : track->GetTrack().inputs) {
+            auto* sound = dynamic_cast<KuvoAudioBehaviour*>(input.get());
+            if (!sound || std::ranges::find(sound->bindActorsIndex, old) == sound->bindActorsIndex.end()) continue;
+            pb::AudioClipExt actors;
+            for (const int index : sound->bindActorsIndex) {
+                if (index != heir) actors.add_bindingindex(index == old ? heir : index);
+            }
+            pb::KuvoTimeLineClip binding;
+            binding.mutable_clipdata()->PackFrom(actors);
+            sound->SetData(binding, "BindingIndex");
+        }
+    }
 }
 
 void TimeLineCom::CreateDefaultTrackForArchvieBase(ArchiveBase& archive) {

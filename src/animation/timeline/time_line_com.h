@@ -76,6 +76,10 @@ public:
     TimeLineTrackNode* AddTrackByData(const pb::KuvoTimeLineTrack& record);
     /// Removes the animation and face-drive tracks of the object with that index, which is being deleted.
     void CheckDeleteObject(int index);
+    /// Gives the object with index `heir`, which takes the place of the one with index `old`, the old one's animation
+    /// and face-drive clips, so that what played on the old object plays on the new one. Call it while the old object
+    /// is still there: its clips are read from it.
+    void HandOver(int old, int heir);
     void OnArchiveBaseDestory(int) {}
 
     /// Gives a new object a track of the clips that its model brings along.

@@ -174,6 +174,9 @@ void TimeLineCom::BakeAllAnimInScene() {
 }
 
 void TimeLineCom::StartBake(int beginFrame, int endFrame, std::vector<Ref<ArchiveBase>> list) {
+    // An object whose clip is being edited shows that clip alone, from its own first frame: the bake keys what the
+    // timeline plays, so the edit ends first, keeping what it changed.
+    EndEdit();
     if (bakeCor.IsRunning()) {
         bakeCor.Stop();
     } else {

@@ -145,15 +145,20 @@ int TimeLineTrackNode::SpiltClip(int clipIndex, float splitTime) {
 }
 
 void TimeLineTrackNode::ClearSpan(float begin, float end) {
+    // A built-in clip of the model or a particle effect moves what no key of the object holds: it stays.
+    const auto keyed = [this](int port) -> const KuvoClip* {
+        const auto* clip = dynamic_cast<const KuvoAnimationBehaviour*>(GetClip(port));
+        return clip && clip->clipType == pb::AnimationClipExt::Kuvo ? clip : nullptr;
+    };
     for (const float edge : {begin, end}) {
         const int ports = static_cast<int>(mixer_->inputs.size());
         for (int port = 0; port < ports; ++port) {
-            const KuvoClip* clip = GetClip(port);
+            const KuvoClip* clip = keyed(port);
             if (clip && clip->begin < edge && edge < clip->end) SpiltClip(port, edge);
         }
     }
     for (int port = 0; port < static_cast<int>(mixer_->inputs.size()); ++port) {
-        const KuvoClip* clip = GetClip(port);
+        const KuvoClip* clip = keyed(port);
         if (!clip) continue;
         const float middle = (clip->begin + clip->end) / 2;
         if (begin <= middle && middle < end) DeleteClip(port);
@@ -162,9 +167,11 @@ void TimeLineTrackNode::ClearSpan(float begin, float end) {
 
 int TimeLineTrackNode::AddKeepingRootMode(const pb::KuvoTimeLineClip& data, bool isAuto) {
     const int port = AddClip(data, isAuto);
-    // A new clip does not take its root mode from its message, which a host may leave unset.
+    // A new clip does not take its root mode from its message, which a host may leave unset, and takes no carried axes
+    // for all of them. A clip that was on a track says both as it had them.
     if (KuvoClip* clip = GetClip(port); clip && TrackType() == pb::AnimationTrack && data.has_clipdata()) {
         clip->SetData(data, "RootTransFormMode");
+        clip->SetData(data, "RootTransFormType");
     }
     return port;
 }

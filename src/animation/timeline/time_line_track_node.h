@@ -31,8 +31,8 @@ public:
     int AddClip(pb::KuvoTimeLineClip data, bool isAuto, Shared<AudioClip> audio = {});
     /// The same for a clip of an animation track whose motion was decoded beforehand; −1 on another track.
     int AddClip(pb::KuvoTimeLineClip data, bool isAuto, DecodedMotion motion);
-    /// The same with the root mode that the message names, which a new clip does not take from it: for a clip that
-    /// was on a track before, saved, split or copied.
+    /// The same with the root mode and the carried-on axes that the message names, none included, as a new clip does
+    /// not take them: for a clip that was on a track before, saved, split or copied.
     int AddKeepingRootMode(const pb::KuvoTimeLineClip& data, bool isAuto);
     KuvoClip* GetClip(int clipIndex) const { return mixer_->ClipAt(clipIndex); }
     /// Where an automatically placed clip starts: the later of the play range's start and the end of the last clip.
@@ -42,8 +42,8 @@ public:
     int CopyClip(int oldIndex, float newTime);
     /// Replaces the clip by its two halves; −1, and nothing changes, when it cannot be cut there.
     int SpiltClip(int clipIndex, float splitTime);
-    /// Clears `begin` to `end` seconds of the track: a clip across an edge is cut there where it can be, and every
-    /// clip whose middle lies within goes.
+    /// Clears `begin` to `end` seconds of the track's keyframe clips: one across an edge is cut there, and every one
+    /// whose middle lies within goes. The model's own clips and effects stay.
     void ClearSpan(float begin, float end);
     pb::KuvoTimeLineTrack GetData() const { return mixer_->GetData(); }
     pb::KuvoTimeLineTrack GetOutline() const { return mixer_->GetOutline(); }

@@ -1,6 +1,7 @@
 #include "scene/archive/archive_base.h"
 
 #include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/resources/res_bucket.h"
 #include "core/world/ring.h"
@@ -68,7 +69,12 @@ bool ArchiveBase::IsInScene() const {
 }
 
 void ArchiveBase::RemoveFromScene() {
+    const Ref<TimeLineCom> timeline = World::Com<TimeLineCom>();
     for (const Ref<GoEntity>& entity : GetComponentsInChildren<GoEntity>(Inactive::Include)) {
+        // Its tracks go with it, as with a deleted object: they would have nothing left to play on.
+        if (const Ref<ArchiveBase> archive = timeline ? entity->GetComponent<ArchiveBase>() : nullptr) {
+            timeline->CheckDeleteObject(archive->index);
+        }
         Ring::Get().RemoveGoEntity(entity, false);
     }
     GetObject().Destroy();

@@ -1,5 +1,6 @@
 #include "scene/assets/replacement.h"
 
+#include "animation/timeline/time_line_com.h"
 #include "core/world/ring.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/constraints/archive_constraint.h"
@@ -79,6 +80,11 @@ void TakeRelations(ArchiveBase& heir, ArchiveBase& old) {
         attached->GetTransform().SetParent(heir.childContainer());
     }
     MarkInheritance(heir);
+    // The motion on the timeline plays on, now on the heir, or on its instance where the old instance had it.
+    if (const Ref<TimeLineCom> timeline = World::Com<TimeLineCom>()) {
+        timeline->HandOver(old.index, heir.index);
+        if (&leaving != &old) timeline->HandOver(leaving.index, WithInstance(heir).index);
+    }
 
     // An instance that stayed behind would bring the old object back at the next load.
     leaving.RemoveFromScene();

@@ -898,6 +898,42 @@ TEST_F(Timeline, AClipInRootModeCarriesOnFromTheOneBefore) {
     EXPECT_FLOAT_EQ(XAt(36), 1) << "a clip in mode None plays as recorded";
 }
 
+// A clip that carries none of its axes on from the one before plays its own place, and still does once the scene is
+// saved and opened again: a saved clip without axes is not one that never had any set.
+TEST_F(Timeline, AClipThatCarriesNoAxesOnStillPlaysItsOwnPlaceOnceReopened) {
+    Add(KeyedClip("walk", 0, 1, {{0, 0}, {24, 2}}));
+    Add(KeyedClip("more", 1, 2, {{0, 0}, {24, 2}}));
+    EXPECT_FLOAT_EQ(XAt(36), 3) << "carried on from 2, half-way through its own 0 to 2";
+    Operate(Op::Set, 2, Clip("", 0, 0, pb::AnimationClipExt{}), pb::AnimationTrack, kProp, "RootTransFormType");
+    EXPECT_FLOAT_EQ(XAt(36), 1);
+    SaveAndReload();
+    prop = Find(kProp);
+    timeline = TimeLineCom::Get();
+    EXPECT_FLOAT_EQ(XAt(36), 1);
+}
+
+// A motion may hold on past its last key, or set off after its first frame: the clip keeps its pace all the same once
+// the scene is saved and opened again, or the clip is copied.
+TEST_F(Timeline, AClipWhoseKeysEndBeforeItsMotionKeepsItsPaceOnceReopened) {
+    Add(KeyedClip("hold", 0, 3, {{0, 0}, {48, 2}}));
+    Add(KeyedClip("late", 4, 6, {{12, 0}, {36, 2}}));
+    SetMode(2, pb::AnimationClipExt::None);
+    constexpr int kFrames[] = {24, 48, 60, 100, 108, 120, 140};
+    const std::vector<Shown> played = ShownAt(kFrames);
+    EXPECT_NEAR(played[0].x, 1, 1e-4) << "half-way from its first key to its last";
+    EXPECT_NEAR(played[4].x, 0, 1e-4) << "at its first key, half a second in";
+    SaveAndReload();
+    prop = Find(kProp);
+    timeline = TimeLineCom::Get();
+    ExpectShownAgain(kFrames, played);
+    Operate(Op::Copy, 1);
+    Operate(Op::Paste, 9, Animation("", 10, 0));
+    // The copy carries on from where the clips before leave the prop, at the same pace.
+    const std::vector<Shown> copied = ShownAt(std::array{240, 264, 288});
+    EXPECT_NEAR(copied[1].x - copied[0].x, played[0].x, 1e-4);
+    EXPECT_NEAR(copied[2].x - copied[0].x, played[1].x, 1e-4);
+}
+
 // A prop lying tipped past a quarter turn through two clips, the second carrying on only the heading of the first: it
 // goes on lying as it did, not turned about.
 TEST_F(Timeline, AHeadingCarriedOnAloneKeepsAPropTippedPastAQuarterTurn) {
@@ -1724,6 +1760,60 @@ TEST_F(Timeline, ABakeOfAPlayingClipTakesItsPlaceSoTheMotionPlaysOnce) {
     }
 }
 
+// The bake keys the object and its rig, not the parts of its model that the model's own clips move, such as a door's
+// leaf: those clips stay on the track and go on moving them.
+TEST_F(Timeline, ABakeLeavesTheModelsOwnClipsPlaying) {
+    UsePlayRange(0, 48);
+    const Ref<SceneObject> leaf = SceneObject::Create("leaf", Prop());
+    ClipPlayer& player = *leaf->AddComponent<ClipPlayer>();
+    const Shared<AnimationClip> open = MakeShared<AnimationClip>();
+    open->SetCurve("", "localPosition.x", Curve{{0, 0}, {2, 1}});
+    player.AddClip(open, "open");
+    timeline->CreateDefaultTrackForArchvieBase(*prop);
+    AnimCom::Seek(24);
+    const float halfOpen = leaf->GetTransform().LocalPosition().x;
+    ASSERT_GT(halfOpen, 0.1f);
+
+    Send<pb::SelectObject>(R"({"object": 5})");
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    for (int frame = 0; frame < 60 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+
+    EXPECT_THAT(Clips(), Contains(std::tuple{1, "open", 0.f, 2.f}));
+    AnimCom::Seek(0);
+    AnimCom::Seek(24);
+    EXPECT_NEAR(leaf->GetTransform().LocalPosition().x, halfOpen, 1e-4f);
+}
+
+// A model's own clip plays at its own pace wherever its ends are put, as one placed with both ends does, and as it does
+// once the scene is opened again: drawn out, it holds its last pose.
+TEST_F(Timeline, AModelsOwnClipDrawnOutKeepsItsPace) {
+    const Ref<SceneObject> leaf = SceneObject::Create("leaf", Prop());
+    ClipPlayer& player = *leaf->AddComponent<ClipPlayer>();
+    const Shared<AnimationClip> open = MakeShared<AnimationClip>();
+    open->SetCurve("", "localPosition.x", Curve{{0, 0}, {2, 1}});
+    player.AddClip(open, "open");
+    timeline->CreateDefaultTrackForArchvieBase(*prop);
+    const auto leafAt = [&](int frame) {
+        AnimCom::Seek(static_cast<float>(frame));
+        return leaf->GetTransform().LocalPosition().x;
+    };
+    const float halfOpen = leafAt(24), wide = leafAt(48);
+    ASSERT_GT(wide, halfOpen);
+    Operate(Op::Set, 1, Animation("open", 0, 4), pb::AnimationTrack, kProp, "Time");
+    EXPECT_NEAR(leafAt(24), halfOpen, 1e-4f);
+    EXPECT_NEAR(leafAt(72), wide, 1e-4f);
+    // The same clip placed with those ends.
+    Operate(Op::Delete, 1);
+    pb::AnimationClipExt builtIn;
+    builtIn.set_cliptype(pb::AnimationClipExt::Vexa);
+    Add(Clip("open", 0, 4, builtIn));
+    EXPECT_NEAR(leafAt(24), halfOpen, 1e-4f);
+    EXPECT_NEAR(leafAt(72), wide, 1e-4f);
+}
+
 // The bake keys the play range only: the prop's own keys before and after it stay, and the motion goes on into them
 // as it did, so that nothing outside the range changes.
 TEST_F(Timeline, ABakeOfThePlayRangeKeepsTheMotionBeforeAndAfterIt) {
@@ -1780,6 +1870,23 @@ TEST_F(Timeline, ABakeOverTheClipBeingEditedEndsTheEdit) {
     Operate(Op::Save);
     Operate(Op::EndEdit);
     EXPECT_NEAR(XAt(0), 2, 1e-4f) << "the baked keys hold the edit";
+}
+
+// While a clip is edited, the object shows that clip alone, counted from its own start: a bake keys what the timeline
+// plays all the same, the clip where it lies on the track.
+TEST_F(Timeline, ABakeKeysAClipBeingEditedWhereItPlays) {
+    UsePlayRange(0, 96);
+    Add(KeyedClip("dance", 1, 4, {{0, 0}, {72, 6}}));
+    constexpr int kFrames[] = {24, 48, 72, 90};
+    const std::vector<Shown> played = ShownAt(kFrames);
+    Operate(Op::Edit, 1);
+    pb::TimelineAssetOperation bake;
+    bake.set_opertype(pb::TimelineAssetOperation::BakeAllAnimInScene);
+    Send(bake);
+    for (int frame = 0; frame < 120 && timeline->IsBaking(); ++frame) RunFrames();
+    ASSERT_FALSE(timeline->IsBaking());
+    EXPECT_EQ(timeline->editingClip, nullptr);
+    ExpectShownAgain(kFrames, played);
 }
 
 // A prop that swings through its rest angle is baked as one smooth turn, not as a leap from 0 to 359 degrees.

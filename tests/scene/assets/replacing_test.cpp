@@ -1,6 +1,9 @@
+#include "animation/keys/anim_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "platform/assets/resources.h"
 #include "platform/io/files.h"
 #include "platform/physics/collider.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_com.h"
 #include "scene/groups/archive_group.h"
 #include "scene/lights/archive_light.h"
@@ -129,6 +132,80 @@ TEST_F(Replacing, ASelfMadeActorJoinsTheGroupWithItsInstance) {
     EXPECT_THAT(group.GetGroupMembers(), ElementsAre(instance));
     EXPECT_EQ(instance->prefab->id, "ch_vriod_002");
     EXPECT_THAT(instance->prefab->GetTransform().Position(), IsNear(Vec3{1, 0, 5}));
+}
+
+// A motion on the timeline was made for the object in that place, not for its model: it plays on the new one, also once
+// the scene is opened again, and no track is left for the object that went.
+TEST_F(Replacing, TheNewPropPlaysTheClipsOfTheOldOne) {
+    PreferenceSettingCom::Values().isAutoClip = false;  // The clip plays from 0 s, as it was sent.
+    const int box = Add("box").index;
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(box);
+    add.set_tracktype(pb::AnimationTrack);
+    pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
+    clip.set_clipname("slide");
+    clip.set_end(2);
+    pb::AnimationClipExt ext;
+    pb::KuvoAnim& anim = *ext.mutable_clipanim();
+    anim.set_totaltime(2);
+    pb::KuvoCurve& x = *anim.add_node_data()->add_curve();
+    anim.mutable_node_data(0)->set_relatepath("root");
+    x.set_keypath("localPosition.x");
+    x.set_channelname("localPositionX");
+    for (const auto& [time, value] : {std::pair{0.0f, 0.0f}, std::pair{2.0f, 4.0f}}) {
+        pb::KuvoKeyframe& key = *x.add_framelist();
+        key.set_time(time);
+        key.set_value(value);
+    }
+    clip.mutable_clipdata()->PackFrom(ext);
+    Send(add);
+
+    Replace(*Ring::Get().Find<ArchiveBase>(box), Request::ReplaceProp, "ball");
+
+    const auto xAt = [](float frame) {
+        AnimCom::Seek(frame);
+        return Only("ball")->GetTransform().LocalPosition().x;
+    };
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    EXPECT_FALSE(timeline->HasTrack(box, pb::AnimationTrack));
+    ASSERT_TRUE(timeline->HasTrack(Only("ball")->index, pb::AnimationTrack));
+    EXPECT_NEAR(xAt(48), 4, 1e-4);
+    EXPECT_NEAR(xAt(24), 2, 1e-4);
+    SaveAndReopenScene();
+    EXPECT_EQ(TimeLineCom::Get()->GetData().scenetracks_size(), 1);
+    EXPECT_NEAR(xAt(48), 4, 1e-4);
+}
+
+// A voice that moved the old figure's lips moves those of the figure that takes its place.
+TEST_F(Replacing, TheNewFigureTakesTheVoiceOfTheOldOne) {
+    const auto addActor = [](const std::string& id) -> ArchiveBase& {
+        return As<ArchiveBase>(
+            Assets().AddActorCheckLoad(id, Resources::InstallFolder() / "library/ch" / (id + ".kvb")));
+    };
+    const int old = addActor("ch_mannequin").index;
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(-1);
+    add.set_tracktype(pb::SoundTrack);
+    add.mutable_clipdata()->set_clipname("voice");
+    add.mutable_clipdata()->set_end(2);
+    pb::AudioClipExt voice;
+    voice.add_bindingindex(old);
+    voice.add_bindingindex(99);
+    add.mutable_clipdata()->mutable_clipdata()->PackFrom(voice);
+    Send(add);
+
+    Replace(*Ring::Get().Find<ArchiveBase>(old), Request::ReplaceActor, "ch_vriod_002",
+            Resources::InstallFolder() / "library/ch/ch_vriod_002.kvb");
+    const Ref<ArchiveBase> heir = Ring::Get().GetGoEntityCom<ArchiveActor>();
+    ASSERT_TRUE(heir);
+    ASSERT_NE(heir->index, old);
+    const pb::KuvoTimeLineTrack sounds = *TimeLineCom::Get()->GetTrackData(-1, pb::SoundTrack);
+    ASSERT_EQ(sounds.clips_size(), 1);
+    pb::AudioClipExt bound;
+    ASSERT_TRUE(sounds.clips(0).value().clipdata().UnpackTo(&bound));
+    EXPECT_THAT(bound.bindingindex(), ElementsAre(heir->index, 99));
 }
 
 TEST_F(Replacing, ARequestThatCannotBeMetIsAnsweredAndChangesNothing) {

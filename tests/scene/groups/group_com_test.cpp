@@ -1,5 +1,6 @@
 #include "scene/groups/group_com.h"
 
+#include "animation/timeline/time_line_com.h"
 #include "core/bus/protocal_tools.h"
 #include "messages/json.h"
 #include "scene/archive/archive_com.h"
@@ -205,6 +206,26 @@ TEST_F(Groups, ATargetCamerasLocatorStaysInItsCameraAndItsAimThroughALoad) {
     EXPECT_EQ(loaded.targetLocator->index, locator);
     EXPECT_THAT(loaded.targetTran->Position(), IsNear(Vec3{-1, 2, 5}));
     EXPECT_EQ(Ring::Get().Collect<ArchiveLocator>().size(), 3u) << "the target, b and the companion";
+}
+
+// A group's motion on the timeline goes with it, rather than leaving a row that moves nothing in the scene and its
+// file.
+TEST_F(Groups, UngroupingTakesTheGroupsTracksAlong) {
+    const int group = Group({Entry(a), Entry(b)});
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(group);
+    add.set_tracktype(pb::AnimationTrack);
+    add.mutable_clipdata()->set_clipname("sway");
+    add.mutable_clipdata()->set_end(1);
+    add.mutable_clipdata()->mutable_clipdata()->PackFrom(pb::AnimationClipExt());
+    Send(add);
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    ASSERT_TRUE(timeline->HasTrack(group, pb::AnimationTrack));
+
+    Ungroup(group);
+    EXPECT_FALSE(timeline->HasTrack(group, pb::AnimationTrack));
+    EXPECT_EQ(timeline->GetData().scenetracks_size(), 0);
 }
 
 TEST_F(Groups, UndoingAnUngroupBringsBackAllThatTheGroupWas) {
