@@ -153,9 +153,12 @@ Shared<Texture> SceneLine::PictureFor(const Camera& renderCamera) const {
 }
 
 void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
-    if (!showSk || !meshSk) return;
+    if (!meshSk) return;
     const Shared<Texture> picture = PictureFor(renderCamera);
     const bool showsPicture = picture && !IsFreeView(renderCamera);
+    // The page's layers under the render are no sky: a picture taken without the sky keeps them.
+    const bool showsPage = showsPicture && picture == World::Com<PaintingCom>()->bomTex;
+    if (!showSk && !showsPage) return;
     const Vec2 screen = ToVec2(Screen::Get().size);
     const Placement placement = SkyPlacement(renderCamera);
 
