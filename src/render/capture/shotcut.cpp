@@ -334,6 +334,9 @@ Routine Shotcut::DoCapture(pb::CapturePainting cp) {
     // The front image pass composes the page from this frame's picture, writes it and tells the host.
     isShoting = true;
     co_await DrawnFrame();
+    // It composes a page only once the page's pictures are in, and only for the camera whose picture the view shows.
+    if (isShoting)
+        throw Error("CapturePainting: the render could not be composed into the page: its pictures are not in");
 }
 
 Routine Shotcut::DoCapture2DTo3D(pb::CapturePainting cp) {
