@@ -439,7 +439,9 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
     // gets them encoded as the screen shows them.
     PaintingCom& page = ThePage();
     Shared<Texture2D> image = page.isFinOfOpenPage ? page.tex2dFin : nullptr;
-    if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRtByHDR(page.mainViewRT);
+    if (!image && page.IsManga() && page.mainViewRT && page.preLoadTexDone) {
+        image = Utils::CreateTex2DWithRtByHDR(page.mainViewRT);
+    }
     if (!image && !page.preLoadTexDone) throw Error("The open page has no final image yet: its pictures are not in");
     if (!image) throw Error("The open page has no final image to capture yet");
     if (cp.ismask()) {

@@ -486,7 +486,7 @@ TEST_F(Captures, ASceneLoadEndsACaptureAndPutsTheOverlaysBack) {
 
 // A scene load takes the page's pictures along; until the page is opened again the render has nothing to be composed
 // into, and the host that asked for it hears so.
-TEST_F(CaptureTest, AComicPageIntoTwoDimensionsWhoseRenderCannotBeComposedIsAnswered) {
+TEST_F(CaptureTest, AComicPageWhosePicturesAreGoneIsCapturedNeitherIntoTwoDimensionsNorFinished) {
     Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
         "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "a": 255}},
@@ -502,14 +502,18 @@ TEST_F(CaptureTest, AComicPageIntoTwoDimensionsWhoseRenderCannotBeComposedIsAnsw
 
     NewScene("other");
     RunFrames(3);
-    received.clear();
-    Send(Request(Shot::To2D, DataPath("after.png")));
-    const auto failure = Unpack<pb::CatchedError>(Await(pb::Command::CatchedError).details());
-    EXPECT_THAT(failure.errmsg(), HasSubstr("composed"));
-    EXPECT_EQ(Notices(), 0);
-    EXPECT_FALSE(std::filesystem::exists(DataPath("after.png")));
-    EXPECT_TRUE(World::Com<InputCom>()->isShowGL) << "the overlays are back";
-    TakeErrors();
+    // Nor is there a finished page to take: the view no longer shows one.
+    for (const Shot::ShotType type : {Shot::To2D, Shot::Shotcut, Shot::FinPage}) {
+        const std::string name = Shot::ShotType_Name(type);
+        received.clear();
+        Send(Request(type, DataPath(name + ".png")));
+        const auto failure = Unpack<pb::CatchedError>(Await(pb::Command::CatchedError).details());
+        EXPECT_THAT(failure.errmsg(), HasSubstr("pictures are not in")) << name;
+        EXPECT_EQ(Notices(), 0) << name;
+        EXPECT_FALSE(std::filesystem::exists(DataPath(name + ".png"))) << name;
+        EXPECT_TRUE(World::Com<InputCom>()->isShowGL) << "the overlays are back after " << name;
+        TakeErrors();
+    }
 }
 
 TEST_F(CaptureTest, APngShotBeforeAnyPageIsRefused) {
