@@ -899,6 +899,27 @@ TEST_F(PanelPage, AFocusViewOfAnySizeShowsThePanelWholeLiveAndOnTheFinishedPage)
     }
 }
 
+// Behind the render of a focus view the camera draws the page that lies under the panel, also where the view has other
+// proportions than the panel: never the whole page squeezed into the view.
+TEST_F(DrawnPage, AFocusViewOfOtherProportionsShowsThePageUnderItsPanelBehindTheRender) {
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [0, 0, 540, 0, 540, 150, 0, 150],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}}]},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [100, 200, 400, 200, 400, 600, 100, 600],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 600, "height": 400}})");
+    RunFrames(3);
+    const Image live = painting.mainViewFocusRT->Read();
+    SavePicture("focus-wide", live);
+    EXPECT_EQ(CountPixels(live, kRed, 40), 0) << "the red panel lies below the render's panel, out of the view";
+    EXPECT_GT(CountPixels(live, kBlue, 40), live.width * live.height / 2) << "the page under the panel";
+}
+
 TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
     Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
