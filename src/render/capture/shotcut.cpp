@@ -334,6 +334,9 @@ Routine Shotcut::DoCapture(pb::CapturePainting cp) {
     // The front image pass composes the page from this frame's picture, writes it and tells the host.
     isShoting = true;
     co_await DrawnFrame();
+    // It composes a page only once the page's pictures are in, and only for the camera whose picture the view shows.
+    if (isShoting)
+        throw Error("CapturePainting: the render could not be composed into the page: its pictures are not in");
 }
 
 Routine Shotcut::DoCapture2DTo3D(pb::CapturePainting cp) {
@@ -436,7 +439,9 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
     // gets them encoded as the screen shows them.
     PaintingCom& page = ThePage();
     Shared<Texture2D> image = page.isFinOfOpenPage ? page.tex2dFin : nullptr;
-    if (!image && page.IsManga() && page.mainViewRT) image = Utils::CreateTex2DWithRtByHDR(page.mainViewRT);
+    if (!image && page.IsManga() && page.mainViewRT && page.preLoadTexDone) {
+        image = Utils::CreateTex2DWithRtByHDR(page.mainViewRT);
+    }
     if (!image && !page.preLoadTexDone) throw Error("The open page has no final image yet: its pictures are not in");
     if (!image) throw Error("The open page has no final image to capture yet");
     if (cp.ismask()) {

@@ -69,7 +69,7 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
         return;
     }
     if (isBlended) {
-        blendRT = isMini ? resources->miniLayerRT : resources->mainLayerRT;
+        blendRT = painting->LayerTarget(isMini);
         if (blendRT) {
             if (painting->IsShotTo2D || painting->isFinPageBlending) {
                 GraphicsUtility::BlitSRT(picture, blendRT, *material, kForPage, &depth);

@@ -54,6 +54,9 @@ public:
     bool isFinOfOpenPage = false;    ///< `tex2dFin` was made from the open page, not from an earlier one.
     /// The views of a comic page, at the page's size, and of its focus mode, at the focus rectangle's.
     Shared<RenderTarget> mainViewRT, miniViewRT, mainViewFocusRT, miniViewFocusRT;
+    /// The main and mini cameras' pictures in focus mode, at the focus rectangle's size: the panel is laid from them
+    /// at that resolution, where the layer targets of the resource service have the panel's size.
+    Shared<RenderTarget> mainLayerFocusRT, miniLayerFocusRT;
     pb::CapturePainting cp;     ///< The latest capture request.
     bool IsShotTo2D = false;    ///< A capture of the render as a page layer is being taken.
     bool stopBlending = false;  ///< Neither view shows a scene camera.
@@ -131,6 +134,9 @@ public:
     void ReleasePAPRenderTex();
     void CreateFocusPAPRenderTex(int w, int h);
     void ReleaseFocusPAPRenderTex();
+    /// Where the front image pass copies the main or the mini camera's picture for the page to be laid from it: in a
+    /// comic page's focus mode the focus-sized one, else the resource service's.
+    Shared<RenderTarget> LayerTarget(bool isMini) const;
 
     // ---- Render passes
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "common/tools/utils.h"
 #include "core/resources/res_com.h"
 #include "platform/graphics/gpu.h"
@@ -12,6 +14,24 @@ namespace Kuvo3 {
 namespace {
 
 using Painting::PipelineContext;
+
+/// The focus view's render laid into a target of the panel's size, as the focus view places it: scaled by the panel's
+/// width, from the panel's lower left corner. A view of other proportions than the panel's reaches past the panel's
+/// top, which is left out, or stops below it, which stays clear.
+void FitFocusedRender(const Shared<RenderTarget>& render, const Rect& panel, const Shared<RenderTarget>& target) {
+    const Vec2Int size = render->Size();
+    if (size.x < 1 || size.y < 1 || !(panel.width >= 1 && panel.height >= 1)) return;
+    const float scale = panel.width / static_cast<float>(size.x);
+    const int rows = std::max(1, ToInt(std::round(panel.height / scale)));
+    if (rows == size.y) return Gpu::Blit(render, target);
+    const FloatImage picture = render->ReadFloats();
+    FloatImage within(size.x, rows, kClear);
+    for (int y = 0; y < std::min(rows, size.y); ++y) {
+        std::copy_n(picture.pixels.begin() + static_cast<ptrdiff_t>(y) * size.x, size.x,
+                    within.pixels.begin() + static_cast<ptrdiff_t>(y) * size.x);
+    }
+    Gpu::Blit(MakeShared<Texture2D>(std::move(within)), target);
+}
 
 /// A pair of view targets of one size, made together.
 void MakePair(Shared<RenderTarget>& main, Shared<RenderTarget>& mini, int w, int h, std::string_view mainName,
@@ -36,9 +56,21 @@ void PaintingCom::ReleasePAPRenderTex() { mainViewRT = miniViewRT = nullptr; }
 
 void PaintingCom::CreateFocusPAPRenderTex(int w, int h) {
     MakePair(mainViewFocusRT, miniViewFocusRT, w, h, "MainViewFocusRT", "MiniViewFocusRT");
+    if (mainLayerFocusRT && mainLayerFocusRT->Size() == Vec2Int{w, h}) return;
+    mainLayerFocusRT = RenderTarget::Take({.size = {w, h}}, "MainLayerFocusRT");
+    miniLayerFocusRT = RenderTarget::Take({.size = {w, h}}, "MiniLayerFocusRT");
 }
 
-void PaintingCom::ReleaseFocusPAPRenderTex() { mainViewFocusRT = miniViewFocusRT = nullptr; }
+void PaintingCom::ReleaseFocusPAPRenderTex() {
+    mainViewFocusRT = miniViewFocusRT = nullptr;
+    mainLayerFocusRT = miniLayerFocusRT = nullptr;
+}
+
+Shared<RenderTarget> PaintingCom::LayerTarget(bool isMini) const {
+    if (isFocusMode && IsManga() && mainLayerFocusRT) return isMini ? miniLayerFocusRT : mainLayerFocusRT;
+    const ResCom& resources = *World::Com<ResCom>();
+    return isMini ? resources.miniLayerRT : resources.mainLayerRT;
+}
 
 // ---- View mode and mini view
 
@@ -125,7 +157,7 @@ void PaintingCom::BlendMiniViewAfterPost() {
 
 void PaintingCom::BlendPageMainCamera() {
     if (isStopping || stopBlending || !IsManga() || !IsCameraMode() || !context) return;
-    context->rtCamera = World::Com<ResCom>()->mainLayerRT;
+    context->rtCamera = LayerTarget(false);
     context->rtTemp = mainViewFocusRT;
     BlendPageCamera(*context, mainViewRT);
 }
@@ -140,7 +172,7 @@ void PaintingCom::BlendPageMiniCamera() {
         }
         return;
     }
-    context->rtCamera = World::Com<ResCom>()->miniLayerRT;
+    context->rtCamera = LayerTarget(true);
     context->rtTemp = miniViewFocusRT;
     BlendPageCamera(*context, isFocusMode ? miniViewFocusRT : miniViewRT);
 }
@@ -229,7 +261,8 @@ void PaintingCom::BlendCorrectFinPage() {
     if (!context || !context->rtDstBlend || !tempPaintingMsg) return LogError("There is no page to finish");
     PipelineContext& ctx = *context;
     ctx.activeIndex = activeIndex;
-    ctx.rtCamera = World::Com<ResCom>()->mainLayerRT;
+    const Shared<RenderTarget> render = LayerTarget(false);
+    ctx.rtCamera = render;
     pb::KuvoLayer2D& root = *tempPaintingMsg->mutable_kuvolayer();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (IsManga() && isFocusMode) {
@@ -239,6 +272,12 @@ void PaintingCom::BlendCorrectFinPage() {
             Gpu::Blit(bomTex, ctx.rtDstBlend);
             Gpu::Blit(topTex, ctx.rtSrcBlend);
             Painting::BlendFinPageFocusPipeline().Blend(ctx, root);
+        }
+        // The whole page lays the render at the panel's size, as the focus view shows it in the panel.
+        const Shared<RenderTarget>& panel = World::Com<ResCom>()->mainLayerRT;
+        if (render && panel && render != panel) {
+            FitFocusedRender(render, curGridRect, panel);
+            ctx.rtCamera = panel;
         }
     }
     // A comic page's whole final page is made in focus mode too: the view shows its panel, a capture the page.

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/layers.h"
+#include "core/resources/res_com.h"
 #include "core/world/ring.h"
 #include "platform/assets/resources.h"
 #include "platform/base/hasher.h"
@@ -91,6 +92,14 @@ Vec4 PictureRect(const Shared<Texture>& picture, const PaintingCom& painting, co
     const Rect& panel = painting.GetGridRect();
     const Vec2 size = ToVec2(picture->Size());
     if (panel.width < 1 || panel.height < 1 || size.x < 1 || size.y < 1) return kWhole;
+    // A comic page's focus view draws the panel at the view's own proportions, from the panel's lower left corner and
+    // as wide as the panel, so it sees the page that lies there.
+    const ResCom& resources = *World::Com<ResCom>();
+    const bool isFocusView = camera.target && (camera.target == resources.mainCameraForcusRT ||
+                                               camera.target == resources.miniCameraForcusRT);
+    if (isFocusView && painting.IsFocusMode() && painting.IsManga()) {
+        return {panel.x / size.x, panel.y / size.y, panel.width / size.x, panel.width / camera.Aspect() / size.y};
+    }
     if (std::abs(camera.Aspect() / (panel.width / panel.height) - 1) > kSameShape) return kWhole;
     return {panel.x / size.x, panel.y / size.y, panel.width / size.x, panel.height / size.y};
 }
@@ -153,9 +162,12 @@ Shared<Texture> SceneLine::PictureFor(const Camera& renderCamera) const {
 }
 
 void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
-    if (!showSk || !meshSk) return;
+    if (!meshSk) return;
     const Shared<Texture> picture = PictureFor(renderCamera);
     const bool showsPicture = picture && !IsFreeView(renderCamera);
+    // The page's layers under the render are no sky: a picture taken without the sky keeps them.
+    const bool showsPage = showsPicture && picture == World::Com<PaintingCom>()->bomTex;
+    if (!showSk && !showsPage) return;
     const Vec2 screen = ToVec2(Screen::Get().size);
     const Placement placement = SkyPlacement(renderCamera);
 

@@ -234,6 +234,37 @@ float ShapeOfWhatStandsOut(const Image& picture) {
 
 // The render's panel is wide and the page tall: a PNG shot at the page's size shows the whole view of the panel in
 // its own proportions, as a shot of a page of the panel's size does.
+// The page's layers under the render are drawn behind the live render, where the sky would be, but they are the page,
+// not the sky: a finished page asked for without the sky keeps them.
+TEST_F(PageCapture, TheFinishedPageWithoutTheSkyKeepsTheLayersUnderTheRender) {
+    auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "a": 255}},
+            {"visible": true, "blendMode": 26, "opacity": 1, "shape": "Quad",
+             "mask": [0, 0, 540, 0, 540, 960, 0, 960]}]}})");
+    pb::KuvoLayer2D& panel = *page.mutable_kuvolayer()->mutable_nodes(1);
+    Image lowerHalf(540, 960, Color32{0, 0, 0, 0});
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 540; ++x) lowerHalf.At(x, y) = {0, 0, 255, 255};
+    }
+    *panel.add_nodes() = Layer(PngLayer("under.png", lowerHalf));
+    *panel.add_nodes() = Msg<pb::KuvoLayer2D>(R"({"visible": true, "layerType": "Render", "opacity": 1})");
+    Send(page);
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    for (const bool withSky : {true, false}) {
+        received.clear();
+        auto request = Request(Shot::FinPage, DataPath("finished.png"));
+        request.set_showbgcolor(withSky);
+        Send(request);
+        RunUntil([&] { return Notices() > 0; }, "the notice");
+        const Image finished = ReadPng(DataPath("finished.png"));
+        EXPECT_THAT(finished.At(10, 10), IsColor({0, 0, 255, 255})) << "the layer, with the sky " << withSky;
+        EXPECT_THAT(finished.At(10, 950), IsColor({255, 0, 0, 255})) << "the background, with the sky " << withSky;
+    }
+}
+
 TEST_F(PageCapture, APngShotOfAPanelKeepsTheViewsProportions) {
     OpenPage(400, 300);
     Send<pb::SetCamera>(R"({"id": "c_1"})");

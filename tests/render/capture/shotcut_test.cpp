@@ -484,6 +484,38 @@ TEST_F(Captures, ASceneLoadEndsACaptureAndPutsTheOverlaysBack) {
     EXPECT_THAT(ReceivedMethods(), testing::Not(Contains("UpdateGrid3D")));
 }
 
+// A scene load takes the page's pictures along; until the page is opened again the render has nothing to be composed
+// into, and the host that asked for it hears so.
+TEST_F(CaptureTest, AComicPageWhosePicturesAreGoneIsCapturedNeitherIntoTwoDimensionsNorFinished) {
+    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [70, 330, 470, 330, 470, 630, 70, 630],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    RunFrames(3);
+    Send(Request(Shot::To2D, DataPath("before.png")));
+    RunUntil([&] { return Notices() > 0; }, "the notice");
+    ASSERT_TRUE(std::filesystem::exists(DataPath("before.png")));
+
+    NewScene("other");
+    RunFrames(3);
+    // Nor is there a finished page to take: the view no longer shows one.
+    for (const Shot::ShotType type : {Shot::To2D, Shot::Shotcut, Shot::FinPage}) {
+        const std::string name = Shot::ShotType_Name(type);
+        received.clear();
+        Send(Request(type, DataPath(name + ".png")));
+        const auto failure = Unpack<pb::CatchedError>(Await(pb::Command::CatchedError).details());
+        EXPECT_THAT(failure.errmsg(), HasSubstr("pictures are not in")) << name;
+        EXPECT_EQ(Notices(), 0) << name;
+        EXPECT_FALSE(std::filesystem::exists(DataPath(name + ".png"))) << name;
+        EXPECT_TRUE(World::Com<InputCom>()->isShowGL) << "the overlays are back after " << name;
+        TakeErrors();
+    }
+}
+
 TEST_F(CaptureTest, APngShotBeforeAnyPageIsRefused) {
     Send(Request(Shot::ShotcutPNG, DataPath("shot.png")));
     RunFrames(4);

@@ -856,6 +856,70 @@ TEST_F(PanelPage, InFocusModeTheFinalPageKeepsTheLayersAboveTheRender) {
     EXPECT_THAT(finished.At(50, 200), IsColor(kGreen)) << "resting";
 }
 
+// A focus view larger than the panel shows the panel at the view's resolution, all of it, and the finished page lays
+// the render in the panel as the focus view shows it there: scaled by the panel's width from its lower left corner.
+TEST_F(PanelPage, AFocusViewOfAnySizeShowsThePanelWholeLiveAndOnTheFinishedPage) {
+    for (const Vec2Int size : {Vec2Int{600, 800}, Vec2Int{600, 400}}) {
+        SCOPED_TRACE(fmt::format("a view of {} by {}", size.x, size.y));
+        auto mode = Msg<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true})");
+        mode.mutable_mixedviewsize()->set_width(static_cast<float>(size.x));
+        mode.mutable_mixedviewsize()->set_height(static_cast<float>(size.y));
+        Send(mode);
+        RunFrames(1);
+        World::Com<InputCom>()->tickReset.Raise();
+        RunFrames(3);
+        ASSERT_FALSE(painting.isStopping);
+        // The view and the camera's picture hold linear values, shown as they are.
+        const auto read = [](const RenderTarget& target) {
+            const FloatImage linear = target.ReadFloats();
+            Image bytes(linear.width, linear.height);
+            std::ranges::transform(linear.pixels, bytes.pixels.begin(), [](Color c) { return ToColor32(c); });
+            return bytes;
+        };
+        const Image picture = read(*World::Com<ResCom>()->mainCameraForcusRT);
+        const Image live = read(*painting.mainViewFocusRT);
+        SavePicture(fmt::format("focus-{}x{}", size.x, size.y), live);
+        // Page pixels per pixel of the view: a half. The green layer covers the panel's left half, page x 100 to 250.
+        const Vec2Int right{size.x * 3 / 4, size.y * 3 / 4};
+        EXPECT_THAT(live.At(size.x / 4, size.y / 4), IsColor(kGreen)) << "the layer above the render";
+        EXPECT_LE(Difference(live.At(right.x, right.y), picture.At(right.x, right.y)), 2)
+            << "the render where the view's upper right lies";
+
+        World::Com<InputCom>()->tickTimeout.Raise();
+        RunFrames(3);
+        ASSERT_TRUE(painting.isStopping);
+        const Image page = read(*painting.mainViewRT);
+        // The view's upper right quarter is page pixel (100, 200) plus half of it.
+        const Vec2Int onPage{100 + right.x / 2, 200 + right.y / 2};
+        EXPECT_LE(Difference(page.At(onPage.x, onPage.y), picture.At(right.x, right.y)), 8)
+            << "the finished page holds the render as the focus view showed it";
+        if (size.y / 2 < 400) {
+            EXPECT_THAT(page.At(325, 590), IsColor(kBlue)) << "the panel above what the view reaches shows the page";
+        }
+    }
+}
+
+// Behind the render of a focus view the camera draws the page that lies under the panel, also where the view has other
+// proportions than the panel: never the whole page squeezed into the view.
+TEST_F(DrawnPage, AFocusViewOfOtherProportionsShowsThePageUnderItsPanelBehindTheRender) {
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [0, 0, 540, 0, 540, 150, 0, 150],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"r": 255, "a": 255}}]},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [100, 200, 400, 200, 400, 600, 100, 600],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 600, "height": 400}})");
+    RunFrames(3);
+    const Image live = painting.mainViewFocusRT->Read();
+    SavePicture("focus-wide", live);
+    EXPECT_EQ(CountPixels(live, kRed, 40), 0) << "the red panel lies below the render's panel, out of the view";
+    EXPECT_GT(CountPixels(live, kBlue, 40), live.width * live.height / 2) << "the page under the panel";
+}
+
 TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
     Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
