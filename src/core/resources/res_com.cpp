@@ -71,6 +71,8 @@ void ResCom::CreateMainCameraFocusRT(int width, int height) {
     if (!mainCameraForcusRT) {
         mainCameraForcusRT = RenderTarget::Take({.size = size}, "mainCameraForcusRT");
         miniCameraForcusRT = RenderTarget::Take({.size = size}, "miniCameraForcusRT");
+        mainLayerFocusRT = TakeLayerTarget(size, "MainLayerFocusRT");
+        miniLayerFocusRT = TakeLayerTarget(size, "MiniLayerFocusRT");
     }
     PointCamerasAt(mainCameraForcusRT, miniCameraForcusRT);
 }
@@ -82,7 +84,9 @@ Shared<RenderTarget> ResCom::GetDepthCopyRT() {
 
 void ResCom::ReleaseRTMain() { mainCameraRT = miniCameraRT = mainLayerRT = miniLayerRT = mainCameraDepthRT = nullptr; }
 
-void ResCom::ReleaseRTFocus() { mainCameraForcusRT = miniCameraForcusRT = nullptr; }
+void ResCom::ReleaseRTFocus() {
+    mainCameraForcusRT = miniCameraForcusRT = mainLayerFocusRT = miniLayerFocusRT = nullptr;
+}
 
 Shared<RenderTarget> ResCom::CreateDeputyCameraRT() {
     const Vec2Int size = Screen::Get().size;

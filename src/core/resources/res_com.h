@@ -14,8 +14,9 @@ class ResCom final : public ComSingleton<ResCom> {
 public:
     // The main set
     Shared<RenderTarget> mainCameraRT, mainLayerRT, mainCameraDepthRT, miniCameraRT, miniLayerRT;
-    // The focus set
-    Shared<RenderTarget> mainCameraForcusRT, miniCameraForcusRT;
+    // The focus set. The camera draws a comic page's panel alone at the size of the view, and its picture is kept at
+    // that size in the layer pair, beside the one at the panel's size on the page in the main set.
+    Shared<RenderTarget> mainCameraForcusRT, miniCameraForcusRT, mainLayerFocusRT, miniLayerFocusRT;
     Shared<RenderTarget> deputyCameraRT, deputyMiniCameraRT;
 
     /// Makes the set unless it has that size already, and points the main and the mini camera at it.

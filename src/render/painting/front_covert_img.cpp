@@ -70,11 +70,15 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
     }
     if (isBlended) {
         blendRT = isMini ? resources->miniLayerRT : resources->mainLayerRT;
-        if (blendRT) {
+        // In focus mode the panel alone is also blended at the size the camera draws it, which is the view's.
+        const Shared<RenderTarget> focusRT =
+            painting->isFocusMode ? (isMini ? resources->miniLayerFocusRT : resources->mainLayerFocusRT) : nullptr;
+        for (const Shared<RenderTarget>& layer : {blendRT, focusRT}) {
+            if (!layer) continue;
             if (painting->IsShotTo2D || painting->isFinPageBlending) {
-                GraphicsUtility::BlitSRT(picture, blendRT, *material, kForPage, &depth);
+                GraphicsUtility::BlitSRT(picture, layer, *material, kForPage, &depth);
             } else {
-                Gpu::Blit(picture, blendRT);
+                Gpu::Blit(picture, layer);
             }
         }
     }

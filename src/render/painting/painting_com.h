@@ -214,6 +214,9 @@ private:
     void BlendPageMainCamera();
     void BlendPageMiniCamera();
     void BlendPageCamera(Painting::PipelineContext& ctx, const Shared<RenderTarget>& view);
+    /// The main or the mini camera's latest picture for a comic page's view: at the panel's size on the page, or in
+    /// focus mode at the size that the panel is shown at.
+    Shared<RenderTarget> CameraPicture(bool mini) const;
     Routine FinalPageRoutine();
     void StopLive();
 

@@ -125,7 +125,7 @@ void PaintingCom::BlendMiniViewAfterPost() {
 
 void PaintingCom::BlendPageMainCamera() {
     if (isStopping || stopBlending || !IsManga() || !IsCameraMode() || !context) return;
-    context->rtCamera = World::Com<ResCom>()->mainLayerRT;
+    context->rtCamera = CameraPicture(false);
     context->rtTemp = mainViewFocusRT;
     BlendPageCamera(*context, mainViewRT);
 }
@@ -140,9 +140,15 @@ void PaintingCom::BlendPageMiniCamera() {
         }
         return;
     }
-    context->rtCamera = World::Com<ResCom>()->miniLayerRT;
+    context->rtCamera = CameraPicture(true);
     context->rtTemp = miniViewFocusRT;
     BlendPageCamera(*context, isFocusMode ? miniViewFocusRT : miniViewRT);
+}
+
+Shared<RenderTarget> PaintingCom::CameraPicture(bool mini) const {
+    const ResCom& resources = *World::Com<ResCom>();
+    if (isFocusMode) return mini ? resources.miniLayerFocusRT : resources.mainLayerFocusRT;
+    return mini ? resources.miniLayerRT : resources.mainLayerRT;
 }
 
 void PaintingCom::BlendPageCamera(PipelineContext& ctx, const Shared<RenderTarget>& view) {
@@ -229,11 +235,11 @@ void PaintingCom::BlendCorrectFinPage() {
     if (!context || !context->rtDstBlend || !tempPaintingMsg) return LogError("There is no page to finish");
     PipelineContext& ctx = *context;
     ctx.activeIndex = activeIndex;
-    ctx.rtCamera = World::Com<ResCom>()->mainLayerRT;
     pb::KuvoLayer2D& root = *tempPaintingMsg->mutable_kuvolayer();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (IsManga() && isFocusMode) {
         // The render goes over the page's own layers, not over what the last live frame left behind.
+        ctx.rtCamera = CameraPicture(false);
         ctx.rtTemp = mainViewFocusRT;
         if (ctx.rtTemp && bomTex && topTex) {
             Gpu::Blit(bomTex, ctx.rtDstBlend);
@@ -242,6 +248,7 @@ void PaintingCom::BlendCorrectFinPage() {
         }
     }
     // A comic page's whole final page is made in focus mode too: the view shows its panel, a capture the page.
+    ctx.rtCamera = World::Com<ResCom>()->mainLayerRT;
     Painting::BlendFinPagePipeline().Blend(ctx, root);
     if (IsManga()) {
         // The view shows its target as it is, so the painted values are made linear on the way.

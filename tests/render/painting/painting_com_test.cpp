@@ -856,6 +856,26 @@ TEST_F(PanelPage, InFocusModeTheFinalPageKeepsTheLayersAboveTheRender) {
     EXPECT_THAT(finished.At(50, 200), IsColor(kGreen)) << "resting";
 }
 
+// The view that shows the panel alone is mostly larger than the panel is on the page: the camera draws it at the
+// view's size, and the panel fills the view, live and at rest.
+TEST_F(PanelPage, FocusModeShowsThePanelAtTheSizeOfItsView) {
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 600, "height": 800}})");
+    RunFrames(3);
+    const Image live = painting.mainViewFocusRT->Read();
+    SavePicture("focus-twice", live);
+    ASSERT_EQ(live.width, 600);
+    EXPECT_THAT(live.At(290, 790), IsColor(kGreen)) << "the layer above the render over the view's left half";
+    const FloatImage render = World::Com<ResCom>()->mainLayerFocusRT->ReadFloats();
+    EXPECT_THAT(live.At(450, 400), IsColor(ToColor32(render.At(450, 400)), 2)) << "the render, pixel for pixel";
+    EXPECT_THAT(live.At(590, 790), IsColor(ToColor32(render.At(590, 790)), 2));
+
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    const Image finished = painting.mainViewFocusRT->Read();
+    EXPECT_THAT(finished.At(290, 790), IsColor(kGreen));
+    EXPECT_THAT(finished.At(590, 790), IsColor(kBlue)) << "the page behind the scene, to the view's far corner";
+}
+
 TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
     Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
