@@ -876,6 +876,31 @@ TEST_F(PanelPage, FocusModeShowsThePanelAtTheSizeOfItsView) {
     EXPECT_THAT(finished.At(590, 790), IsColor(kBlue)) << "the page behind the scene, to the view's far corner";
 }
 
+// The host turns the page while the view shows a panel alone: the next page's panel is shown alone at once, as a
+// focus request would show it, and not the whole page squeezed into the view laid out for the panel.
+TEST_F(PanelPage, AComicPageOpenedInFocusModeShowsItsPanelInFocus) {
+    Focus(true);
+    RunFrames(3);
+    // A red page whose panel has the focus view's shape, yellow above the render on its left half.
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [200, 600, 350, 600, 350, 800, 200, 800],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1},
+                       {"visible": true, "opacity": 1, "bgColor": {"r": 255, "g": 255, "a": 255}, "shape": "Quad",
+                        "mask": [200, 600, 275, 600, 275, 800, 200, 800]}]}]}})"));
+    RunFrames(3);
+    ASSERT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewFocusRT);
+    EXPECT_EQ(view.cameraMain()->target, World::Com<ResCom>()->mainCameraForcusRT);
+    const Image opened = painting.mainViewFocusRT->Read();
+    SavePicture("focus-next-page", opened);
+    EXPECT_THAT(opened.At(50, 200), IsColor({255, 255, 0, 255})) << "the new page's layer above the render";
+    Focus(true);
+    RunFrames(3);
+    EXPECT_EQ(Difference(opened, painting.mainViewFocusRT->Read()), 0) << "as a focus request shows the page";
+}
+
 TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
     Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
         "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
