@@ -106,6 +106,8 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     pb::OpenPainting& page = *tempPaintingMsg;
     // The final image of the page before stays for a loading cover, but is no picture of this one.
     isFinOfOpenPage = false;
+    // Only a comic page shows a panel alone; any other page leaves focus mode, which a request for it cannot end.
+    if (!IsManga()) isFocusMode = false;
     Log(" Page W: {}   H:{}", page.pagesize().width(), page.pagesize().height());
     if (shotcut) shotcut->shotcutSize = {page.pagesize().width(), page.pagesize().height()};
     preLoadTexDone = false;

@@ -899,6 +899,14 @@ TEST_F(PanelPage, AComicPageOpenedInFocusModeShowsItsPanelInFocus) {
     Focus(true);
     RunFrames(3);
     EXPECT_EQ(Difference(opened, painting.mainViewFocusRT->Read()), 0) << "as a focus request shows the page";
+
+    // An illustration has no focus mode, so the comic page after it is shown whole.
+    const pb::OpenPainting comic = *painting.GetOpenPainting();
+    Open(BlendedPage({540, 960}, {}, {}));
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 300, "height": 400}})");
+    Open(comic);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+    EXPECT_EQ(view.cameraMain()->target, World::Com<ResCom>()->mainCameraRT);
 }
 
 TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
