@@ -35,6 +35,8 @@ void PaintingCom::OnCreate() {
     Listen(pb::Command::PipelineSetData, &PaintingCom::PipelineSeting);
     Listen(pb::Command::LoadingCovert, &PaintingCom::LoadingCovert);
     World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) { OnPreLoadScene(); });
+    // The host covers the view while it loads a scene, which brings new view layers: the cover goes on showing there.
+    World::Com<SceneCom>()->finLoadScene.Add(this, [this](const std::string&) { ShowLoadingCover(); });
     const Ref<InputCom> input = World::Com<InputCom>();
     input->tickTimeout.Add(this, [this] { InputStop(); });
     input->tickReset.Add(this, [this] { InputReset(); });
@@ -56,7 +58,8 @@ void PaintingCom::OnPreLoadScene() {
     preLoadTexDone = false;
     tmpTex2Ds->clear();
     mirroredAs_.clear();
-    topTex = bomTexFin = tex2dFin = covertTex = nullptr;
+    // The loading cover stays, as it is meant to hide the load until the host takes it away.
+    topTex = bomTexFin = tex2dFin = nullptr;
     bomTex = nullptr;
     if (context) context->Release();
     context = nullptr;
@@ -88,11 +91,17 @@ void PaintingCom::PipelineSeting(const pb::PipelineSetData& request) {
 void PaintingCom::LoadingCovert(const pb::LoadingCovert& request) {
     covertTex = nullptr;
     if (request.on() && tex2dFin) covertTex = MakeShared<Texture2D>(tex2dFin->Pixels(), tex2dFin->Format());
+    isCoverOn_ = request.on();
+    if (!World::Com<LayerCom>()->layers) return LogError("LoadingCovert needs a scene");
+    ShowLoadingCover();
+}
+
+void PaintingCom::ShowLoadingCover() {
     const Ref<LayerCom> layers = World::Com<LayerCom>();
-    if (!layers->layers) return LogError("LoadingCovert needs a scene");
+    if (!layers->layers) return;
     RawImage& cover = *layers->layers->loadingCovert;
-    cover.texture = covertTex;
-    cover.GetObject().SetActive(request.on());
+    ShowTexture(cover, covertTex);
+    cover.GetObject().SetActive(isCoverOn_);
 }
 
 void PaintingCom::BlendDisplayMask(int mask) {

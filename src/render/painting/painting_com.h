@@ -207,6 +207,8 @@ private:
     void SetCamera(const pb::SetCamera& request);
     void PipelineSeting(const pb::PipelineSetData& request);
     void LoadingCovert(const pb::LoadingCovert& request);
+    /// Shows the loading cover in the view layers, or hides it, as the host last asked.
+    void ShowLoadingCover();
 
     // Blending
     void SetViewModeRecv(const pb::SetViewMode& request);
@@ -221,6 +223,7 @@ private:
     void StopLive();
 
     RoutineHandle loading_, finishing_;
+    bool isCoverOn_ = false;
     std::map<std::string, std::pair<bool, bool>> mirroredAs_;  // How each cached picture is turned, in x and y.
 };
 

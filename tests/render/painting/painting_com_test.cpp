@@ -786,6 +786,24 @@ TEST_F(DrawnPage, APageOpenedOverARestingOneIsShownLive) {
     }
 }
 
+// The host covers the view while it loads a scene, which makes the view layers anew: the still of the red page shows
+// over the new scene until the host takes it away.
+TEST_F(DrawnPage, TheLoadingCoverShowsTheFinalPageUntilItIsTakenAway) {
+    Open(BlendedPage({540, 960}, {}, {}));
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    Send<pb::LoadingCovert>(R"({"on": true})");
+    NewScene();
+    RunFrames(2);
+    EXPECT_THAT(ReadScreen().At(270, 700), IsColor(kRed)) << "the cover, over the scene loaded";
+    Send<pb::LoadingCovert>(R"({"on": false})");
+    RunFrames(2);
+    EXPECT_THAT(ReadScreen().At(270, 700), Not(IsColor(kRed, 40)));
+    NewScene();
+    EXPECT_FALSE(view.layers->loadingCovert->GetObject().IsActive());
+}
+
 /// A comic page, blue, with a box in view. Green lies above the render over the left half of its 300 by 400 panel.
 class PanelPage : public DrawnPage {
 protected:
