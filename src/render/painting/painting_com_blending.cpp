@@ -1,3 +1,4 @@
+#include "animation/timeline/time_line_com.h"
 #include "common/tools/utils.h"
 #include "core/resources/res_com.h"
 #include "platform/graphics/gpu.h"
@@ -171,6 +172,8 @@ void PaintingCom::BlendPageCamera(PipelineContext& ctx, const Shared<RenderTarge
 
 void PaintingCom::InputStop() {
     if (!preLoadTexDone || !World::Com<LayerCom>()->IsViewModeCamera() || !autoFin) return;
+    // The timeline plays without input: the view goes on showing it, and rests once input after it has stopped.
+    if (TimeLineCom::isPlaying()) return;
     StopLive();
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "animation/commands/kuvo_play_utils.h"
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "platform/image/codecs.h"
@@ -425,6 +426,22 @@ TEST_F(FinalPage, RestingTurnsTheViewToTheFinalPageAndInputBringsItBack) {
     EXPECT_FALSE(painting.isStopping);
     EXPECT_TRUE(view.layers->curView->topCameraLayer->GetObject().IsActive());
     EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, World::Com<ResCom>()->mainLayerRT);
+}
+
+// Playback runs without input: the view goes on playing instead of resting on a still, and rests once input has
+// stopped after it.
+TEST_F(FinalPage, ThePlayingTimelineIsShownLive) {
+    KuvoPlayUtils::Play();
+    Rest();
+    RunFrames(3);
+    EXPECT_FALSE(painting.isStopping);
+    EXPECT_FALSE(painting.tex2dFin);
+    KuvoPlayUtils::Pause();
+    Touch();
+    Rest();
+    RunFrames(3);
+    EXPECT_TRUE(painting.isStopping);
+    EXPECT_TRUE(painting.tex2dFin);
 }
 
 TEST_F(FinalPage, APlainPageOpenedOverAFinalPageShowsTheCameraLive) {
