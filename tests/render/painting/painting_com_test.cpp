@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "animation/commands/kuvo_play_utils.h"
+#include "animation/recording/record_com.h"
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "platform/image/codecs.h"
@@ -801,6 +802,26 @@ TEST_F(DrawnPage, APageOpenedOverARestingOneIsShownLive) {
         EXPECT_THAT(ToColor32(painting.mainViewRT->ReadFloats().At(10, 10)), IsColor(colour))
             << "the page around the panel";
     }
+}
+
+// A recording is made without input and may last far longer than the rest before a final page: its frames are the
+// live scene's throughout, none drawn with the final page's layers alone.
+TEST_F(DrawnPage, NoFinalPageIsMadeWhileARecordingRuns) {
+    Open(BlendedPage({64, 64}, {}, {}));
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 64, "height": 64}})");
+    Send(pb::Command::RecordSetData, Msg<pb::RecordData>(R"({"operType": "Set", "recordWidth": 64,
+        "recordHeight": 64, "recordBeginFrame": 0, "recordEndFrame": 90, "recordFrameSpace": 1,
+        "recordFrameRate": 24})"));
+    pb::RecordOpeartion record;
+    record.set_savepath(DataPath("video.mp4"));
+    Send(record);
+    bool finishedDuring = false;
+    while (World::Com<RecordCom>()->isRecording) {
+        RunFrames();
+        finishedDuring = finishedDuring || painting.isFinPageBlending;
+    }
+    EXPECT_FALSE(finishedDuring);
+    Await(pb::Command::RecordOpeartion);
 }
 
 // The host covers the view while it loads a scene, which makes the view layers anew: the still of the red page shows
