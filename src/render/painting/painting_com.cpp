@@ -136,15 +136,15 @@ Vec2Int HollowSize(int width, int height, int w, int h) {
     return {ToInt(w * scale), ToInt(h * scale)};
 }
 
-/// A camera's frame as a view that shows the open page whole sees it, in an `image` laid over the view: a frame in
-/// pixels is measured on the page, which is what a masked capture cuts, and is scaled with the page.
-Vec2Int FrameOnView(const std::optional<pb::OpenPainting>& open, Vec2 view, Vec2Int image, int w, int h) {
+/// A camera's frame as the view sees it, in an `image` laid over the view: a frame in pixels is measured on the page,
+/// which is what a masked capture cuts, and is scaled with the part of the page that the view shows, `shown` pixels of
+/// it: the whole page, or a comic panel alone in focus mode.
+Vec2Int FrameOnView(const std::optional<pb::OpenPainting>& open, Vec2 shown, Vec2 view, Vec2Int image, int w, int h) {
     const Vec2Int fitted = HollowSize(image.x, image.y, w, h);
     if (!open || IsProportion(w, h)) return fitted;
-    const pb::Size& page = open->pagesize();
-    if (page.width() < 1 || page.height() < 1) return fitted;
-    return {RoundToInt(std::min(w, ToInt(page.width())) * view.x / page.width()),
-            RoundToInt(std::min(h, ToInt(page.height())) * view.y / page.height())};
+    if (shown.x < 1 || shown.y < 1) return fitted;
+    return {RoundToInt(std::min(w, ToInt(shown.x)) * view.x / shown.x),
+            RoundToInt(std::min(h, ToInt(shown.y)) * view.y / shown.y)};
 }
 
 /// The free view's frame, whose pixels are the screen's, over which the main view shows it, in an `image` laid over a
@@ -175,6 +175,12 @@ pb::KuvoLayer2D HollowNode(float opacity) {
 
 }  // namespace
 
+Vec2 PaintingCom::ShownPageSize() const {
+    if (!tempPaintingMsg) return {};
+    if (IsManga() && isFocusMode) return curGridRect.Size();
+    return {tempPaintingMsg->pagesize().width(), tempPaintingMsg->pagesize().height()};
+}
+
 void PaintingCom::SetHollowMaskNode(pb::KuvoLayer2D& node, int width, int height, int w, int h) {
     while (node.mask_size() < 8) node.add_mask(0);
     const float x0 = (width - w) / 2.0f, y0 = (height - h) / 2.0f;
@@ -195,7 +201,7 @@ Shared<Texture> PaintingCom::CreateHollowOutImage(int w, int h, bool, float opac
     // A frame in pixels is measured on the page, which is what a masked capture cuts, and the camera view shows the
     // page at the view's size: the frame on the screen is scaled with it, so that it shows what the capture keeps.
     const Vec2Int hollow = World::Com<LayerCom>()->IsViewModeCamera()
-                               ? FrameOnView(GetOpenPainting(), view, {width, height}, w, h)
+                               ? FrameOnView(GetOpenPainting(), ShownPageSize(), view, {width, height}, w, h)
                                : HollowSize(width, height, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetHollowMaskNode(node, width, height, hollow.x, hollow.y);
@@ -214,7 +220,7 @@ Shared<Texture> PaintingCom::CreateMiniHollowOutImage(int w, int h, float opacit
     // The mini view shows a virtual camera's whole picture, so its frame is scaled from the page as the main view's,
     // and the free view's from the screen.
     const Vec2Int hollow = isDefault ? ScreenFrameOnView(view.y, {width, height}, w, h)
-                                     : FrameOnView(GetOpenPainting(), view, {width, height}, w, h);
+                                     : FrameOnView(GetOpenPainting(), ShownPageSize(), view, {width, height}, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetMiniHollowMaskNode(node, width, height, hollow.x, hollow.y, isDefault);
     return DrawHollowOut(width, height, node);

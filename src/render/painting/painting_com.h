@@ -168,6 +168,9 @@ public:
     void ShotCutPng(std::function<void(Shared<Texture2D>)> callback);
 
 private:
+    /// How much of the page the camera's view shows, in its pixels: the panel alone of a comic page in focus mode, else
+    /// the whole page; none without a page.
+    Vec2 ShownPageSize() const;
     bool IsType(pb::OpenPainting::PaintingType type) const {
         return tempPaintingMsg && tempPaintingMsg->type() == type;
     }

@@ -932,6 +932,23 @@ TEST_F(PanelPage, FocusModeShowsThePanelAtTheSizeOfItsView) {
     EXPECT_THAT(finished.At(590, 790), IsColor(kBlue)) << "the page behind the scene, to the view's far corner";
 }
 
+// A frame of a quarter of the 300 by 400 panel, shown alone in a view twice as large: a quarter of the view.
+TEST_F(PanelPage, InFocusModeAHollowOutFrameIsScaledWithThePanel) {
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 600, "height": 800}})");
+    const auto image = std::dynamic_pointer_cast<Texture2D>(painting.CreateHollowOutImage(150, 200, false, 1));
+    ASSERT_EQ(image->Size(), Vec2Int(600, 800));
+    // The hole spans x 150 to 450 and y 200 to 600.
+    const Image& mask = image->Pixels();
+    for (const auto& [at, alpha] : {std::pair{Vec2Int{160, 400}, 0},
+                                    {{140, 400}, 255},
+                                    {{440, 400}, 0},
+                                    {{460, 400}, 255},
+                                    {{300, 590}, 0},
+                                    {{300, 610}, 255}}) {
+        EXPECT_EQ(mask.At(at.x, at.y).a, alpha) << at.x << ", " << at.y;
+    }
+}
+
 // The host turns the page while the view shows a panel alone: the next page's panel is shown alone at once, as a
 // focus request would show it, and not the whole page squeezed into the view laid out for the panel.
 TEST_F(PanelPage, AComicPageOpenedInFocusModeShowsItsPanelInFocus) {
