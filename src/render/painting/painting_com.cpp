@@ -35,6 +35,8 @@ void PaintingCom::OnCreate() {
     Listen(pb::Command::PipelineSetData, &PaintingCom::PipelineSeting);
     Listen(pb::Command::LoadingCovert, &PaintingCom::LoadingCovert);
     World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) { OnPreLoadScene(); });
+    // The host covers the view while it loads a scene, which brings new view layers: the cover goes on showing there.
+    World::Com<SceneCom>()->finLoadScene.Add(this, [this](const std::string&) { ShowLoadingCover(); });
     const Ref<InputCom> input = World::Com<InputCom>();
     input->tickTimeout.Add(this, [this] { InputStop(); });
     input->tickReset.Add(this, [this] { InputReset(); });
@@ -56,7 +58,8 @@ void PaintingCom::OnPreLoadScene() {
     preLoadTexDone = false;
     tmpTex2Ds->clear();
     mirroredAs_.clear();
-    topTex = bomTexFin = tex2dFin = covertTex = nullptr;
+    // The loading cover stays, as it is meant to hide the load until the host takes it away.
+    topTex = bomTexFin = tex2dFin = nullptr;
     bomTex = nullptr;
     if (context) context->Release();
     context = nullptr;
@@ -88,11 +91,17 @@ void PaintingCom::PipelineSeting(const pb::PipelineSetData& request) {
 void PaintingCom::LoadingCovert(const pb::LoadingCovert& request) {
     covertTex = nullptr;
     if (request.on() && tex2dFin) covertTex = MakeShared<Texture2D>(tex2dFin->Pixels(), tex2dFin->Format());
+    isCoverOn_ = request.on();
+    if (!World::Com<LayerCom>()->layers) return LogError("LoadingCovert needs a scene");
+    ShowLoadingCover();
+}
+
+void PaintingCom::ShowLoadingCover() {
     const Ref<LayerCom> layers = World::Com<LayerCom>();
-    if (!layers->layers) return LogError("LoadingCovert needs a scene");
+    if (!layers->layers) return;
     RawImage& cover = *layers->layers->loadingCovert;
-    cover.texture = covertTex;
-    cover.GetObject().SetActive(request.on());
+    ShowTexture(cover, covertTex);
+    cover.GetObject().SetActive(isCoverOn_);
 }
 
 void PaintingCom::BlendDisplayMask(int mask) {
@@ -127,18 +136,14 @@ Vec2Int HollowSize(int width, int height, int w, int h) {
     return {ToInt(w * scale), ToInt(h * scale)};
 }
 
-/// A camera's frame as a view that shows the open page whole sees it, in an `image` laid over the view: a frame in
-/// pixels is measured on the page, which is what a masked capture cuts, and is scaled with the page.
-Vec2Int FrameOnView(Vec2 page, Vec2 view, Vec2Int image, int w, int h) {
+/// A camera's frame as the view sees it, in an `image` laid over the view: a frame in pixels is measured on what the
+/// view shows whole, `shown` pixels of it (the page, a comic panel alone in focus mode, or without a page the camera's
+/// own picture), which is what a masked capture cuts, and is scaled with it.
+Vec2Int FrameOnView(Vec2 shown, Vec2 view, Vec2Int image, int w, int h) {
     const Vec2Int fitted = HollowSize(image.x, image.y, w, h);
-    if (IsProportion(w, h) || page.x < 1 || page.y < 1) return fitted;
-    return {RoundToInt(std::min(w, ToInt(page.x)) * view.x / page.x),
-            RoundToInt(std::min(h, ToInt(page.y)) * view.y / page.y)};
-}
-
-Vec2Int FrameOnView(const std::optional<pb::OpenPainting>& open, Vec2 view, Vec2Int image, int w, int h) {
-    const Vec2 page = open ? Vec2{open->pagesize().width(), open->pagesize().height()} : Vec2{};
-    return FrameOnView(page, view, image, w, h);
+    if (IsProportion(w, h) || shown.x < 1 || shown.y < 1) return fitted;
+    return {RoundToInt(std::min(w, ToInt(shown.x)) * view.x / shown.x),
+            RoundToInt(std::min(h, ToInt(shown.y)) * view.y / shown.y)};
 }
 
 /// The free view's frame, whose pixels are the screen's, over which the main view shows it, in an `image` laid over a
@@ -169,6 +174,12 @@ pb::KuvoLayer2D HollowNode(float opacity) {
 
 }  // namespace
 
+Vec2 PaintingCom::ShownPageSize() const {
+    if (!tempPaintingMsg) return {};
+    if (IsManga() && isFocusMode) return curGridRect.Size();
+    return {tempPaintingMsg->pagesize().width(), tempPaintingMsg->pagesize().height()};
+}
+
 void PaintingCom::SetHollowMaskNode(pb::KuvoLayer2D& node, int width, int height, int w, int h) {
     while (node.mask_size() < 8) node.add_mask(0);
     const float x0 = (width - w) / 2.0f, y0 = (height - h) / 2.0f;
@@ -189,7 +200,7 @@ Shared<Texture> PaintingCom::CreateHollowOutImage(int w, int h, bool, float opac
     // A frame in pixels is measured on the page, which is what a masked capture cuts, and the camera view shows the
     // page at the view's size: the frame on the screen is scaled with it, so that it shows what the capture keeps.
     const Vec2Int hollow = World::Com<LayerCom>()->IsViewModeCamera()
-                               ? FrameOnView(GetOpenPainting(), view, {width, height}, w, h)
+                               ? FrameOnView(GetOpenPainting() ? ShownPageSize() : Vec2{}, view, {width, height}, w, h)
                                : HollowSize(width, height, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetHollowMaskNode(node, width, height, hollow.x, hollow.y);
@@ -211,7 +222,7 @@ Shared<Texture> PaintingCom::CreateMiniHollowOutImage(int w, int h, float opacit
     const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT;
     const Vec2 ownPicture = picture ? ToVec2(picture->Size()) : Vec2{};
     const Vec2Int hollow = isDefault           ? ScreenFrameOnView(view.y, {width, height}, w, h)
-                           : GetOpenPainting() ? FrameOnView(GetOpenPainting(), view, {width, height}, w, h)
+                           : GetOpenPainting() ? FrameOnView(ShownPageSize(), view, {width, height}, w, h)
                                                : FrameOnView(ownPicture, view, {width, height}, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetMiniHollowMaskNode(node, width, height, hollow.x, hollow.y, isDefault);

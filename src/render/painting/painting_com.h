@@ -174,6 +174,9 @@ public:
     void ShotCutPng(std::function<void(Shared<Texture2D>)> callback);
 
 private:
+    /// How much of the page the camera's view shows, in its pixels: the panel alone of a comic page in focus mode, else
+    /// the whole page; none without a page.
+    Vec2 ShownPageSize() const;
     bool IsType(pb::OpenPainting::PaintingType type) const {
         return tempPaintingMsg && tempPaintingMsg->type() == type;
     }
@@ -213,6 +216,8 @@ private:
     void SetCamera(const pb::SetCamera& request);
     void PipelineSeting(const pb::PipelineSetData& request);
     void LoadingCovert(const pb::LoadingCovert& request);
+    /// Shows the loading cover in the view layers, or hides it, as the host last asked.
+    void ShowLoadingCover();
 
     // Blending
     void SetViewModeRecv(const pb::SetViewMode& request);
@@ -224,6 +229,7 @@ private:
     void StopLive();
 
     RoutineHandle loading_, finishing_;
+    bool isCoverOn_ = false;
     std::map<std::string, std::pair<bool, bool>> mirroredAs_;  // How each cached picture is turned, in x and y.
 };
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "animation/recording/record_com.h"
+#include "animation/timeline/time_line_com.h"
 #include "common/tools/utils.h"
 #include "core/resources/res_com.h"
 #include "platform/graphics/gpu.h"
@@ -197,6 +199,9 @@ void PaintingCom::BlendPageCamera(PipelineContext& ctx, const Shared<RenderTarge
 
 void PaintingCom::InputStop() {
     if (!preLoadTexDone || !World::Com<LayerCom>()->IsViewModeCamera() || !autoFin) return;
+    // The timeline plays, and a recording poses it frame by frame, without input: the view goes on showing it live,
+    // and rests once input after it has stopped. A final page would draw a recorded frame with its layers alone.
+    if (TimeLineCom::isPlaying() || World::Com<RecordCom>()->isRecording) return;
     StopLive();
 }
 

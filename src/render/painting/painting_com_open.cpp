@@ -106,6 +106,8 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     pb::OpenPainting& page = *tempPaintingMsg;
     // The final image of the page before stays for a loading cover, but is no picture of this one.
     isFinOfOpenPage = false;
+    // Only a comic page shows a panel alone; any other page leaves focus mode, which a request for it cannot end.
+    if (!IsManga()) isFocusMode = false;
     Log(" Page W: {}   H:{}", page.pagesize().width(), page.pagesize().height());
     if (shotcut) shotcut->shotcutSize = {page.pagesize().width(), page.pagesize().height()};
     preLoadTexDone = false;
@@ -191,10 +193,14 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
 
     if (IsManga()) {
         CreatePAPRenderTex(width, height);
+        // Focus mode outlasts the page: the view stays laid out for a panel alone until the host leaves it, so the new
+        // page's panel is drawn and shown at the focus size, as the page before was.
+        const bool inFocus = isFocusMode && mainViewFocusRT;
+        if (inFocus) resources->CreateMainCameraFocusRT(mainViewFocusRT->Width(), mainViewFocusRT->Height());
         // The page is blended into the view only in the camera's view; the free view keeps showing its own camera.
-        layers->SetMainCameraRT(layers->IsViewModeCamera() ? Shared<Texture>(mainViewRT)
+        layers->SetMainCameraRT(layers->IsViewModeCamera() ? Shared<Texture>(inFocus ? mainViewFocusRT : mainViewRT)
                                                            : Shared<Texture>(resources->deputyCameraRT));
-        layers->SetMiniCameraRT(miniViewRT);
+        layers->SetMiniCameraRT(inFocus ? miniViewFocusRT : miniViewRT);
         TintLiveRender(1);
     } else {
         if (isFreeView) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "animation/commands/kuvo_play_utils.h"
+#include "animation/recording/record_com.h"
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
 #include "platform/image/codecs.h"
@@ -427,6 +429,22 @@ TEST_F(FinalPage, RestingTurnsTheViewToTheFinalPageAndInputBringsItBack) {
     EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, World::Com<ResCom>()->mainLayerRT);
 }
 
+// Playback runs without input: the view goes on playing instead of resting on a still, and rests once input has
+// stopped after it.
+TEST_F(FinalPage, ThePlayingTimelineIsShownLive) {
+    KuvoPlayUtils::Play();
+    Rest();
+    RunFrames(3);
+    EXPECT_FALSE(painting.isStopping);
+    EXPECT_FALSE(painting.tex2dFin);
+    KuvoPlayUtils::Pause();
+    Touch();
+    Rest();
+    RunFrames(3);
+    EXPECT_TRUE(painting.isStopping);
+    EXPECT_TRUE(painting.tex2dFin);
+}
+
 TEST_F(FinalPage, APlainPageOpenedOverAFinalPageShowsTheCameraLive) {
     for (const char* type : {"Normal", "Manga"}) {
         SCOPED_TRACE(type);
@@ -786,6 +804,44 @@ TEST_F(DrawnPage, APageOpenedOverARestingOneIsShownLive) {
     }
 }
 
+// A recording is made without input and may last far longer than the rest before a final page: its frames are the
+// live scene's throughout, none drawn with the final page's layers alone.
+TEST_F(DrawnPage, NoFinalPageIsMadeWhileARecordingRuns) {
+    Open(BlendedPage({64, 64}, {}, {}));
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 64, "height": 64}})");
+    Send(pb::Command::RecordSetData, Msg<pb::RecordData>(R"({"operType": "Set", "recordWidth": 64,
+        "recordHeight": 64, "recordBeginFrame": 0, "recordEndFrame": 90, "recordFrameSpace": 1,
+        "recordFrameRate": 24})"));
+    pb::RecordOpeartion record;
+    record.set_savepath(DataPath("video.mp4"));
+    Send(record);
+    bool finishedDuring = false;
+    while (World::Com<RecordCom>()->isRecording) {
+        RunFrames();
+        finishedDuring = finishedDuring || painting.isFinPageBlending;
+    }
+    EXPECT_FALSE(finishedDuring);
+    Await(pb::Command::RecordOpeartion);
+}
+
+// The host covers the view while it loads a scene, which makes the view layers anew: the still of the red page shows
+// over the new scene until the host takes it away.
+TEST_F(DrawnPage, TheLoadingCoverShowsTheFinalPageUntilItIsTakenAway) {
+    Open(BlendedPage({540, 960}, {}, {}));
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    Send<pb::LoadingCovert>(R"({"on": true})");
+    NewScene();
+    RunFrames(2);
+    EXPECT_THAT(ReadScreen().At(270, 700), IsColor(kRed)) << "the cover, over the scene loaded";
+    Send<pb::LoadingCovert>(R"({"on": false})");
+    RunFrames(2);
+    EXPECT_THAT(ReadScreen().At(270, 700), Not(IsColor(kRed, 40)));
+    NewScene();
+    EXPECT_FALSE(view.layers->loadingCovert->GetObject().IsActive());
+}
+
 /// A comic page, blue, with a box in view. Green lies above the render over the left half of its 300 by 400 panel.
 class PanelPage : public DrawnPage {
 protected:
@@ -918,6 +974,76 @@ TEST_F(DrawnPage, AFocusViewOfOtherProportionsShowsThePageUnderItsPanelBehindThe
     SavePicture("focus-wide", live);
     EXPECT_EQ(CountPixels(live, kRed, 40), 0) << "the red panel lies below the render's panel, out of the view";
     EXPECT_GT(CountPixels(live, kBlue, 40), live.width * live.height / 2) << "the page under the panel";
+}
+
+// The view that shows the panel alone is mostly larger than the panel is on the page: the camera draws it at the
+// view's size, and the panel fills the view, live and at rest.
+TEST_F(PanelPage, FocusModeShowsThePanelAtTheSizeOfItsView) {
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 600, "height": 800}})");
+    RunFrames(3);
+    const Image live = painting.mainViewFocusRT->Read();
+    SavePicture("focus-twice", live);
+    ASSERT_EQ(live.width, 600);
+    EXPECT_THAT(live.At(290, 790), IsColor(kGreen)) << "the layer above the render over the view's left half";
+    const FloatImage render = painting.mainLayerFocusRT->ReadFloats();
+    EXPECT_THAT(live.At(450, 400), IsColor(ToColor32(render.At(450, 400)), 2)) << "the render, pixel for pixel";
+    EXPECT_THAT(live.At(590, 790), IsColor(ToColor32(render.At(590, 790)), 2));
+
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    const Image finished = painting.mainViewFocusRT->Read();
+    EXPECT_THAT(finished.At(290, 790), IsColor(kGreen));
+    EXPECT_THAT(finished.At(590, 790), IsColor(kBlue)) << "the page behind the scene, to the view's far corner";
+}
+
+// A frame of a quarter of the 300 by 400 panel, shown alone in a view twice as large: a quarter of the view.
+TEST_F(PanelPage, InFocusModeAHollowOutFrameIsScaledWithThePanel) {
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 600, "height": 800}})");
+    const auto image = std::dynamic_pointer_cast<Texture2D>(painting.CreateHollowOutImage(150, 200, false, 1));
+    ASSERT_EQ(image->Size(), Vec2Int(600, 800));
+    // The hole spans x 150 to 450 and y 200 to 600.
+    const Image& mask = image->Pixels();
+    for (const auto& [at, alpha] : {std::pair{Vec2Int{160, 400}, 0},
+                                    {{140, 400}, 255},
+                                    {{440, 400}, 0},
+                                    {{460, 400}, 255},
+                                    {{300, 590}, 0},
+                                    {{300, 610}, 255}}) {
+        EXPECT_EQ(mask.At(at.x, at.y).a, alpha) << at.x << ", " << at.y;
+    }
+}
+
+// The host turns the page while the view shows a panel alone: the next page's panel is shown alone at once, as a
+// focus request would show it, and not the whole page squeezed into the view laid out for the panel.
+TEST_F(PanelPage, AComicPageOpenedInFocusModeShowsItsPanelInFocus) {
+    Focus(true);
+    RunFrames(3);
+    // A red page whose panel has the focus view's shape, yellow above the render on its left half.
+    Open(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [200, 600, 350, 600, 350, 800, 200, 800],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1},
+                       {"visible": true, "opacity": 1, "bgColor": {"r": 255, "g": 255, "a": 255}, "shape": "Quad",
+                        "mask": [200, 600, 275, 600, 275, 800, 200, 800]}]}]}})"));
+    RunFrames(3);
+    ASSERT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewFocusRT);
+    EXPECT_EQ(view.cameraMain()->target, World::Com<ResCom>()->mainCameraForcusRT);
+    const Image opened = painting.mainViewFocusRT->Read();
+    SavePicture("focus-next-page", opened);
+    EXPECT_THAT(opened.At(50, 200), IsColor({255, 255, 0, 255})) << "the new page's layer above the render";
+    Focus(true);
+    RunFrames(3);
+    EXPECT_EQ(Difference(opened, painting.mainViewFocusRT->Read()), 0) << "as a focus request shows the page";
+
+    // An illustration has no focus mode, so the comic page after it is shown whole.
+    const pb::OpenPainting comic = *painting.GetOpenPainting();
+    Open(BlendedPage({540, 960}, {}, {}));
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 300, "height": 400}})");
+    Open(comic);
+    EXPECT_EQ(view.layers->curView->mainCameraLayer->texture, painting.mainViewRT);
+    EXPECT_EQ(view.cameraMain()->target, World::Com<ResCom>()->mainCameraRT);
 }
 
 TEST_F(DrawnPage, APanelAfterTheRendersShowsOnTheLiveComicPage) {
