@@ -38,8 +38,15 @@ bool IsQualifiedBy(std::string_view shape, std::string_view morph) {
 
 }  // namespace
 
+TolvanePlayer::MorphPlayer::MorphDriver::MorphDriver(Ref<SkinnedMeshRenderer> mesh, int morphIndex)
+    : mesh_(mesh), morphIndex_(morphIndex), weightBefore_(mesh ? mesh->BlendShapeWeight(morphIndex) : 0) {}
+
 void TolvanePlayer::MorphPlayer::MorphDriver::Morph(float weightRate) {
     if (mesh_) mesh_->SetBlendShapeWeight(morphIndex_, weightRate * MorphAmplifier);
+}
+
+void TolvanePlayer::MorphPlayer::MorphDriver::GiveBack() {
+    if (mesh_) mesh_->SetBlendShapeWeight(morphIndex_, weightBefore_);
 }
 
 TolvanePlayer::MorphPlayer::MorphPlayer(SceneObject& model, std::shared_ptr<Kuvo3::VMDReader> vmdReader)
@@ -89,6 +96,11 @@ void TolvanePlayer::MorphPlayer::Morph(int f) {
         if (const std::optional<float> weight = WeightAt(group->FaceKeyFrames, f)) driver.Morph(*weight);
     }
     frameNumber_ = f;
+}
+
+void TolvanePlayer::MorphPlayer::GiveBack() {
+    for (auto& [driver, group] : morphDrivers) driver.GiveBack();
+    frameNumber_ = -1;
 }
 
 }  // namespace Kuvo3

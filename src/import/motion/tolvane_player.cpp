@@ -146,7 +146,9 @@ void TolvanePlayer::Play(std::shared_ptr<Kuvo3::VMDReader> vmdReader, int frameN
     motionFile_.clear();
     lastFrame_ = LastFrameOf(*vmdReader_);
 
-    // The parts of the last motion hold its ghosts, so they all go before anything new is built.
+    // The parts of the last motion hold its ghosts, so they all go before anything new is built. Its faces go back
+    // to how they were, as its bones went back to rest above, before the new motion takes them.
+    if (morphPlayer_) morphPlayer_->GiveBack();
     morphPlayer_.reset();
     upperBodyAnimation_.reset();
     lowerBodyAnimation_.reset();

@@ -223,20 +223,26 @@ public:
     class MorphDriver {
     public:
         static constexpr float MorphAmplifier = 100.0f;
-        MorphDriver(Ref<SkinnedMeshRenderer> mesh, int morphIndex) : mesh_(mesh), morphIndex_(morphIndex) {}
+        MorphDriver(Ref<SkinnedMeshRenderer> mesh, int morphIndex);
         const Ref<SkinnedMeshRenderer>& SkinnedMesh() const { return mesh_; }
         int MorphIndex() const { return morphIndex_; }
         void Morph(float weightRate);
+        /// Sets the blend shape back to the weight that it had when the driver was made.
+        void GiveBack();
 
     private:
         Ref<SkinnedMeshRenderer> mesh_;
         int morphIndex_;
+        float weightBefore_ = 0;
     };
 
     MorphPlayer(SceneObject& model, std::shared_ptr<Kuvo3::VMDReader> vmdReader);
     /// Sets every driven blend shape to its weight at that frame. A weight depends only on the frame and the keys
     /// around it.
     void Morph(int frameNumber);
+    /// Gives every driven blend shape back the weight that it had before this motion drove it, as a new motion is set
+    /// up: a face that the new one does not key then shows as it was, not as the last motion left it.
+    void GiveBack();
     /// The blend-shape names that are driven, with the morph that drives each.
     const std::vector<std::pair<std::string, std::string>>& MorphNames() const { return morphNames_; }
 

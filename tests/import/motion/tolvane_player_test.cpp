@@ -373,6 +373,25 @@ TEST_F(MotionPlayer, ADanceWhoseFaceGoesOnAfterItsLastStepPlaysTheFaceToItsEnd) 
     EXPECT_GT(face->BlendShapeWeight(0), 95);
 }
 
+// A figure's face, like her bones, is the new motion's: what the last motion left on it goes, and the expression that
+// she had before it comes back wherever the new one keys no face.
+TEST_F(MotionPlayer, ANewMotionGivesBackTheFaceThatTheLastOneLeft) {
+    const Ref<SkinnedMeshRenderer> face = AddFace();
+    face->SetBlendShapeWeight(0, 30);
+    Load({.bones = {{"左腕", 0, {}, {}}}, .faces = {{"あ", 0, 0}, {"あ", 10, 1}}});
+    player->JumpToFrame(10);
+    ASSERT_NEAR(face->BlendShapeWeight(0), 100, 0.01);
+
+    Load({.bones = {{"左腕", 0, {}, {}}, {"左腕", 10, {}, Quat::Euler(0, 0, 40)}}});
+    EXPECT_NEAR(face->BlendShapeWeight(0), 30, 0.01) << "the mouth that the last motion opened";
+    player->JumpToFrame(10);
+    EXPECT_NEAR(face->BlendShapeWeight(0), 30, 0.01);
+
+    Load({.bones = {{"左腕", 0, {}, {}}}, .faces = {{"あ", 0, 0.5f}}});
+    player->JumpToFrame(0);
+    EXPECT_NEAR(face->BlendShapeWeight(0), 50, 0.01) << "a motion that keys the face still drives it";
+}
+
 TEST_F(MotionPlayer, DisplayFramesBetweenTwoMotionFramesBlendTheirPoses) {
     Load({.bones = {{"左腕", 0, {}, {}}, {"左腕", 20, {}, Quat::Euler(0, 0, 40)}}});
     const Ref<Transform> arm = animator->GetBone(LeftUpperArm);
