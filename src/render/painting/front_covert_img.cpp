@@ -72,9 +72,9 @@ void FrontCovertImgRenderFeature::Render(RenderStage stage, CameraFrame& frame) 
         blendRT = painting->LayerTarget(isMini);
         if (blendRT) {
             if (painting->IsShotTo2D || painting->isFinPageBlending) {
-                GraphicsUtility::BlitSRT(picture, layer, *material, kForPage, &depth);
+                GraphicsUtility::BlitSRT(picture, blendRT, *material, kForPage, &depth);
             } else {
-                Gpu::Blit(picture, layer);
+                Gpu::Blit(picture, blendRT);
             }
         }
     }
