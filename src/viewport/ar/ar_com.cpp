@@ -469,6 +469,8 @@ void ARCom::Record() {
     // An empty picture is no picture: there is nothing to save.
     const std::optional<Image> picture = TakeCameraImage();
     if (!picture) return;
+    // A video under way keeps the sheets hidden: the photo gives them back as it found them.
+    const bool sheetsShown = planeManager && planeManager->VisualisersActive();
     if (planeManager) planeManager->SetVisualisersActive(false);
     Log("VEXAAR:获取成功");
     try {
@@ -490,7 +492,7 @@ void ARCom::Record() {
         // The overlays stay hidden, as they were when the failure came.
         return LogError("VEXAAR生成出错{}", failure.what());
     }
-    if (planeManager) planeManager->SetVisualisersActive(true);
+    if (sheetsShown) planeManager->SetVisualisersActive(true);
 }
 
 // ---- Video

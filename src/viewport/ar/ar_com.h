@@ -34,6 +34,7 @@ public:
     /// One translucent sheet per tracked plane.
     std::vector<Ref<SceneObject>> Visualisers() const;
     void SetVisualisersActive(bool active);
+    bool VisualisersActive() const { return visualisersActive_; }
 
 private:
     void OnEnable() override;

@@ -783,5 +783,34 @@ TEST_F(ArMode, AVideoStillRecordingWhenArEndsGoesIntoTheGallery) {
     EXPECT_GT(std::filesystem::file_size(video.path()), 0u);
 }
 
+// A photo taken while a video runs gives both: the photo is saved, and the surfaces the device found stay out of the
+// video after it as before.
+TEST_F(ArMode, APhotoTakenDuringAVideoKeepsTheSurfacesOutOfTheVideo) {
+    Enter();
+    const ARCom& tracking = *ARModel::Instance().arCore;
+    const auto shown = [&] {
+        return std::ranges::count_if(tracking.planeManager->Visualisers(),
+                                     [](const Ref<SceneObject>& sheet) { return sheet->IsActive(); });
+    };
+    ASSERT_FALSE(tracking.planeManager->Visualisers().empty());
+    Operate(Op::SetIsVideo, true);
+    RunFrames(3);
+    device->SetCameraImage(Image(4, 2, {90, 90, 90, 255}));
+    Operate(Op::Photograph);
+    EXPECT_TRUE(std::filesystem::exists(dataFolder / "capture.png"));
+    RunFrames(3);
+    EXPECT_EQ(shown(), 0) << "the surfaces came back into the video";
+    ASSERT_TRUE(tracking.IsRecording());
+    Operate(Op::SetIsVideo, false);
+    EXPECT_EQ(shown(), static_cast<int64_t>(tracking.planeManager->Visualisers().size()));
+    const std::filesystem::path gallery = dataFolder / "Gallery" / "Pictures";
+    RunUntil(
+        [&] {
+            return std::ranges::any_of(std::filesystem::directory_iterator(gallery),
+                                       [](const auto& entry) { return entry.path().extension() == ".mp4"; });
+        },
+        "the video");
+}
+
 }  // namespace
 }  // namespace Kuvo3
