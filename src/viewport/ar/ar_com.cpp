@@ -320,6 +320,8 @@ void ARCom::SetHead(bool isOn) {
     const Ref<IKComponent> rig = RigOf(*target);
     if (!isOn) {
         if (!vRIK) return;
+        // The look turns the head on top of the figure's pose, and stopping it gives that pose back.
+        vRIK->FixTransforms();
         vRIK->SetEnabled(false);
         vRIK->target = nullptr;
         if (rig) rig->isVRLook = false;
@@ -341,6 +343,8 @@ void ARCom::SetHead(bool isOn) {
         vRIK->headWeight = 1;
         vRIK->eyesWeight = 1;
     }
+    // The pose to look from is the figure's as it stands now, which may have been changed since the last look.
+    if (!vRIK->IsEnabled()) vRIK->StoreDefaultLocalState();
     vRIK->SetEnabled(true);
     if (const Ref<Camera> camera = ArCamera()) vRIK->target = camera->GetTransform();
     if (rig) rig->isVRLook = true;
@@ -348,6 +352,7 @@ void ARCom::SetHead(bool isOn) {
 
 void ARCom::DiposeIK() {
     for (const Ref<LookAtIk>& look : SceneObject::FindAll<LookAtIk>(Inactive::Include)) {
+        if (look->IsEnabled()) look->FixTransforms();
         if (const Ref<IKComponent> rig = look->GetComponent<IKComponent>()) {
             rig->isVRLook = false;
             Refresh(*rig);

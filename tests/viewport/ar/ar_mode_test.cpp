@@ -6,6 +6,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/material.h"
+#include "platform/humanoid/animator.h"
 #include "platform/ik/look_at_ik.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
@@ -810,6 +811,33 @@ TEST_F(ArMode, APhotoTakenDuringAVideoKeepsTheSurfacesOutOfTheVideo) {
                                        [](const auto& entry) { return entry.path().extension() == ".mp4"; });
         },
         "the video");
+}
+
+// The figure turns its head to the device only while the switch is on and AR lasts: switching off or leaving gives it
+// back the pose it had.
+TEST_F(ArMode, LeavingGivesTheLookingFigureBackItsPose) {
+    Enter();
+    const Ref<GoEntity> figure = World::Com<AssetsCom>()->AddActorWithGameObject(*Figure("figure"), "figure");
+    const Ref<KuvoLab::IKComponent> rig = figure->GetComponentInChildren<KuvoLab::IKComponent>();
+    ASSERT_TRUE(rig && rig->animator);
+    const Ref<Transform> head = rig->animator->GetBone(HumanBone::Head);
+    ASSERT_TRUE(head);
+    RunFrames(3);
+    const Quat before = head->LocalRotation();
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(figure->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    RunFrames(5);
+    ASSERT_GT(Angle(head->LocalRotation(), before), 5.0f) << "the head does not look at the device";
+    Operate(Op::SetIsDir, false);
+    RunFrames(3);
+    EXPECT_LT(Angle(head->LocalRotation(), before), 0.5f) << "switched off";
+
+    Operate(Op::SetIsDir, true);
+    RunFrames(5);
+    ASSERT_GT(Angle(head->LocalRotation(), before), 5.0f) << "the head does not look again";
+    Operate(Op::QuitAR);
+    RunFrames(5);
+    EXPECT_LT(Angle(head->LocalRotation(), before), 0.5f) << "AR left";
 }
 
 }  // namespace
