@@ -31,6 +31,7 @@
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_ar_root.h"
+#include "scene/archive/archive_com.h"
 #include "scene/lights/archive_light.h"
 #include "viewport/ar/ar_event.h"
 #include "viewport/ar/ar_model.h"
@@ -187,6 +188,7 @@ void ARCom::Init() {
     session->SetOcclusion(
         {.environmentDepth = true, .humanDepth = true, .humanStencil = true, .preferEnvironment = true});
     if (planeManager) planeManager->planesChanged.Add(this, &ARCom::OnPlaneChange);
+    World::Com<ArchiveCom>()->describing.Add(this, &ARCom::GiveBackLookedFromPoses);
     ShowScanning(true);
 }
 
@@ -205,6 +207,8 @@ void ARCom::Dispose() {
     RestoreDisplay();
     if (isScanning_) ShowScanning(false);
     if (planeManager) planeManager->planesChanged.Remove(this, &ARCom::OnPlaneChange);
+    if (const Ref<ArchiveCom> archives = World::Com<ArchiveCom>())
+        archives->describing.Remove(this, &ARCom::GiveBackLookedFromPoses);
     if (ARModel::Instance().arCore.Get() == this) ARModel::Instance().arCore = nullptr;
 }
 
@@ -348,6 +352,15 @@ void ARCom::SetHead(bool isOn) {
     vRIK->SetEnabled(true);
     if (const Ref<Camera> camera = ArCamera()) vRIK->target = camera->GetTransform();
     if (rig) rig->isVRLook = true;
+}
+
+// A scene saved while a figure looks at the device keeps the figure's own pose, not the look.
+void ARCom::GiveBackLookedFromPoses() {
+    for (const Ref<LookAtIk>& look : SceneObject::FindAll<LookAtIk>()) {
+        if (!look->IsEnabled()) continue;
+        look->FixTransforms();
+        if (const Ref<IKComponent> rig = look->GetComponent<IKComponent>()) Refresh(*rig);
+    }
 }
 
 void ARCom::DiposeIK() {

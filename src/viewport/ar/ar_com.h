@@ -116,6 +116,8 @@ private:
     /// Gives the scene back the shadows and the sky that it had before the display switches, where nothing else has
     /// changed them since.
     void RestoreDisplay();
+    /// Writes back the pose that each running look started from.
+    void GiveBackLookedFromPoses();
 
     struct ShadowsBefore {
         Ref<Light> light;

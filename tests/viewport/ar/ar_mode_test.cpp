@@ -840,5 +840,34 @@ TEST_F(ArMode, LeavingGivesTheLookingFigureBackItsPose) {
     EXPECT_LT(Angle(head->LocalRotation(), before), 0.5f) << "AR left";
 }
 
+// A scene saved while a figure looks at the device keeps the figure's own pose; the look goes on on the screen.
+TEST_F(ArMode, ASceneSavedWhileAFigureLooksAtTheDeviceKeepsTheFiguresPose) {
+    const auto rig = [] {
+        const auto rigs = SceneObject::FindAll<KuvoLab::IKComponent>();
+        return rigs.size() == 1 && rigs[0]->animator ? rigs[0] : nullptr;
+    };
+    const auto head = [&] { return rig() ? rig()->animator->GetBone(HumanBone::Head) : nullptr; };
+    Enter();
+    Load(Figure("figure"));
+    Send<pb::AddActor>(R"({"id": "figure"})");
+    RunFrames(5);
+    ASSERT_TRUE(head());
+    const Quat before = head()->LocalRotation();
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(rig()->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    RunFrames(5);
+    ASSERT_GT(Angle(head()->LocalRotation(), before), 5.0f) << "the head does not look at the device";
+
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "looking.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    RunFrames(3);
+    EXPECT_GT(Angle(head()->LocalRotation(), before), 5.0f) << "the look stopped with the save";
+    OpenScene(save.path());
+    RunFrames(5);
+    ASSERT_TRUE(head());
+    EXPECT_LT(Angle(head()->LocalRotation(), before), 0.5f) << "the file keeps the look";
+}
+
 }  // namespace
 }  // namespace Kuvo3
