@@ -328,25 +328,29 @@ void ARCom::SetHead(bool isOn) {
         vRIK->FixTransforms();
         vRIK->SetEnabled(false);
         vRIK->target = nullptr;
+        // The look is that of its own figure, whatever has been tapped since.
+        if (const Ref<IKComponent> looking = vRIK->GetComponent<IKComponent>()) looking->isVRLook = false;
         if (rig) rig->isVRLook = false;
         return;
     }
 
-    vRIK = target->GetComponentInChildren<LookAtIk>(Inactive::Include);
-    if (!vRIK) {
+    // A tap on what has no head leaves the look that runs to its switch.
+    Ref<LookAtIk> look = target->GetComponentInChildren<LookAtIk>(Inactive::Include);
+    if (!look) {
         if (!rig || !rig->animator) return;
         const Animator& animator = *rig->animator;
         const Ref<Transform> head = animator.GetBone(HumanBone::Head);
         if (!head) return;
-        vRIK = rig->GetObject().AddComponent<LookAtIk>();
+        look = rig->GetObject().AddComponent<LookAtIk>();
         std::vector<Ref<Transform>> eyes;
         const Ref<Transform> left = animator.GetBone(HumanBone::LeftEye), right = animator.GetBone(HumanBone::RightEye);
         if (left && right) eyes = {left, right};
-        vRIK->SetBones(rig->GetTransform(), head, {animator.GetBone(HumanBone::Neck)}, eyes);
-        vRIK->bodyWeight = 0;
-        vRIK->headWeight = 1;
-        vRIK->eyesWeight = 1;
+        look->SetBones(rig->GetTransform(), head, {animator.GetBone(HumanBone::Neck)}, eyes);
+        look->bodyWeight = 0;
+        look->headWeight = 1;
+        look->eyesWeight = 1;
     }
+    vRIK = look;
     // The pose to look from is the figure's as it stands now, which may have been changed since the last look.
     if (!vRIK->IsEnabled()) vRIK->StoreDefaultLocalState();
     vRIK->SetEnabled(true);

@@ -835,6 +835,17 @@ TEST_F(ArMode, LeavingGivesTheLookingFigureBackItsPose) {
     Operate(Op::SetIsDir, true);
     RunFrames(5);
     ASSERT_GT(Angle(head->LocalRotation(), before), 5.0f) << "the head does not look again";
+    // A prop tapped meanwhile has no head: the switch still stops the figure's look, and the figure knows it.
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(box->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    Operate(Op::SetIsDir, false);
+    RunFrames(3);
+    EXPECT_LT(Angle(head->LocalRotation(), before), 0.5f) << "switched off with a prop tapped";
+    EXPECT_FALSE(rig->isVRLook);
+
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(figure->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    RunFrames(5);
     Operate(Op::QuitAR);
     RunFrames(5);
     EXPECT_LT(Angle(head->LocalRotation(), before), 0.5f) << "AR left";
