@@ -300,6 +300,7 @@ void ArchiveCom::SaveScene(const std::filesystem::path& path, std::optional<std:
 }
 
 pb::KuvoScene ArchiveCom::GetCurrentSceneInfo() {
+    describing.Raise();
     pb::KuvoScene scene;
     scene.set_archiveuuid(curArchiveUUID);
     scene.set_baseindex(baseIndex);

@@ -41,6 +41,9 @@ public:
     /// Writes the scene under `uuid`, or under the current id, and tells the host how that went.
     void SaveScene(const std::filesystem::path& path, std::optional<std::string> uuid = std::nullopt);
     pb::KuvoScene GetCurrentSceneInfo();
+    /// Raised as the scene is about to be described: what lays a passing state over the objects, such as a figure's
+    /// head turned to the device in AR, gives them back their own here. The next frame lays it over again.
+    Event<> describing;
 
     /// Makes ready the packages that a document stands on, before it is rebuilt: those of its figures, props and scene
     /// models, those that its placed templates' files name, and every figure's drives, clothes and faces. A package

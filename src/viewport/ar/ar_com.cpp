@@ -31,6 +31,7 @@
 #include "render/painting/painting_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_ar_root.h"
+#include "scene/archive/archive_com.h"
 #include "scene/lights/archive_light.h"
 #include "viewport/ar/ar_event.h"
 #include "viewport/ar/ar_model.h"
@@ -187,6 +188,7 @@ void ARCom::Init() {
     session->SetOcclusion(
         {.environmentDepth = true, .humanDepth = true, .humanStencil = true, .preferEnvironment = true});
     if (planeManager) planeManager->planesChanged.Add(this, &ARCom::OnPlaneChange);
+    World::Com<ArchiveCom>()->describing.Add(this, &ARCom::GiveBackLookedFromPoses);
     ShowScanning(true);
 }
 
@@ -205,6 +207,8 @@ void ARCom::Dispose() {
     RestoreDisplay();
     if (isScanning_) ShowScanning(false);
     if (planeManager) planeManager->planesChanged.Remove(this, &ARCom::OnPlaneChange);
+    if (const Ref<ArchiveCom> archives = World::Com<ArchiveCom>())
+        archives->describing.Remove(this, &ARCom::GiveBackLookedFromPoses);
     if (ARModel::Instance().arCore.Get() == this) ARModel::Instance().arCore = nullptr;
 }
 
@@ -320,34 +324,52 @@ void ARCom::SetHead(bool isOn) {
     const Ref<IKComponent> rig = RigOf(*target);
     if (!isOn) {
         if (!vRIK) return;
+        // The look turns the head on top of the figure's pose, and stopping it gives that pose back.
+        vRIK->FixTransforms();
         vRIK->SetEnabled(false);
         vRIK->target = nullptr;
+        // The look is that of its own figure, whatever has been tapped since.
+        if (const Ref<IKComponent> looking = vRIK->GetComponent<IKComponent>()) looking->isVRLook = false;
         if (rig) rig->isVRLook = false;
         return;
     }
 
-    vRIK = target->GetComponentInChildren<LookAtIk>(Inactive::Include);
-    if (!vRIK) {
+    // A tap on what has no head leaves the look that runs to its switch.
+    Ref<LookAtIk> look = target->GetComponentInChildren<LookAtIk>(Inactive::Include);
+    if (!look) {
         if (!rig || !rig->animator) return;
         const Animator& animator = *rig->animator;
         const Ref<Transform> head = animator.GetBone(HumanBone::Head);
         if (!head) return;
-        vRIK = rig->GetObject().AddComponent<LookAtIk>();
+        look = rig->GetObject().AddComponent<LookAtIk>();
         std::vector<Ref<Transform>> eyes;
         const Ref<Transform> left = animator.GetBone(HumanBone::LeftEye), right = animator.GetBone(HumanBone::RightEye);
         if (left && right) eyes = {left, right};
-        vRIK->SetBones(rig->GetTransform(), head, {animator.GetBone(HumanBone::Neck)}, eyes);
-        vRIK->bodyWeight = 0;
-        vRIK->headWeight = 1;
-        vRIK->eyesWeight = 1;
+        look->SetBones(rig->GetTransform(), head, {animator.GetBone(HumanBone::Neck)}, eyes);
+        look->bodyWeight = 0;
+        look->headWeight = 1;
+        look->eyesWeight = 1;
     }
+    vRIK = look;
+    // The pose to look from is the figure's as it stands now, which may have been changed since the last look.
+    if (!vRIK->IsEnabled()) vRIK->StoreDefaultLocalState();
     vRIK->SetEnabled(true);
     if (const Ref<Camera> camera = ArCamera()) vRIK->target = camera->GetTransform();
     if (rig) rig->isVRLook = true;
 }
 
+// A scene saved while a figure looks at the device keeps the figure's own pose, not the look.
+void ARCom::GiveBackLookedFromPoses() {
+    for (const Ref<LookAtIk>& look : SceneObject::FindAll<LookAtIk>()) {
+        if (!look->IsEnabled()) continue;
+        look->FixTransforms();
+        if (const Ref<IKComponent> rig = look->GetComponent<IKComponent>()) Refresh(*rig);
+    }
+}
+
 void ARCom::DiposeIK() {
     for (const Ref<LookAtIk>& look : SceneObject::FindAll<LookAtIk>(Inactive::Include)) {
+        if (look->IsEnabled()) look->FixTransforms();
         if (const Ref<IKComponent> rig = look->GetComponent<IKComponent>()) {
             rig->isVRLook = false;
             Refresh(*rig);
@@ -469,6 +491,8 @@ void ARCom::Record() {
     // An empty picture is no picture: there is nothing to save.
     const std::optional<Image> picture = TakeCameraImage();
     if (!picture) return;
+    // A video under way keeps the sheets hidden: the photo gives them back as it found them.
+    const bool sheetsShown = planeManager && planeManager->VisualisersActive();
     if (planeManager) planeManager->SetVisualisersActive(false);
     Log("VEXAAR:获取成功");
     try {
@@ -490,7 +514,7 @@ void ARCom::Record() {
         // The overlays stay hidden, as they were when the failure came.
         return LogError("VEXAAR生成出错{}", failure.what());
     }
-    if (planeManager) planeManager->SetVisualisersActive(true);
+    if (sheetsShown) planeManager->SetVisualisersActive(true);
 }
 
 // ---- Video

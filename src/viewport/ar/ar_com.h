@@ -34,6 +34,7 @@ public:
     /// One translucent sheet per tracked plane.
     std::vector<Ref<SceneObject>> Visualisers() const;
     void SetVisualisersActive(bool active);
+    bool VisualisersActive() const { return visualisersActive_; }
 
 private:
     void OnEnable() override;
@@ -115,6 +116,8 @@ private:
     /// Gives the scene back the shadows and the sky that it had before the display switches, where nothing else has
     /// changed them since.
     void RestoreDisplay();
+    /// Writes back the pose that each running look started from.
+    void GiveBackLookedFromPoses();
 
     struct ShadowsBefore {
         Ref<Light> light;

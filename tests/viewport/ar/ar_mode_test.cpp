@@ -6,6 +6,7 @@
 #include "platform/canvas/picture.h"
 #include "platform/device/screen.h"
 #include "platform/graphics/material.h"
+#include "platform/humanoid/animator.h"
 #include "platform/ik/look_at_ik.h"
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
@@ -781,6 +782,102 @@ TEST_F(ArMode, AVideoStillRecordingWhenArEndsGoesIntoTheGallery) {
     const auto video = *std::filesystem::directory_iterator(gallery);
     EXPECT_EQ(video.path().extension(), ".mp4");
     EXPECT_GT(std::filesystem::file_size(video.path()), 0u);
+}
+
+// A photo taken while a video runs gives both: the photo is saved, and the surfaces the device found stay out of the
+// video after it as before.
+TEST_F(ArMode, APhotoTakenDuringAVideoKeepsTheSurfacesOutOfTheVideo) {
+    Enter();
+    const ARCom& tracking = *ARModel::Instance().arCore;
+    const auto shown = [&] {
+        return std::ranges::count_if(tracking.planeManager->Visualisers(),
+                                     [](const Ref<SceneObject>& sheet) { return sheet->IsActive(); });
+    };
+    ASSERT_FALSE(tracking.planeManager->Visualisers().empty());
+    Operate(Op::SetIsVideo, true);
+    RunFrames(3);
+    device->SetCameraImage(Image(4, 2, {90, 90, 90, 255}));
+    Operate(Op::Photograph);
+    EXPECT_TRUE(std::filesystem::exists(dataFolder / "capture.png"));
+    RunFrames(3);
+    EXPECT_EQ(shown(), 0) << "the surfaces came back into the video";
+    ASSERT_TRUE(tracking.IsRecording());
+    Operate(Op::SetIsVideo, false);
+    EXPECT_EQ(shown(), static_cast<int64_t>(tracking.planeManager->Visualisers().size()));
+    const std::filesystem::path gallery = dataFolder / "Gallery" / "Pictures";
+    RunUntil(
+        [&] {
+            return std::ranges::any_of(std::filesystem::directory_iterator(gallery),
+                                       [](const auto& entry) { return entry.path().extension() == ".mp4"; });
+        },
+        "the video");
+}
+
+// The figure turns its head to the device only while the switch is on and AR lasts: switching off or leaving gives it
+// back the pose it had.
+TEST_F(ArMode, LeavingGivesTheLookingFigureBackItsPose) {
+    Enter();
+    const Ref<GoEntity> figure = World::Com<AssetsCom>()->AddActorWithGameObject(*Figure("figure"), "figure");
+    const Ref<KuvoLab::IKComponent> rig = figure->GetComponentInChildren<KuvoLab::IKComponent>();
+    ASSERT_TRUE(rig && rig->animator);
+    const Ref<Transform> head = rig->animator->GetBone(HumanBone::Head);
+    ASSERT_TRUE(head);
+    RunFrames(3);
+    const Quat before = head->LocalRotation();
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(figure->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    RunFrames(5);
+    ASSERT_GT(Angle(head->LocalRotation(), before), 5.0f) << "the head does not look at the device";
+    Operate(Op::SetIsDir, false);
+    RunFrames(3);
+    EXPECT_LT(Angle(head->LocalRotation(), before), 0.5f) << "switched off";
+
+    Operate(Op::SetIsDir, true);
+    RunFrames(5);
+    ASSERT_GT(Angle(head->LocalRotation(), before), 5.0f) << "the head does not look again";
+    // A prop tapped meanwhile has no head: the switch still stops the figure's look, and the figure knows it.
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(box->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    Operate(Op::SetIsDir, false);
+    RunFrames(3);
+    EXPECT_LT(Angle(head->LocalRotation(), before), 0.5f) << "switched off with a prop tapped";
+    EXPECT_FALSE(rig->isVRLook);
+
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(figure->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    RunFrames(5);
+    Operate(Op::QuitAR);
+    RunFrames(5);
+    EXPECT_LT(Angle(head->LocalRotation(), before), 0.5f) << "AR left";
+}
+
+// A scene saved while a figure looks at the device keeps the figure's own pose; the look goes on on the screen.
+TEST_F(ArMode, ASceneSavedWhileAFigureLooksAtTheDeviceKeepsTheFiguresPose) {
+    const auto rig = [] {
+        const auto rigs = SceneObject::FindAll<KuvoLab::IKComponent>();
+        return rigs.size() == 1 && rigs[0]->animator ? rigs[0] : nullptr;
+    };
+    const auto head = [&] { return rig() ? rig()->animator->GetBone(HumanBone::Head) : nullptr; };
+    Enter();
+    Load(Figure("figure"));
+    Send<pb::AddActor>(R"({"id": "figure"})");
+    RunFrames(5);
+    ASSERT_TRUE(head());
+    const Quat before = head()->LocalRotation();
+    EventManager::Post(AREvent::RefreshSelect, Ref<Transform>(rig()->GetTransform()));
+    Operate(Op::SetIsDir, true);
+    RunFrames(5);
+    ASSERT_GT(Angle(head()->LocalRotation(), before), 5.0f) << "the head does not look at the device";
+
+    pb::SaveKuvoScene save;
+    save.set_path(dataFolder / "looking.scene");
+    ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
+    RunFrames(3);
+    EXPECT_GT(Angle(head()->LocalRotation(), before), 5.0f) << "the look stopped with the save";
+    OpenScene(save.path());
+    RunFrames(5);
+    ASSERT_TRUE(head());
+    EXPECT_LT(Angle(head()->LocalRotation(), before), 0.5f) << "the file keeps the look";
 }
 
 }  // namespace
