@@ -101,10 +101,11 @@ void LayerCom::LateUpdate() {
     if (isMiniVOpen && miniVCamTrans) cameraMini()->GetTransform().SetWorldPose(miniVCamTrans->WorldPose());
     // The free view may look square on from a fixed side, and a mini view that shows it looks the same way. A virtual
     // camera has a lens.
-    Camera& mini = *cameraMini();
-    const bool showsFreeView = isMiniVOpen && miniCameraIndex == 0;
-    mini.orthographic = showsFreeView && cameraDeputy()->orthographic;
-    if (mini.orthographic) mini.orthographicSize = cameraDeputy()->orthographicSize;
+    if (const Ref<Camera> mini = cameraMini()) {
+        const bool showsFreeView = isMiniVOpen && miniCameraIndex == 0;
+        mini->orthographic = showsFreeView && cameraDeputy()->orthographic;
+        if (mini->orthographic) mini->orthographicSize = cameraDeputy()->orthographicSize;
+    }
     CheckCameraHollowMask();
     if (isMiniVOpen) CheckMiniViewHollowMask();
 }
