@@ -359,7 +359,9 @@ void AnimCom::KeyObj(int layer, Ref<Transform> transform, int frame, ANIM_CHANEL
                 OnAddKeyToCurve(*node, kScaleChannels[axis], type, scale[axis], frame, AnimTangentMode::AUTO);
             }
         }
-        if (allowed(m_Enabled)) OnAddKeyToCurve(*node, m_Enabled, type, enabled, frame, AnimTangentMode::AUTO);
+        // A switch holds from its key to the next, as a key of it alone does: eased, it would show the object all the
+        // way from a key that hides it to one that shows it.
+        if (allowed(m_Enabled)) OnAddKeyToCurve(*node, m_Enabled, type, enabled, frame, AnimTangentMode::STEP);
     } else if (IsIn(kPositionChannels, chanel)) {
         if (allowed(chanel) || control) {
             const int axis = AxisOf(kPositionChannels, chanel);

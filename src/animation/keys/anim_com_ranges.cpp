@@ -5,7 +5,9 @@
 #include "actor/rig/ik/anim_ik_ctrl.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
+#include "animation/curves/channel_table.h"
 #include "animation/keys/anim_com.h"
+#include "animation/keys/camera_setting_keys.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
@@ -27,6 +29,14 @@ std::vector<AnimationCurveData*> Covered(AnimationNode& node, ANIM_CHANEL chanel
     if (chanel == ALL) return node.GetAllCurveData();
     AnimationCurveData* curve = node.GetCurveData(ChannelKey(chanel));
     return curve ? std::vector{curve} : std::vector<AnimationCurveData*>{};
+}
+
+/// Whether the curve is a switch or a choice, which has nothing between two of its values and is keyed in steps.
+bool IsStepped(const AnimationCurveData& curve) {
+    const auto number = static_cast<int>(curve.chanel);
+    if (number <= 0 || number >= kAnimChanelCount) return false;
+    if (curve.chanel == set_cameraNode_value) return IsSteppedCameraKey(curve.keyName);
+    return ChannelRowOf(curve.chanel).mode == AnimTangentMode::STEP;
 }
 
 }  // namespace
@@ -200,7 +210,9 @@ void AnimCom::OnSetTangent(int layer, Ref<Transform> transform, int start, int e
         if (!transform || !found->node_dict.contains(transform)) return;
         AnimationNode& node = *GetNode(layer, transform);
         for (AnimationCurveData* curve : Covered(node, chanel)) {
-            if (end < start) continue;
+            // Easing every curve of a range eases what moves; a switch among them keeps its steps, or it would show
+            // an object all the way from a key that hides it.
+            if (end < start || (chanel == ALL && IsStepped(*curve))) continue;
             std::vector<int> frames;
             for (auto key = curve->keyMap.lower_bound(start); key != curve->keyMap.end() && key->first <= end; ++key) {
                 frames.push_back(key->first);

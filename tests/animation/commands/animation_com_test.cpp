@@ -840,6 +840,36 @@ TEST_F(AnimationCommands, ALightKeyHoldsItsPresentIntensity) {
     EXPECT_FLOAT_EQ(light.intensity(), 50);
 }
 
+// Hidden at 10 and shown again at 20, each time with a key of every channel, the prop stays out of sight from 10 up
+// to 20: a switch is on or off between its keys, never on its way from one to the other.
+TEST_F(AnimationCommands, APropHiddenWithAKeyOfEveryChannelStaysHiddenUntilItsNextKey) {
+    Send<pb::SelectObject>(R"({"object": 5})");
+    const auto keyShown = [&](int frame, bool isShown) {
+        Seek(frame);
+        Send<pb::EditCurSelectNodes>(isShown ? R"({"operType": "SetActive", "optBool": true})"
+                                             : R"({"operType": "SetActive", "optBool": false})");
+        SendKey(pb::AnimationKeyOperation::Add, 0, 0, "");
+    };
+    keyShown(0, true);
+    keyShown(10, false);
+    keyShown(20, true);
+    const auto shownAt = [&](int frame) {
+        Seek(frame);
+        const auto props = Ask<pb::GetArchiveNodeList>(R"({"nType": "Prop"})");
+        for (const pb::ArchiveNode& node : props.nodelist()) {
+            if (node.index() == prop) return node.traninfo().active();
+        }
+        throw Error("The prop is not listed");
+    };
+    const std::pair<int, bool> expected[] = {{5, true}, {9, true}, {10, false}, {11, false}, {19, false}, {20, true}};
+    for (const auto& [frame, isShown] : expected) EXPECT_EQ(shownAt(frame), isShown) << "at frame " << frame;
+
+    // Easing every curve of the range eases the moves, and leaves the switch as it was keyed.
+    SendKey(pb::AnimationKeyOperation::LINEAR, 0, 20, "");
+    ASSERT_EQ(Keys(0).at(10).tangentmode(), pb::KuvoKeyframe::LINEAR);
+    for (const auto& [frame, isShown] : expected) EXPECT_EQ(shownAt(frame), isShown) << "eased, at frame " << frame;
+}
+
 TEST_F(AnimationCommands, KeyUndoTakesBackOnlyTheEditedLayer) {
     KeyX(0, 1);
     Send<pb::AnimationLayerOperation>(R"({"operType": "Create", "objIndex": 5})");
