@@ -161,6 +161,11 @@ void AnimationCurveData::UpdateTangent2(int frame) {
                 SetTangents(k, Slope(k, *p), Slope(k, *p));
             } else if ((p && k.value() == p->value()) || (n && k.value() == n->value())) {
                 SetTangents(k, 0, 0);
+            } else if (!std::isfinite(k.intangent()) || !std::isfinite(k.outtangant())) {
+                // A key between two others keeps its tangents, unless they hold it in a step: then it takes the
+                // slope of its neighbours, kept from overshooting them.
+                const float tangent = BlendedTangent(k, p, n, false, false);
+                SetTangents(k, tangent, tangent);
             }
             break;
         case AnimTangentMode::LINEAR:

@@ -132,6 +132,24 @@ TEST_F(AnimationCommands, KeysPlayBackInTheTangentModesThatCommandsSet) {
     EXPECT_FLOAT_EQ(XAt(23), 0);
 }
 
+// Keys held in steps and then given any smooth mode run from one to the next again: none is left holding its value.
+TEST_F(AnimationCommands, StepsGivenASmoothModeRunBetweenTheirKeysAgain) {
+    KeyX(0, 0);
+    KeyX(10, 5);
+    KeyX(20, 10);
+    using Op = pb::AnimationKeyOperation;
+    for (const Op::Opertype mode : {Op::AUTO, Op::SPLINE, Op::CLAMPED, Op::LINEAR, Op::FLAT, Op::PLATEAU}) {
+        SendKey(Op::STEP, 0, 20);
+        ASSERT_FLOAT_EQ(XAt(15), 5);
+        SendKey(mode, 0, 20);
+        const float between = XAt(15);
+        EXPECT_GT(between, 5.5f) << Op::Opertype_Name(mode);
+        EXPECT_LT(between, 10) << Op::Opertype_Name(mode);
+    }
+    // Evenly spaced keys, clamped, lie on one straight line.
+    EXPECT_FLOAT_EQ((SendKey(Op::CLAMPED, 0, 20), XAt(15)), 7.5f);
+}
+
 TEST_F(AnimationCommands, AKeyEditedInPlaceIsAnsweredWithItsNeighbours) {
     KeyX(0, 0);
     KeyX(12, 1);
