@@ -239,7 +239,8 @@ public:
     /// Hands an actor's rig to the animation while the timeline is dragged or plays, and back.
     void OnStartDrag();
     void OnEndDrag();
-    /// Ends the waits of `OnEndDrag` at once, so that a pose played on the rig is not taken over by them.
+    /// Ends the waits of `OnEndDrag` at once, and drops a refresh still due after an edit, so that a pose played on
+    /// the rig is not taken over by them.
     void GiveRigBackNow();
     void PlayListen(bool on);
 
@@ -523,6 +524,7 @@ private:
     int passIndex_ = 0;              ///< The index of the object, for the sampling pass under way.
     int motionShownAt_ = -1;         ///< The timeline frame at which the MMD motion was last posed.
     int rigBacksDue_ = 0;            ///< How many ends of a drag still wait to give the rig back.
+    int posesPlayed_ = 0;            ///< How many poses were played on the rig, which a later refresh leaves standing.
 };
 
 }  // namespace Kuvo3

@@ -123,10 +123,11 @@ void AnimCom::OnDeleteFrame(int layer, Ref<Transform> transform, int start, int 
         OnDeleteKey(layer, transform, start, end, chanel);
     }
     // The object shows the frame anew once the rig has settled; the routine is this component's, so it ends with it.
+    // A pose played on the rig meanwhile comes after the delete, and stands.
     OnStartDrag();
-    StartRoutine([this]() -> Routine {
+    StartRoutine([this, poses = posesPlayed_]() -> Routine {
         co_await NextFrame();
-        PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+        if (posesPlayed_ == poses) PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
         co_await Seconds(0.05);
         OnEndDrag();
     });
@@ -279,6 +280,7 @@ void AnimCom::OnEndDrag() {
 }
 
 void AnimCom::GiveRigBackNow() {
+    ++posesPlayed_;
     if (rigBacksDue_ == 0) return;
     // The waits still running find nothing left to do; each end is counted all the same.
     count += rigBacksDue_ - 1;

@@ -172,6 +172,32 @@ TEST_F(ActorAnimationCommands, APoseSentRightAfterALayerEditOfAFigureWithAClipSt
     }
 }
 
+// The figure shows her keys again a frame after some are deleted; a pose sent in that frame comes after the delete, and
+// stands.
+TEST_F(ActorAnimationCommands, APoseSentRightAfterADeleteOfKeysStands) {
+    ArchiveActor& actor = AddActor();
+    KeyLibraryPose(actor, 0, "run");
+    KeyLibraryPose(actor, 24, "run");
+    Seek(12);
+    RunSeconds(0.3);
+    Send(BodyPose("sit", actor));
+    RunSeconds(0.3);
+    const std::vector<Vec3> sitting = Joints(actor);
+    Send(BodyPose("run", actor));
+    RunSeconds(0.3);
+    ASSERT_GT(Strayed(actor, sitting), 0.2f);
+
+    pb::AnimationKeyOperation remove;
+    remove.set_index(actor.index);
+    remove.set_type(pb::AnimationKeyOperation::Delete);
+    remove.set_beginframe(24);
+    remove.set_endframe(24);
+    Send(remove);
+    Send(BodyPose("sit", actor));
+    RunSeconds(0.3);
+    EXPECT_LT(Strayed(actor, sitting), 1e-3f);
+}
+
 TEST_F(ActorAnimationCommands, ASavedMotionTurnsEveryBoneOfASecondActorTheSameWay) {
     const SkeletonOptions odd{.oddAxes = true};
     ArchiveActor& source = AddSkeleton("fig_source", odd);
