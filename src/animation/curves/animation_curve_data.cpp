@@ -346,7 +346,8 @@ void AnimationCurveData::ScaleFrame(int startAfter, int endAfter) {
     std::vector<int> placed;
     for (auto& [frame, key] : marked) {
         std::optional<int> target =
-            Shifted(static_cast<int64_t>(startAfter) + ToInt<int64_t>(ratio * static_cast<float>(frame - cpStart)));
+            Shifted(static_cast<int64_t>(startAfter) +
+                    ToInt<int64_t>(ratio * static_cast<float>(static_cast<int64_t>(frame) - cpStart)));
         while (target && moved.contains(*target)) target = Shifted(static_cast<int64_t>(*target) + 1);
         if (!target) continue;
         key.set_time(TimeOf(*target));

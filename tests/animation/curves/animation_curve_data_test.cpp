@@ -121,6 +121,12 @@ TEST(AnimationCurves, RangeOperationsVisitOnlyTheKeysThatExist) {
     EXPECT_EQ(curve.GetNextKKF(std::numeric_limits<int>::min()).first, 1000000);
     EXPECT_EQ(curve.GetNextKKF(1000000).second, nullptr);
     EXPECT_TRUE(curve.DeleteKeyByFrames(1, 10).empty());
+
+    // The widest range that a host can mark, spread onto ten frames: a key halfway through it lands halfway.
+    AnimationCurveData widest = Keyed({{0, 1}});
+    widest.CopyFrame(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 24, true);
+    widest.PasteFrame(100, 110);
+    EXPECT_THAT(Frames(widest), ElementsAre(105));
 }
 
 TEST(AnimationCurves, NodesKeyTheirChannelsAndWriteThemIntoTheirClip) {
