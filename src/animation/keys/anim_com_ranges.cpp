@@ -122,15 +122,18 @@ void AnimCom::OnDeleteFrame(int layer, Ref<Transform> transform, int start, int 
         Log("删除个体");
         OnDeleteKey(layer, transform, start, end, chanel);
     }
-    // The object shows the frame anew once the rig has settled; the routine is this component's, so it ends with it.
-    // A pose played on the rig meanwhile comes after the delete, and stands.
-    OnStartDrag();
-    StartRoutine([this, poses = posesPlayed_]() -> Routine {
-        co_await NextFrame();
-        if (posesPlayed_ == poses) PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
-        co_await Seconds(0.05);
-        OnEndDrag();
-    });
+    // An actor shows the frame anew once her rig has settled; the routine is this component's, so it ends with it. A
+    // pose played on the rig meanwhile comes after the delete, and stands. Any other object has nothing to settle:
+    // the reload below shows it at once, and a move made after the delete is not undone a frame later.
+    if (ikCom && ikCom->fik) {
+        OnStartDrag();
+        StartRoutine([this, poses = posesPlayed_]() -> Routine {
+            co_await NextFrame();
+            if (posesPlayed_ == poses) PlayWithFrame(static_cast<float>(AnimModel::Instance().TimeLine_Frame));
+            co_await Seconds(0.05);
+            OnEndDrag();
+        });
+    }
     CheckNullCurve(layer);
     MarkKeysChanged();
 }

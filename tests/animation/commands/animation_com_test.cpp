@@ -133,6 +133,18 @@ TEST_F(AnimationCommands, KeysPlayBackInTheTangentModesThatCommandsSet) {
 }
 
 // Keys held in steps and then given any smooth mode run from one to the next again: none is left holding its value.
+// A host that deletes some keys, moves the prop and keys it, one command a frame, keys the prop where it moved it.
+TEST_F(AnimationCommands, AMoveSentRightAfterADeleteIsKeyedAsMade) {
+    KeyX(0, 1);
+    KeyX(10, 2);
+    KeyX(20, 3);
+    Seek(10);
+    SendKey(pb::AnimationKeyOperation::Delete, 20, 20);
+    MoveX(5);
+    SendKey(pb::AnimationKeyOperation::Add);
+    EXPECT_THAT(Values(), ElementsAre(Pair(0, 1), Pair(10, 5)));
+}
+
 TEST_F(AnimationCommands, StepsGivenASmoothModeRunBetweenTheirKeysAgain) {
     KeyX(0, 0);
     KeyX(10, 5);
