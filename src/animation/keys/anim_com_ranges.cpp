@@ -215,8 +215,8 @@ void AnimCom::OnSetTangent(int layer, Ref<Transform> transform, int start, int e
         AnimationNode& node = *GetNode(layer, transform);
         for (AnimationCurveData* curve : Covered(node, chanel)) {
             // Easing every curve of a range eases what moves; a switch among them keeps its steps, or it would show
-            // an object all the way from a key that hides it.
-            if (end < start || (chanel == ALL && IsStepped(*curve))) continue;
+            // an object all the way from a key that hides it. Steps over every curve reach it too.
+            if (end < start || (chanel == ALL && mode != AnimTangentMode::STEP && IsStepped(*curve))) continue;
             std::vector<int> frames;
             for (auto key = curve->keyMap.lower_bound(start); key != curve->keyMap.end() && key->first <= end; ++key) {
                 frames.push_back(key->first);

@@ -898,6 +898,12 @@ TEST_F(AnimationCommands, APropHiddenWithAKeyOfEveryChannelStaysHiddenUntilItsNe
     SendKey(pb::AnimationKeyOperation::LINEAR, 0, 20, "");
     ASSERT_EQ(Keys(0).at(10).tangentmode(), pb::KuvoKeyframe::LINEAR);
     for (const auto& [frame, isShown] : expected) EXPECT_EQ(shownAt(frame), isShown) << "eased, at frame " << frame;
+
+    // Eased on its own, as asked, the switch shows the prop on its way back; steps over every channel put it right.
+    SendKey(pb::AnimationKeyOperation::LINEAR, 0, 20, "m_Enabled");
+    ASSERT_TRUE(shownAt(11));
+    SendKey(pb::AnimationKeyOperation::STEP, 0, 20, "");
+    for (const auto& [frame, isShown] : expected) EXPECT_EQ(shownAt(frame), isShown) << "stepped, at frame " << frame;
 }
 
 TEST_F(AnimationCommands, KeyUndoTakesBackOnlyTheEditedLayer) {
