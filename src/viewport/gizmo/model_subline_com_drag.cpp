@@ -274,6 +274,8 @@ Routine ModelSublineCom::ITransformSelected() {
     d.mouseRay = myCamera().ScreenPointToRay(pressed.XY());
     d.startPos = GetWorldPosByMouse(d.mouseRay, d.planeNormal, d.originalPivot);
     ohterHit.reset();  // A surface snap of an earlier drag must not pull this one.
+    freePosition_ = target->Position();
+    ScopeExit unsnapped([this] { freePosition_.reset(); });
     isTransforming = true;
     // A drag that is stopped, or fails, still lets the next one start.
     ScopeExit unlock([this] {

@@ -247,6 +247,41 @@ TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
     EXPECT_NEAR(std::remainder(x, 0.3f), 0, 1e-5f) << x;
 }
 
+// A handle is taken some way from the pivot, at its arrow head. On the grid the object steps by the pointer's travel
+// from there: a nudge leaves it in its cell, and it never leaps to the cell under the pointer.
+TEST_F(Gizmo, GridSnappingStepsByThePointersTravelFromWhereTheHandleWasTaken) {
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    const std::tuple<Axis, const std::vector<Vec3>*, Vec2, int> handles[] = {
+        {Axis::X, &gizmo.handleTriangles.x, {1, 0}, 0},  // X points to the screen's left, so this is towards -x.
+        {Axis::Y, &gizmo.handleTriangles.y, {0, -1}, 1},
+    };
+    for (const auto& [axis, head, inward, coordinate] : handles) {
+        SCOPED_TRACE(static_cast<int>(axis));
+        prop->GetTransform().SetPosition(kZero);
+        gizmo.UpdatePivotPoint();
+        RunFrames();
+        const Vec2 from = ScreenOf(GLUtils::GetCenter(*head));
+        ASSERT_GT(Length(from - ScreenOf(kZero)), 100) << "the head is well clear of the pivot";
+        Input::FeedMouseMove(from);
+        RunFrames();
+        ASSERT_EQ(gizmo.nearAxis, axis);
+
+        Drag(from, from + inward * 6, 3);
+        EXPECT_EQ(prop->GetTransform().Position(), kZero) << "a nudge of a few pixels";
+
+        const Vec2 to = from + inward * 150;
+        const float travel = (OnPivotPlane(to) - OnPivotPlane(from))[coordinate];
+        ASSERT_LT(travel, -0.3f) << "a cell and some";
+        ASSERT_GT(travel, -0.45f);
+        Drag(from, to);
+        Vec3 expected;
+        expected[coordinate] = -0.3f;
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(expected, 1e-5f));
+        EXPECT_THAT(gizmo.pivotPoint, IsNear(expected, 1e-5f));
+    }
+}
+
 TEST_F(Gizmo, SteppedTurnsGoBy15DegreesAndEndAfterTheRelease) {
     for (const bool damped : {false, true}) {
         PreferenceSettingCom::Values().isCtrlDamp = damped;
