@@ -885,6 +885,34 @@ TEST_F(Gizmo, KeysSwitchModesAndALockedModeGreysTheHandles) {
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SetSublineOptMode")));
 }
 
+// Ctrl+N starts a new illustration, and other letters with Ctrl or Alt may come to mean more: they leave the gizmo be.
+TEST_F(Gizmo, LettersWithCtrlOrAltLeaveTheGizmoAlone) {
+    Send<pb::OptSublineControllerStyle>(R"({"oType": "SetData", "style": "SingleAxis"})");
+    for (const Key modifier : {Key::LeftControl, Key::LeftAlt}) {
+        for (const Key key : {Key::N, Key::R, Key::E, Key::T}) {
+            SCOPED_TRACE(static_cast<int>(key));
+            received.clear();
+            Input::FeedKey(modifier, true);
+            RunFrames();
+            Input::FeedKey(key, true);
+            RunFrames();
+            Input::FeedKey(key, false);
+            RunFrames();
+            Input::FeedKey(modifier, false);
+            RunFrames();
+            EXPECT_EQ(gizmo.contrlType, ContrlType::SingleAxis);
+            EXPECT_EQ(gizmo.transformType, pb::Move);
+            EXPECT_FALSE(gizmo.isChangeAxis);
+            EXPECT_EQ(Count("SetSublineOptMode"), 0);
+        }
+    }
+    Input::FeedKey(Key::N, true);
+    RunFrames();
+    Input::FeedKey(Key::N, false);
+    RunFrames();
+    EXPECT_EQ(gizmo.contrlType, ContrlType::ThreeAxis) << "alone, the letter still switches";
+}
+
 class GizmoPicture : public Gizmo {
 protected:
     // From a little above, so that the pivot at the bottom of the box is seen against its front and not its edge.
