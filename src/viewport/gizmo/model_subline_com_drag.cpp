@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "common/utils/euler_angles.h"
@@ -231,7 +232,7 @@ Vec3 ModelSublineCom::GetWorldPosByMouse(const Ray& mouseRay, Vec3 planeNormal, 
 Routine ModelSublineCom::ITransformSelected() {
     // Only the drag that was started as a slide slides.
     ScopeExit level([this] { slidesLevel = false; });
-    const Ref<Transform> target = targetObj;
+    Ref<Transform> target = targetObj;
     Drag d;
     for (const auto& info : World::Com<ObjSelectCom>()->selectTranList) {
         if (!info->transform) continue;
@@ -285,8 +286,18 @@ Routine ModelSublineCom::ITransformSelected() {
     });
 
     const bool damped = PreferenceSettingCom::Values().isCtrlDamp;
-    // The gizmo may be pointed at another object meanwhile, by a host's selection: that one is not this drag's.
-    const auto held = [&] { return target && targetObj.Get() == target.Get(); };
+    // The gizmo may be pointed at another object meanwhile. When the selection hands the move to a selected object
+    // that holds the target, so that the two are not moved twice, the drag goes on with it; any other, such as one
+    // that a host selects, is not this drag's, whose undo step knows nothing of it.
+    const auto held = [&] {
+        if (!target) return false;
+        if (targetObj.Get() == target.Get()) return true;
+        if (!targetObj || !target->IsChildOf(targetObj) || std::ranges::find(d.optList, targetObj) == d.optList.end()) {
+            return false;
+        }
+        target = targetObj;
+        return true;
+    };
     bool stepOnly = false;  // This frame goes straight to the step, with the values of the frame before.
     while (true) {
         // The object may have gone in the frame that the drag waited for.

@@ -236,6 +236,33 @@ TEST_F(Gizmo, ADragStopsWhenTheHostSelectsAnotherObject) {
     EXPECT_THAT(other->GetTransform().Position(), IsNear(elsewhere, 1e-5f));
 }
 
+// A box stands on a turned and stretched table, and both are selected, the box last. A move of the box's gizmo is
+// handed to the table, which carries the box, so that the box is not moved twice: the drag goes on with the table.
+TEST_F(Gizmo, AMoveOfAHeldObjectGoesOnWithItsSelectedHolder) {
+    const Ref<ArchiveBase> box = AddProp("pro_box", {0, 0.5f, 0});
+    box->GetTransform().SetParent(prop->childContainer(), Keep::World);
+    prop->GetTransform().SetEulerAngles({0, 100, 0});
+    prop->GetTransform().SetLocalScale({2, 1, 0.5f});
+    Select({prop, box});
+    gizmo.SetTarget(box->GetTransform());
+    RunFrames(2);
+    const Vec3 start = box->GetTransform().Position();
+    const Vec2 from = ScreenOf(start) + Vec2{-80, 0}, to = from + Vec2{-100, 0};
+    Input::FeedMouseMove(from);
+    RunFrames();
+    ASSERT_EQ(gizmo.nearAxis, Axis::X);
+
+    Drag(from, to);
+    const float travel = OnPivotPlane(to).x - OnPivotPlane(from).x;
+    ASSERT_GT(travel, 0.2f);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{travel, 0, 0}, 1e-3f));
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(start + Vec3{travel, 0, 0}, 1e-3f)) << "carried, once";
+    EXPECT_EQ(events.back(), "end");
+    Undo();
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(kZero, 1e-4f));
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(start, 1e-4f));
+}
+
 TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
     EditNodes(Nodes::SetIsMagnetism, 1);
     EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
