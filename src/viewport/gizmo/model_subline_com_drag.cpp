@@ -276,13 +276,13 @@ Routine ModelSublineCom::ITransformSelected() {
     d.startPos = GetWorldPosByMouse(d.mouseRay, d.planeNormal, d.originalPivot);
     ohterHit.reset();  // A surface snap of an earlier drag must not pull this one.
     freePosition_ = target->Position();
-    ScopeExit unsnapped([this] { freePosition_.reset(); });
     isTransforming = true;
     // A drag that is stopped, or fails, still lets the next one start.
     ScopeExit unlock([this] {
         isTransforming = false;
         totalRotationAmount = {};
         totalScaleAmount = 0;
+        freePosition_.reset();
     });
 
     const bool damped = PreferenceSettingCom::Values().isCtrlDamp;
@@ -362,6 +362,7 @@ Routine ModelSublineCom::ITransformSelected() {
     totalRotationAmount = {};
     totalScaleAmount = 0;
     isTransforming = false;
+    freePosition_.reset();  // Before the wait below, in which the next drag may begin.
     const bool recordsFrame = d.isStartMove && !onEndOpt.IsEmpty();
     if (recordsFrame) onEndOpt.Raise(target);
     // The handle and the slide are let go before the wait: a finger that comes down meanwhile has picked the handle

@@ -307,6 +307,32 @@ TEST_F(Gizmo, GridSnappingStepsByThePointersTravelFromWhereTheHandleWasTaken) {
         EXPECT_THAT(prop->GetTransform().Position(), IsNear(expected, 1e-5f));
         EXPECT_THAT(gizmo.pivotPoint, IsNear(expected, 1e-5f));
     }
+
+    // A second stroke that begins while the first one still settles steps from where it was taken too.
+    InputCom& input = *World::Com<InputCom>();
+    const auto stroke = [&](Vec2 from, Vec2 to) {
+        Input::FeedMouseMove(from);
+        Input::FeedMouseButton(MouseButton::Left, true);
+        RunFrames();
+        input.SetCurCtrlLayer(CtrlLayer::Subline);
+        input.onOneTouchBeginEvt.Raise(ToVec3(from));
+        for (int i = 1; i <= 5; ++i) {
+            Input::FeedMouseMove(Lerp(from, to, static_cast<float>(i) / 5));
+            RunFrames();
+        }
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunFrames();
+    };
+    prop->GetTransform().SetPosition(kZero);
+    gizmo.UpdatePivotPoint();
+    RunFrames();
+    const Vec2 head = ScreenOf(GLUtils::GetCenter(gizmo.handleTriangles.x));
+    stroke(head, head + Vec2{150, 0});
+    ASSERT_THAT(prop->GetTransform().Position(), IsNear(Vec3{-0.3f, 0, 0}, 1e-5f));
+    const Vec2 next = ScreenOf(GLUtils::GetCenter(gizmo.handleTriangles.x));
+    stroke(next, next + Vec2{6, 0});
+    RunFrames(5);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{-0.3f, 0, 0}, 1e-5f)) << "a nudge, right after";
 }
 
 TEST_F(Gizmo, SteppedTurnsGoBy15DegreesAndEndAfterTheRelease) {
