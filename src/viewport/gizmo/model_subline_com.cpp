@@ -222,6 +222,8 @@ bool ModelSublineCom::HasView() const { return static_cast<bool>(World::Com<Laye
 void ModelSublineCom::Update() {
     if (interactable && !isTouch && HasView()) SetNearAxis();
     using enum Key;
+    // With Ctrl or Alt held these letters belong to other shortcuts, such as Ctrl+N for a new illustration.
+    if (CommandKeys::IsHeld(LeftControl) || CommandKeys::IsHeld(LeftAlt)) return;
     constexpr std::pair<Key, pb::SublineOptMode> kModeKeys[] = {{W, pb::Move}, {E, pb::Rotate}, {R, pb::Scale}};
     for (const auto& [key, mode] : kModeKeys) {
         if (CommandKeys::WasPressed(key)) SetOptType(mode, true);

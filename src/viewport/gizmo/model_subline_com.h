@@ -205,6 +205,11 @@ private:
     bool CanSnapOnto(const Transform& tran) const;
     struct Drag;
 
+    /// During a move drag, where the target would stand without snapping: where it was taken, and the pointer's
+    /// travel since. Grid steps are counted from it, so that a handle taken far from the pivot does not throw the
+    /// target to the cell under the pointer.
+    std::optional<Vec3> freePosition_;
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

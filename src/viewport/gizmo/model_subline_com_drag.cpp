@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 
 #include "common/utils/euler_angles.h"
@@ -231,7 +232,7 @@ Vec3 ModelSublineCom::GetWorldPosByMouse(const Ray& mouseRay, Vec3 planeNormal, 
 Routine ModelSublineCom::ITransformSelected() {
     // Only the drag that was started as a slide slides.
     ScopeExit level([this] { slidesLevel = false; });
-    const Ref<Transform> target = targetObj;
+    Ref<Transform> target = targetObj;
     Drag d;
     for (const auto& info : World::Com<ObjSelectCom>()->selectTranList) {
         if (!info->transform) continue;
@@ -274,17 +275,29 @@ Routine ModelSublineCom::ITransformSelected() {
     d.mouseRay = myCamera().ScreenPointToRay(pressed.XY());
     d.startPos = GetWorldPosByMouse(d.mouseRay, d.planeNormal, d.originalPivot);
     ohterHit.reset();  // A surface snap of an earlier drag must not pull this one.
+    freePosition_ = target->Position();
     isTransforming = true;
     // A drag that is stopped, or fails, still lets the next one start.
     ScopeExit unlock([this] {
         isTransforming = false;
         totalRotationAmount = {};
         totalScaleAmount = 0;
+        freePosition_.reset();
     });
 
     const bool damped = PreferenceSettingCom::Values().isCtrlDamp;
-    // The gizmo may be pointed at another object meanwhile, by a host's selection: that one is not this drag's.
-    const auto held = [&] { return target && targetObj.Get() == target.Get(); };
+    // The gizmo may be pointed at another object meanwhile. When the selection hands the move to a selected object
+    // that holds the target, so that the two are not moved twice, the drag goes on with it; any other, such as one
+    // that a host selects, is not this drag's, whose undo step knows nothing of it.
+    const auto held = [&] {
+        if (!target) return false;
+        if (targetObj.Get() == target.Get()) return true;
+        if (!targetObj || !target->IsChildOf(targetObj) || std::ranges::find(d.optList, targetObj) == d.optList.end()) {
+            return false;
+        }
+        target = targetObj;
+        return true;
+    };
     bool stepOnly = false;  // This frame goes straight to the step, with the values of the frame before.
     while (true) {
         // The object may have gone in the frame that the drag waited for.
@@ -349,6 +362,7 @@ Routine ModelSublineCom::ITransformSelected() {
     totalRotationAmount = {};
     totalScaleAmount = 0;
     isTransforming = false;
+    freePosition_.reset();  // Before the wait below, in which the next drag may begin.
     const bool recordsFrame = d.isStartMove && !onEndOpt.IsEmpty();
     if (recordsFrame) onEndOpt.Raise(target);
     // The handle and the slide are let go before the wait: a finger that comes down meanwhile has picked the handle

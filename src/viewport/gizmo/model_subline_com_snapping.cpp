@@ -96,13 +96,17 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
     const pb::TranInfo::MagnetismType type = isGlobalUniformMove ? pb::TranInfo::Ctrl : magnetismType();
     const Vec3 p = target.Position();
     const bool any = nearAxis == Axis::Any;
+    // The grid steps the target by the pointer's travel, from where it was taken; outside a drag there is no such
+    // place, and the pointer's own position is snapped.
+    if (freePosition_) *freePosition_ += movement;
+    const Vec3 free = freePosition_.value_or(mPos);
     switch (type) {
         case pb::TranInfo::Grid: {
-            const Vec3 snapped{nearAxis == Axis::X || any ? SnapToCell(mPos.x) : p.x,
+            const Vec3 snapped{nearAxis == Axis::X || any ? SnapToCell(free.x) : p.x,
                                any                   ? 0
-                               : nearAxis == Axis::Y ? SnapToCell(mPos.y)
+                               : nearAxis == Axis::Y ? SnapToCell(free.y)
                                                      : p.y,
-                               nearAxis == Axis::Z || any ? SnapToCell(mPos.z) : p.z};
+                               nearAxis == Axis::Z || any ? SnapToCell(free.z) : p.z};
             target.SetPosition(snapped);
             pivotPoint = target.Position();
             return;
@@ -110,7 +114,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
         case pb::TranInfo::Ctrl: {
             Vec3 snapped = p;
             for (const auto& [axis, index] : {std::pair{Axis::X, 0}, {Axis::Y, 1}, {Axis::Z, 2}}) {
-                if (nearAxis == axis || any) snapped[index] = SnapToCell(mPos[index]);
+                if (nearAxis == axis || any) snapped[index] = SnapToCell(free[index]);
             }
             target.SetPosition(snapped);
             pivotPoint = target.Position();

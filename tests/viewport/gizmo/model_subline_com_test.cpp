@@ -236,6 +236,33 @@ TEST_F(Gizmo, ADragStopsWhenTheHostSelectsAnotherObject) {
     EXPECT_THAT(other->GetTransform().Position(), IsNear(elsewhere, 1e-5f));
 }
 
+// A box stands on a turned and stretched table, and both are selected, the box last. A move of the box's gizmo is
+// handed to the table, which carries the box, so that the box is not moved twice: the drag goes on with the table.
+TEST_F(Gizmo, AMoveOfAHeldObjectGoesOnWithItsSelectedHolder) {
+    const Ref<ArchiveBase> box = AddProp("pro_box", {0, 0.5f, 0});
+    box->GetTransform().SetParent(prop->childContainer(), Keep::World);
+    prop->GetTransform().SetEulerAngles({0, 100, 0});
+    prop->GetTransform().SetLocalScale({2, 1, 0.5f});
+    Select({prop, box});
+    gizmo.SetTarget(box->GetTransform());
+    RunFrames(2);
+    const Vec3 start = box->GetTransform().Position();
+    const Vec2 from = ScreenOf(start) + Vec2{-80, 0}, to = from + Vec2{-100, 0};
+    Input::FeedMouseMove(from);
+    RunFrames();
+    ASSERT_EQ(gizmo.nearAxis, Axis::X);
+
+    Drag(from, to);
+    const float travel = OnPivotPlane(to).x - OnPivotPlane(from).x;
+    ASSERT_GT(travel, 0.2f);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{travel, 0, 0}, 1e-3f));
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(start + Vec3{travel, 0, 0}, 1e-3f)) << "carried, once";
+    EXPECT_EQ(events.back(), "end");
+    Undo();
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(kZero, 1e-4f));
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(start, 1e-4f));
+}
+
 TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
     EditNodes(Nodes::SetIsMagnetism, 1);
     EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
@@ -245,6 +272,67 @@ TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
     const float x = prop->GetTransform().Position().x;
     EXPECT_GT(x, 0.2f);
     EXPECT_NEAR(std::remainder(x, 0.3f), 0, 1e-5f) << x;
+}
+
+// A handle is taken some way from the pivot, at its arrow head. On the grid the object steps by the pointer's travel
+// from there: a nudge leaves it in its cell, and it never leaps to the cell under the pointer.
+TEST_F(Gizmo, GridSnappingStepsByThePointersTravelFromWhereTheHandleWasTaken) {
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    const std::tuple<Axis, const std::vector<Vec3>*, Vec2, int> handles[] = {
+        {Axis::X, &gizmo.handleTriangles.x, {1, 0}, 0},  // X points to the screen's left, so this is towards -x.
+        {Axis::Y, &gizmo.handleTriangles.y, {0, -1}, 1},
+    };
+    for (const auto& [axis, head, inward, coordinate] : handles) {
+        SCOPED_TRACE(static_cast<int>(axis));
+        prop->GetTransform().SetPosition(kZero);
+        gizmo.UpdatePivotPoint();
+        RunFrames();
+        const Vec2 from = ScreenOf(GLUtils::GetCenter(*head));
+        ASSERT_GT(Length(from - ScreenOf(kZero)), 100) << "the head is well clear of the pivot";
+        Input::FeedMouseMove(from);
+        RunFrames();
+        ASSERT_EQ(gizmo.nearAxis, axis);
+
+        Drag(from, from + inward * 6, 3);
+        EXPECT_EQ(prop->GetTransform().Position(), kZero) << "a nudge of a few pixels";
+
+        const Vec2 to = from + inward * 150;
+        const float travel = (OnPivotPlane(to) - OnPivotPlane(from))[coordinate];
+        ASSERT_LT(travel, -0.3f) << "a cell and some";
+        ASSERT_GT(travel, -0.45f);
+        Drag(from, to);
+        Vec3 expected;
+        expected[coordinate] = -0.3f;
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(expected, 1e-5f));
+        EXPECT_THAT(gizmo.pivotPoint, IsNear(expected, 1e-5f));
+    }
+
+    // A second stroke that begins while the first one still settles steps from where it was taken too.
+    InputCom& input = *World::Com<InputCom>();
+    const auto stroke = [&](Vec2 from, Vec2 to) {
+        Input::FeedMouseMove(from);
+        Input::FeedMouseButton(MouseButton::Left, true);
+        RunFrames();
+        input.SetCurCtrlLayer(CtrlLayer::Subline);
+        input.onOneTouchBeginEvt.Raise(ToVec3(from));
+        for (int i = 1; i <= 5; ++i) {
+            Input::FeedMouseMove(Lerp(from, to, static_cast<float>(i) / 5));
+            RunFrames();
+        }
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunFrames();
+    };
+    prop->GetTransform().SetPosition(kZero);
+    gizmo.UpdatePivotPoint();
+    RunFrames();
+    const Vec2 head = ScreenOf(GLUtils::GetCenter(gizmo.handleTriangles.x));
+    stroke(head, head + Vec2{150, 0});
+    ASSERT_THAT(prop->GetTransform().Position(), IsNear(Vec3{-0.3f, 0, 0}, 1e-5f));
+    const Vec2 next = ScreenOf(GLUtils::GetCenter(gizmo.handleTriangles.x));
+    stroke(next, next + Vec2{6, 0});
+    RunFrames(5);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{-0.3f, 0, 0}, 1e-5f)) << "a nudge, right after";
 }
 
 TEST_F(Gizmo, SteppedTurnsGoBy15DegreesAndEndAfterTheRelease) {
@@ -848,6 +936,34 @@ TEST_F(Gizmo, KeysSwitchModesAndALockedModeGreysTheHandles) {
     Send<pb::SetSublineOptMode>(R"({"mode": "Scale"})");
     EXPECT_FALSE(gizmo.interactable);
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SetSublineOptMode")));
+}
+
+// Ctrl+N starts a new illustration, and other letters with Ctrl or Alt may come to mean more: they leave the gizmo be.
+TEST_F(Gizmo, LettersWithCtrlOrAltLeaveTheGizmoAlone) {
+    Send<pb::OptSublineControllerStyle>(R"({"oType": "SetData", "style": "SingleAxis"})");
+    for (const Key modifier : {Key::LeftControl, Key::LeftAlt}) {
+        for (const Key key : {Key::N, Key::R, Key::E, Key::T}) {
+            SCOPED_TRACE(static_cast<int>(key));
+            received.clear();
+            Input::FeedKey(modifier, true);
+            RunFrames();
+            Input::FeedKey(key, true);
+            RunFrames();
+            Input::FeedKey(key, false);
+            RunFrames();
+            Input::FeedKey(modifier, false);
+            RunFrames();
+            EXPECT_EQ(gizmo.contrlType, ContrlType::SingleAxis);
+            EXPECT_EQ(gizmo.transformType, pb::Move);
+            EXPECT_FALSE(gizmo.isChangeAxis);
+            EXPECT_EQ(Count("SetSublineOptMode"), 0);
+        }
+    }
+    Input::FeedKey(Key::N, true);
+    RunFrames();
+    Input::FeedKey(Key::N, false);
+    RunFrames();
+    EXPECT_EQ(gizmo.contrlType, ContrlType::ThreeAxis) << "alone, the letter still switches";
 }
 
 class GizmoPicture : public Gizmo {
