@@ -36,7 +36,10 @@ void PaintingCom::OnCreate() {
     Listen(pb::Command::LoadingCovert, &PaintingCom::LoadingCovert);
     World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) { OnPreLoadScene(); });
     // The host covers the view while it loads a scene, which brings new view layers: the cover goes on showing there.
-    World::Com<SceneCom>()->finLoadScene.Add(this, [this](const std::string&) { ShowLoadingCover(); });
+    World::Com<SceneCom>()->finLoadScene.Add(this, [this](const std::string&) {
+        ShowLoadingCover();
+        FitQuadLayers();
+    });
     const Ref<InputCom> input = World::Com<InputCom>();
     input->tickTimeout.Add(this, [this] { InputStop(); });
     input->tickReset.Add(this, [this] { InputReset(); });

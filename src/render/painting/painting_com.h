@@ -185,6 +185,9 @@ private:
     bool ShowsLiveRender() const;
     /// Lays the camera's live picture, or what else the view's render layer shows, at that opacity.
     static void TintLiveRender(float opacity);
+    /// Lays the layers of the image quads over the part of the page that the view shows, one unit to a pixel of the
+    /// page, so that a quad stays in its place on the page however large the page is shown.
+    void FitQuadLayers() const;
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -84,6 +84,7 @@ void PaintingCom::SetViewModeRecv(const pb::SetViewMode& request) {
     const bool isLive = isCamera && !isStopping && IsDepthCut() && !IsManga();
     TintLiveRender(isLive ? Painting::RenderOpacity(tempPaintingMsg->kuvolayer()) : 1);
     if (IsManga() && isCamera) FocusMode(request.focusmode(), request);
+    FitQuadLayers();
     CheckStopBlending();
 }
 

@@ -1252,6 +1252,58 @@ TEST_F(DrawnPage, APlacedPictureOfALargerPageShowsOnItsLiveAndFinalPage) {
     }
 }
 
+// A host places its image quads in pixels of the page. Shown smaller or elsewhere on the screen, and in focus mode
+// where the view shows a comic panel alone, the page carries its quads along.
+TEST_F(DrawnPage, AnImageQuadKeepsItsPlaceOnThePageWhereverThePageIsShown) {
+    constexpr Color32 kGreen{0, 255, 0, 255};
+    auto quad = Msg<pb::ModifyQuad>(R"({"isNew": true, "is3D": false, "isTop": true, "id": "quad_1_1",
+        "position": {"x": 100, "y": 600, "z": 200, "w": 100}})");
+    quad.set_path(LibraryPath("quad/base/quad_1_1"));
+    quad.mutable_tex()->set_path(PngLayer("quad.png", Image(8, 8, kGreen)));
+    pb::OpenPainting comic = BlendedPage({540, 960}, {}, {});
+    comic.set_type(pb::OpenPainting::Manga);
+    pb::KuvoLayer2D& panel = *comic.mutable_kuvolayer()->mutable_nodes(1);
+    panel.clear_mask();
+    for (const float value : {50.0f, 500.0f, 350.0f, 500.0f, 350.0f, 800.0f, 50.0f, 800.0f}) panel.add_mask(value);
+    struct Case {
+        const char* view;
+        pb::OpenPainting::PaintingType page;
+        Rect expected;  // Where the quad lies on the screen.
+    };
+    const Case cases[] = {
+        {R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})",
+         pb::OpenPainting::Normal,
+         {100, 600, 200, 100}},
+        {R"({"mode": "Camera", "mixedViewSize": {"width": 270, "height": 480}})",
+         pb::OpenPainting::Normal,
+         {50, 300, 100, 50}},
+        {R"({"mode": "Camera", "mixedStartPos": {"x": 135, "y": 240}, "mixedViewSize": {"width": 270, "height": 480}})",
+         pb::OpenPainting::Normal,
+         {185, 540, 100, 50}},
+        // The panel from (50, 500) to (350, 800) fills a view of 540 by 540: each pixel of the page takes 1.8.
+        {R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 540, "height": 540}})",
+         pb::OpenPainting::Manga,
+         {90, 180, 360, 180}},
+    };
+    Open(BlendedPage({540, 960}, {}, {}));
+    Send(quad);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        if (c.page == pb::OpenPainting::Manga) Open(comic);
+        Send<pb::SetViewMode>(c.view);
+        RunFrames(2);
+        const Image screen = ReadScreen();
+        const Rect& at = c.expected;
+        for (const Vec2 inside : {at.Min() + Vec2{2, 2}, at.Center(), at.Max() - Vec2{2, 2}}) {
+            EXPECT_THAT(screen.At(ToInt(inside.x), ToInt(inside.y)), IsColor(kGreen)) << inside.x << ", " << inside.y;
+        }
+        for (const Vec2 outside : {at.Min() - Vec2{3, 3}, at.Max() + Vec2{3, 3}}) {
+            EXPECT_THAT(screen.At(ToInt(outside.x), ToInt(outside.y)), Not(IsColor(kGreen)))
+                << outside.x << ", " << outside.y;
+        }
+    }
+}
+
 TEST_F(Page, ATestAnimationShowsOnceHoweverOftenItsPageOpens) {
     const pb::OpenPainting page =
         BlendedPage({2, 2}, {Msg<pb::KuvoLayer2D>(R"({"visible": true, "layerType": "Animate"})")}, {});
