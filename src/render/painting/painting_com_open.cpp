@@ -96,7 +96,10 @@ bool IsPlacedPicture(const pb::KuvoLayer2D& node, const std::string& path) {
 }  // namespace
 
 void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
-    if (const std::string fault = FaultOf(request); !fault.empty()) {
+    // The page is laid into the view layers of a scene, which the first scene load makes.
+    const std::string fault =
+        World::Com<LayerCom>()->layers ? FaultOf(request) : "OpenPainting needs a scene: load one first";
+    if (!fault.empty()) {
         LogError("{}", fault);
         pb::CatchedError error;
         error.set_errcode(1);

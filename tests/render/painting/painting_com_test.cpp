@@ -114,6 +114,17 @@ TEST_F(Page, ABadRequestIsRefusedAndTheOpenPageStays) {
     }
 }
 
+/// A booted engine that has loaded no scene yet, so that there are no view layers.
+class PageBeforeAScene : public EngineTest {};
+
+TEST_F(PageBeforeAScene, IsRefusedAndNothingOfItIsKept) {
+    Send<pb::OpenPainting>(R"({"pageSize": {"width": 1080, "height": 1920}})");
+    ASSERT_THAT(ReceivedMethods(), ElementsAre("CatchedError"));
+    EXPECT_EQ(Unpack<pb::CatchedError>(received[0].details()).errcode(), 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("scene")));
+    EXPECT_FALSE(World::Com<PaintingCom>()->GetOpenPainting());
+}
+
 TEST_F(Page, LayerFilesAreReadOneAFrameAndThePageOpensWithTheCamera) {
     const std::string raw = RawLayer("under.raw", {4, 2}, kBlue), png = PngLayer("over.png", Image(3, 3, kRed));
     const std::string upper = RawLayer("upper.PNG", {4, 2}, kRed);
