@@ -166,8 +166,10 @@ public:
     void ShotMainRTAfterPost();
     /// The camera's picture placed in its panel on an empty page of the page's size. `texture` plays no part.
     Shared<RenderTarget> CreateShotcut(Painting::PipelineContext& context, const Shared<Texture>& texture);
-    /// A copy cut to the current camera's hollow-out mask; empty when the mask is off or keeps everything.
-    Shared<Texture2D> ShotcutMask(const Shared<Texture>& image) const;
+    /// A copy cut to the current camera's hollow-out mask; empty when the mask is off or keeps everything. The mask
+    /// lies in the middle of what the view shows: of a picture of the whole page, `isWholePage`, that may be a comic
+    /// panel.
+    Shared<Texture2D> ShotcutMask(const Shared<Texture>& image, bool isWholePage = false) const;
     /// The same for a target: a new one, or `texture` itself when the mask is off. The caller releases both.
     Shared<RenderTarget> ShotcutMaskRT(const Shared<RenderTarget>& texture) const;
     /// A PNG shot of the current view, handed to `callback`.
