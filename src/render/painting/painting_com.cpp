@@ -16,6 +16,7 @@
 #include "render/painting/front_covert_img.h"
 #include "render/painting/sky_painting.h"
 #include "render/pipelines/blend_pipelines.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -81,6 +82,14 @@ void PaintingCom::SetCamera(const pb::SetCamera& request) {
     if (const std::optional<int> index = TryParseExact<int>(std::string_view(request.id()).substr(mark + 1))) {
         mainVCameraId = *index;
     }
+}
+
+int PaintingCom::MainCameraNumber() const {
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    const std::string_view id = cameras ? std::string_view(cameras->curVCameraId) : std::string_view();
+    const size_t mark = id.find('_');
+    if (mark == std::string_view::npos) return mainVCameraId;
+    return TryParseExact<int>(id.substr(mark + 1)).value_or(mainVCameraId);
 }
 
 void PaintingCom::PipelineSeting(const pb::PipelineSetData& request) {

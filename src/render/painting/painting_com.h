@@ -98,6 +98,9 @@ public:
     const Ref<Shotcut>& GetShotcut() const { return shotcut; }
     int GetMiniCamIndex() const { return miniVCameraID; }
     bool IsCameraModeMini() const { return miniVCameraID > 0; }
+    /// The number of the camera that is current, which a scene load, a storyboard or the viewing mode also change
+    /// without `SetCamera`; `mainVCameraId` while the camera service names none it can read.
+    int MainCameraNumber() const;
     bool IsFocusMode() const { return isFocusMode; }
     bool IsFinPageBlending() const { return isFinPageBlending; }
     const Shared<Texture2D>& GetFinTex2d() const { return tex2dFin; }

@@ -893,6 +893,30 @@ TEST_F(PanelPage, TheMiniViewShowsItsCamerasLatestPictureAtRest) {
     EXPECT_THAT(mini.At(150, 450), IsColor(kGreen)) << "under the layer above it";
 }
 
+// A scene load turns the page to the scene's own camera without a SetCamera: the mini view on the camera named last
+// is another camera's view from then on, and is blended from its own picture rather than copied from the main view.
+TEST_F(PanelPage, AfterALoadTheMiniViewOnTheCameraNamedBeforeShowsThatCamera) {
+    const pb::OpenPainting page = *painting.GetOpenPainting();
+    const int second = Ask<pb::CreateCameraFinish>(Msg<pb::CreateCamera>("{}")).cindex();
+    // The second camera looks up into the empty sky, away from the box.
+    auto up = Msg<pb::EditChannelBoxNode>(R"({"operType": "SetCurValue", "cAxis": "RotateX", "optValue": -80})");
+    up.set_optindex(second);
+    Send(up);
+    Send<pb::SetCamera>(R"({"id": "c_2"})");
+    SaveScene(DataPath("second-camera.scene"));
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    LoadScene(DataPath("second-camera.scene"));
+    Open(page);
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_2");
+    Focus(false);
+    OpenMiniView();
+    RunFrames(3);
+    const Image mini = painting.miniViewRT->Read(), main = painting.mainViewRT->Read();
+    const FloatImage render = World::Com<ResCom>()->miniLayerRT->ReadFloats();
+    EXPECT_THAT(mini.At(300, 450), IsColor(ToColor32(render.At(200, 250)))) << "the first camera's render";
+    EXPECT_THAT(mini.At(300, 450), Not(IsColor(main.At(300, 450)))) << "not the second's";
+}
+
 TEST_F(PanelPage, AFocusRequestWithoutARectangleIsRefusedAndTheViewStaysLive) {
     Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true})");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("needs a rectangle")));
