@@ -15,7 +15,7 @@
 
 namespace Kuvo3 {
 
-std::optional<PixelRect> HollowOutCrop(Vec2Int picture, int w, int h) {
+std::optional<PixelRect> HollowOutCrop(Vec2Int picture, int w, int h, std::optional<Vec2> centre) {
     if (w <= 0 || h <= 0 || picture.x <= 0 || picture.y <= 0) return std::nullopt;
     // The menus give proportions such as 1 by 1 or 4 by 3; pixels are never that small.
     constexpr int kLargestRatioTerm = 32;
@@ -26,17 +26,21 @@ std::optional<PixelRect> HollowOutCrop(Vec2Int picture, int w, int h) {
     }
     size = {std::min(size.x, picture.x), std::min(size.y, picture.y)};
     if (size.x <= 0 || size.y <= 0) return std::nullopt;
-    return PixelRect{(picture.x - size.x) / 2, (picture.y - size.y) / 2, size.x, size.y};
+    if (!centre) return PixelRect{(picture.x - size.x) / 2, (picture.y - size.y) / 2, size.x, size.y};
+    const auto corner = [](float middle, int side, int whole) {
+        return std::clamp(RoundToInt(middle - static_cast<float>(side) / 2), 0, whole - side);
+    };
+    return PixelRect{corner(centre->x, size.x, picture.x), corner(centre->y, size.y, picture.y), size.x, size.y};
 }
 
 namespace {
 
 /// The current camera's mask as a cut of that picture; empty when the mask is off or keeps nothing.
-std::optional<PixelRect> CurrentCrop(Vec2Int picture) {
+std::optional<PixelRect> CurrentCrop(Vec2Int picture, std::optional<Vec2> centre = std::nullopt) {
     const auto [w, h, opacity, isOn] = World::Com<CameraCom>()->GetHollowOutMaskByIndex(-1);
     Log("ShotcutMask w : {} h : {} : isOn : {}", w, h, isOn);
     if (!isOn) return std::nullopt;
-    const std::optional<PixelRect> crop = HollowOutCrop(picture, w, h);
+    const std::optional<PixelRect> crop = HollowOutCrop(picture, w, h, centre);
     if (!crop) return std::nullopt;
     Log("ShotcutMask ND  A: ({}, {})  C: ({}, {})", crop->x, crop->y, crop->x + crop->width, crop->y + crop->height);
     Log("ShotcutMask rect : ({}, {}, {}, {})", crop->x, crop->y, crop->width, crop->height);
@@ -132,10 +136,17 @@ void PaintingCom::CapturePainting(const pb::CapturePainting& request) {
     }
 }
 
-Shared<Texture2D> PaintingCom::ShotcutMask(const Shared<Texture>& image) const {
+Shared<Texture2D> PaintingCom::ShotcutMask(const Shared<Texture>& image, bool isWholePage) const {
     const Shared<Texture2D> source = Utils::AsBytes(image);
     const Image& pixels = source->Pixels();
-    const std::optional<PixelRect> crop = CurrentCrop({pixels.width, pixels.height});
+    // A comic page in focus mode shows its panel alone, and the mask in the middle of it: the whole page is cut there.
+    std::optional<Vec2> centre;
+    if (isWholePage && IsManga() && isFocusMode && tempPaintingMsg) {
+        const pb::Size& page = tempPaintingMsg->pagesize();
+        const Vec2 scale = ToVec2(Vec2Int{pixels.width, pixels.height}) / Vec2{page.width(), page.height()};
+        centre = curGridRect.Center() * scale;
+    }
+    const std::optional<PixelRect> crop = CurrentCrop({pixels.width, pixels.height}, centre);
     if (!crop) return nullptr;
     Image cut(crop->width, crop->height);
     for (int j = 0; j < crop->height; ++j) {

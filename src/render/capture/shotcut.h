@@ -167,9 +167,9 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-/// The part of a picture that a hollow-out mask of `w` by `h` keeps, centred in it. Both from 1 to 32 give a
-/// proportion, and the largest rectangle of it is kept; otherwise they are pixels, cut to the picture. Empty when there
-/// is nothing to cut: a side of 0 or less.
-std::optional<PixelRect> HollowOutCrop(Vec2Int picture, int w, int h);
+/// The part of a picture that a hollow-out mask of `w` by `h` keeps, centred in it, or about `centre` where that is
+/// given, as far as the picture allows. Both from 1 to 32 give a proportion, and the largest rectangle of it is kept;
+/// otherwise they are pixels, cut to the picture. Empty when there is nothing to cut: a side of 0 or less.
+std::optional<PixelRect> HollowOutCrop(Vec2Int picture, int w, int h, std::optional<Vec2> centre = std::nullopt);
 
 }  // namespace Kuvo3

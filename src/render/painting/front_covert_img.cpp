@@ -41,7 +41,7 @@ uint64_t FrontCovertImgRenderFeature::Fingerprint(const Camera&) {
                           shot && shot->isNeedShotCutPng, shot && shot->isShoting,     shot && shot->isDepthCopy,
                           painting->isStopping,           painting->stopBlending,      painting->isFocusMode};
     // So are the views of a comic page, which are blended again whenever what they show changes.
-    const int views[] = {painting->miniVCameraID, painting->mainVCameraId, painting->curViewMode};
+    const int views[] = {painting->miniVCameraID, painting->MainCameraNumber(), painting->curViewMode};
     const void* page = painting->bomTex.get();
     return Hasher().AddBytes(flags, sizeof flags).AddBytes(views, sizeof views).Add(page).Value();
 }

@@ -16,6 +16,7 @@
 #include "render/painting/front_covert_img.h"
 #include "render/painting/sky_painting.h"
 #include "render/pipelines/blend_pipelines.h"
+#include "viewport/cameras/camera_com.h"
 #include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
@@ -36,7 +37,10 @@ void PaintingCom::OnCreate() {
     Listen(pb::Command::LoadingCovert, &PaintingCom::LoadingCovert);
     World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) { OnPreLoadScene(); });
     // The host covers the view while it loads a scene, which brings new view layers: the cover goes on showing there.
-    World::Com<SceneCom>()->finLoadScene.Add(this, [this](const std::string&) { ShowLoadingCover(); });
+    World::Com<SceneCom>()->finLoadScene.Add(this, [this](const std::string&) {
+        ShowLoadingCover();
+        FitQuadLayers();
+    });
     const Ref<InputCom> input = World::Com<InputCom>();
     input->tickTimeout.Add(this, [this] { InputStop(); });
     input->tickReset.Add(this, [this] { InputReset(); });
@@ -78,6 +82,14 @@ void PaintingCom::SetCamera(const pb::SetCamera& request) {
     if (const std::optional<int> index = TryParseExact<int>(std::string_view(request.id()).substr(mark + 1))) {
         mainVCameraId = *index;
     }
+}
+
+int PaintingCom::MainCameraNumber() const {
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    const std::string_view id = cameras ? std::string_view(cameras->curVCameraId) : std::string_view();
+    const size_t mark = id.find('_');
+    if (mark == std::string_view::npos) return mainVCameraId;
+    return TryParseExact<int>(id.substr(mark + 1)).value_or(mainVCameraId);
 }
 
 void PaintingCom::PipelineSeting(const pb::PipelineSetData& request) {

@@ -98,6 +98,9 @@ public:
     const Ref<Shotcut>& GetShotcut() const { return shotcut; }
     int GetMiniCamIndex() const { return miniVCameraID; }
     bool IsCameraModeMini() const { return miniVCameraID > 0; }
+    /// The number of the camera that is current, which a scene load, a storyboard or the viewing mode also change
+    /// without `SetCamera`; `mainVCameraId` while the camera service names none it can read.
+    int MainCameraNumber() const;
     bool IsFocusMode() const { return isFocusMode; }
     bool IsFinPageBlending() const { return isFinPageBlending; }
     const Shared<Texture2D>& GetFinTex2d() const { return tex2dFin; }
@@ -166,8 +169,10 @@ public:
     void ShotMainRTAfterPost();
     /// The camera's picture placed in its panel on an empty page of the page's size. `texture` plays no part.
     Shared<RenderTarget> CreateShotcut(Painting::PipelineContext& context, const Shared<Texture>& texture);
-    /// A copy cut to the current camera's hollow-out mask; empty when the mask is off or keeps everything.
-    Shared<Texture2D> ShotcutMask(const Shared<Texture>& image) const;
+    /// A copy cut to the current camera's hollow-out mask; empty when the mask is off or keeps everything. The mask
+    /// lies in the middle of what the view shows: of a picture of the whole page, `isWholePage`, that may be a comic
+    /// panel.
+    Shared<Texture2D> ShotcutMask(const Shared<Texture>& image, bool isWholePage = false) const;
     /// The same for a target: a new one, or `texture` itself when the mask is off. The caller releases both.
     Shared<RenderTarget> ShotcutMaskRT(const Shared<RenderTarget>& texture) const;
     /// A PNG shot of the current view, handed to `callback`.
@@ -185,6 +190,9 @@ private:
     bool ShowsLiveRender() const;
     /// Lays the camera's live picture, or what else the view's render layer shows, at that opacity.
     static void TintLiveRender(float opacity);
+    /// Lays the layers of the image quads over the part of the page that the view shows, one unit to a pixel of the
+    /// page, so that a quad stays in its place on the page however large the page is shown.
+    void FitQuadLayers() const;
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -84,6 +84,7 @@ void PaintingCom::SetViewModeRecv(const pb::SetViewMode& request) {
     const bool isLive = isCamera && !isStopping && IsDepthCut() && !IsManga();
     TintLiveRender(isLive ? Painting::RenderOpacity(tempPaintingMsg->kuvolayer()) : 1);
     if (IsManga() && isCamera) FocusMode(request.focusmode(), request);
+    FitQuadLayers();
     CheckStopBlending();
 }
 
@@ -153,7 +154,7 @@ void PaintingCom::BlendPageAfterPost() {
 void PaintingCom::BlendMiniViewAfterPost() {
     // The main view's pass may come before the mini camera's picture, and a view at rest draws neither again: were the
     // mini view blended there alone, it would show the picture before the last change, or none.
-    if (!preLoadTexDone || IsShoting() || miniVCameraID == mainVCameraId) return;
+    if (!preLoadTexDone || IsShoting() || miniVCameraID == MainCameraNumber()) return;
     BlendPageMiniCamera();
 }
 
@@ -166,7 +167,7 @@ void PaintingCom::BlendPageMainCamera() {
 
 void PaintingCom::BlendPageMiniCamera() {
     if (!IsManga() || miniVCameraID <= 0 || !context) return;
-    if (miniVCameraID == mainVCameraId) {
+    if (miniVCameraID == MainCameraNumber()) {
         if (isFocusMode) {
             if (mainViewFocusRT && miniViewFocusRT) Gpu::Blit(mainViewFocusRT, miniViewFocusRT);
         } else if (mainViewRT && miniViewRT) {

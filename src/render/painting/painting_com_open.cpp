@@ -8,6 +8,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/resources/res_com.h"
 #include "platform/base/text.h"
+#include "platform/canvas/rect_transform.h"
 #include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
@@ -95,7 +96,10 @@ bool IsPlacedPicture(const pb::KuvoLayer2D& node, const std::string& path) {
 }  // namespace
 
 void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
-    if (const std::string fault = FaultOf(request); !fault.empty()) {
+    // The page is laid into the view layers of a scene, which the first scene load makes.
+    const std::string fault =
+        World::Com<LayerCom>()->layers ? FaultOf(request) : "OpenPainting needs a scene: load one first";
+    if (!fault.empty()) {
         LogError("{}", fault);
         pb::CatchedError error;
         error.set_errcode(1);
@@ -158,6 +162,7 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         ProtocalTools::SendProtocal(pb::Command::OpenComplete);
         SetFrontImgEnable(false);
         CreateGridMask(false, nullptr);
+        FitQuadLayers();
         opened.Raise();
         return;
     }
@@ -213,6 +218,7 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         layers->SetMiniCameraRT(resources->miniLayerRT, RenderArea());
         layers->ResizeMiniView();
     }
+    FitQuadLayers();
     // An earlier page that is still loading gives way; its files stay listed and are read first.
     loading_.Stop();
     loading_ = StartRoutine(LoadAllTexDataBy2D());
@@ -323,6 +329,30 @@ void PaintingCom::PreBlendStart(pb::KuvoLayer2D& root) {
 void PaintingCom::TintLiveRender(float opacity) {
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     if (layers->layers) layers->layers->curView->mainCameraLayer->color = kWhite.WithAlpha(opacity);
+}
+
+void PaintingCom::FitQuadLayers() const {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (!layers->layers) return;
+    const BlendViewComponent& view = *layers->layers->curView;
+    const Vec2 shown = ShownPageSize(), viewSize = view.GetRect().Size();
+    // The free view shows the scene, not the page: there the quads keep the pixels of the view.
+    const bool isPage =
+        layers->IsViewModeCamera() && shown.x >= 1 && shown.y >= 1 && viewSize.x >= 1 && viewSize.y >= 1;
+    const Vec2 scale = isPage ? viewSize / shown : Vec2{1, 1};
+    // A comic panel alone in focus mode fills the view from its own corner.
+    const Vec2 corner = isPage && IsManga() && isFocusMode ? curGridRect.Min() : Vec2{};
+    for (const Ref<Transform>& sheet : {view.layerBom, view.layerTop}) {
+        RectTransform& rect = *sheet->GetComponent<RectTransform>();
+        if (isPage) {
+            rect.SetAnchors({0, 0});
+            rect.SetAnchoredPosition(-corner * scale);
+            rect.SetSize(viewSize / scale);
+        } else {
+            rect.Stretch();
+        }
+        sheet->SetLocalScale(ToVec3(scale, 1));
+    }
 }
 
 bool PaintingCom::ShowsLiveRender() const {

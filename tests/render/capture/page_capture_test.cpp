@@ -160,6 +160,39 @@ TEST_F(PageCapture, TheFinishedPictureOfAComicPageInFocusModeIsTheWholePage) {
     }
 }
 
+// In focus mode the view shows the panel alone, green under the render, and the camera's frame in its middle: a masked
+// picture of the finished page is cut there, not in the middle of the page, which here lies outside the panel.
+TEST_F(PageCapture, AMaskedPictureOfAComicPageInFocusModeIsCutInTheMiddleOfThePanel) {
+    constexpr Color32 kPage{200, 100, 50, 255};
+    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [20, 40, 260, 40, 260, 400, 20, 400],
+             "nodes": [{"visible": true, "opacity": 1, "bgColor": {"g": 255, "a": 255}, "shape": "Quad",
+                        "mask": [20, 40, 260, 40, 260, 400, 20, 400]},
+                       {"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 400, "height": 600}})");
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 100, "h": 100, "opacity": 50, "isOn": true})"));
+    AddFigure();
+    RunFrames(3);
+    for (const Shot::ShotType type : {Shot::Shotcut, Shot::FinPage}) {
+        received.clear();
+        pb::CapturePainting request = Request(type, DataPath("framed.png"));
+        request.set_ismask(true);
+        Send(request);
+        RunUntil([&] { return Notices() > 0; }, "the notice");
+        const Image framed = ReadPng(DataPath("framed.png"));
+        ASSERT_EQ(Vec2Int(framed.width, framed.height), Vec2Int(100, 100)) << Shot::ShotType_Name(type);
+        for (const Vec2Int at : {Vec2Int{2, 2}, {50, 50}, {97, 97}}) {
+            EXPECT_NE(Difference(framed.At(at.x, at.y), kPage), 0) << Shot::ShotType_Name(type) << ": the panel";
+        }
+    }
+}
+
 TEST_F(PageCapture, TheFinishedPictureOfAnEarlierPageDoesNotStandInForTheOpenOne) {
     const auto page = [&](std::string_view name, Color32 colour, int files) {
         auto request = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Normal",

@@ -54,6 +54,12 @@ TEST(HollowOutCrop, TheMaskIsCentredInThePictureAndKeptInsideIt) {
     }
 }
 
+TEST(HollowOutCrop, AboutAGivenCentreTheMaskIsKeptInsideThePicture) {
+    EXPECT_EQ(HollowOutCrop({540, 960}, 100, 100, Vec2{140, 220}), (PixelRect{90, 170, 100, 100}));
+    EXPECT_EQ(HollowOutCrop({540, 960}, 100, 100, Vec2{20, 950}), (PixelRect{0, 860, 100, 100}));
+    EXPECT_EQ(HollowOutCrop({540, 960}, 4, 3, Vec2{100, 100}), (PixelRect{0, 0, 540, 405}));
+}
+
 class Captures : public CaptureTest {
 protected:
     Captures() {

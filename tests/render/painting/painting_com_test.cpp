@@ -114,6 +114,17 @@ TEST_F(Page, ABadRequestIsRefusedAndTheOpenPageStays) {
     }
 }
 
+/// A booted engine that has loaded no scene yet, so that there are no view layers.
+class PageBeforeAScene : public EngineTest {};
+
+TEST_F(PageBeforeAScene, IsRefusedAndNothingOfItIsKept) {
+    Send<pb::OpenPainting>(R"({"pageSize": {"width": 1080, "height": 1920}})");
+    ASSERT_THAT(ReceivedMethods(), ElementsAre("CatchedError"));
+    EXPECT_EQ(Unpack<pb::CatchedError>(received[0].details()).errcode(), 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("scene")));
+    EXPECT_FALSE(World::Com<PaintingCom>()->GetOpenPainting());
+}
+
 TEST_F(Page, LayerFilesAreReadOneAFrameAndThePageOpensWithTheCamera) {
     const std::string raw = RawLayer("under.raw", {4, 2}, kBlue), png = PngLayer("over.png", Image(3, 3, kRed));
     const std::string upper = RawLayer("upper.PNG", {4, 2}, kRed);
@@ -882,6 +893,30 @@ TEST_F(PanelPage, TheMiniViewShowsItsCamerasLatestPictureAtRest) {
     EXPECT_THAT(mini.At(150, 450), IsColor(kGreen)) << "under the layer above it";
 }
 
+// A scene load turns the page to the scene's own camera without a SetCamera: the mini view on the camera named last
+// is another camera's view from then on, and is blended from its own picture rather than copied from the main view.
+TEST_F(PanelPage, AfterALoadTheMiniViewOnTheCameraNamedBeforeShowsThatCamera) {
+    const pb::OpenPainting page = *painting.GetOpenPainting();
+    const int second = Ask<pb::CreateCameraFinish>(Msg<pb::CreateCamera>("{}")).cindex();
+    // The second camera looks up into the empty sky, away from the box.
+    auto up = Msg<pb::EditChannelBoxNode>(R"({"operType": "SetCurValue", "cAxis": "RotateX", "optValue": -80})");
+    up.set_optindex(second);
+    Send(up);
+    Send<pb::SetCamera>(R"({"id": "c_2"})");
+    SaveScene(DataPath("second-camera.scene"));
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    LoadScene(DataPath("second-camera.scene"));
+    Open(page);
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_2");
+    Focus(false);
+    OpenMiniView();
+    RunFrames(3);
+    const Image mini = painting.miniViewRT->Read(), main = painting.mainViewRT->Read();
+    const FloatImage render = World::Com<ResCom>()->miniLayerRT->ReadFloats();
+    EXPECT_THAT(mini.At(300, 450), IsColor(ToColor32(render.At(200, 250)))) << "the first camera's render";
+    EXPECT_THAT(mini.At(300, 450), Not(IsColor(main.At(300, 450)))) << "not the second's";
+}
+
 TEST_F(PanelPage, AFocusRequestWithoutARectangleIsRefusedAndTheViewStaysLive) {
     Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true})");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("needs a rectangle")));
@@ -1249,6 +1284,58 @@ TEST_F(DrawnPage, APlacedPictureOfALargerPageShowsOnItsLiveAndFinalPage) {
         EXPECT_THAT(shown.At(31, 31), IsColor({0, 255, 0, 255})) << what;
         EXPECT_THAT(shown.At(15, 16), IsColor({255, 255, 255, 255})) << what;
         EXPECT_THAT(shown.At(32, 32), IsColor({255, 255, 255, 255})) << what;
+    }
+}
+
+// A host places its image quads in pixels of the page. Shown smaller or elsewhere on the screen, and in focus mode
+// where the view shows a comic panel alone, the page carries its quads along.
+TEST_F(DrawnPage, AnImageQuadKeepsItsPlaceOnThePageWhereverThePageIsShown) {
+    constexpr Color32 kGreen{0, 255, 0, 255};
+    auto quad = Msg<pb::ModifyQuad>(R"({"isNew": true, "is3D": false, "isTop": true, "id": "quad_1_1",
+        "position": {"x": 100, "y": 600, "z": 200, "w": 100}})");
+    quad.set_path(LibraryPath("quad/base/quad_1_1"));
+    quad.mutable_tex()->set_path(PngLayer("quad.png", Image(8, 8, kGreen)));
+    pb::OpenPainting comic = BlendedPage({540, 960}, {}, {});
+    comic.set_type(pb::OpenPainting::Manga);
+    pb::KuvoLayer2D& panel = *comic.mutable_kuvolayer()->mutable_nodes(1);
+    panel.clear_mask();
+    for (const float value : {50.0f, 500.0f, 350.0f, 500.0f, 350.0f, 800.0f, 50.0f, 800.0f}) panel.add_mask(value);
+    struct Case {
+        const char* view;
+        pb::OpenPainting::PaintingType page;
+        Rect expected;  // Where the quad lies on the screen.
+    };
+    const Case cases[] = {
+        {R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})",
+         pb::OpenPainting::Normal,
+         {100, 600, 200, 100}},
+        {R"({"mode": "Camera", "mixedViewSize": {"width": 270, "height": 480}})",
+         pb::OpenPainting::Normal,
+         {50, 300, 100, 50}},
+        {R"({"mode": "Camera", "mixedStartPos": {"x": 135, "y": 240}, "mixedViewSize": {"width": 270, "height": 480}})",
+         pb::OpenPainting::Normal,
+         {185, 540, 100, 50}},
+        // The panel from (50, 500) to (350, 800) fills a view of 540 by 540: each pixel of the page takes 1.8.
+        {R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 540, "height": 540}})",
+         pb::OpenPainting::Manga,
+         {90, 180, 360, 180}},
+    };
+    Open(BlendedPage({540, 960}, {}, {}));
+    Send(quad);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        if (c.page == pb::OpenPainting::Manga) Open(comic);
+        Send<pb::SetViewMode>(c.view);
+        RunFrames(2);
+        const Image screen = ReadScreen();
+        const Rect& at = c.expected;
+        for (const Vec2 inside : {at.Min() + Vec2{2, 2}, at.Center(), at.Max() - Vec2{2, 2}}) {
+            EXPECT_THAT(screen.At(ToInt(inside.x), ToInt(inside.y)), IsColor(kGreen)) << inside.x << ", " << inside.y;
+        }
+        for (const Vec2 outside : {at.Min() - Vec2{3, 3}, at.Max() + Vec2{3, 3}}) {
+            EXPECT_THAT(screen.At(ToInt(outside.x), ToInt(outside.y)), Not(IsColor(kGreen)))
+                << outside.x << ", " << outside.y;
+        }
     }
 }
 
