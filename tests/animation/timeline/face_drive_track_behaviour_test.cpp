@@ -38,6 +38,16 @@ protected:
         return shown;
     }
 
+    /// Keys another shape of the face in the figure's own keys, at these (frame, value) pairs.
+    void KeyOwnShape(const std::string& shape, std::initializer_list<std::pair<int, float>> keys) {
+        AnimCom& own = *AnimCom::CheckAnimation(figure.GetTransform());
+        for (const auto& [frame, value] : keys) {
+            AnimModel::Instance().TimeLine_Frame = frame;
+            const std::any values[] = {std::string("face"), shape, value};
+            own.OnAddExtrakey(0, figure.GetTransform(), nullptr, ANIM_CHANEL::set_blendshape_value, values);
+        }
+    }
+
     ArchiveActor& figure = AddActor(kBaseBody);
     Ref<MorphComponent> morph;
     std::string cell;
@@ -47,6 +57,19 @@ protected:
 TEST_F(FaceClips, AFaceKeepsItsLastExpressionAfterItsClipEnds) {
     EXPECT_THAT(FaceAt({18, 40, 200}), ElementsAre(50, 90, 90));
     EXPECT_THAT(FaceAt({30, 18, 60}), ElementsAre(90, 50, 90));
+}
+
+// A shape that the face clip leaves alone, such as the eyes beside a clip of the mouth, plays the figure's own keys,
+// during the clip and after it as before it.
+TEST_F(FaceClips, AShapeThatTheClipLeavesAlonePlaysItsOwnKeys) {
+    const std::string other = morph->GetShapeLables().at(1);
+    KeyOwnShape(other, {{0, 0}, {48, 80}});
+    std::vector<float> shown;
+    for (const float frame : {48.0f, 24.0f, 0.0f}) {
+        AnimCom::Seek(frame);
+        shown.push_back(morph->GetShapeValue(other));
+    }
+    EXPECT_THAT(shown, ElementsAre(80, 40, 0));
 }
 
 }  // namespace
