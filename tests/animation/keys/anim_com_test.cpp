@@ -148,6 +148,17 @@ TEST_F(Keyframes, APropThatAClipHidAtTheSaveShowsAgainWhereTheClipShowsIt) {
     EXPECT_THAT(shown, ElementsAre(true, false, true));
 }
 
+// A prop that is hidden before it is ever keyed takes the key all the same.
+TEST_F(Keyframes, AHiddenPropKeyedForTheFirstTimeTakesTheKey) {
+    const Ref<ArchiveBase> hidden = AddProp("pro_sphere");
+    hidden->SetActiveByItself(false);
+    AnimModel::Instance().TimeLine_Frame = 10;
+    Send(Msg<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "type": "Add"}})", hidden->index)));
+    const Ref<AnimCom> keys = hidden->GetComponent<AnimCom>();
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(AnimCom::HasFrame(hidden->GetTransform(), 0, "m_Enabled", 10));
+}
+
 TEST_F(Keyframes, AHiddenDisplayLayerKeepsItsPropOutOfSightButNotOutOfItsKeys) {
     const auto showLayer = [&](bool isOn) {
         Send<pb::DisplayLayerOperation>(isOn ? R"({"operType": "Show", "layerID": 1, "isOn": true})"
