@@ -34,6 +34,9 @@ Ref<AnimCom> AnimCom::CheckAnimation(Transform& target) {
     Ref<AnimCom> animation = archive->GetComponent<AnimCom>();
     if (!animation) {
         animation = archive->GetObject().AddComponent<AnimCom>();
+        // A hidden object's components are made only once it shows, and one that a timeline clip hides must be posed
+        // before that, or it would never show again.
+        animation->Init();
         animation->InitAnimIK();
     }
     if (!animation->isListen) {
@@ -48,7 +51,9 @@ void AnimCom::CheckInsideAnimation(Transform& target) {
                             target.GetComponentInChildren<Animator>(Inactive::Include) ||
                             target.GetComponentInChildren<ParticleEmitter>(Inactive::Include);
     if (!playsClips || target.GetComponent<AnimCom>()) return;
-    target.GetObject().AddComponent<AnimCom>()->BindGlobalEvent();
+    const Ref<AnimCom> animation = target.GetObject().AddComponent<AnimCom>();
+    animation->Init();
+    animation->BindGlobalEvent();
 }
 
 int AnimCom::CompareTransforms(Ref<Transform> t1, Ref<Transform> t2) {

@@ -596,11 +596,16 @@ void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
                 }
             }
             for (const auto& [name, data] : drive->datas) morph->SetShapeValue("type", name, data.value);
-        } else if (const AnimationLayer* base = FindLayer(0); base && base->isActive) {
+        }
+        // The shapes that no face clip drives play the object's own keys, as they do without clips: a clip of the
+        // mouth leaves the eyes to theirs.
+        if (const AnimationLayer* base = FindLayer(0); base && base->isActive) {
             if (const auto root = base->node_dict.find(GetTransform()); root != base->node_dict.end()) {
                 for (const auto& [key, curve] : root->second.curves) {
                     if (curve.chanel != set_blendshape_value || curve.IsEmpty()) continue;
-                    morph->SetShapeValue("type", ShapeCell(curve.keyName), curve.GetCurve().Evaluate(t));
+                    const std::string cell = ShapeCell(curve.keyName);
+                    if (drive && drive->datas.contains(cell)) continue;
+                    morph->SetShapeValue("type", cell, curve.GetCurve().Evaluate(t));
                 }
             }
         }

@@ -95,10 +95,16 @@ void FaceDriveTrackMixerBehaviour::ProcessFrame(float time, Ref<ArchiveBase> bou
 
 std::optional<ClipFrameData> FaceDriveTrackMixerBehaviour::GetMixFrameData(int frame) const {
     const float time = static_cast<float>(frame) / 24;
+    const FaceDriveTrackBehaviour* ended = nullptr;
     for (const auto& input : inputs) {
         const auto* clip = dynamic_cast<const FaceDriveTrackBehaviour*>(input.get());
-        if (clip && clip->IsInsideClip(time)) return clip->GetFremeData(time);
+        if (!clip) continue;
+        if (clip->IsInsideClip(time)) return clip->GetFremeData(time);
+        if (clip->end < time && (!ended || clip->end > ended->end)) ended = clip;
     }
+    // Past its clips the face keeps the expression that the last of them ended on, as a figure keeps the last pose of
+    // its animation clips: left alone, it would show whatever frame the playhead came from.
+    if (ended) return ended->GetFremeData(ended->end);
     return std::nullopt;
 }
 

@@ -27,7 +27,8 @@ public:
     std::optional<ClipFrameData> GetFremeData(float time) const;
 };
 
-/// The mixer of a face-drive track: the clip on the lowest port that covers the time gives the face.
+/// The mixer of a face-drive track: the clip on the lowest port that covers the time gives the face, and past the clips
+/// the one that ended last holds its final face.
 class FaceDriveTrackMixerBehaviour final : public KuvoTrack {
 public:
     bool isFisrtFrame = true;

@@ -29,6 +29,7 @@
 #include "scene/archive/archive_nodes.h"
 #include "scene/archive/archive_rebuild.h"
 #include "scene/cameras/archive_camera.h"
+#include "scene/lights/archive_ambient.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "scene/prefabs/prefab_com.h"
@@ -64,6 +65,26 @@ std::string_view NodeTypeName(pb::NodeType type) {
         case pb::Prefab: return "自制模板";
         default: return "对象";
     }
+}
+
+/// The scene's timeline, with the tracks of its ambient light bound to the ambient light that the load made. That one
+/// takes a new index in every scene opened, and a track finds its object by index: the sky's clips would otherwise
+/// drive nothing, or whatever takes the old index later.
+pb::SceneTimelineAsset TimelineOf(const pb::KuvoScene& scene) {
+    pb::SceneTimelineAsset timeline = scene.timelineasset();
+    const auto stored = std::ranges::find(scene.nodes(), pb::Ambient, &pb::ArchiveNode::type);
+    const Ref<ArchiveAmbient> sky = Ring::Get().GetGoEntityCom<ArchiveAmbient>();
+    if (stored == scene.nodes().end() || stored->index() <= 0 || !sky || sky->index == stored->index()) return timeline;
+    for (auto& entry : *timeline.mutable_scenetracks()) {
+        if (entry.key() == stored->index()) entry.set_key(sky->index);
+        for (auto& track : *entry.mutable_value()->mutable_tracks()) {
+            // A sound track's number is its own, not an object's.
+            pb::KuvoTimeLineTrack& record = *track.mutable_value();
+            if (record.type() != pb::SoundTrack && record.bindingindex() == stored->index())
+                record.set_bindingindex(sky->index);
+        }
+    }
+    return timeline;
 }
 
 /// A scene file read onto an arena of its own, or nothing when it cannot be read. A scene of thousands of objects holds
@@ -402,7 +423,7 @@ void ArchiveCom::RebuildDocument(pb::KuvoScene& scene) {
     Guarded([&] { LoadGI(scene.gisettings()); });
     LoadPlayRange(scene);
     if (scene.has_timelineasset()) {
-        Guarded([&] { World::Com<TimeLineCom>()->CreateTimeLineAssetByData(scene.timelineasset()); });
+        Guarded([&] { World::Com<TimeLineCom>()->CreateTimeLineAssetByData(TimelineOf(scene)); });
     }
     Guarded([&] { LoadContents(scene); });
     Guarded(ShowCurrentFrame);

@@ -6,6 +6,7 @@
 #include "animation/curves/anim_event.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
+#include "core/preferences/preference_setting_com.h"
 #include "platform/rendering/light.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
@@ -122,6 +123,40 @@ TEST_F(Keyframes, TheActiveFlagIsKeyedAndPlayed) {
     EXPECT_TRUE(prop->GetObject().IsActive());
     AnimCom::Seek(10);
     EXPECT_FALSE(prop->GetObject().IsActive());
+}
+
+// A prop that its timeline clip hides at the frame where the scene was saved comes back into sight where the clip shows
+// it, once the scene is opened again: its animation is made for it while it is hidden.
+TEST_F(Keyframes, APropThatAClipHidAtTheSaveShowsAgainWhereTheClipShowsIt) {
+    PreferenceSettingCom::Values().isAutoClip = false;
+    for (const auto& [frame, shown] : {std::pair{0, true}, {24, false}, {30, true}}) {
+        prop->SetActiveByItself(shown);
+        animation->KeyObj(0, Prop(), frame, m_Enabled);
+    }
+    const int index = prop->index;
+    Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": {}, "type": "ToTimelineClip"}})", index)));
+    AnimCom::Seek(26);
+    ASSERT_FALSE(prop->GetObject().IsActive());
+    SaveAndReload();
+    prop = Find(index);
+    ASSERT_TRUE(prop);
+    std::vector<bool> shown;
+    for (const float frame : {12.0f, 26.0f, 40.0f}) {
+        AnimCom::Seek(frame);
+        shown.push_back(prop->GetObject().IsActive());
+    }
+    EXPECT_THAT(shown, ElementsAre(true, false, true));
+}
+
+// A prop that is hidden before it is ever keyed takes the key all the same.
+TEST_F(Keyframes, AHiddenPropKeyedForTheFirstTimeTakesTheKey) {
+    const Ref<ArchiveBase> hidden = AddProp("pro_sphere");
+    hidden->SetActiveByItself(false);
+    AnimModel::Instance().TimeLine_Frame = 10;
+    Send(Msg<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "type": "Add"}})", hidden->index)));
+    const Ref<AnimCom> keys = hidden->GetComponent<AnimCom>();
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(AnimCom::HasFrame(hidden->GetTransform(), 0, "m_Enabled", 10));
 }
 
 TEST_F(Keyframes, AHiddenDisplayLayerKeepsItsPropOutOfSightButNotOutOfItsKeys) {

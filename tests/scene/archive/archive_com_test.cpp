@@ -18,6 +18,7 @@
 #include "scene/cameras/archive_camera.h"
 #include "scene/constraints/archive_constraint.h"
 #include "scene/groups/archive_group.h"
+#include "scene/lights/archive_ambient.h"
 #include "scene/lights/archive_light.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/props/archive_prop.h"
@@ -531,6 +532,32 @@ TEST_F(SceneFile, KeepsTheAmbientLightAndThePlayRange) {
     EXPECT_EQ(environment.ambientMode, AmbientMode::Trilight);
     EXPECT_NEAR(environment.ambientGroundColor.b, 0.2f, 0.005f);
     EXPECT_EQ(AnimModel::Instance().animStopFrame, 77);
+}
+
+// The ambient light takes a new index in every scene that is opened, while the timeline finds the objects of its
+// tracks by index: a sky turned by keys that became a clip turns the same after the scene is saved and opened, twice.
+TEST_F(SceneFile, TheSkysClipsStayWithItThroughReopenedScenes) {
+    const auto sky = [] { return Ring::Get().GetGoEntityCom<ArchiveAmbient>(); };
+    for (const auto& [frame, angle] : {std::pair{0, 10.0f}, {24, 90.0f}}) {
+        AnimModel::Instance().TimeLine_Frame = frame;
+        sky()->SetHDRAngle(angle);
+        Send(Msg<pb::AnimationKeyOperation>(
+            fmt::format(R"({{"index": {}, "type": "Add", "channel": "ambient_angle"}})", sky()->index)));
+    }
+    Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": {}, "type": "ToTimelineClip"}})", sky()->index)));
+    const auto turns = [&] {
+        std::vector<float> angles;
+        for (const float frame : {30.0f, 0.0f, 12.0f}) {
+            AnimCom::Seek(frame);
+            angles.push_back(sky()->ambNode.hdrangle());
+        }
+        return angles;
+    };
+    ASSERT_THAT(turns(), ElementsAre(90, 10, 50));
+    for (int reopened = 1; reopened <= 2; ++reopened) {
+        SaveAndReload();
+        EXPECT_THAT(turns(), ElementsAre(90, 10, 50)) << "opened " << reopened << " times";
+    }
 }
 
 // The editor draws a tick for every frame of the timeline, so a damaged file's range would take all the memory that
