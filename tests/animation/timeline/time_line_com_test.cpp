@@ -1483,6 +1483,34 @@ TEST_F(Timeline, TheHalvesOfAClipDrawnOutOnTheTimelinePoseAsTheWholeDid) {
     }
 }
 
+// A motion may hold still before its first key and after its last: cut there, each half still shows the pose held.
+TEST_F(Timeline, TheHalvesOfAClipCutWhereItHoldsStillPoseAsTheWholeDid) {
+    const struct {
+        const char* where;
+        std::initializer_list<std::pair<int, float>> keys;
+        float cut;
+    } cases[] = {
+        {"after its last key", {{0, 0}, {24, 2}}, 48},
+        {"before its first key", {{48, 1}, {72, 2}}, 24},
+    };
+    constexpr int frames[] = {5, 30, 60, 90};
+    for (const auto& [where, keys, cut] : cases) {
+        for (const auto mode : {pb::AnimationClipExt::None, pb::AnimationClipExt::Hips}) {
+            for (const auto& clip : Clips()) Operate(Op::Delete, std::get<0>(clip));
+            // Four seconds of motion, keyed over one of them.
+            Add(KeyedClip("a", 0, 4, keys));
+            const int whole = std::get<0>(Clips().back());
+            SetMode(whole, mode);
+            const std::vector<Shown> before = ShownAt(frames);
+            AnimCom::Seek(cut);
+            Operate(Op::Split, whole);
+            ASSERT_EQ(Clips().size(), 2u) << where;
+            SCOPED_TRACE(testing::Message() << "cut " << where << " in mode " << mode);
+            ExpectShownAgain(frames, before);
+        }
+    }
+}
+
 // Turning a clip into keys keeps the motion where the timeline played it: from the clip's start, and at its pace.
 TEST_F(Timeline, AClipTurnedIntoKeysPlaysWhereAndAsFastAsItDid) {
     const struct {
