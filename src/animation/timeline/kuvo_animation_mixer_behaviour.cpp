@@ -81,20 +81,37 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
 
     const KuvoAnimationBehaviour* last = nullptr;
     std::vector<const KuvoAnimationBehaviour*> active;
+    // The model's own clips pose it where one plays. Between and after them the one that ended last holds its final
+    // pose, and before them the first shows its first: the model would otherwise stay as the frame sought before left
+    // it, and show a frame differently from one visit to the next.
+    bool modelPosed = false;
+    const KuvoAnimationBehaviour *modelEnded = nullptr, *modelFirst = nullptr;
     for (const KuvoAnimationBehaviour* clip : all) {
         switch (clip->clipType) {
             case Ext::Particle:
                 if (animCom) animCom->PlayParticles(clip->GetParticleTime(time), clip->playMode == Ext::Loop);
                 break;
             case Ext::Vexa:
-                if (animCom && (clip->IsInsideClip(time) || clip->playMode == Ext::Loop)) {
-                    animCom->PlayInsideClip(clip->clipName, clip->GetRealTime(time));
+                if (clip->IsInsideClip(time) || clip->playMode == Ext::Loop) {
+                    if (animCom) animCom->PlayInsideClip(clip->clipName, clip->GetRealTime(time));
+                    modelPosed = true;
+                } else if (clip->end < time) {
+                    if (!modelEnded || clip->end > modelEnded->end) modelEnded = clip;
+                } else if (!modelFirst || clip->begin < modelFirst->begin) {
+                    modelFirst = clip;
                 }
                 break;
             default:
                 if (clip->end < time && (!last || clip->end > last->end)) last = clip;
                 if (clip->IsInsideClip(time)) active.push_back(clip);
                 break;
+        }
+    }
+    if (animCom && !modelPosed) {
+        if (modelEnded) {
+            animCom->PlayInsideClip(modelEnded->clipName, modelEnded->GetRealTime(modelEnded->end));
+        } else if (modelFirst) {
+            animCom->PlayInsideClip(modelFirst->clipName, 0);
         }
     }
 
