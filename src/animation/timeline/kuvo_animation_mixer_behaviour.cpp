@@ -86,10 +86,19 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
     // it, and show a frame differently from one visit to the next.
     bool modelPosed = false;
     const KuvoAnimationBehaviour *modelEnded = nullptr, *modelFirst = nullptr;
+    // The effect plays one clip at a time, by the same rule: every clip setting it in turn, the last on the track
+    // would always win, and a copy placed later would leave the fire out while the first one burns.
+    const KuvoAnimationBehaviour *effectInside = nullptr, *effectEnded = nullptr, *effectFirst = nullptr;
     for (const KuvoAnimationBehaviour* clip : all) {
         switch (clip->clipType) {
             case Ext::Particle:
-                if (animCom) animCom->PlayParticles(clip->GetParticleTime(time), clip->playMode == Ext::Loop);
+                if (clip->IsInsideClip(time)) {
+                    effectInside = clip;
+                } else if (clip->end < time) {
+                    if (!effectEnded || clip->end > effectEnded->end) effectEnded = clip;
+                } else if (!effectFirst || clip->begin < effectFirst->begin) {
+                    effectFirst = clip;
+                }
                 break;
             case Ext::Vexa:
                 if (clip->IsInsideClip(time) || clip->playMode == Ext::Loop) {
@@ -106,6 +115,12 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
                 if (clip->IsInsideClip(time)) active.push_back(clip);
                 break;
         }
+    }
+    if (const KuvoAnimationBehaviour* effect = effectInside  ? effectInside
+                                               : effectEnded ? effectEnded
+                                                             : effectFirst;
+        effect && animCom) {
+        animCom->PlayParticles(effect->GetParticleTime(time), effect->playMode == Ext::Loop);
     }
     if (animCom && !modelPosed) {
         if (modelEnded) {

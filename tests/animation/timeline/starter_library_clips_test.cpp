@@ -8,6 +8,7 @@
 #include "common/utils/hierarchy.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/audio/lip_sync.h"
+#include "platform/particles/particle_emitter.h"
 #include "platform/rendering/renderer.h"
 #include "scene/archive/archive_com.h"
 #include "support/actor_test.h"
@@ -120,6 +121,39 @@ TEST_F(StarterLibraryClips, AModelsOwnClipHoldsItsLastPoseUntilTheNextOneStarts)
             EXPECT_LT(Angle(leafAt(frame), shows), 0.01f) << "frame " << frame << " sought after " << before;
         }
     }
+}
+
+// A second burst of the fire, pasted later on the track, leaves the first burning as it did.
+TEST_F(StarterLibraryClips, ACopyOfAnEffectLaterOnTheTrackLeavesTheFirstPlaying) {
+    const int fire = AddLibraryProp("pro_campfire");
+    const Ref<ParticleEmitter> flames =
+        Ring::Get().Find<ArchiveBase>(fire)->GetComponentInChildren<ParticleEmitter>(Inactive::Include);
+    ASSERT_TRUE(flames);
+    constexpr float frames[] = {36, 300};  // Inside the first clip, and after it, where it goes on looping.
+    const auto shown = [&] {
+        std::vector<std::pair<double, size_t>> seen;
+        for (const float frame : frames) {
+            AnimCom::Seek(frame);
+            seen.emplace_back(flames->Time(), flames->Particles().size());
+        }
+        return seen;
+    };
+    const auto alone = shown();
+    ASSERT_GT(alone[0].second, 0u) << "the fire burns";
+
+    pb::TimelineClipOperation copy;
+    copy.set_opertype(pb::TimelineClipOperation::Copy);
+    copy.set_objindex(fire);
+    copy.set_tracktype(pb::AnimationTrack);
+    copy.set_clipindex(1);
+    Send(copy);
+    pb::TimelineClipOperation paste = copy;
+    paste.set_opertype(pb::TimelineClipOperation::Paste);
+    paste.set_clipindex(-1);
+    paste.mutable_clipdata()->set_begin(20);
+    Send(paste);
+    ASSERT_EQ(Clips(fire).size(), 2u);
+    EXPECT_EQ(shown(), alone);
 }
 
 }  // namespace
