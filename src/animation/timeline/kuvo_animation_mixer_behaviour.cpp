@@ -61,7 +61,9 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::Chain(const std::vector
     for (const KuvoAnimationBehaviour* before : InTimeOrder(all)) {
         if (before == &clip) continue;
         if (before->end <= clip.begin || before->begin < clip.begin) {
-            chain = before->GetFrameData(time, chain ? &*chain : nullptr);
+            // A clip that has ended leaves the root where its end put it: a looping one would otherwise go on
+            // cycling underneath, and the clips after it would slide to and fro with it.
+            chain = before->GetFrameData(std::min(time, before->end), chain ? &*chain : nullptr);
         }
     }
     return chain;
@@ -169,7 +171,7 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
         std::optional<ClipFrameSet> chain;
         for (const KuvoAnimationBehaviour* before : InTimeOrder(all)) {
             if (before->end <= S->begin || before->begin < S->begin) {
-                chain = before->GetFrameData(time, chain ? &*chain : nullptr);
+                chain = before->GetFrameData(std::min(time, before->end), chain ? &*chain : nullptr);
             }
         }
         return chain;

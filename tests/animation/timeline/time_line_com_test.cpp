@@ -900,6 +900,24 @@ TEST_F(Timeline, AClipInRootModeCarriesOnFromTheOneBefore) {
 
 // A clip that carries none of its axes on from the one before plays its own place, and still does once the scene is
 // saved and opened again: a saved clip without axes is not one that never had any set.
+// A looping clip followed by another has played its part: the next one carries on from where it ended, steadily.
+TEST_F(Timeline, AClipAfterALoopingOneCarriesOnWithoutSliding) {
+    Add(KeyedClip("walk", 0, 2, {{0, 0}, {48, 2}}));
+    pb::AnimationClipExt loop;
+    loop.set_playmode(pb::AnimationClipExt::Loop);
+    Operate(Op::Set, 1, Clip("", 0, 0, loop), pb::AnimationTrack, kProp, "PlayMode");
+    Add(KeyedClip("step", 2, 4, {{0, 0}, {48, 1}}));
+    std::vector<float> own;
+    SetMode(2, pb::AnimationClipExt::None);
+    for (int frame = 49; frame <= 96; ++frame) own.push_back(XAt(static_cast<float>(frame)));
+    // Carried on, the step keeps its own motion, moved by where the walk left the prop.
+    SetMode(2, pb::AnimationClipExt::Hips);
+    const float offset = XAt(49) - own[0];
+    for (int frame = 49; frame <= 96; ++frame) {
+        EXPECT_NEAR(XAt(static_cast<float>(frame)) - own[frame - 49], offset, 1e-4) << "frame " << frame;
+    }
+}
+
 TEST_F(Timeline, AClipThatCarriesNoAxesOnStillPlaysItsOwnPlaceOnceReopened) {
     Add(KeyedClip("walk", 0, 1, {{0, 0}, {24, 2}}));
     Add(KeyedClip("more", 1, 2, {{0, 0}, {24, 2}}));
