@@ -1117,6 +1117,21 @@ TEST_F(Timeline, AKeyStepOfAClipEditNeverLandsOnTheObjectsOwnKeys) {
     EXPECT_FLOAT_EQ(clipX(), 7);
 }
 
+// Editing a clip selects the object that it moves; a sound track's number is no object.
+TEST_F(Timeline, EditingAClipSelectsItsObjectButASoundSelectsNone) {
+    const auto selected = [] { return World::Com<ObjSelectCom>()->selectTranList.size(); };
+    pb::AudioClipExt sound;
+    sound.set_clippath(DataPath("missing.wav"));
+    Add(Clip("voice", 0, 5, sound), pb::SoundTrack, kProp);
+    Operate(Op::Edit, 1, {}, pb::SoundTrack, kProp);
+    EXPECT_EQ(selected(), 0u);
+    Operate(Op::EndEdit);
+
+    Add(Animation("a", 0, 2));
+    Operate(Op::Edit, 1);
+    EXPECT_EQ(selected(), 1u);
+}
+
 TEST_F(Timeline, ASecondEditEndsTheFirst) {
     Add(Animation("a", 0, 2));
     Add(Animation("b", 2, 4));
