@@ -122,8 +122,8 @@ Ref<GoEntity> CreateTwin(AssetsCom& assets, Ref<ArchiveBase> old, CopyIndexMap& 
     }
 }
 
-/// A model that takes another's place brings its own motions and effects onto the timeline, as when it is added: the
-/// old model's own ones stay behind, and its keyframe clips follow on.
+/// A model of the library that takes another's place brings its own motions and effects onto the timeline, as when it
+/// is added: the old model's own ones stay behind, and its keyframe clips follow on.
 void TakeOwnClips(GoEntity& heir) {
     const Ref<ArchiveBase> archive = heir.GetComponent<ArchiveBase>();
     const Ref<TimeLineCom> timeline = World::Com<TimeLineCom>();
@@ -168,7 +168,7 @@ void AssetsCom::ReplaceActor(ArchiveActor& old, const Request& request) {
         default: break;
     }
     if (!heir) return;
-    TakeOwnClips(*heir);
+    if (request.opertype() == Request::ReplaceActor) TakeOwnClips(*heir);
     heir->GetComponent<ArchiveActor>()->OnReplace(old);
 }
 
@@ -181,7 +181,7 @@ void AssetsCom::ReplaceProp(ArchiveProp& old, const Request& request) {
         default: break;
     }
     if (!heir) return;
-    TakeOwnClips(*heir);
+    if (request.opertype() == Request::ReplaceProp) TakeOwnClips(*heir);
     heir->GetComponent<ArchiveProp>()->OnReplace(old);
 }
 
