@@ -409,11 +409,25 @@ std::pair<std::optional<pb::KuvoTimeLineClip>, std::optional<pb::KuvoTimeLineCli
         for (int c = 0; c < first.node_data(n).curve_size(); ++c) {
             auto* keysA = first.mutable_node_data(n)->mutable_curve(c)->mutable_framelist();
             auto* keysB = second.mutable_node_data(n)->mutable_curve(c)->mutable_framelist();
+            if (keysA->empty()) continue;
+            // The bake keys every frame from a curve's first key to its last, and holds its ends beyond them. A cut
+            // before the first key or after the last would leave one half without any: each half gets the pose at
+            // the cut, which it then holds as the whole clip did.
+            pb::KuvoKeyframe atCut = frameOf(*keysA->begin()) >= cut ? *keysA->begin() : *keysA->rbegin();
+            for (const pb::KuvoKeyframe& key : *keysA) {
+                if (frameOf(key) == cut) atCut = key;
+            }
+            atCut.set_time(static_cast<float>(cut) / kFps);
             for (int k = keysA->size(); k-- > 0;) {
                 if (frameOf((*keysA)[k]) > cut) keysA->DeleteSubrange(k, 1);
             }
             for (int k = keysB->size(); k-- > 0;) {
                 if (frameOf((*keysB)[k]) < cut) keysB->DeleteSubrange(k, 1);
+            }
+            if (keysA->empty() || frameOf(*keysA->rbegin()) < cut) *keysA->Add() = atCut;
+            if (keysB->empty() || frameOf(*keysB->begin()) > cut) {
+                *keysB->Add() = atCut;
+                std::rotate(keysB->rbegin(), keysB->rbegin() + 1, keysB->rend());
             }
             for (auto& key : *keysB) key.set_time(static_cast<float>(frameOf(key) - cut) / kFps);
         }

@@ -61,7 +61,9 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::Chain(const std::vector
     for (const KuvoAnimationBehaviour* before : InTimeOrder(all)) {
         if (before == &clip) continue;
         if (before->end <= clip.begin || before->begin < clip.begin) {
-            chain = before->GetFrameData(time, chain ? &*chain : nullptr);
+            // A clip that has ended leaves the root where its end put it: a looping one would otherwise go on
+            // cycling underneath, and the clips after it would slide to and fro with it.
+            chain = before->GetFrameData(std::min(time, before->end), chain ? &*chain : nullptr);
         }
     }
     return chain;
@@ -81,20 +83,52 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
 
     const KuvoAnimationBehaviour* last = nullptr;
     std::vector<const KuvoAnimationBehaviour*> active;
+    // The model's own clips pose it where one plays. Between and after them the one that ended last holds its final
+    // pose, and before them the first shows its first: the model would otherwise stay as the frame sought before left
+    // it, and show a frame differently from one visit to the next.
+    bool modelPosed = false;
+    const KuvoAnimationBehaviour *modelEnded = nullptr, *modelFirst = nullptr;
+    // The effect plays one clip at a time, by the same rule: every clip setting it in turn, the last on the track
+    // would always win, and a copy placed later would leave the fire out while the first one burns.
+    const KuvoAnimationBehaviour *effectInside = nullptr, *effectEnded = nullptr, *effectFirst = nullptr;
     for (const KuvoAnimationBehaviour* clip : all) {
         switch (clip->clipType) {
             case Ext::Particle:
-                if (animCom) animCom->PlayParticles(clip->GetParticleTime(time), clip->playMode == Ext::Loop);
+                if (clip->IsInsideClip(time)) {
+                    effectInside = clip;
+                } else if (clip->end < time) {
+                    if (!effectEnded || clip->end > effectEnded->end) effectEnded = clip;
+                } else if (!effectFirst || clip->begin < effectFirst->begin) {
+                    effectFirst = clip;
+                }
                 break;
             case Ext::Vexa:
-                if (animCom && (clip->IsInsideClip(time) || clip->playMode == Ext::Loop)) {
-                    animCom->PlayInsideClip(clip->clipName, clip->GetRealTime(time));
+                if (clip->IsInsideClip(time) || clip->playMode == Ext::Loop) {
+                    if (animCom) animCom->PlayInsideClip(clip->clipName, clip->GetRealTime(time));
+                    modelPosed = true;
+                } else if (clip->end < time) {
+                    if (!modelEnded || clip->end > modelEnded->end) modelEnded = clip;
+                } else if (!modelFirst || clip->begin < modelFirst->begin) {
+                    modelFirst = clip;
                 }
                 break;
             default:
                 if (clip->end < time && (!last || clip->end > last->end)) last = clip;
                 if (clip->IsInsideClip(time)) active.push_back(clip);
                 break;
+        }
+    }
+    if (const KuvoAnimationBehaviour* effect = effectInside  ? effectInside
+                                               : effectEnded ? effectEnded
+                                                             : effectFirst;
+        effect && animCom) {
+        animCom->PlayParticles(effect->GetParticleTime(time), effect->playMode == Ext::Loop);
+    }
+    if (animCom && !modelPosed) {
+        if (modelEnded) {
+            animCom->PlayInsideClip(modelEnded->clipName, modelEnded->GetRealTime(modelEnded->end));
+        } else if (modelFirst) {
+            animCom->PlayInsideClip(modelFirst->clipName, 0);
         }
     }
 
@@ -137,7 +171,7 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
         std::optional<ClipFrameSet> chain;
         for (const KuvoAnimationBehaviour* before : InTimeOrder(all)) {
             if (before->end <= S->begin || before->begin < S->begin) {
-                chain = before->GetFrameData(time, chain ? &*chain : nullptr);
+                chain = before->GetFrameData(std::min(time, before->end), chain ? &*chain : nullptr);
             }
         }
         return chain;

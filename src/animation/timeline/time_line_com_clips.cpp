@@ -85,7 +85,8 @@ void TimeLineCom::OnTimelineClipOperation(const pb::TimelineClipOperation& reque
             clip->BeginEdit();
             editingClip = clip;
             editingIndex = request.objindex();
-            if (const Ref<InputCom> input = World::Com<InputCom>()) {
+            // A sound track's number names no object: the object that happens to carry it is not the one edited.
+            if (const Ref<InputCom> input = World::Com<InputCom>(); input && request.tracktype() != pb::SoundTrack) {
                 if (const Ref<GoEntity> entity = Ring::Get().GetGoEntity(request.objindex())) {
                     input->SelectTargetObject(entity, true, true, true);
                 }

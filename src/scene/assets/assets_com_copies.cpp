@@ -1,5 +1,6 @@
 // Objects that are made from others: replacements and duplicates.
 
+#include "animation/timeline/time_line_com.h"
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "import/service/model_import_com.h"
@@ -121,6 +122,14 @@ Ref<GoEntity> CreateTwin(AssetsCom& assets, Ref<ArchiveBase> old, CopyIndexMap& 
     }
 }
 
+/// A model of the library that takes another's place brings its own motions and effects onto the timeline, as when it
+/// is added: the old model's own ones stay behind, and its keyframe clips follow on.
+void TakeOwnClips(GoEntity& heir) {
+    const Ref<ArchiveBase> archive = heir.GetComponent<ArchiveBase>();
+    const Ref<TimeLineCom> timeline = World::Com<TimeLineCom>();
+    if (archive && timeline) timeline->CreateDefaultTrackForArchvieBase(*archive);
+}
+
 }  // namespace
 
 // ---- Replacing
@@ -158,7 +167,9 @@ void AssetsCom::ReplaceActor(ArchiveActor& old, const Request& request) {
         case Request::ReplaceImportedActor: heir = CreateStoredObject(FindImportedFile(request), pb::Actor); break;
         default: break;
     }
-    if (heir) heir->GetComponent<ArchiveActor>()->OnReplace(old);
+    if (!heir) return;
+    if (request.opertype() == Request::ReplaceActor) TakeOwnClips(*heir);
+    heir->GetComponent<ArchiveActor>()->OnReplace(old);
 }
 
 void AssetsCom::ReplaceProp(ArchiveProp& old, const Request& request) {
@@ -169,7 +180,9 @@ void AssetsCom::ReplaceProp(ArchiveProp& old, const Request& request) {
         case Request::ReplaceImportedProp: heir = CreateStoredObject(FindImportedFile(request), pb::Prop); break;
         default: break;
     }
-    if (heir) heir->GetComponent<ArchiveProp>()->OnReplace(old);
+    if (!heir) return;
+    if (request.opertype() == Request::ReplaceProp) TakeOwnClips(*heir);
+    heir->GetComponent<ArchiveProp>()->OnReplace(old);
 }
 
 // ---- Duplicating

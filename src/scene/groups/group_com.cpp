@@ -1,9 +1,11 @@
 #include "scene/groups/group_com.h"
 
+#include "animation/timeline/time_line_com.h"
 #include "common/utils/hierarchy.h"
 #include "core/bus/protocal_tools.h"
 #include "core/undo/oper_stack_com.h"
 #include "core/world/ring.h"
+#include "platform/base/engine_local.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_com.h"
 #include "scene/archive/archive_nodes.h"
@@ -96,7 +98,22 @@ void SelectIfSingle(ArchiveGroup& group, History history) {
     if (World::Com<ObjSelectCom>()->selectMode == pb::SetSelectionMode::Single) Select(group, history);
 }
 
+/// The timeline tracks of dissolved groups, by group index: they go with the group, and come back with it when the
+/// step is undone.
+struct DissolvedTracks {
+    std::map<int, std::vector<pb::KuvoTimeLineTrack>> byGroup;
+};
+
 void Dissolve(ArchiveGroup& group, History history) {
+    std::vector<pb::KuvoTimeLineTrack>& kept = EngineLocal<DissolvedTracks>().byGroup[group.index];
+    kept.clear();
+    if (const Ref<TimeLineCom> timeline = World::Com<TimeLineCom>()) {
+        for (const pb::KuvoTimelineTrackType kind : {pb::AnimationTrack, pb::FaceDriveTrack}) {
+            if (std::optional<pb::KuvoTimeLineTrack> track = timeline->GetTrackData(group.index, kind)) {
+                kept.push_back(std::move(*track));
+            }
+        }
+    }
     group.RemoveGroup();
     World::Com<InputCom>()->UnSelectTargetObject(history == History::Record);
 }
@@ -139,6 +156,13 @@ void Regroup(pb::ArchiveNode node) {
     group.Unpack(node);
     group.assetMark = node.assetmark();
     AddMembers(group, members);
+    auto& dissolved = EngineLocal<DissolvedTracks>().byGroup;
+    if (const auto kept = dissolved.find(group.index); kept != dissolved.end()) {
+        if (const Ref<TimeLineCom> timeline = World::Com<TimeLineCom>()) {
+            for (const pb::KuvoTimeLineTrack& track : kept->second) timeline->AddTrackByData(track);
+        }
+        dissolved.erase(kept);
+    }
     SelectIfSingle(group, History::Skip);
 }
 

@@ -5,8 +5,10 @@
 #include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "common/utils/hierarchy.h"
 #include "core/preferences/preference_setting_com.h"
 #include "platform/audio/lip_sync.h"
+#include "platform/particles/particle_emitter.h"
 #include "platform/rendering/renderer.h"
 #include "scene/archive/archive_com.h"
 #include "support/actor_test.h"
@@ -92,6 +94,66 @@ TEST_F(StarterLibraryClips, AVoiceOnTheTimelineMovesTheMouthWhenSoughtInsideIt) 
     RunFrames(2);
     EXPECT_EQ(lips->source, sound.source);
     EXPECT_GT(mouth(), 20);
+}
+
+// A frame of the timeline shows the same door whichever frame was shown before it.
+TEST_F(StarterLibraryClips, AModelsOwnClipHoldsItsLastPoseUntilTheNextOneStarts) {
+    const int door = AddLibraryProp("pro_door");
+    // "Open" plays over frames 0 to 48, "Close" from 50.4 to 98.4.
+    ASSERT_THAT(Clips(door), ElementsAre(FieldsAre("Open", pb::AnimationClipExt::Vexa, 0),
+                                         FieldsAre("Close", pb::AnimationClipExt::Vexa, 2.1f)));
+    const Ref<Transform> found = KuvoUtils::FindDeepChild(Ring::Get().Find<ArchiveBase>(door)->GetTransform(), "Leaf");
+    ASSERT_TRUE(found);
+    const Transform& leaf = *found;
+    const auto leafAt = [&](float frame) {
+        AnimCom::Seek(frame);
+        return leaf.LocalRotation();
+    };
+    const Quat open = leafAt(48), shut = leafAt(98);
+    ASSERT_GT(Angle(open, shut), 45) << "the door opens";
+    const struct {
+        float frame;
+        Quat shows;
+    } cases[] = {{50, open}, {200, shut}};
+    for (const auto& [frame, shows] : cases) {
+        for (const float before : {0.f, 10.f, 40.f, 60.f, 80.f}) {
+            leafAt(before);
+            EXPECT_LT(Angle(leafAt(frame), shows), 0.01f) << "frame " << frame << " sought after " << before;
+        }
+    }
+}
+
+// A second burst of the fire, pasted later on the track, leaves the first burning as it did.
+TEST_F(StarterLibraryClips, ACopyOfAnEffectLaterOnTheTrackLeavesTheFirstPlaying) {
+    const int fire = AddLibraryProp("pro_campfire");
+    const Ref<ParticleEmitter> flames =
+        Ring::Get().Find<ArchiveBase>(fire)->GetComponentInChildren<ParticleEmitter>(Inactive::Include);
+    ASSERT_TRUE(flames);
+    constexpr float frames[] = {36, 300};  // Inside the first clip, and after it, where it goes on looping.
+    const auto shown = [&] {
+        std::vector<std::pair<double, size_t>> seen;
+        for (const float frame : frames) {
+            AnimCom::Seek(frame);
+            seen.emplace_back(flames->Time(), flames->Particles().size());
+        }
+        return seen;
+    };
+    const auto alone = shown();
+    ASSERT_GT(alone[0].second, 0u) << "the fire burns";
+
+    pb::TimelineClipOperation copy;
+    copy.set_opertype(pb::TimelineClipOperation::Copy);
+    copy.set_objindex(fire);
+    copy.set_tracktype(pb::AnimationTrack);
+    copy.set_clipindex(1);
+    Send(copy);
+    pb::TimelineClipOperation paste = copy;
+    paste.set_opertype(pb::TimelineClipOperation::Paste);
+    paste.set_clipindex(-1);
+    paste.mutable_clipdata()->set_begin(20);
+    Send(paste);
+    ASSERT_EQ(Clips(fire).size(), 2u);
+    EXPECT_EQ(shown(), alone);
 }
 
 }  // namespace

@@ -900,6 +900,24 @@ TEST_F(Timeline, AClipInRootModeCarriesOnFromTheOneBefore) {
 
 // A clip that carries none of its axes on from the one before plays its own place, and still does once the scene is
 // saved and opened again: a saved clip without axes is not one that never had any set.
+// A looping clip followed by another has played its part: the next one carries on from where it ended, steadily.
+TEST_F(Timeline, AClipAfterALoopingOneCarriesOnWithoutSliding) {
+    Add(KeyedClip("walk", 0, 2, {{0, 0}, {48, 2}}));
+    pb::AnimationClipExt loop;
+    loop.set_playmode(pb::AnimationClipExt::Loop);
+    Operate(Op::Set, 1, Clip("", 0, 0, loop), pb::AnimationTrack, kProp, "PlayMode");
+    Add(KeyedClip("step", 2, 4, {{0, 0}, {48, 1}}));
+    std::vector<float> own;
+    SetMode(2, pb::AnimationClipExt::None);
+    for (int frame = 49; frame <= 96; ++frame) own.push_back(XAt(static_cast<float>(frame)));
+    // Carried on, the step keeps its own motion, moved by where the walk left the prop.
+    SetMode(2, pb::AnimationClipExt::Hips);
+    const float offset = XAt(49) - own[0];
+    for (int frame = 49; frame <= 96; ++frame) {
+        EXPECT_NEAR(XAt(static_cast<float>(frame)) - own[frame - 49], offset, 1e-4) << "frame " << frame;
+    }
+}
+
 TEST_F(Timeline, AClipThatCarriesNoAxesOnStillPlaysItsOwnPlaceOnceReopened) {
     Add(KeyedClip("walk", 0, 1, {{0, 0}, {24, 2}}));
     Add(KeyedClip("more", 1, 2, {{0, 0}, {24, 2}}));
@@ -1097,6 +1115,21 @@ TEST_F(Timeline, AKeyStepOfAClipEditNeverLandsOnTheObjectsOwnKeys) {
     Send<pb::OperHistory>(R"({"operType": "Last"})");
     EXPECT_FLOAT_EQ(ownX(), 1) << "the object keeps its own keys";
     EXPECT_FLOAT_EQ(clipX(), 7);
+}
+
+// Editing a clip selects the object that it moves; a sound track's number is no object.
+TEST_F(Timeline, EditingAClipSelectsItsObjectButASoundSelectsNone) {
+    const auto selected = [] { return World::Com<ObjSelectCom>()->selectTranList.size(); };
+    pb::AudioClipExt sound;
+    sound.set_clippath(DataPath("missing.wav"));
+    Add(Clip("voice", 0, 5, sound), pb::SoundTrack, kProp);
+    Operate(Op::Edit, 1, {}, pb::SoundTrack, kProp);
+    EXPECT_EQ(selected(), 0u);
+    Operate(Op::EndEdit);
+
+    Add(Animation("a", 0, 2));
+    Operate(Op::Edit, 1);
+    EXPECT_EQ(selected(), 1u);
 }
 
 TEST_F(Timeline, ASecondEditEndsTheFirst) {
@@ -1479,6 +1512,34 @@ TEST_F(Timeline, TheHalvesOfAClipDrawnOutOnTheTimelinePoseAsTheWholeDid) {
         EXPECT_EQ(std::get<2>(clips.back()), cut);
         for (int frame = 0; frame <= 72; ++frame) {
             EXPECT_FLOAT_EQ(XAt(static_cast<float>(frame)), whole[frame]) << "frame " << frame << ", cut at " << at;
+        }
+    }
+}
+
+// A motion may hold still before its first key and after its last: cut there, each half still shows the pose held.
+TEST_F(Timeline, TheHalvesOfAClipCutWhereItHoldsStillPoseAsTheWholeDid) {
+    const struct {
+        const char* where;
+        std::initializer_list<std::pair<int, float>> keys;
+        float cut;
+    } cases[] = {
+        {"after its last key", {{0, 0}, {24, 2}}, 48},
+        {"before its first key", {{48, 1}, {72, 2}}, 24},
+    };
+    constexpr int frames[] = {5, 30, 60, 90};
+    for (const auto& [where, keys, cut] : cases) {
+        for (const auto mode : {pb::AnimationClipExt::None, pb::AnimationClipExt::Hips}) {
+            for (const auto& clip : Clips()) Operate(Op::Delete, std::get<0>(clip));
+            // Four seconds of motion, keyed over one of them.
+            Add(KeyedClip("a", 0, 4, keys));
+            const int whole = std::get<0>(Clips().back());
+            SetMode(whole, mode);
+            const std::vector<Shown> before = ShownAt(frames);
+            AnimCom::Seek(cut);
+            Operate(Op::Split, whole);
+            ASSERT_EQ(Clips().size(), 2u) << where;
+            SCOPED_TRACE(testing::Message() << "cut " << where << " in mode " << mode);
+            ExpectShownAgain(frames, before);
         }
     }
 }

@@ -177,6 +177,32 @@ TEST_F(Replacing, TheNewPropPlaysTheClipsOfTheOldOne) {
     EXPECT_NEAR(xAt(48), 4, 1e-4);
 }
 
+// A model with motions of its own brings them along, and the clips of the old one's keys follow on.
+TEST_F(Replacing, TheNewPropBringsItsOwnClips) {
+    PreferenceSettingCom::Values().isAutoClip = false;
+    const int box = Add("box").index;
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(box);
+    add.set_tracktype(pb::AnimationTrack);
+    add.mutable_clipdata()->set_clipname("slide");
+    add.mutable_clipdata()->set_begin(5);
+    add.mutable_clipdata()->set_end(7);
+    add.mutable_clipdata()->mutable_clipdata()->PackFrom(pb::AnimationClipExt());
+    Send(add);
+
+    Replace(*Ring::Get().Find<ArchiveBase>(box), Request::ReplaceProp, "pro_door",
+            Resources::InstallFolder() / "library/pro/pro_door.kvb");
+    const Ref<ArchiveProp> door = Only("pro_door");
+    ASSERT_TRUE(door);
+    const std::optional<pb::KuvoTimeLineTrack> track =
+        TimeLineCom::Get()->GetTrackData(door->index, pb::AnimationTrack);
+    ASSERT_TRUE(track);
+    std::vector<std::pair<std::string, float>> clips;
+    for (const auto& entry : track->clips()) clips.emplace_back(entry.value().clipname(), entry.value().begin());
+    EXPECT_THAT(clips, ElementsAre(Pair("Open", 0), Pair("Close", testing::FloatEq(2.1f)), Pair("slide", 5)));
+}
+
 // A voice that moved the old figure's lips moves those of the figure that takes its place.
 TEST_F(Replacing, TheNewFigureTakesTheVoiceOfTheOldOne) {
     const auto addActor = [](const std::string& id) -> ArchiveBase& {

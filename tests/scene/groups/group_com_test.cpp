@@ -226,6 +226,13 @@ TEST_F(Groups, UngroupingTakesTheGroupsTracksAlong) {
     Ungroup(group);
     EXPECT_FALSE(timeline->HasTrack(group, pb::AnimationTrack));
     EXPECT_EQ(timeline->GetData().scenetracks_size(), 0);
+
+    // The step undone, the group has its clip again; done again, it goes again.
+    Undo();
+    ASSERT_TRUE(timeline->HasTrack(group, pb::AnimationTrack));
+    EXPECT_EQ(timeline->GetTrackData(group, pb::AnimationTrack)->clips(0).value().clipname(), "sway");
+    Redo();
+    EXPECT_FALSE(timeline->HasTrack(group, pb::AnimationTrack));
 }
 
 TEST_F(Groups, UndoingAnUngroupBringsBackAllThatTheGroupWas) {
