@@ -10,6 +10,7 @@
 #include "animation/staging/preposign_member.h"
 #include "animation/staging/text_sheet.h"
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "common/tools/comparers.h"
 #include "common/tools/utils.h"
@@ -487,11 +488,19 @@ void PreposingCom::ClearSceneEntitys() {
         if (object->nodeType == pb::Ambient || name == "c_0" || name == "c_1") continue;
         removed.push_back(object);
     }
+    TimeLineCom& timeline = *World::Com<TimeLineCom>();
     for (const Ref<ArchiveBase>& object : removed) {
         if (!object) continue;
-        World::Com<TimeLineCom>()->CheckDeleteObject(object->index);
+        timeline.CheckDeleteObject(object->index);
         Ring::Get().RemoveGoEntity(object->index, true);
     }
+    // The sounds belong to the document the objects came from, not to any object: kept, they would play in the shots
+    // of the scene built in its place and come along into the work made from it.
+    std::vector<int> sounds;
+    for (const auto& track : timeline.curTracks) {
+        if (track->TrackType() == pb::SoundTrack) sounds.push_back(track->BindingIndex());
+    }
+    for (const int sound : sounds) timeline.RemoveTrack(sound, pb::SoundTrack);
 }
 
 // ---- Capture

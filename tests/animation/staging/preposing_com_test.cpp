@@ -26,6 +26,7 @@
 #include "scene/points/archive_point.h"
 #include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
+#include "support/sound_files.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
@@ -865,5 +866,50 @@ TEST_F(Presets, AContentPointOfALoadedPresetShowsTheContentItIsBoundTo) {
     EXPECT_FLOAT_EQ(after[0]->GetTransform().Position().x, 3);
 }
 
+// A preset staged in place of a document takes the document's sounds away with its objects: they would otherwise play
+// in the preset's animated shots and come along into the work made from it. Staging another frame of the preset keeps
+// the sounds that are there.
+TEST_F(Presets, AFrameBuiltInPlaceOfADocumentLeavesNoneOfItsSounds) {
+    AddProp();
+    ASSERT_TRUE(Operate(Operation::Save));
+    ASSERT_TRUE(Operate(Operation::AddPose, "prepose_1", "second"));
+    const auto addSound = [this] {
+        const std::string path = DataPath("voice.wav");
+        WriteSound(path);
+        pb::TimelineClipOperation add;
+        add.set_opertype(pb::TimelineClipOperation::Add);
+        add.set_objindex(-1);
+        add.set_tracktype(pb::SoundTrack);
+        add.mutable_clipdata()->set_clipname("voice");
+        add.mutable_clipdata()->set_end(1);
+        pb::AudioClipExt sound;
+        sound.set_clippath(path);
+        add.mutable_clipdata()->mutable_clipdata()->PackFrom(sound);
+        Send(add);
+        RunFrames(3);
+    };
+    const auto sounds = [] { return World::Com<TimeLineCom>()->HasTrack(-1, pb::SoundTrack); };
+    addSound();
+    ASSERT_TRUE(sounds());
+    ASSERT_TRUE(Operate(Operation::PlayPose, "prepose_1", "second"));
+    EXPECT_TRUE(sounds()) << "switched to another frame";
+
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+    EXPECT_FALSE(sounds()) << "built in place of the document";
+    const pb::KuvoScene made = SaveScene(DataPath("made.scene"));
+    for (const auto& tracks : made.timelineasset().scenetracks()) {
+        for (const auto& track : tracks.value().tracks()) {
+            EXPECT_NE(track.value().type(), pb::SoundTrack) << "in the work made from the preset";
+        }
+    }
+
+    addSound();
+    ASSERT_TRUE(Operate(Operation::ClearPoseContent, "prepose_1", "second"));
+    EXPECT_FALSE(sounds()) << "cleared";
+}
 }  // namespace
 }  // namespace Kuvo3
