@@ -482,13 +482,19 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
 }
 
 void PreposingCom::ClearSceneEntitys() {
+    TimeLineCom& timeline = *World::Com<TimeLineCom>();
     std::vector<Ref<ArchiveBase>> removed;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
         const std::string& name = object->GetObject().name;
-        if (object->nodeType == pb::Ambient || name == "c_0" || name == "c_1") continue;
+        if (object->nodeType == pb::Ambient || name == "c_0" || name == "c_1") {
+            // These stay as they are, but what the document keyed on them goes with it: a frame that records them
+            // brings its own keys, and one that does not would otherwise play the document's, the camera's flight too.
+            if (const Ref<AnimCom> moves = object->GetComponent<AnimCom>()) moves->DeleteAnim();
+            timeline.CheckDeleteObject(object->index);
+            continue;
+        }
         removed.push_back(object);
     }
-    TimeLineCom& timeline = *World::Com<TimeLineCom>();
     for (const Ref<ArchiveBase>& object : removed) {
         if (!object) continue;
         timeline.CheckDeleteObject(object->index);
