@@ -202,16 +202,15 @@ pb::DIYPreposing Template(std::string_view id, std::string_view name, std::initi
     return preset;
 }
 
-/// Frames "1_1", "1_2", … of one figure, each in the next pose and this far further along z.
+/// Frames "1_1", "1_2", … of one figure, each in the next pose on the same spot: a figure that moved on from shot to
+/// shot would leave the view of a narrow page within a step or two.
 pb::DIYPreposing Sequence(std::string_view id, std::string_view name, std::string_view figure,
-                          std::string_view figureName, std::initializer_list<std::string_view> poses, float step) {
+                          std::string_view figureName, std::initializer_list<std::string_view> poses) {
     pb::DIYPreposing preset = Template(id, name, {figure});
-    float z = 0;
     for (const std::string_view pose : poses) {
         pb::DIYFrame& frame = *preset.add_frames();
         frame.set_fname(fmt::format("1_{}", preset.frames_size()));
-        AddFigure(frame, figure, figureName, pose, {{0, 0, z}, Quat::Euler(0, 0, 0)});
-        z += step;
+        AddFigure(frame, figure, figureName, pose, {});
     }
     return preset;
 }
@@ -357,15 +356,15 @@ pb::DIYPreposing MakeFigurePair() {
 
 pb::DIYPreposing MakePoseSheet() {
     return Sequence("prepose_poses", "基础姿势", kMannequin, "人偶",
-                    {"at_ease", "walk", "run", "jump", "guard", "crouch", "kneel", "sit_on_floor"}, 0);
+                    {"at_ease", "walk", "run", "jump", "guard", "crouch", "kneel", "sit_on_floor"});
 }
 
 pb::DIYPreposing MakeWalkSheet() {
-    return Sequence("prepose_walk", "走与跑", kMannequin, "人偶", {"at_ease", "walk", "run", "jump"}, 0.6f);
+    return Sequence("prepose_walk", "走与跑", kMannequin, "人偶", {"at_ease", "walk", "run", "jump"});
 }
 
 pb::DIYPreposing MakeHandSheet() {
-    return Sequence("prepose_hands", "挥手与握拳", kBaseBody, "素体", {"wave", "guard", "hands_on_hips", "run"}, 0);
+    return Sequence("prepose_hands", "挥手与握拳", kBaseBody, "素体", {"wave", "guard", "hands_on_hips", "run"});
 }
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "animation/staging/preposign_member.h"
 #include "animation/staging/text_sheet.h"
 #include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "common/models/anim_model.h"
 #include "common/tools/comparers.h"
 #include "common/tools/utils.h"
@@ -481,17 +482,31 @@ void PreposingCom::PlayPrePose(const pb::DIYFrame& frame) {
 }
 
 void PreposingCom::ClearSceneEntitys() {
+    TimeLineCom& timeline = *World::Com<TimeLineCom>();
     std::vector<Ref<ArchiveBase>> removed;
     for (const Ref<ArchiveBase>& object : Ring::Get().Collect<ArchiveBase>()) {
         const std::string& name = object->GetObject().name;
-        if (object->nodeType == pb::Ambient || name == "c_0" || name == "c_1") continue;
+        if (object->nodeType == pb::Ambient || name == "c_0" || name == "c_1") {
+            // These stay as they are, but what the document keyed on them goes with it: a frame that records them
+            // brings its own keys, and one that does not would otherwise play the document's, the camera's flight too.
+            if (const Ref<AnimCom> moves = object->GetComponent<AnimCom>()) moves->DeleteAnim();
+            timeline.CheckDeleteObject(object->index);
+            continue;
+        }
         removed.push_back(object);
     }
     for (const Ref<ArchiveBase>& object : removed) {
         if (!object) continue;
-        World::Com<TimeLineCom>()->CheckDeleteObject(object->index);
+        timeline.CheckDeleteObject(object->index);
         Ring::Get().RemoveGoEntity(object->index, true);
     }
+    // The sounds belong to the document the objects came from, not to any object: kept, they would play in the shots
+    // of the scene built in its place and come along into the work made from it.
+    std::vector<int> sounds;
+    for (const auto& track : timeline.curTracks) {
+        if (track->TrackType() == pb::SoundTrack) sounds.push_back(track->BindingIndex());
+    }
+    for (const int sound : sounds) timeline.RemoveTrack(sound, pb::SoundTrack);
 }
 
 // ---- Capture

@@ -47,7 +47,8 @@ public:
     pb::DIYFrame GetSceneDIYFrame(bool canCheckId);
     pb::DIYFrame GetSceneFrame() { return GetSceneDIYFrame(false); }
 
-    /// Removes every object but the ambient light and the cameras "c_0" and "c_1".
+    /// Removes every object but the ambient light and the cameras "c_0" and "c_1", which lose their keys and clips, and
+    /// the sounds of the timeline.
     void ClearSceneEntitys();
     /// Gives each object that shares its origin index with another its own index instead, so that a capture can tell
     /// them apart; the one whose own index it is keeps it. Cameras, lights and constraints keep theirs.

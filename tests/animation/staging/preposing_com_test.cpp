@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "animation/commands/kuvo_play_utils.h"
+#include "animation/keys/anim_com.h"
 #include "animation/points/point3d_com.h"
 #include "animation/staging/text_sheet.h"
 #include "animation/timeline/time_line_com.h"
@@ -26,6 +27,7 @@
 #include "scene/points/archive_point.h"
 #include "scene/props/archive_prop.h"
 #include "support/scene_test.h"
+#include "support/sound_files.h"
 #include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
@@ -865,5 +867,92 @@ TEST_F(Presets, AContentPointOfALoadedPresetShowsTheContentItIsBoundTo) {
     EXPECT_FLOAT_EQ(after[0]->GetTransform().Position().x, 3);
 }
 
+// A preset staged in place of a document takes the document's sounds away with its objects: they would otherwise play
+// in the preset's animated shots and come along into the work made from it. Staging another frame of the preset keeps
+// the sounds that are there.
+TEST_F(Presets, AFrameBuiltInPlaceOfADocumentLeavesNoneOfItsSounds) {
+    AddProp();
+    ASSERT_TRUE(Operate(Operation::Save));
+    ASSERT_TRUE(Operate(Operation::AddPose, "prepose_1", "second"));
+    const auto addSound = [this] {
+        const std::string path = DataPath("voice.wav");
+        WriteSound(path);
+        pb::TimelineClipOperation add;
+        add.set_opertype(pb::TimelineClipOperation::Add);
+        add.set_objindex(-1);
+        add.set_tracktype(pb::SoundTrack);
+        add.mutable_clipdata()->set_clipname("voice");
+        add.mutable_clipdata()->set_end(1);
+        pb::AudioClipExt sound;
+        sound.set_clippath(path);
+        add.mutable_clipdata()->mutable_clipdata()->PackFrom(sound);
+        Send(add);
+        RunFrames(3);
+    };
+    const auto sounds = [] { return World::Com<TimeLineCom>()->HasTrack(-1, pb::SoundTrack); };
+    addSound();
+    ASSERT_TRUE(sounds());
+    ASSERT_TRUE(Operate(Operation::PlayPose, "prepose_1", "second"));
+    EXPECT_TRUE(sounds()) << "switched to another frame";
+
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+    EXPECT_FALSE(sounds()) << "built in place of the document";
+    const pb::KuvoScene made = SaveScene(DataPath("made.scene"));
+    for (const auto& tracks : made.timelineasset().scenetracks()) {
+        for (const auto& track : tracks.value().tracks()) {
+            EXPECT_NE(track.value().type(), pb::SoundTrack) << "in the work made from the preset";
+        }
+    }
+
+    addSound();
+    ASSERT_TRUE(Operate(Operation::ClearPoseContent, "prepose_1", "second"));
+    EXPECT_FALSE(sounds()) << "cleared";
+}
+
+// The view cameras stay when a preset is built in place of a document, but the moves that the document keyed on them
+// go with it: a library preset holds no camera to bring its own, and the work made from it would fly the old path.
+TEST_F(Presets, TheViewCamerasKeepNoMovesOfTheDocumentThatAFrameReplaces) {
+    pb::DIYPreposing preset;
+    preset.set_pid("prepose_still");
+    preset.add_frames()->set_fname("1_1");
+    const std::string path = DataPath("prepose_still.kvm");
+    ASSERT_TRUE(ProtocalTools::WriteMsgToFile(path, preset));
+
+    const Ref<ArchiveCamera> view = CameraCom::FindCamera("c_1");
+    ASSERT_TRUE(view);
+    Transform& flown = view->GetTransform();
+    const Ref<AnimCom> moves = AnimCom::CheckAnimation(flown);
+    for (const auto& [frame, x] : {std::pair{0, 0.0f}, {24, 4.0f}}) {
+        flown.SetLocalPosition({x, 1, -5});
+        moves->KeyObj(0, flown, frame, ANIM_CHANEL::localPositionX);
+    }
+    ASSERT_TRUE(Operate(Operation::Save, "prepose_1"));
+    ASSERT_TRUE(moves->SaveAnim()) << "a preset of the document keeps the moves it was saved with";
+
+    Operation load;
+    load.set_opertype(Operation::Load);
+    load.set_pid("prepose_still");
+    load.set_path(path);
+    ASSERT_TRUE(Operate(load));
+    ASSERT_EQ(CameraCom::FindCamera("c_1"), view) << "the view camera stays";
+    flown.SetLocalPosition({1, 1, -5});
+    AnimCom::Seek(24);
+    EXPECT_FLOAT_EQ(flown.LocalPosition().x, 1) << "the document's move does not play";
+    const pb::KuvoScene made = SaveScene(DataPath("made.scene"));
+    for (const pb::ArchiveNode& node : made.nodes()) {
+        EXPECT_FALSE(node.has_anim()) << node.name() << " in the work made from the preset";
+    }
+
+    // A frame that recorded the camera brings its moves back.
+    load.set_pid("prepose_1");
+    load.set_path(File("prepose_1").string());
+    ASSERT_TRUE(Operate(load));
+    AnimCom::Seek(24);
+    EXPECT_FLOAT_EQ(CameraCom::FindCamera("c_1")->GetTransform().LocalPosition().x, 4);
+}
 }  // namespace
 }  // namespace Kuvo3

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "actor/rig/ik/ik_component.h"
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/staging/preposing_com.h"
 #include "animation/timeline/time_line_com.h"
@@ -15,6 +16,9 @@
 #include "messages/Operation.pb.h"
 #include "platform/assets/resources.h"
 #include "platform/device/screen.h"
+#include "platform/humanoid/human_bone.h"
+#include "platform/rendering/camera.h"
+#include "render/layers/layer_com.h"
 #include "scene/actors/archive_actor.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/notes/archive_note3d.h"
@@ -286,6 +290,71 @@ TEST_F(AppreciationInAResizedWindow, TheEditingToolsStayAwayFromAViewedTemplateW
     EXPECT_TRUE(ToolsShow());
     TakeErrors();
 }
+
+/// The start screen of the editor, with the library's templates.
+class TemplatesOfTheLibrary : public CoordinatorTest, public testing::WithParamInterface<ScreenCase> {
+protected:
+    TemplatesOfTheLibrary() : CoordinatorTest(Device{GetParam().size, GetParam().dpi, Drawing::On}) {
+        KuvoLab::KuvoLabOpenUI& start = *KuvoLab::KuvoLabManager::openUI();
+        start.Show();
+        RunUntil([&start] { return start.ConfigRead() && start.IconsSettled(); }, "the library's templates");
+        TakeErrors();
+    }
+
+    /// Opens the template as a person does and waits for its first shot.
+    void Open(std::string_view category, std::string_view name, const std::string& pid) {
+        Tap(category);
+        Tap(name);
+        RunUntil(
+            [&pid] {
+                const Ref<PreposingCom> presets = World::Com<PreposingCom>();
+                return World::Com<AppreciationModeCom>()->isAppreciationPreMode && presets->curPre &&
+                       presets->curPre->pid() == pid;
+            },
+            "the template");
+        RunSeconds(0.5);
+    }
+
+    /// Where these bones of each figure show, in the view's own terms: (0, 0) at its lower left corner and (1, 1) at
+    /// its upper right.
+    static std::vector<Vec2> InView(std::initializer_list<HumanBone> bones) {
+        const Camera& view = *World::Com<LayerCom>()->mainCamera();
+        std::vector<Vec2> shown;
+        for (const Ref<ArchiveActor>& figure : Ring::Get().Collect<ArchiveActor>()) {
+            for (const HumanBone bone : bones) {
+                shown.push_back(view.WorldToViewportPoint(figure->Rig()->GetBone(bone)->Position()).XY());
+            }
+        }
+        return shown;
+    }
+};
+
+// However the page is shaped, each shot of the walk and run shows the figure from head to feet, and no hand or foot
+// leaves the picture at either side.
+TEST_P(TemplatesOfTheLibrary, EveryShotOfTheWalkShowsTheWholeFigure) {
+    Open("动画库", "走与跑", "prepose_walk");
+    Tap("分镜");
+    Tap("静态分镜");
+    for (const char* shot : {"1_1", "1_2", "1_3", "1_4"}) {
+        Tap(shot);
+        RunSeconds(0.5);
+        ASSERT_EQ(World::Com<PreposingCom>()->curFrame.fname(), shot);
+        const std::vector<Vec2> upright =
+            InView({HumanBone::Head, HumanBone::Hips, HumanBone::LeftFoot, HumanBone::RightFoot});
+        const std::vector<Vec2> reaching = InView({HumanBone::LeftHand, HumanBone::RightHand});
+        ASSERT_FALSE(upright.empty());
+        for (const Vec2 at : upright) {
+            EXPECT_TRUE(at.x > 0 && at.x < 1 && at.y > 0 && at.y < 1) << shot << " leaves out " << at.x << ", " << at.y;
+        }
+        for (const Vec2 at : reaching) EXPECT_TRUE(at.x > 0 && at.x < 1) << shot << " leaves out a hand at " << at.x;
+    }
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TemplatesOfTheLibrary,
+                         testing::Values(ScreenCase{"phone", {1080, 2340}, 400},
+                                         ScreenCase{"desktop", {1600, 1000}, 96}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Kuvo3
