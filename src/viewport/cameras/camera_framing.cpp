@@ -71,9 +71,11 @@ List Selection() {
     return list;
 }
 
+/// A face or a hand is looked for only among the figures that the view draws.
 List Actors(int index) {
     List list;
-    if (!World::Com<ObjSelectCom>()->CanSelectObjType(ObjType::Actor)) return list;
+    if (!World::Com<ObjSelectCom>()->CanSelectObjType(ObjType::Actor) || !IsShown(pb::SwitchDisplay::Actor))
+        return list;
     Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& actor) {
         if (!IsActive(actor) || (index != -1 && actor.index != index)) return;
         Log("index: {} myIndex : {}", index, actor.index);

@@ -91,6 +91,13 @@ TEST_F(CameraFramingLists, WhatADisplayLayerHidesIsNotFramed) {
 
     Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
     EXPECT_THAT(Framed(Show::Face, -1), ElementsAre(Of(figure)));
+
+    // Figures switched off in the view: props only.
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 512})");
+    for (const Show::ShowType part : {Show::Face, Show::LeftHand, Show::RightHand}) {
+        EXPECT_THAT(Framed(part, -1), IsEmpty()) << part;
+        EXPECT_THAT(Framed(part, figure->index), IsEmpty()) << part;
+    }
 }
 
 TEST_F(CameraFramingLists, TheSelectionOneObjectOrTheFiguresAreFramedOnRequest) {
