@@ -25,6 +25,7 @@
 #include "messages/ordered_map.h"
 #include "platform/base/engine_local.h"
 #include "platform/base/scoped.h"
+#include "render/layers/layer_com.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_nodes.h"
 #include "scene/archive/archive_rebuild.h"
@@ -213,10 +214,21 @@ void NameInstances(pb::KuvoScene& scene) {
     }
 }
 
-void AddDefaultObjects(bool withLight) {
+/// The camera that the view shows once a scene has loaded: the free view, unless the view looks through a camera,
+/// which the view mode outlasts a load. Then it is the camera that the scene was saved looking through, or else the
+/// first: the free view would leave the camera view's picture to no camera, and a drag would move a picture that no
+/// save keeps.
+std::string CameraAfterLoad(const pb::KuvoScene& scene) {
+    const Ref<LayerCom> layers = World::Com<LayerCom>();
+    if (!layers || !layers->IsViewModeCamera()) return std::string(ArchiveCamera::kFreeViewName);
+    const std::string saved = fmt::format("c_{}", scene.cameraindex());
+    return scene.cameraindex() > 0 && CameraCom::FindCamera(saved) ? saved : "c_1";
+}
+
+void AddDefaultObjects(const pb::KuvoScene& scene) {
     World::Com<CameraCom>()->CreateDefaultCamera();
-    if (withLight) World::Com<LightCom>()->CreateLightObj(pb::Directional);
-    World::Com<CameraCom>()->SetVirtualCamera("c_0");
+    if (scene.isempty()) World::Com<LightCom>()->CreateLightObj(pb::Directional);
+    World::Com<CameraCom>()->SetVirtualCamera(CameraAfterLoad(scene));
     World::Com<LightCom>()->CheckInit();
 }
 
@@ -415,7 +427,7 @@ void ArchiveCom::RebuildDocument(pb::KuvoScene& scene) {
     Log("Read Nodes Count : {}", scene.nodes_size());
 
     // The host waits for the end of the load, so no step may keep it from the next.
-    Guarded([&] { AddDefaultObjects(/*withLight=*/scene.isempty()); });
+    Guarded([&] { AddDefaultObjects(scene); });
     // An empty scene is seen through camera 1, as one that this service makes itself is. A store's new entry names no
     // camera, and camera 0, the free view, is no camera of a page: a drag would move the page's view and leave the
     // scene's cameras where they were, so the view that the work was framed in would never be saved.

@@ -140,7 +140,22 @@ float VirtualCamera::ViewFieldOfView() {
 }
 
 void VirtualCamera::Frame(const Bounds& box, float distanceScale) {
-    FrameAt(box.Center(), distanceScale * Length(box.Size()) / std::tan(ToRadians(ViewFieldOfView()) / 2));
+    const float halfHeight = std::tan(ToRadians(ViewFieldOfView()) / 2);
+    float distance = distanceScale * Length(box.Size()) / halfHeight;
+    // The distance goes by the height of the view, which in a view narrower than it is tall would cut a wide box off
+    // at the sides: there it is at least far enough for the box's width, as the view will look at it, to show whole.
+    const Ref<Camera> view = archive().IsUseCamera() ? World::Com<LayerCom>()->mainCamera() : nullptr;
+    if (view && !view->orthographic && view->Aspect() < 1 && distance > 0) {
+        const Transform& eye = view->GetTransform();
+        const Vec3 toBox = box.Center() - eye.Position();
+        const Vec3 forward = ignoreQua || LengthSquared(toBox) < 1e-10f ? eye.Forward() : Normalize(toBox);
+        const Vec3 across = Cross(kUp, forward);
+        const Vec3 right = LengthSquared(across) < 1e-10f ? eye.Right() : Normalize(across);
+        const Vec3 extents = box.Extents();
+        const float halfWidth = Dot(Abs(right), extents), halfDepth = Dot(Abs(forward), extents);
+        distance = std::max(distance, halfWidth / (halfHeight * view->Aspect()) + halfDepth);
+    }
+    FrameAt(box.Center(), distance);
 }
 
 void VirtualCamera::FrameAt(Vec3 centre, float distance) {

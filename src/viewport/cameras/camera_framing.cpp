@@ -44,18 +44,20 @@ void AddKind(List& list, ObjType type, std::optional<pb::SwitchDisplay::DisplayT
     });
 }
 
+/// Each kind only while the view draws its display layer: markers switched off for a clean picture would otherwise
+/// pull the framing out to where nothing shows.
 List Everything() {
+    using Display = pb::SwitchDisplay;
     List list;
-    AddKind<ArchiveProp>(list, ObjType::Prop, pb::SwitchDisplay::Prop);
-    AddKind<ArchiveActor>(list, ObjType::Actor, pb::SwitchDisplay::Actor);
-    AddKind<ArchiveLocator>(list, ObjType::Locator);
-    AddKind<ArchiveQuad>(list, ObjType::Quad);
-    AddKind<ArchivePath>(list, ObjType::Path);
-    AddKind<ArchiveScene>(list, ObjType::Scene);
+    AddKind<ArchiveProp>(list, ObjType::Prop, Display::Prop);
+    AddKind<ArchiveActor>(list, ObjType::Actor, Display::Actor);
+    AddKind<ArchiveLocator>(list, ObjType::Locator, Display::Locator);
+    AddKind<ArchiveQuad>(list, ObjType::Quad, Display::Quad);
+    AddKind<ArchivePath>(list, ObjType::Path, Display::Path);
+    AddKind<ArchiveScene>(list, ObjType::Scene, Display::Scene);
     // A light that the view is looking along would only frame the view itself.
-    AddKind<ArchiveLight>(list, ObjType::Light, pb::SwitchDisplay::Light,
-                          [](ArchiveLight& light) { return light.isAlignView; });
-    AddKind<ArchiveNote3D>(list, ObjType::Note3D);
+    AddKind<ArchiveLight>(list, ObjType::Light, Display::Light, [](ArchiveLight& light) { return light.isAlignView; });
+    AddKind<ArchiveNote3D>(list, ObjType::Note3D, Display::Note3D);
     return list;
 }
 
@@ -69,9 +71,11 @@ List Selection() {
     return list;
 }
 
+/// A face or a hand is looked for only among the figures that the view draws.
 List Actors(int index) {
     List list;
-    if (!World::Com<ObjSelectCom>()->CanSelectObjType(ObjType::Actor)) return list;
+    if (!World::Com<ObjSelectCom>()->CanSelectObjType(ObjType::Actor) || !IsShown(pb::SwitchDisplay::Actor))
+        return list;
     Ring::Get().Execute<ArchiveActor>([&](ArchiveActor& actor) {
         if (!IsActive(actor) || (index != -1 && actor.index != index)) return;
         Log("index: {} myIndex : {}", index, actor.index);

@@ -48,6 +48,13 @@ ObjSelectCom& Selection() { return *World::Com<ObjSelectCom>(); }
 ModelSublineCom& Gizmo() { return *World::Com<ModelSublineCom>(); }
 OptModelIkCom& BoneOverlay() { return *World::Com<OptModelIkCom>(); }
 
+/// The same objects in the same order.
+bool IsSameSelection(const std::vector<Shared<ObjTranInfo>>& a, const std::vector<Shared<ObjTranInfo>>& b) {
+    return std::ranges::equal(a, b, [](const Shared<ObjTranInfo>& x, const Shared<ObjTranInfo>& y) {
+        return x && y ? x->transform == y->transform && x->objType == y->objType : x == y;
+    });
+}
+
 ObjType KindOf(const ArchiveBase& archive) {
     return TryParseEnum<ObjType>(pb::NodeType_Name(archive.nodeType)).value_or(ObjType::None);
 }
@@ -248,10 +255,8 @@ void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, boo
         default: break;
     }
     EventManager::Post(KuvoLab::AREvent::RefreshSelect, Ref<Transform>(entity->GetTransform()));
-    // Where a tap selects nothing, a step would spend an undo on nothing.
-    const bool changes =
-        selection.selectMode == pb::SetSelectionMode::Single || selection.selectMode == pb::SetSelectionMode::Multi;
-    if (isAddToHistory && changes) AddSelectHistory(old);
+    // Where a tap selects nothing new, a step would spend an undo on nothing.
+    if (isAddToHistory && !IsSameSelection(old, selection.selectTranList)) AddSelectHistory(old);
 }
 
 void InputCom::UnSelectTargetObject(bool isAddToHistory) {
@@ -262,7 +267,7 @@ void InputCom::UnSelectTargetObject(bool isAddToHistory) {
     BoneOverlay().SetTarget(nullptr);
     World::Com<MaterialCom>()->EndEdit();
     Ring::Get().FindAndRemoveComponent<SelectedTarget>([](SelectedTarget& tag) { tag.SendUnSelected(); });
-    if (isAddToHistory) AddSelectHistory(old);
+    if (isAddToHistory && !old.empty()) AddSelectHistory(old);
 }
 
 // ---- History

@@ -573,12 +573,12 @@ TEST_F(Page, AnIllustrationsLiveRenderHasTheOpacityOfItsRenderLayer) {
     EXPECT_FLOAT_EQ(render.color.a, 1) << "the free view";
 }
 
-// A load leaves the free view current, and the first page after it turns to the scene's camera: the camera view shows
-// that camera's picture with the page's layers around it, as before the load.
+// A load in the camera view looks through the scene's camera, and so does the first page after it: the camera view
+// shows that camera's picture with the page's layers around it, as before the load.
 TEST_F(Page, APageOpenedOnASceneJustLoadedShowsItThroughTheScenesCamera) {
     Send<pb::SetViewMode>(kCameraMode);
     SaveAndReload();
-    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_0");
+    ASSERT_EQ(World::Com<CameraCom>()->curVCameraId, "c_1");
     // With files to read the page opens frames after the request, when no command has come to show the view anew.
     Open(BlendedPage({8, 8}, {Layer(RawLayer("under.raw", {8, 8}, kBlue))},
                      {Layer(RawLayer("over.raw", {8, 8}, kRed))}));

@@ -343,6 +343,32 @@ TEST_F(SceneFile, ASaveRightBehindALoadWritesTheLoadedScene) {
     EXPECT_THAT(ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(path)->nodes(), SizeIs(5));
 }
 
+// The view mode outlasts a load. In the camera view the work comes back as it was framed; the free view, the camera
+// of no page, would leave the picture to no camera.
+TEST_F(SceneFile, AWorkOpenedInTheCameraViewIsSeenThroughTheCameraItWasSavedWith) {
+    CameraCom& cameras = *World::Com<CameraCom>();
+    Send<pb::SetViewMode>(R"({"mode": "Camera"})");
+    Send<pb::CreateCamera>("{}");
+    Send<pb::SetCamera>(R"({"id": "c_2"})");
+    Find<ArchiveCamera>(5)->GetTransform().SetWorldPose({{1, 2, 3}, Quat::Look({-1, -1, -3})});
+    const std::string path = DataPath("framed.scene");
+    SaveScene(path);
+    LoadScene(path);
+    EXPECT_EQ(cameras.curVCameraId, "c_2");
+    EXPECT_THAT(cameras.curCameraTran().Position(), IsNear(Vec3{1, 2, 3}));
+
+    // Saved from the free view, or looking through a camera that the file no longer has: the first camera.
+    pb::KuvoScene scene = SaveScene(path);
+    for (const int number : {0, 7}) {
+        scene.set_cameraindex(number);
+        Load(scene);
+        EXPECT_EQ(cameras.curVCameraId, "c_1") << number;
+    }
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    Load(scene);
+    EXPECT_EQ(cameras.curVCameraId, "c_0");
+}
+
 TEST_F(SceneFile, NodesThatCannotBeRebuiltArePassedOver) {
     AddProp();
     pb::KuvoScene scene = SaveScene(DataPath("a.scene"));

@@ -362,5 +362,36 @@ TEST_F(Cameras, FramingStandsBackByTheDiagonalOfTheBox) {
     EXPECT_NEAR(frame({empty}), 0.659f, 0.005f);
 }
 
+// The stand-off goes by the height of the view; a view much narrower than tall, as a tall panel of a comic page is,
+// must still show a wide box whole across.
+TEST_F(Cameras, FramingInAViewNarrowerThanTallShowsTheWholeWidth) {
+    const Renderer& floor = *AddShape(MakeCubeMesh({6, 0.2f, 1}), {0, 0, 0});
+    LookFrom({0, 3, -8}, {});
+    const auto frame = [&](const char* viewSize) {
+        Send(Msg<pb::SetViewMode>(fmt::format(R"({{"mode": "Camera", "mixedViewSize": {}}})", viewSize)));
+        const std::vector<Ref<Transform>> framed = {floor.GetTransform()};
+        camera->GetComponent<VirtualCamera>()->UpdateCameraBoxSelect(pb::UpdateBoxShow::All, framed);
+        RunSeconds(1);
+        float left = kInfinity, right = -kInfinity;
+        const Bounds box = floor.WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 at{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                          corner & 4 ? box.max.z : box.min.z};
+            const float x = view->WorldToViewportPoint(at).x;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        return std::pair(left, right);
+    };
+    const auto [left, right] = frame(R"({"width": 60, "height": 240})");
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, 1);
+    EXPECT_GT(right - left, 0.8f) << "and fills it across";
+
+    // A square view keeps the stand-off of the height: the box takes less than half of it across.
+    const auto [squareLeft, squareRight] = frame(R"({"width": 240, "height": 240})");
+    EXPECT_LT(squareRight - squareLeft, 0.5f);
+}
+
 }  // namespace
 }  // namespace Kuvo3

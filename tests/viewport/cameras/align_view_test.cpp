@@ -1,3 +1,4 @@
+#include "core/bus/protocal_tools.h"
 #include "platform/input/input.h"
 #include "platform/rendering/camera.h"
 #include "render/layers/layer_com.h"
@@ -161,8 +162,10 @@ TEST_F(AlignView, ASaveWhileLookingThroughWritesTheSceneAsTheEndWouldLeaveIt) {
     save.set_path(dataFolder / "looking.scene");
     ASSERT_EQ(Ask<pb::SaveKuvoSceneDone>(save).errcode(), 0);
     EXPECT_EQ(light->GetTransform().Parent().Get(), &cameras.curArchive->GetTransform()) << "the view still carries it";
+    EXPECT_EQ(ProtocalTools::ReadMsgFromFile<pb::KuvoScene>(save.path())->cameraindex(), 0) << "the free view";
     OpenScene(save.path());
-    EXPECT_EQ(Cameras(), "c_0* c_1 ");
+    // The camera view that the look switched to outlasts the load, and shows no free view: the first camera.
+    EXPECT_EQ(Cameras(), "c_0 c_1* ");
     Ref<ArchiveLight> reopened;
     for (const Ref<ArchiveLight>& each : World::Com<LightCom>()->GetLightIds()) {
         if (each->GetKVLightType() == pb::Spot) reopened = each;

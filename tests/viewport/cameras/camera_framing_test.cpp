@@ -68,7 +68,10 @@ TEST_F(CameraFramingLists, EverythingGoesByKindAndLeavesOutWhatIsHiddenOrInactiv
     sun->isAlignView = true;  // The view looks along it.
     EXPECT_THAT(Framed(Show::All), ElementsAre(Of(boxes[0]), Of(figure), Of(locator)));
 
+    // What the view does not draw pulls the framing nowhere, markers included.
     Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 256})");  // Actors only.
+    EXPECT_THAT(Framed(Show::All), ElementsAre(Of(figure)));
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 33024})");  // And locators.
     EXPECT_THAT(Framed(Show::All), ElementsAre(Of(figure), Of(locator)));
 }
 
@@ -88,6 +91,13 @@ TEST_F(CameraFramingLists, WhatADisplayLayerHidesIsNotFramed) {
 
     Send<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})");
     EXPECT_THAT(Framed(Show::Face, -1), ElementsAre(Of(figure)));
+
+    // Figures switched off in the view: props only.
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 512})");
+    for (const Show::ShowType part : {Show::Face, Show::LeftHand, Show::RightHand}) {
+        EXPECT_THAT(Framed(part, -1), IsEmpty()) << part;
+        EXPECT_THAT(Framed(part, figure->index), IsEmpty()) << part;
+    }
 }
 
 TEST_F(CameraFramingLists, TheSelectionOneObjectOrTheFiguresAreFramedOnRequest) {
@@ -118,7 +128,7 @@ TEST_F(CameraFramingLists, WhatIsDrawnIsTheSelectionOrTheFiguresAndPropsShownOrE
     EXPECT_THAT(drawn(), ElementsAre(Of(locator)));
     World::Com<ObjSelectCom>()->selectTranList.clear();
 
-    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 256})");  // Actors only.
+    Send<pb::SwitchDisplay>(R"({"operType": "SetData", "cameraIndex": -1, "disType": 33024})");  // Actors, locators.
     EXPECT_THAT(drawn(), ElementsAre(Of(figure)));
     figure->SetArchiveActive(false);
     EXPECT_THAT(drawn(), ElementsAre(Of(locator))) << "with nothing drawn, everything shown";

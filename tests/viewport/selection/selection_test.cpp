@@ -114,6 +114,25 @@ TEST_F(Selecting, ATapOnTheSelectedObjectOrOnNothingAddsNoHistory) {
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SelectObject")));
 }
 
+// The host's commands spend no undo either on a selection that stays as it was.
+TEST_F(Selecting, AHostThatSelectsWhatIsSelectedOrClearsNothingAddsNoHistory) {
+    OperStackCom& history = *World::Com<OperStackCom>();
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    EXPECT_FALSE(history.GetOptLastOperCommit()) << "nothing was selected";
+    Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", box->index)));
+    const auto first = history.GetOptLastOperCommit();
+    ASSERT_TRUE(first);
+    Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", box->index)));
+    EXPECT_EQ(history.GetOptLastOperCommit(), first);
+
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    EXPECT_NE(history.GetOptLastOperCommit(), first);
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_EQ(Selected(), std::vector{box->index}) << "one undo brings the box back";
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Selected(), IsEmpty()) << "and the next takes its selection back";
+}
+
 // Where a tap selects nothing, as in the rectangle's mode and in mode All, it leaves no step that an undo would spend
 // on nothing.
 TEST_F(Selecting, InModesWhereATapSelectsNothingItLeavesNoUndoStep) {
