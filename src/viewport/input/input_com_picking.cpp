@@ -268,6 +268,12 @@ void InputCom::UnSelectTargetObject(bool isAddToHistory) {
 // ---- History
 
 void InputCom::AddSelectHistory(const std::vector<Shared<ObjTranInfo>>& oGe) {
+    // A change that leaves the same objects selected in the same order, as a host clearing an empty selection or
+    // selecting everything twice does, would spend an undo on nothing.
+    const auto same = [](const Shared<ObjTranInfo>& a, const Shared<ObjTranInfo>& b) {
+        return a->transform == b->transform && a->objType == b->objType;
+    };
+    if (std::ranges::equal(oGe, Selection().selectTranList, same)) return;
     const Ref<InputCom> self(*this);
     auto restore = [self](const GoEntitySelectCommit::Selection& selection) {
         if (self) self->OnOptSelectHistory(selection);

@@ -114,6 +114,25 @@ TEST_F(Selecting, ATapOnTheSelectedObjectOrOnNothingAddsNoHistory) {
     EXPECT_THAT(ReceivedMethods(), testing::Not(testing::Contains("SelectObject")));
 }
 
+// A host that clears a selection that is already empty, or selects everything twice, changes nothing: the next undo
+// must still take back the last real change.
+TEST_F(Selecting, ACommandThatLeavesTheSelectionAsItWasLeavesNoUndoStep) {
+    OperStackCom& history = *World::Com<OperStackCom>();
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    EXPECT_FALSE(history.GetOptLastOperCommit()) << "clearing nothing";
+
+    Send(pb::Command::SelectAllObj);
+    const auto everything = history.GetOptLastOperCommit();
+    ASSERT_TRUE(everything);
+    Send(pb::Command::SelectAllObj);
+    EXPECT_EQ(history.GetOptLastOperCommit(), everything) << "selecting everything again";
+
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Selected(), testing::IsSupersetOf({box->index, chair->index}));
+}
+
 // Where a tap selects nothing, as in the rectangle's mode and in mode All, it leaves no step that an undo would spend
 // on nothing.
 TEST_F(Selecting, InModesWhereATapSelectsNothingItLeavesNoUndoStep) {
