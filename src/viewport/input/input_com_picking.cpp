@@ -220,6 +220,11 @@ void InputCom::OnClickNullObj() {
 
 void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, bool isAddToHistory) {
     ObjSelectCom& selection = Selection();
+    // In the rectangle's mode and in mode All a single object is not selected. What is selected stays as it was, with
+    // its tag and a figure's handles, and a series of duplicates goes on.
+    if (selection.selectMode != pb::SetSelectionMode::Single && selection.selectMode != pb::SetSelectionMode::Multi) {
+        return;
+    }
     selection.ClearSmartData();
     if (!entity) return LogWarning("SelectTargetObject: there is no such entity");
     const Ref<ArchiveBase> archive = entity->GetComponent<ArchiveBase>();
@@ -248,10 +253,7 @@ void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, boo
         default: break;
     }
     EventManager::Post(KuvoLab::AREvent::RefreshSelect, Ref<Transform>(entity->GetTransform()));
-    // Where a tap selects nothing, a step would spend an undo on nothing.
-    const bool changes =
-        selection.selectMode == pb::SetSelectionMode::Single || selection.selectMode == pb::SetSelectionMode::Multi;
-    if (isAddToHistory && changes) AddSelectHistory(old);
+    if (isAddToHistory) AddSelectHistory(old);
 }
 
 void InputCom::UnSelectTargetObject(bool isAddToHistory) {

@@ -11,6 +11,7 @@
 #include "scene/paths/archive_path.h"
 #include "scene/paths/path_com.h"
 #include "scene/scene_models/scene_child.h"
+#include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/bounds/bound_box.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
@@ -151,6 +152,27 @@ TEST_F(Selecting, InModesWhereATapSelectsNothingItLeavesNoUndoStep) {
         EXPECT_EQ(Selected(), before) << mode;
         EXPECT_EQ(history.GetOptLastOperCommit(), step) << mode;
     }
+}
+
+// In the rectangle's mode the same tap leaves a figure selected before as she was: tagged as the host's one object,
+// her handles shown.
+TEST_F(Selecting, InTheRectanglesModeATapOnAnotherObjectLeavesASelectedFigureHerHandles) {
+    const Ref<GoEntity> actor =
+        World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"));
+    actor->GetTransform().SetPosition({-1.5f, 0, 0});
+    input.SelectTargetObject(actor, true, false, true);
+    RunFrames();
+    OptModelIkCom& handles = *World::Com<OptModelIkCom>();
+    ASSERT_TRUE(handles.IsTargetObj(actor->GetTransform()));
+    SetMode("Lasso");
+    const Vec2 at = ScreenOf(chair->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    Input::FeedTouch(0, TouchPhase::Began, at);
+    RunFrames();
+    Input::FeedTouch(0, TouchPhase::Ended, at);
+    RunSeconds(1);
+    EXPECT_THAT(Selected(), ElementsAre(actor->id));
+    EXPECT_TRUE(actor->GetComponent<SelectedTarget>());
+    EXPECT_TRUE(handles.IsTargetObj(actor->GetTransform()));
 }
 
 TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {
