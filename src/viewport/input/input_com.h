@@ -255,6 +255,9 @@ private:
     void StopViewTweens();
 
     // Picking
+    /// `FindTargetState` with the bone of a figure taken under `pointer`, a position in the view: where a tap was,
+    /// which a mouse may have left by the time the tap is confirmed.
+    bool FindTargetAt(Transform& hitTran, Vec3 pointer);
     void OnClickNullObj();
     void OnOptSelectHistory(const std::vector<Shared<ObjTranInfo>>& nInfo);
     Vec3 GetCameraRayPosOnGrid() const;

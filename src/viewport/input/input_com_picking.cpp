@@ -111,7 +111,7 @@ void InputCom::CameraOnClick(Vec3 position) {
     // In a find mode a tap chooses a binding target, and the selection stays as it is.
     if (IsFind()) {
         if (hit && hit->collider) {
-            FindTargetState(hit->collider->GetTransform(), hit->point);
+            FindTargetAt(hit->collider->GetTransform(), position);
         } else {
             EventManager::Post(UIEvent::ON_3D_FIND_OBJ_MISSED, std::string("没有点中物体"));
         }
@@ -318,7 +318,9 @@ void InputCom::OnOptSelectHistory(const std::vector<Shared<ObjTranInfo>>& nInfo)
 
 // ---- Binding
 
-bool InputCom::FindTargetState(Transform& hitTran, Vec3) {
+bool InputCom::FindTargetState(Transform& hitTran, Vec3) { return FindTargetAt(hitTran, PointerInView()); }
+
+bool InputCom::FindTargetAt(Transform& hitTran, Vec3 pointer) {
     const bool wasFinding = IsFind();
     const Ref<ArchiveBase> ab = KuvoUtils::GetComponentIgnoreActiveInParent<ArchiveBase>(hitTran);
     if (!ab) {
@@ -331,7 +333,7 @@ bool InputCom::FindTargetState(Transform& hitTran, Vec3) {
                 HumanBone bone = HumanBone::Hips;
                 Ref<Transform> picked;
                 if (const Ref<FKComponet> rig = hitTran.GetComponentInParent<FKComponet>(Inactive::Include)) {
-                    picked = rig->GetNearBone2(PointerInView(), bone);
+                    picked = rig->GetNearBone2(pointer, bone);
                 }
                 if (!picked) bone = HumanBone::Hips;
                 SendBindResult(*ab, picked, bone);
