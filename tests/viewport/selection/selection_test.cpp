@@ -175,6 +175,15 @@ TEST_F(Selecting, InTheRectanglesModeATapOnAnotherObjectLeavesASelectedFigureHer
     EXPECT_TRUE(handles.IsTargetObj(actor->GetTransform()));
 }
 
+TEST_F(Selecting, ATapWhereTheViewsSwitchesHideThePropsSelectsNoneOfThem) {
+    const int propBit = MaskOf(static_cast<int>(pb::SwitchDisplay::Prop));
+    Send<pb::SwitchDisplay>(fmt::format(R"({{"operType": "SetData", "disType": {}, "cameraIndex": -1}})",
+                                        static_cast<int>(View().cullingMask) & ~propBit)
+                                .c_str());
+    Tap(*box);
+    EXPECT_THAT(Selected(), IsEmpty());
+}
+
 TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {
     SetMode("Multi");
     Tap(*box);
