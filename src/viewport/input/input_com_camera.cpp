@@ -515,7 +515,7 @@ Routine InputCom::SmoothTwoFinger() {
 void InputCom::CameraOnDoubleClick(Vec3 position) {
     const Ref<Camera> view = MovableView();
     if (!canOptCamera || !view) return;
-    const std::optional<RayHit> hit = Raycast(view->ScreenPointToRay({position.x, position.y}));
+    const std::optional<RayHit> hit = ShownHit(view->ScreenPointToRay({position.x, position.y}));
     hitInfo = hit;
     if (!hit) return;
 

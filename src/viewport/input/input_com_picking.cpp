@@ -64,22 +64,11 @@ Vec3 PointerInView() {
     return {p.x, p.y, 0};
 }
 
-/// The nearest hit on something that the view shows. An object that the view's switches leave out of the picture, as
-/// all props may be, keeps its colliders; a tap goes through it to what is seen behind.
-std::optional<RayHit> ShownHit(const Ray& ray, float maxDistance, LayerMask layers) {
-    for (RayHit& hit : RaycastAll(ray, maxDistance, layers)) {
-        const Ref<ArchiveBase> archive =
-            hit.collider ? hit.collider->GetTransform().GetComponentInParent<ArchiveBase>(Inactive::Include) : nullptr;
-        if (!archive || ObjSelectCom::IsShown(*archive)) return std::move(hit);
-    }
-    return std::nullopt;
-}
-
 /// Notes are cast first, so that one in front of nothing but behind an actor is still found.
 std::optional<RayHit> PickUnder(const Camera& view, Vec2 pos) {
     const Ray ray = view.ScreenPointToRay(pos);
-    if (auto note = ShownHit(ray, 10000, MaskOf(Layer::kNote3D))) return note;
-    return ShownHit(ray, kInfinity, kRaycastLayers);
+    if (auto note = InputCom::ShownHit(ray, 10000, MaskOf(Layer::kNote3D))) return note;
+    return InputCom::ShownHit(ray);
 }
 
 /// The archive that takes a tap on `archive`: itself, or the nearest unlocked one above it. Empty when all are locked.
@@ -97,6 +86,15 @@ Ref<ArchiveBase> UnlockedFor(Ref<ArchiveBase> archive) {
 }  // namespace
 
 // ---- Taps
+
+std::optional<RayHit> InputCom::ShownHit(const Ray& ray, float maxDistance, LayerMask layers) {
+    for (RayHit& hit : RaycastAll(ray, maxDistance, layers)) {
+        const Ref<ArchiveBase> archive =
+            hit.collider ? hit.collider->GetTransform().GetComponentInParent<ArchiveBase>(Inactive::Include) : nullptr;
+        if (!archive || ObjSelectCom::IsShown(*archive)) return std::move(hit);
+    }
+    return std::nullopt;
+}
 
 bool InputCom::IsFigureUnder(Vec3 position) const {
     if (ctrlLayer_ == CtrlLayer::IKOrFK) return true;

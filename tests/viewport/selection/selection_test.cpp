@@ -175,13 +175,25 @@ TEST_F(Selecting, InTheRectanglesModeATapOnAnotherObjectLeavesASelectedFigureHer
     EXPECT_TRUE(handles.IsTargetObj(actor->GetTransform()));
 }
 
-TEST_F(Selecting, ATapWhereTheViewsSwitchesHideThePropsSelectsNoneOfThem) {
+// What the view's switches leave out of the picture keeps its colliders: a tap neither selects it nor flies to it.
+TEST_F(Selecting, ATapOrADoubleTapWhereTheViewsSwitchesHideThePropsFindsNoneOfThem) {
     const int propBit = MaskOf(static_cast<int>(pb::SwitchDisplay::Prop));
     Send<pb::SwitchDisplay>(fmt::format(R"({{"operType": "SetData", "disType": {}, "cameraIndex": -1}})",
                                         static_cast<int>(View().cullingMask) & ~propBit)
                                 .c_str());
     Tap(*box);
     EXPECT_THAT(Selected(), IsEmpty());
+
+    const Vec3 before = View().GetTransform().Position();
+    const Vec2 at = ScreenOf(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    for (int tap = 0; tap < 2; ++tap) {
+        Input::FeedTouch(0, TouchPhase::Began, at);
+        RunFrames();
+        Input::FeedTouch(0, TouchPhase::Ended, at);
+        RunFrames();
+    }
+    RunSeconds(1);
+    EXPECT_LT(Distance(View().GetTransform().Position(), before), 1e-4f) << "a double tap";
 }
 
 TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {
