@@ -365,7 +365,7 @@ Ray InputCom::PointerRay(const Camera& view) const {
 
 Vec3 InputCom::PointUnderPointer(const Camera& view) const {
     const Ray ray = PointerRay(view);
-    if (const std::optional<RayHit> hit = Raycast(ray)) return hit->point;
+    if (const std::optional<RayHit> hit = ShownHit(ray)) return hit->point;
     const Transform& transform = view.GetTransform();
     const float targetDepth = Dot(Cameras().targetPos() - transform.Position(), transform.Forward());
     return PointerNavigation::PointAtDepth(transform.Position(), transform.Forward(), ray,

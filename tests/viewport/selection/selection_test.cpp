@@ -196,6 +196,29 @@ TEST_F(Selecting, ATapOrADoubleTapWhereTheViewsSwitchesHideThePropsFindsNoneOfTh
     EXPECT_LT(Distance(View().GetTransform().Position(), before), 1e-4f) << "a double tap";
 }
 
+// The wheel zooms about what the pointer shows: over a prop that the view's switches hide, that is nothing, and the
+// view goes a notch's share of the way to the pointer's point as deep as its target.
+TEST_F(Selecting, TheWheelOverAPropThatTheViewsSwitchesHideZoomsAsOverNothing) {
+    const int propBit = MaskOf(static_cast<int>(pb::SwitchDisplay::Prop));
+    Send<pb::SwitchDisplay>(fmt::format(R"({{"operType": "SetData", "disType": {}, "cameraIndex": -1}})",
+                                        static_cast<int>(View().cullingMask) & ~propBit)
+                                .c_str());
+    const Vec2 at = ScreenOf(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    Input::FeedMouseMove(at);
+    RunFrames();
+    const Transform& view = View().GetTransform();
+    const Vec3 start = view.Position();
+    const Ray ray = View().ScreenPointToRay(at);
+    const float depth = std::max(Dot(World::Com<CameraCom>()->targetPos() - start, view.Forward()), 1.0f);
+    // The ray starts on the near plane, in front of the view.
+    const Vec3 seen =
+        ray.PointAt((depth - Dot(ray.origin - start, view.Forward())) / Dot(ray.direction, view.Forward()));
+    ASSERT_TRUE(Raycast(ray)) << "the hidden box lies under the pointer";
+    Input::FeedWheel({0, 1});
+    RunFrames();
+    EXPECT_NEAR(Distance(view.Position(), start), 0.15f * Distance(seen, start), 1e-3f);
+}
+
 TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {
     SetMode("Multi");
     Tap(*box);
