@@ -12,6 +12,7 @@
 #include "platform/canvas/canvas.h"
 #include "platform/humanoid/human_bone.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/raycast.h"
 #include "platform/runtime/routine.h"
 
 namespace Kuvo3 {
@@ -156,6 +157,10 @@ public:
     void AddSelectHistory(const std::vector<Shared<ObjTranInfo>>& oGe);
     /// Selects, or in a find mode binds, what is under a confirmed tap at `position` in the view.
     void CameraOnClick(Vec3 position);
+    /// The nearest hit of the ray on something that the view shows. An object that the view's switches leave out of
+    /// the picture, as all props may be, keeps its colliders; taps and flights go through it to what is seen behind.
+    static std::optional<RayHit> ShownHit(const Ray& ray, float maxDistance = kInfinity,
+                                          LayerMask layers = kRaycastLayers);
     /// Whether a figure is what the view shows at `position`: a handle of her own, or her body.
     bool IsFigureUnder(Vec3 position) const;
     /// A find mode is on: a chosen object is reported to the host as a binding target instead of being selected.
@@ -255,6 +260,9 @@ private:
     void StopViewTweens();
 
     // Picking
+    /// `FindTargetState` with the bone of a figure taken under `pointer`, a position in the view: where a tap was,
+    /// which a mouse may have left by the time the tap is confirmed.
+    bool FindTargetAt(Transform& hitTran, Vec3 pointer);
     void OnClickNullObj();
     void OnOptSelectHistory(const std::vector<Shared<ObjTranInfo>>& nInfo);
     Vec3 GetCameraRayPosOnGrid() const;

@@ -311,12 +311,12 @@ void InputCom::_doZoom(float x) {
     }
     CameraCom& cameras = Cameras();
     Transform& transform = view->GetTransform();
-    Vec3 dir = DirectionOrZero(transform.Position(), cameras.targetPos());
     const float distance = cameras.targetDis();
     const float e = distance == 0 ? 0.1f : distance;
-    // On the target itself the view zooms along its own axis; the sign of `x` alone says whether in or out.
-    if (LengthSquared(dir) < 1e-10f) dir = transform.Forward();
-    const Vec3 step = dir * x * (fps ? zoomScaleFps : zoomScale) * e;
+    // The view goes in and out along what it looks at, by a share of its distance from the target. The target lies
+    // straight ahead unless the camera was turned where it stands, as by typed angles; towards a target off to one
+    // side the picture would slide across instead. On the target itself the sign of `x` alone says in or out.
+    const Vec3 step = transform.Forward() * x * (fps ? zoomScaleFps : zoomScale) * e;
 
     const Vec3 next = transform.Position() + step;
     if (Length(next) > maxDisition) return;
@@ -365,7 +365,7 @@ Ray InputCom::PointerRay(const Camera& view) const {
 
 Vec3 InputCom::PointUnderPointer(const Camera& view) const {
     const Ray ray = PointerRay(view);
-    if (const std::optional<RayHit> hit = Raycast(ray)) return hit->point;
+    if (const std::optional<RayHit> hit = ShownHit(ray)) return hit->point;
     const Transform& transform = view.GetTransform();
     const float targetDepth = Dot(Cameras().targetPos() - transform.Position(), transform.Forward());
     return PointerNavigation::PointAtDepth(transform.Position(), transform.Forward(), ray,
@@ -515,7 +515,7 @@ Routine InputCom::SmoothTwoFinger() {
 void InputCom::CameraOnDoubleClick(Vec3 position) {
     const Ref<Camera> view = MovableView();
     if (!canOptCamera || !view) return;
-    const std::optional<RayHit> hit = Raycast(view->ScreenPointToRay({position.x, position.y}));
+    const std::optional<RayHit> hit = ShownHit(view->ScreenPointToRay({position.x, position.y}));
     hitInfo = hit;
     if (!hit) return;
 

@@ -48,13 +48,6 @@ ObjSelectCom& Selection() { return *World::Com<ObjSelectCom>(); }
 ModelSublineCom& Gizmo() { return *World::Com<ModelSublineCom>(); }
 OptModelIkCom& BoneOverlay() { return *World::Com<OptModelIkCom>(); }
 
-/// The same objects in the same order.
-bool IsSameSelection(const std::vector<Shared<ObjTranInfo>>& a, const std::vector<Shared<ObjTranInfo>>& b) {
-    return std::ranges::equal(a, b, [](const Shared<ObjTranInfo>& x, const Shared<ObjTranInfo>& y) {
-        return x && y ? x->transform == y->transform && x->objType == y->objType : x == y;
-    });
-}
-
 ObjType KindOf(const ArchiveBase& archive) {
     return TryParseEnum<ObjType>(pb::NodeType_Name(archive.nodeType)).value_or(ObjType::None);
 }
@@ -74,8 +67,8 @@ Vec3 PointerInView() {
 /// Notes are cast first, so that one in front of nothing but behind an actor is still found.
 std::optional<RayHit> PickUnder(const Camera& view, Vec2 pos) {
     const Ray ray = view.ScreenPointToRay(pos);
-    if (auto note = Raycast(ray, 10000, MaskOf(Layer::kNote3D))) return note;
-    return Raycast(ray);
+    if (auto note = InputCom::ShownHit(ray, 10000, MaskOf(Layer::kNote3D))) return note;
+    return InputCom::ShownHit(ray);
 }
 
 /// The archive that takes a tap on `archive`: itself, or the nearest unlocked one above it. Empty when all are locked.
@@ -93,6 +86,15 @@ Ref<ArchiveBase> UnlockedFor(Ref<ArchiveBase> archive) {
 }  // namespace
 
 // ---- Taps
+
+std::optional<RayHit> InputCom::ShownHit(const Ray& ray, float maxDistance, LayerMask layers) {
+    for (RayHit& hit : RaycastAll(ray, maxDistance, layers)) {
+        const Ref<ArchiveBase> archive =
+            hit.collider ? hit.collider->GetTransform().GetComponentInParent<ArchiveBase>(Inactive::Include) : nullptr;
+        if (!archive || ObjSelectCom::IsShown(*archive)) return std::move(hit);
+    }
+    return std::nullopt;
+}
 
 bool InputCom::IsFigureUnder(Vec3 position) const {
     if (ctrlLayer_ == CtrlLayer::IKOrFK) return true;
@@ -118,7 +120,7 @@ void InputCom::CameraOnClick(Vec3 position) {
     // In a find mode a tap chooses a binding target, and the selection stays as it is.
     if (IsFind()) {
         if (hit && hit->collider) {
-            FindTargetState(hit->collider->GetTransform(), hit->point);
+            FindTargetAt(hit->collider->GetTransform(), position);
         } else {
             EventManager::Post(UIEvent::ON_3D_FIND_OBJ_MISSED, std::string("没有点中物体"));
         }
@@ -227,6 +229,11 @@ void InputCom::OnClickNullObj() {
 
 void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, bool isAddToHistory) {
     ObjSelectCom& selection = Selection();
+    // In the rectangle's mode and in mode All a single object is not selected. What is selected stays as it was, with
+    // its tag and a figure's handles, and a series of duplicates goes on.
+    if (selection.selectMode != pb::SetSelectionMode::Single && selection.selectMode != pb::SetSelectionMode::Multi) {
+        return;
+    }
     selection.ClearSmartData();
     if (!entity) return LogWarning("SelectTargetObject: there is no such entity");
     const Ref<ArchiveBase> archive = entity->GetComponent<ArchiveBase>();
@@ -255,8 +262,7 @@ void InputCom::SelectTargetObject(Ref<GoEntity> entity, bool startOpt, bool, boo
         default: break;
     }
     EventManager::Post(KuvoLab::AREvent::RefreshSelect, Ref<Transform>(entity->GetTransform()));
-    // Where a tap selects nothing new, a step would spend an undo on nothing.
-    if (isAddToHistory && !IsSameSelection(old, selection.selectTranList)) AddSelectHistory(old);
+    if (isAddToHistory) AddSelectHistory(old);
 }
 
 void InputCom::UnSelectTargetObject(bool isAddToHistory) {
@@ -267,12 +273,18 @@ void InputCom::UnSelectTargetObject(bool isAddToHistory) {
     BoneOverlay().SetTarget(nullptr);
     World::Com<MaterialCom>()->EndEdit();
     Ring::Get().FindAndRemoveComponent<SelectedTarget>([](SelectedTarget& tag) { tag.SendUnSelected(); });
-    if (isAddToHistory && !old.empty()) AddSelectHistory(old);
+    if (isAddToHistory) AddSelectHistory(old);
 }
 
 // ---- History
 
 void InputCom::AddSelectHistory(const std::vector<Shared<ObjTranInfo>>& oGe) {
+    // A change that leaves the same objects selected in the same order, as a host clearing an empty selection or
+    // selecting everything twice does, would spend an undo on nothing.
+    const auto same = [](const Shared<ObjTranInfo>& a, const Shared<ObjTranInfo>& b) {
+        return a->transform == b->transform && a->objType == b->objType;
+    };
+    if (std::ranges::equal(oGe, Selection().selectTranList, same)) return;
     const Ref<InputCom> self(*this);
     auto restore = [self](const GoEntitySelectCommit::Selection& selection) {
         if (self) self->OnOptSelectHistory(selection);
@@ -315,7 +327,9 @@ void InputCom::OnOptSelectHistory(const std::vector<Shared<ObjTranInfo>>& nInfo)
 
 // ---- Binding
 
-bool InputCom::FindTargetState(Transform& hitTran, Vec3) {
+bool InputCom::FindTargetState(Transform& hitTran, Vec3) { return FindTargetAt(hitTran, PointerInView()); }
+
+bool InputCom::FindTargetAt(Transform& hitTran, Vec3 pointer) {
     const bool wasFinding = IsFind();
     const Ref<ArchiveBase> ab = KuvoUtils::GetComponentIgnoreActiveInParent<ArchiveBase>(hitTran);
     if (!ab) {
@@ -328,7 +342,7 @@ bool InputCom::FindTargetState(Transform& hitTran, Vec3) {
                 HumanBone bone = HumanBone::Hips;
                 Ref<Transform> picked;
                 if (const Ref<FKComponet> rig = hitTran.GetComponentInParent<FKComponet>(Inactive::Include)) {
-                    picked = rig->GetNearBone2(PointerInView(), bone);
+                    picked = rig->GetNearBone2(pointer, bone);
                 }
                 if (!picked) bone = HumanBone::Hips;
                 SendBindResult(*ab, picked, bone);

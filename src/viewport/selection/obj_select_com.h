@@ -155,6 +155,9 @@ public:
     void OnLassoStart(std::optional<Vec2> corner = std::nullopt);
     void OnLassoing();
     void OnLassoEnd();
+    /// Whether the object is to be seen: neither hidden by the user, nor by a display layer, nor with what holds it,
+    /// nor by the switches of the view's camera. What cannot be seen is never selected, in bulk or by a tap.
+    static bool IsShown(const ArchiveBase& object);
     /// Strictly inside: a point on an edge is outside.
     static bool IsInRect(Vec2 start, Vec2 end, Vec2 input);
     /// Where the view shows a world point, in the pointer's pixels, with depth in z.
@@ -190,10 +193,6 @@ private:
     void OnUpdateBoxShow(const pb::UpdateBoxShow& request);
     void RenderObject(Camera& camera, ImmediateBatch& batch);
 
-    /// Whether the object is to be seen: neither hidden by the user, nor by a display layer, nor with what holds it,
-    /// nor by the switches of the view's camera. What cannot be seen is never selected in bulk, by a rectangle or by
-    /// selecting all.
-    static bool IsShown(const ArchiveBase& object);
     /// What a selection in bulk takes of an object: a camera that aims at a target by the model that carries its
     /// pose, anything else by itself.
     static Ref<Transform> BulkPart(ArchiveBase& object);

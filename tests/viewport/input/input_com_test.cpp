@@ -456,6 +456,37 @@ TEST_F(Gestures, AnOrbitAfterTheCameraWasTurnedInPlaceGoesOnFromWhereItStands) {
     }
 }
 
+// Typed angles turn a camera where it stands, and its target point is then off to one side. Spreading or pinching
+// fingers must still move the view in or out along what it looks at, not slide the picture sideways.
+TEST_F(Gestures, APinchAfterTheCameraWasTurnedInPlaceZoomsAlongTheView) {
+    for (const Look& look : kLooks) {
+        LookThrough(look);
+        const int index = CameraCom::FindCamera(look.camera)->index;
+        Send<pb::EditChannelBoxNode>(
+            fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "RotateY", "optValue": {}}})", index,
+                        Kept().LocalEulerAngles().y + 60)
+                .c_str());
+        RunFrames(2);
+        const Vec3 target = World::Com<CameraCom>()->targetPos();
+        ASSERT_LT(Dot(View().Forward(), Normalize(target - View().Position())), 0.9f) << look.what << " looks aside";
+        TouchTheScene();
+        for (const bool spread : {true, false}) {
+            const Vec3 start = View().Position(), forward = View().Forward();
+            if (spread) {
+                TwoFingers({220, 480}, {320, 480}, {120, 480}, {420, 480});
+            } else {
+                TwoFingers({120, 480}, {420, 480}, {220, 480}, {320, 480});
+            }
+            const Vec3 moved = View().Position() - start;
+            ASSERT_GT(Length(moved), 1e-3f) << look.what;
+            EXPECT_GT(Dot(Normalize(moved), spread ? forward : -forward), 0.999f)
+                << look.what << (spread ? " spread" : " pinch");
+            EXPECT_LT(Angle(View().Forward(), forward), 1e-2f) << look.what << " keeps looking the same way";
+            RunSeconds(0.5);
+        }
+    }
+}
+
 TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
     const ScopedValue autoKeys(AnimModel::Instance().isAuto, true);
     const ScopedValue damped(PreferenceSettingCom::Values().isFingerDamp, true);

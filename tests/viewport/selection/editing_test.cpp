@@ -91,6 +91,30 @@ TEST_F(Editing, ABindingPickOnAnActorShowsHerBonesFirstAndThenTakesTheBoneUnderT
     EXPECT_THAT(Selected(), IsEmpty());
 }
 
+// With a mouse the pointer goes on moving after the click: the bone is the one that was clicked on.
+TEST_F(Editing, ABindingPickWithTheMouseTakesTheBoneThatWasClickedNotTheOneThePointerMovedTo) {
+    const Ref<GoEntity> actor =
+        World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"));
+    input.UnSelectTargetObject(false);
+    Send<pb::BindObject>(R"({"operType": "StartBindEntity"})");
+    const Ref<Transform> head = actor->GetComponentInChildren<Animator>()->GetBone(HumanBone::Head);
+    const Ref<Transform> foot = actor->GetComponentInChildren<Animator>()->GetBone(HumanBone::LeftFoot);
+    const auto clickHeadAndMoveOn = [&] {
+        received.clear();
+        Input::FeedMouseMove(ScreenOf(head->Position()));
+        Input::FeedMouseButton(MouseButton::Left, true);
+        RunFrames();
+        Input::FeedMouseButton(MouseButton::Left, false);
+        RunFrames();
+        Input::FeedMouseMove(ScreenOf(foot->Position()));
+        RunSeconds(1);
+    };
+    clickHeadAndMoveOn();
+    ASSERT_TRUE(World::Com<OptModelIkCom>()->IsTargetObj(actor->GetTransform()));
+    clickHeadAndMoveOn();
+    EXPECT_EQ(Await<pb::BindObject>().bindpath(), "Head");
+}
+
 // A prop is bound to a bone of an actor, say her hand: once the host ends the pick, the bones that it showed go, and a
 // tap on her selects her alone.
 TEST_F(Editing, AnEndedBindingPickHidesTheBonesThatItShowed) {

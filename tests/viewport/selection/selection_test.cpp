@@ -11,6 +11,7 @@
 #include "scene/paths/archive_path.h"
 #include "scene/paths/path_com.h"
 #include "scene/scene_models/scene_child.h"
+#include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/bounds/bound_box.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/model_subline_com.h"
@@ -133,6 +134,25 @@ TEST_F(Selecting, AHostThatSelectsWhatIsSelectedOrClearsNothingAddsNoHistory) {
     EXPECT_THAT(Selected(), IsEmpty()) << "and the next takes its selection back";
 }
 
+// A host that clears a selection that is already empty, or selects everything twice, changes nothing: the next undo
+// must still take back the last real change.
+TEST_F(Selecting, ACommandThatLeavesTheSelectionAsItWasLeavesNoUndoStep) {
+    OperStackCom& history = *World::Com<OperStackCom>();
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    EXPECT_FALSE(history.GetOptLastOperCommit()) << "clearing nothing";
+
+    Send(pb::Command::SelectAllObj);
+    const auto everything = history.GetOptLastOperCommit();
+    ASSERT_TRUE(everything);
+    Send(pb::Command::SelectAllObj);
+    EXPECT_EQ(history.GetOptLastOperCommit(), everything) << "selecting everything again";
+
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    Send<pb::UnSelectObject>(R"({"object": -1})");
+    Send<pb::OperHistory>(R"({"operType": "Last"})");
+    EXPECT_THAT(Selected(), testing::IsSupersetOf({box->index, chair->index}));
+}
+
 // Where a tap selects nothing, as in the rectangle's mode and in mode All, it leaves no step that an undo would spend
 // on nothing.
 TEST_F(Selecting, InModesWhereATapSelectsNothingItLeavesNoUndoStep) {
@@ -151,6 +171,71 @@ TEST_F(Selecting, InModesWhereATapSelectsNothingItLeavesNoUndoStep) {
         EXPECT_EQ(Selected(), before) << mode;
         EXPECT_EQ(history.GetOptLastOperCommit(), step) << mode;
     }
+}
+
+// In the rectangle's mode the same tap leaves a figure selected before as she was: tagged as the host's one object,
+// her handles shown.
+TEST_F(Selecting, InTheRectanglesModeATapOnAnotherObjectLeavesASelectedFigureHerHandles) {
+    const Ref<GoEntity> actor =
+        World::Com<AssetsCom>()->AddActorCheckLoad("ch_mannequin", LibraryPath("ch/ch_mannequin"));
+    actor->GetTransform().SetPosition({-1.5f, 0, 0});
+    input.SelectTargetObject(actor, true, false, true);
+    RunFrames();
+    OptModelIkCom& handles = *World::Com<OptModelIkCom>();
+    ASSERT_TRUE(handles.IsTargetObj(actor->GetTransform()));
+    SetMode("Lasso");
+    const Vec2 at = ScreenOf(chair->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    Input::FeedTouch(0, TouchPhase::Began, at);
+    RunFrames();
+    Input::FeedTouch(0, TouchPhase::Ended, at);
+    RunSeconds(1);
+    EXPECT_THAT(Selected(), ElementsAre(actor->id));
+    EXPECT_TRUE(actor->GetComponent<SelectedTarget>());
+    EXPECT_TRUE(handles.IsTargetObj(actor->GetTransform()));
+}
+
+// What the view's switches leave out of the picture keeps its colliders: a tap neither selects it nor flies to it.
+TEST_F(Selecting, ATapOrADoubleTapWhereTheViewsSwitchesHideThePropsFindsNoneOfThem) {
+    const int propBit = MaskOf(static_cast<int>(pb::SwitchDisplay::Prop));
+    Send<pb::SwitchDisplay>(fmt::format(R"({{"operType": "SetData", "disType": {}, "cameraIndex": -1}})",
+                                        static_cast<int>(View().cullingMask) & ~propBit)
+                                .c_str());
+    Tap(*box);
+    EXPECT_THAT(Selected(), IsEmpty());
+
+    const Vec3 before = View().GetTransform().Position();
+    const Vec2 at = ScreenOf(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    for (int tap = 0; tap < 2; ++tap) {
+        Input::FeedTouch(0, TouchPhase::Began, at);
+        RunFrames();
+        Input::FeedTouch(0, TouchPhase::Ended, at);
+        RunFrames();
+    }
+    RunSeconds(1);
+    EXPECT_LT(Distance(View().GetTransform().Position(), before), 1e-4f) << "a double tap";
+}
+
+// The wheel zooms about what the pointer shows: over a prop that the view's switches hide, that is nothing, and the
+// view goes a notch's share of the way to the pointer's point as deep as its target.
+TEST_F(Selecting, TheWheelOverAPropThatTheViewsSwitchesHideZoomsAsOverNothing) {
+    const int propBit = MaskOf(static_cast<int>(pb::SwitchDisplay::Prop));
+    Send<pb::SwitchDisplay>(fmt::format(R"({{"operType": "SetData", "disType": {}, "cameraIndex": -1}})",
+                                        static_cast<int>(View().cullingMask) & ~propBit)
+                                .c_str());
+    const Vec2 at = ScreenOf(box->GetTransform().Position() + Vec3{0, 0.2f, 0});
+    Input::FeedMouseMove(at);
+    RunFrames();
+    const Transform& view = View().GetTransform();
+    const Vec3 start = view.Position();
+    const Ray ray = View().ScreenPointToRay(at);
+    const float depth = std::max(Dot(World::Com<CameraCom>()->targetPos() - start, view.Forward()), 1.0f);
+    // The ray starts on the near plane, in front of the view.
+    const Vec3 seen =
+        ray.PointAt((depth - Dot(ray.origin - start, view.Forward())) / Dot(ray.direction, view.Forward()));
+    ASSERT_TRUE(Raycast(ray)) << "the hidden box lies under the pointer";
+    Input::FeedWheel({0, 1});
+    RunFrames();
+    EXPECT_NEAR(Distance(view.Position(), start), 0.15f * Distance(seen, start), 1e-3f);
 }
 
 TEST_F(Selecting, InMultiModeATapAddsOrTakesAway) {

@@ -216,9 +216,10 @@ void OverView::UpdateSelect() {
     const ObjSelectCom::Entries empty;
     const ObjSelectCom::Entries& entries = selection ? selection->selectTranList : empty;
 
-    // A part stays current only while it is still picked: an object picked in the view must be the one that the top
-    // row's delete, hide and lock act on.
-    curSelectdChild = -1;
+    // An object or part stays current only while it is still picked: one picked in the view must be what the top
+    // row's delete, hide and lock act on, and once an undo has emptied the selection, a tap on a row must not first
+    // take away an object that is no longer selected.
+    currentSelect = curSelectdChild = -1;
     std::vector<Ref<SceneChild>> pickedParts;
     for (const auto& [key, row] : archiveButtons) {
         if (!row) continue;

@@ -62,7 +62,8 @@ protected:
     void Pick(const ArchiveBase& object) {
         if (!Manager()->overView || !Outliner().IsShowing()) Tap("大纲");
         RunFrames(2);
-        EventManager::Post(UIEvent::OVER_VIEW_UPDATE_SELECT);
+        // The tree rebuilds itself once a second: a row is tapped where it shows after the latest change of the scene.
+        EventManager::Post(UIEvent::OVER_VIEW_REFRESH);
         RunFrames(1);
         Tap(Outliner().archiveButtons.at(object.index)->text->GetText());
         RunUntil(

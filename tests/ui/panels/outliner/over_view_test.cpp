@@ -165,6 +165,24 @@ TEST_F(Outliner, ARowTapSelectsItsObjectAndATapOnAnotherMovesTheSelection) {
     EXPECT_EQ(Panel().currentSelect, -1);
 }
 
+TEST_F(Outliner, AfterAnUndoEmptiedTheSelectionARowTapOnlySelects) {
+    const int first = AddProp();
+    const int second = AddProp("pro_chair");
+    Tap("大纲");
+    Tap(Label(first));
+    RunSeconds(0.1);
+    Tap("撤销");
+    RunFrames(2);
+    ASSERT_TRUE(World::Com<ObjSelectCom>()->selectTranList.empty());
+    EventManager::Post(UIEvent::OVER_VIEW_UPDATE_SELECT);
+    EXPECT_EQ(Panel().currentSelect, -1);
+
+    const size_t before = QueuedMethods().size();
+    Tap(Label(second));
+    EXPECT_THAT(QueuedSince(before), ElementsAre("SelectObject"));
+    EXPECT_EQ(LastQueued<pb::SelectObject>().object(), second);
+}
+
 TEST_F(Outliner, TheObjectActionsQueueTheirCommandsAndTellTheMenus) {
     const int box = AddProp();
     Tap("大纲");
