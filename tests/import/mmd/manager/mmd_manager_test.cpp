@@ -41,6 +41,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "support/engine_test.h"
 
@@ -833,6 +834,48 @@ TEST_F(MMDLoads, ADancesFaceShowsOnTheFigureWhereverThePlayheadIs) {
     RunFrames(30);  // Half a second of playing.
     EXPECT_NEAR(mouth->BlendShapeWeight(0), 50, 10);
     KuvoPlayUtils::Pause();
+}
+
+// The work keeps her own face and her dance, which shows its face over it at the playhead once she is back; another
+// dance that keys no face then gives her own face back, as it does before a save.
+TEST_F(MMDLoads, ASavedDancerKeepsHerOwnFaceUnderTheDancesFace) {
+    test::PmxModel singer = test::HumanoidPmx();
+    singer.morphs = {{.name = "あ", .vertexOffsets = {{0, {0, 1, 0}}}}};
+    const auto mouthOf = [](const SceneObject& figure) {
+        for (const Ref<SkinnedMeshRenderer>& mesh : figure.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+            if (mesh->mesh && !mesh->mesh->blendShapes.empty()) return mesh;
+        }
+        return Ref<SkinnedMeshRenderer>();
+    };
+    const Ref<SceneObject> figure = LoadFigure(singer);
+    ASSERT_TRUE(mouthOf(*figure));
+    mouthOf(*figure)->SetBlendShapeWeight(0, 30);
+    EventManager::Post(MMDEvent::LOAD_VMD,
+                       Cached(KuvoLab::MMDModel::VMD_PATH(), "sing.vmd",
+                              test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 60, {}, {}}},
+                                                 .faces = {{"あ", 0, 0}, {"あ", 30, 1}}})));
+    AwaitMotion({figure});
+    AnimCom::Seek(36);  // Past the mouth's last key: wide open.
+    RunFrames(2);
+    ASSERT_NEAR(mouthOf(*figure)->BlendShapeWeight(0), 100, 0.5f);
+
+    ASSERT_NO_FATAL_FAILURE(SaveEmptyAndReopen());
+    const auto dancer = [] { return SceneObject::FindAll<MMDComponent>().front()->GetComponent<TolvanePlayer>(); };
+    RunUntil([&] { return dancer() && dancer()->GetVMDReader(); }, "her dance, read again");
+    RunSeconds(1);  // Her saved pose settles after the dance is on.
+    SceneObject& again = dancer()->GetObject();
+    EXPECT_NEAR(mouthOf(again)->BlendShapeWeight(0), 100, 0.5f) << "the dance's face at the playhead";
+
+    // An undo of a change to her reads her node again, and the dance still shows its face over what it holds.
+    ArchiveActor& actor = *again.GetComponentInParent<ArchiveActor>(Inactive::Include);
+    actor.Unpack(actor.Archive());
+    EXPECT_NEAR(mouthOf(again)->BlendShapeWeight(0), 100, 0.5f) << "read again from her node";
+
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    RunUntil([&] { return dancer()->MotionFile().filename() == "lift.vmd"; }, "the dance that keys no face");
+    AnimCom::Seek(0);
+    RunFrames(2);
+    EXPECT_NEAR(mouthOf(again)->BlendShapeWeight(0), 30, 0.5f) << "her own face, not the last dance's";
 }
 
 TEST_F(MMDLoads, HairSwingsWhileADancePlaysAndSettlesWhileItIsPaused) {
