@@ -1163,6 +1163,24 @@ TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     EXPECT_FALSE(fs::exists(dolly.modelPath));
 }
 
+// The camera motion is laid from where the dancer stands, also where a group holds her and she stands aside in it.
+TEST_F(MMDLoads, ACameraMotionFramesTheDancerWhereverAGroupHoldsHer) {
+    const Ref<SceneObject> figure = LoadFigure();
+    SceneObject& entity = figure->GetComponentInParent<ArchiveBase>(Inactive::Include)->GetObject();
+    Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", figure->GetComponentInParent<GoEntity>()->id)));
+    Send(Msg<pb::EditGroup>(R"({"operType": "CreateBySelect"})"));
+    ASSERT_TRUE(entity.GetTransform().Parent()) << "she is in a group";
+    entity.GetTransform().SetLocalPosition(entity.GetTransform().LocalPosition() + Vec3{2, 0, 1});
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    AnimCom::Seek(0);
+    RunFrames(2);
+    // Frame 0 of the dolly holds its centre 10 units up: 0.8 m above her feet.
+    const Transform& centre = SceneObject::Find("dolly.vmd_MMD_CAM")->GetTransform();
+    EXPECT_THAT(centre.Position(), IsNear(figure->GetTransform().Position() + Vec3{0, 0.8f, 0}));
+}
+
 // The view rides the camera motion again in the saved scene, once her dance is back on her: the saved work is the
 // film as it was made.
 TEST_F(MMDLoads, ASavedSceneKeepsTheCameraMotionThatFollowsHerDance) {
