@@ -1181,6 +1181,37 @@ TEST_F(MMDLoads, ACameraMotionFramesTheDancerWhereverAGroupHoldsHer) {
     EXPECT_THAT(centre.Position(), IsNear(figure->GetTransform().Position() + Vec3{0, 0.8f, 0}));
 }
 
+// Hidden to look at the stage, a dancer still keeps time with the timeline while it plays: the camera motion that
+// follows her plays on, and shown again she dances in step.
+TEST_F(MMDLoads, AHiddenDancerKeepsTimeWithThePlayingTimelineAndHerCameraPlaysOn) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    RunFrames(2);
+    ArchiveBase& archive = *figure->GetComponentInParent<ArchiveBase>(Inactive::Include);
+    archive.SetArchiveActive(false);
+    AnimCom::Seek(0);
+    RunFrames(2);
+    const Vec3 start = View().Position();
+    const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    const auto inStep = [&] {
+        // The motion's frame for the timeline's, at 30 against 24 a second, give or take the ticks in between.
+        return std::abs(player->FrameNumber() - model.TimeLine_Frame * 30.0 / 24) < 2.5;
+    };
+    KuvoPlayUtils::Play();
+    RunFrames(12);
+    ASSERT_GT(model.TimeLine_Frame, 3);
+    EXPECT_TRUE(inStep()) << player->FrameNumber() << " at timeline frame " << model.TimeLine_Frame;
+    EXPECT_GT(Length(View().Position() - start), 1) << "the dolly moves on";
+
+    archive.SetArchiveActive(true);
+    RunFrames(6);
+    EXPECT_TRUE(inStep()) << player->FrameNumber() << " at timeline frame " << model.TimeLine_Frame;
+    KuvoPlayUtils::Pause();
+}
+
 // The view rides the camera motion again in the saved scene, once her dance is back on her: the saved work is the
 // film as it was made.
 TEST_F(MMDLoads, ASavedSceneKeepsTheCameraMotionThatFollowsHerDance) {
