@@ -620,7 +620,9 @@ void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
         // A playing motion runs on its own clock, and the timeline steps a frame at a time beside it; when the
         // timeline jumps instead, as it does into and round its play range, the motion goes along.
         const bool timelineJumped = F != motionShownAt_ && F != motionShownAt_ + 1;
-        if (!mmd_vmd->IsPlaying() || timelineJumped) {
+        // A hidden figure's motion keeps no clock of its own: the timeline takes her through it frame by frame, so
+        // that the camera motion that follows her plays on, and she is in step again when she is shown.
+        if (!mmd_vmd->IsPlaying() || timelineJumped || !mmd_vmd->IsRunning()) {
             const int shown = ToInt(std::floor(motionFrame + 1e-6));
             mmd_vmd->JumpToFrame(shown);
             // A dance that ended before the play range holds its last pose; when playback comes round to a frame

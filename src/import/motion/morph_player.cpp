@@ -98,6 +98,14 @@ void TolvanePlayer::MorphPlayer::Morph(int f) {
     frameNumber_ = f;
 }
 
+const TolvanePlayer::MorphPlayer::MorphDriver* TolvanePlayer::MorphPlayer::DriverOf(const SkinnedMeshRenderer& mesh,
+                                                                                    int shape) const {
+    for (const auto& [driver, group] : morphDrivers) {
+        if (driver.SkinnedMesh().Get() == &mesh && driver.MorphIndex() == shape) return &driver;
+    }
+    return nullptr;
+}
+
 void TolvanePlayer::MorphPlayer::GiveBack() {
     for (auto& [driver, group] : morphDrivers) driver.GiveBack();
     frameNumber_ = -1;

@@ -386,4 +386,15 @@ void TolvanePlayer::JumpToFrame(int frameNumber) {
     if (morphPlayer_) morphPlayer_->Morph(frameNumber_);
 }
 
+void TolvanePlayer::ShowFace() {
+    if (!morphPlayer_) return;
+    morphPlayer_->Forget();
+    morphPlayer_->Morph(frameNumber_);
+}
+
+std::optional<float> TolvanePlayer::FaceBeforeMotion(const SkinnedMeshRenderer& mesh, int shape) const {
+    const MorphPlayer::MorphDriver* driver = morphPlayer_ ? morphPlayer_->DriverOf(mesh, shape) : nullptr;
+    return driver ? std::optional(driver->WeightBefore()) : std::nullopt;
+}
+
 }  // namespace Kuvo3

@@ -92,6 +92,9 @@ public:
     }
     /// Empty before the first motion.
     BoneGhost* GetBoneGhost() const { return boneGhost_.get(); }
+    /// The weight that this blend shape had before the motion drove it, which the figure's own face keeps; none for a
+    /// shape that the motion does not drive.
+    std::optional<float> FaceBeforeMotion(const SkinnedMeshRenderer& mesh, int shape) const;
 
     // ---- Playback
 
@@ -119,6 +122,8 @@ public:
     void Stop();
     /// Poses the model exactly at that whole frame (negative counts as 0), at once.
     void JumpToFrame(int frameNumber);
+    /// Shows the motion's face at the current frame again, over whatever has set the blend shapes since.
+    void ShowFace();
 
     void SetStartAction(std::function<void()> startAction);
     void SetEndAction(std::function<void()> endAction);
@@ -229,6 +234,7 @@ public:
         void Morph(float weightRate);
         /// Sets the blend shape back to the weight that it had when the driver was made.
         void GiveBack();
+        float WeightBefore() const { return weightBefore_; }
 
     private:
         Ref<SkinnedMeshRenderer> mesh_;
@@ -243,6 +249,10 @@ public:
     /// Gives every driven blend shape back the weight that it had before this motion drove it, as a new motion is set
     /// up: a face that the new one does not key then shows as it was, not as the last motion left it.
     void GiveBack();
+    /// The driver of that blend shape; null for one that is not driven.
+    const MorphDriver* DriverOf(const SkinnedMeshRenderer& mesh, int shape) const;
+    /// Shows the frame again on the next `Morph`, even the one shown last.
+    void Forget() { frameNumber_ = -1; }
     /// The blend-shape names that are driven, with the morph that drives each.
     const std::vector<std::pair<std::string, std::string>>& MorphNames() const { return morphNames_; }
 

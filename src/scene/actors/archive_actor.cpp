@@ -9,6 +9,7 @@
 #include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
+#include "actor/rig/morph/morph_component.h"
 #include "animation/keys/anim_com.h"
 #include "common/models/anim_model.h"
 #include "common/timers/global_time_com.h"
@@ -20,6 +21,7 @@
 #include "import/mmd/manager/mmd_node.h"
 #include "import/motion/mmd_vmd_camera_load.h"
 #include "import/motion/tolvane_player.h"
+#include "messages/ordered_map.h"
 #include "platform/animation/clip_player.h"
 #include "platform/audio/lip_sync.h"
 #include "platform/base/scoped.h"
@@ -166,8 +168,23 @@ pb::ArchiveNode ArchiveActor::Archive() {
         }
     }
     SaveDriveValue(ext);
+    SaveOwnFace(ext);
     *node.mutable_ext() = ProtocalTools::Pack(ext);
     return node;
+}
+
+void ArchiveActor::SaveOwnFace(pb::ActorExt& ext) const {
+    // A dance drives the face frame by frame, as it drives the bones, and comes back with the work to drive it again.
+    // What the work keeps is her own face, which the dance gives back when she is given another that leaves it alone.
+    const Ref<TolvanePlayer> player = MotionPlayer();
+    const Ref<MorphComponent> morph = GetComponentInChildren<MorphComponent>(Inactive::Include);
+    if (!player || !player->GetVMDReader() || !morph) return;
+    for (const auto& [name, nodes] : morph->shapeDatas) {
+        if (nodes.empty() || !nodes.front().bindSkin) continue;
+        auto* saved = MapFind(*ext.mutable_drivevalues(), name);
+        const std::optional<float> own = player->FaceBeforeMotion(*nodes.front().bindSkin, nodes.front().shape_index);
+        if (saved && own) saved->set_value(ToInt(*own));
+    }
 }
 
 void ArchiveActor::Unpack(const pb::ArchiveNode& node) {
@@ -205,6 +222,8 @@ void ArchiveActor::Unpack(const pb::ArchiveNode& node) {
     if (ext) UnpackMotion(ext->mmdmotion(), ext->mmdcameramotion(), reopening);
     // The frame has the last word on the expression: its values are not rounded, and in a template instance newer.
     if (ext) LoadDriveValue(*ext, isSetDiyData);
+    // The expression just read is her own; the dance that she already holds shows its own face over it.
+    if (const Ref<TolvanePlayer> player = MotionPlayer(); player && player->GetVMDReader()) player->ShowFace();
     if (node.has_frame()) UnpackPose(node.frame(), reopening);
 }
 

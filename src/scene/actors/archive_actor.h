@@ -170,6 +170,8 @@ private:
     /// the timeline's counter shows.
     void ShowCurrentFrame();
     Ref<TolvanePlayer> MotionPlayer() const;
+    /// Saves the figure's own weight for each blend shape that her dance drives, in place of the dance's.
+    void SaveOwnFace(pb::ActorExt& ext) const;
     void RefreshAfterUnpack();
 
     /// Changes the part's layer, and the same layer of the other eye.

@@ -617,7 +617,7 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
     view.SetLocalRotation(Quat{});
 
     loader->MainCamera = camera;
-    loader->MMD_model = &player->GetTransform().Root();
+    loader->MMD_model = player->GetTransform();
     loader->CameraCenter = &centre->GetTransform();
     loader->player = player;
     loader->mmd_data = std::move(data);

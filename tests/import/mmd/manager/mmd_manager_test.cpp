@@ -41,6 +41,7 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
+#include "scene/actors/archive_actor.h"
 #include "scene/archive/archive_base.h"
 #include "support/engine_test.h"
 
@@ -835,6 +836,48 @@ TEST_F(MMDLoads, ADancesFaceShowsOnTheFigureWhereverThePlayheadIs) {
     KuvoPlayUtils::Pause();
 }
 
+// The work keeps her own face and her dance, which shows its face over it at the playhead once she is back; another
+// dance that keys no face then gives her own face back, as it does before a save.
+TEST_F(MMDLoads, ASavedDancerKeepsHerOwnFaceUnderTheDancesFace) {
+    test::PmxModel singer = test::HumanoidPmx();
+    singer.morphs = {{.name = "あ", .vertexOffsets = {{0, {0, 1, 0}}}}};
+    const auto mouthOf = [](const SceneObject& figure) {
+        for (const Ref<SkinnedMeshRenderer>& mesh : figure.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+            if (mesh->mesh && !mesh->mesh->blendShapes.empty()) return mesh;
+        }
+        return Ref<SkinnedMeshRenderer>();
+    };
+    const Ref<SceneObject> figure = LoadFigure(singer);
+    ASSERT_TRUE(mouthOf(*figure));
+    mouthOf(*figure)->SetBlendShapeWeight(0, 30);
+    EventManager::Post(MMDEvent::LOAD_VMD,
+                       Cached(KuvoLab::MMDModel::VMD_PATH(), "sing.vmd",
+                              test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 60, {}, {}}},
+                                                 .faces = {{"あ", 0, 0}, {"あ", 30, 1}}})));
+    AwaitMotion({figure});
+    AnimCom::Seek(36);  // Past the mouth's last key: wide open.
+    RunFrames(2);
+    ASSERT_NEAR(mouthOf(*figure)->BlendShapeWeight(0), 100, 0.5f);
+
+    ASSERT_NO_FATAL_FAILURE(SaveEmptyAndReopen());
+    const auto dancer = [] { return SceneObject::FindAll<MMDComponent>().front()->GetComponent<TolvanePlayer>(); };
+    RunUntil([&] { return dancer() && dancer()->GetVMDReader(); }, "her dance, read again");
+    RunSeconds(1);  // Her saved pose settles after the dance is on.
+    SceneObject& again = dancer()->GetObject();
+    EXPECT_NEAR(mouthOf(again)->BlendShapeWeight(0), 100, 0.5f) << "the dance's face at the playhead";
+
+    // An undo of a change to her reads her node again, and the dance still shows its face over what it holds.
+    ArchiveActor& actor = *again.GetComponentInParent<ArchiveActor>(Inactive::Include);
+    actor.Unpack(actor.Archive());
+    EXPECT_NEAR(mouthOf(again)->BlendShapeWeight(0), 100, 0.5f) << "read again from her node";
+
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    RunUntil([&] { return dancer()->MotionFile().filename() == "lift.vmd"; }, "the dance that keys no face");
+    AnimCom::Seek(0);
+    RunFrames(2);
+    EXPECT_NEAR(mouthOf(again)->BlendShapeWeight(0), 30, 0.5f) << "her own face, not the last dance's";
+}
+
 TEST_F(MMDLoads, HairSwingsWhileADancePlaysAndSettlesWhileItIsPaused) {
     // A tail of hair behind the head, on bodies that physics moves, hung from the head's body.
     test::PmxModel hairy = test::HumanoidPmx();
@@ -1118,6 +1161,55 @@ TEST_F(MMDLoads, ACameraMotionCarriesTheViewUntilItIsDeleted) {
     EXPECT_EQ(camera->fieldOfView, fieldOfView) << "the lens as it was";
     EXPECT_FALSE(SceneObject::Find("dolly.vmd_MMD_CAM"));
     EXPECT_FALSE(fs::exists(dolly.modelPath));
+}
+
+// The camera motion is laid from where the dancer stands, also where a group holds her and she stands aside in it.
+TEST_F(MMDLoads, ACameraMotionFramesTheDancerWhereverAGroupHoldsHer) {
+    const Ref<SceneObject> figure = LoadFigure();
+    SceneObject& entity = figure->GetComponentInParent<ArchiveBase>(Inactive::Include)->GetObject();
+    Send(Msg<pb::SelectObject>(fmt::format(R"({{"object": {}}})", figure->GetComponentInParent<GoEntity>()->id)));
+    Send(Msg<pb::EditGroup>(R"({"operType": "CreateBySelect"})"));
+    ASSERT_TRUE(entity.GetTransform().Parent()) << "she is in a group";
+    entity.GetTransform().SetLocalPosition(entity.GetTransform().LocalPosition() + Vec3{2, 0, 1});
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    AnimCom::Seek(0);
+    RunFrames(2);
+    // Frame 0 of the dolly holds its centre 10 units up: 0.8 m above her feet.
+    const Transform& centre = SceneObject::Find("dolly.vmd_MMD_CAM")->GetTransform();
+    EXPECT_THAT(centre.Position(), IsNear(figure->GetTransform().Position() + Vec3{0, 0.8f, 0}));
+}
+
+// Hidden to look at the stage, a dancer still keeps time with the timeline while it plays: the camera motion that
+// follows her plays on, and shown again she dances in step.
+TEST_F(MMDLoads, AHiddenDancerKeepsTimeWithThePlayingTimelineAndHerCameraPlaysOn) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    RunFrames(2);
+    ArchiveBase& archive = *figure->GetComponentInParent<ArchiveBase>(Inactive::Include);
+    archive.SetArchiveActive(false);
+    AnimCom::Seek(0);
+    RunFrames(2);
+    const Vec3 start = View().Position();
+    const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+    KuvoLab::AnimModel& model = KuvoLab::AnimModel::Instance();
+    const auto inStep = [&] {
+        // The motion's frame for the timeline's, at 30 against 24 a second, give or take the ticks in between.
+        return std::abs(player->FrameNumber() - model.TimeLine_Frame * 30.0 / 24) < 2.5;
+    };
+    KuvoPlayUtils::Play();
+    RunFrames(12);
+    ASSERT_GT(model.TimeLine_Frame, 3);
+    EXPECT_TRUE(inStep()) << player->FrameNumber() << " at timeline frame " << model.TimeLine_Frame;
+    EXPECT_GT(Length(View().Position() - start), 1) << "the dolly moves on";
+
+    archive.SetArchiveActive(true);
+    RunFrames(6);
+    EXPECT_TRUE(inStep()) << player->FrameNumber() << " at timeline frame " << model.TimeLine_Frame;
+    KuvoPlayUtils::Pause();
 }
 
 // The view rides the camera motion again in the saved scene, once her dance is back on her: the saved work is the
