@@ -85,7 +85,12 @@ void ARSublineCom::EnterAr() {
     targetObj = LastOf<ArchiveArRoot>();
     AssetsCom& assets = *World::Com<AssetsCom>();
     if (!targetObj) targetObj = assets.AddAiRoot("AiRootTran")->GetComponent<ArchiveArRoot>();
+    // Again while in AR mode, the scene already stands on its surface: what was made meanwhile is taken in as the first
+    // entry took in the rest, and the scene stays where it stands.
+    const std::optional<Placement> standing =
+        isArModel ? std::optional(targetObj->GetTransform().Local()) : std::nullopt;
     targetObj->SetArModel();
+    if (standing) targetObj->GetTransform().SetLocal(*standing);
 
     arArchiveCamera = LastOf<ArchiveCamera>([](ArchiveCamera& camera) { return camera.cameraNode().isarcamera(); });
     if (!arArchiveCamera) {
@@ -99,15 +104,19 @@ void ARSublineCom::EnterAr() {
         cameraBeforeAr_ = cameras.curArchive ? cameras.curVCameraId : std::string();
         viewModeBeforeAr_ = layers.curViewMode;
     }
+    // The tracking that runs goes on, with the surfaces it has found and the picture as the bar's switch has it.
+    const bool isTracking = isArModel && rig_;
     isArModel = true;
-    isShowCtrl = false;
     World::Com<InputCom>()->canOptCamera = false;
-    if (!rig_) rig_ = Resources::Instantiate(std::string(kRigPath));
+    if (!isTracking) {
+        isShowCtrl = false;
+        if (!rig_) rig_ = Resources::Instantiate(std::string(kRigPath));
+    }
 
     pb::SetCamera look;
     look.set_id(fmt::format("c_{}", arArchiveCamera->cameraIndex));
     ProtocalTools::QueueProtocal(pb::Command::SetCamera, look);
-    pictureOnArrival_ = true;
+    if (!isTracking) pictureOnArrival_ = true;
     EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
     EventManager::Post(AREvent::OPEN_AR);
 }
