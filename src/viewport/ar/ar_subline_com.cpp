@@ -65,7 +65,9 @@ void ARSublineCom::OnArOperation(const pb::ArOperation& request) {
         case Op::SetIsDir: return EventManager::Post(AREvent::AR_HEAD, on);
         case Op::SetIsAnim: return EventManager::Post(AREvent::AR_ISANIM, on);
         case Op::SetIsShowBg:
-            pictureOnArrival_ = false;  // The host's own choice stands.
+            // The host's own choice stands.
+            picture_ = on;
+            pictureOnArrival_ = false;
             return EventManager::Post(AREvent::AR_BACKGROUND, on);
         default: return;
     }
@@ -116,18 +118,20 @@ void ARSublineCom::EnterAr() {
     pb::SetCamera look;
     look.set_id(fmt::format("c_{}", arArchiveCamera->cameraIndex));
     ProtocalTools::QueueProtocal(pb::Command::SetCamera, look);
-    if (!isTracking) pictureOnArrival_ = true;
+    if (!isTracking) picture_ = true;
+    pictureOnArrival_ = true;
     EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
     EventManager::Post(AREvent::OPEN_AR);
 }
 
 void ARSublineCom::OnSetCamera(const pb::SetCamera& request) {
     // AR mode opens on the device's picture, as the AR bar's background switch shows it. The camera's own background
-    // comes back as the camera becomes current, so the picture goes on after that, once.
+    // and ground come back as the camera becomes current, so the switch is applied after that, once: on entering, and
+    // on entering again with the switch as it stands.
     if (!isArModel || !pictureOnArrival_ || !arArchiveCamera) return;
     if (request.id() != fmt::format("c_{}", arArchiveCamera->cameraIndex)) return;
     pictureOnArrival_ = false;
-    EventManager::Post(AREvent::AR_BACKGROUND, true);
+    EventManager::Post(AREvent::AR_BACKGROUND, picture_);
 }
 
 void ARSublineCom::QuitAR() {

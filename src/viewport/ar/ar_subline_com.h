@@ -101,7 +101,8 @@ private:
     Ref<SceneObject> rig_;
     std::string cameraBeforeAr_;
     std::optional<pb::SetViewMode::ViewMode> viewModeBeforeAr_;
-    bool pictureOnArrival_ = false;  ///< The device's picture goes on once the AR camera is current.
+    bool picture_ = true;            ///< The background switch: the device's picture behind the scene.
+    bool pictureOnArrival_ = false;  ///< The switch is applied once the AR camera is current.
 };
 
 }  // namespace Kuvo3

@@ -436,7 +436,7 @@ TEST_F(ArMode, ObjectsMadeInArModeHangOnTheRootAndOnlyTheLatestMovesToItsOrigin)
 }
 
 // The AR button stays on offer in AR mode. Entering again while the scene stands on its surface takes in what has been
-// made meanwhile, and leaves the scene where it stands, its control, its size and the bar's switches as they are.
+// made meanwhile, and leaves the scene where it stands, its control, its size and the background switch as they are.
 TEST_F(ArMode, EnteringAgainLeavesThePlacedSceneAndItsControlAlone) {
     device->SetCameraImage(Image(4, 2, {10, 200, 30, 255}));
     Enter();
@@ -444,28 +444,35 @@ TEST_F(ArMode, EnteringAgainLeavesThePlacedSceneAndItsControlAlone) {
     Touch(TouchPhase::Ended, PixelAbove({1, 0, 1}));
     Operate(Op::SetIsMax, true);
     Root().Rotate(Quat::AngleAxis(30, kUp), Space::World);
-    Operate(Op::SetIsShowBg, false);
     RunFrames();
     ASSERT_TRUE(ARModel::Instance().arCore->isFix);
     const Pose placed = Root().WorldPose();
     const Vec3 boxOnSurface = box->GetTransform().Position();
-    const Ref<ArchiveBase> later = AddBox({});
-    RunSeconds(0.1);
-    later->GetTransform().SetParent(nullptr);
-    later->GetTransform().SetPosition({-1, 0, 0});
+    const SceneLine& line = *Ring::Get().GetSingleton<SceneLine>();
 
-    Operate(Op::EnterAR);
-    RunFrames(3);
-    EXPECT_THAT(Root().Position(), IsNear(placed.position, 1e-4f));
-    EXPECT_LT(Angle(Root().Rotation(), placed.rotation), 0.01f);
-    EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{1, 1, 1}));
-    EXPECT_THAT(box->GetTransform().Position(), IsNear(boxOnSurface, 1e-4f));
-    EXPECT_EQ(later->GetTransform().Parent().Get(), &Root());
-    EXPECT_THAT(later->GetTransform().LocalPosition(), IsNear(Vec3{-1, 0, 0}, 1e-4f))
-        << "placed as the first entry places";
-    EXPECT_TRUE(ar.isShowCtrl);
-    EXPECT_FALSE(ar.arAxis.centre.empty()) << "The control went for good: no new surface is found";
-    EXPECT_FALSE(SceneObject::Find("ARCameraBackground")) << "The picture came back with its switch off";
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "picture on" : "picture off");
+        Operate(Op::SetIsShowBg, picture);
+        const Ref<ArchiveBase> later = AddBox({});
+        RunSeconds(0.1);
+        later->GetTransform().SetParent(nullptr);
+        later->GetTransform().SetPosition({-1, 0, 0});
+
+        Operate(Op::EnterAR);
+        RunFrames(3);
+        EXPECT_THAT(Root().Position(), IsNear(placed.position, 1e-4f));
+        EXPECT_LT(Angle(Root().Rotation(), placed.rotation), 0.01f);
+        EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{1, 1, 1}));
+        EXPECT_THAT(box->GetTransform().Position(), IsNear(boxOnSurface, 1e-4f));
+        EXPECT_EQ(later->GetTransform().Parent().Get(), &Root());
+        EXPECT_THAT(later->GetTransform().LocalPosition(), IsNear(Vec3{-1, 0, 0}, 1e-4f))
+            << "placed as the first entry places";
+        EXPECT_TRUE(ar.isShowCtrl);
+        EXPECT_FALSE(ar.arAxis.centre.empty()) << "The control went for good: no new surface is found";
+        EXPECT_EQ(static_cast<bool>(SceneObject::Find("ARCameraBackground")), picture);
+        EXPECT_EQ(line.showSk, !picture) << "The sky, against the switch";
+        EXPECT_EQ(line.showX, !picture) << "The ground grid, against the switch";
+    }
 }
 
 TEST_F(ArMode, ASceneLoadEndsArMode) {
