@@ -101,6 +101,7 @@ private:
     void OnDestroy() override { Dispose(); }
     void FixedUpdate() override;
     void Update() override { FollowPress(); }
+    void LateUpdate() override { FilmFrame(); }
     /// Notes, as a press begins, whether it began on the interface; forgets it once nothing is pressed.
     void FollowPress();
     /// Shows or hides the interface's mask that tells the person the device is looking for a surface.
@@ -110,7 +111,8 @@ private:
     void Unbind();
     /// The camera's picture, mirrored left to right and turned as a photo keeps it.
     std::optional<Image> TakeCameraImage();
-    void FeedRecorder(Camera& camera);
+    /// Gives the video running a frame of the view as it stands.
+    void FilmFrame();
     /// Ends the video and has it saved to the gallery once it is whole, also when this component goes meanwhile.
     void StopRecording();
     /// Gives the scene back the shadows and the sky that it had before the display switches, where nothing else has
