@@ -490,9 +490,12 @@ void ARCom::Record() {
     // An empty picture is no picture: there is nothing to save.
     const std::optional<Image> picture = TakeCameraImage();
     if (!picture) return;
-    // A video under way keeps the sheets hidden: the photo gives them back as it found them.
+    // A video under way keeps the sheets hidden: the photo gives them back as it found them, also when it fails.
     const bool sheetsShown = planeManager && planeManager->VisualisersActive();
     if (planeManager) planeManager->SetVisualisersActive(false);
+    const ScopeExit showSheets([&] {
+        if (sheetsShown && planeManager) planeManager->SetVisualisersActive(true);
+    });
     Log("VEXAAR:获取成功");
     try {
         SaveTextureAsPNG(*picture, std::string(kCameraImageFile));
@@ -510,10 +513,8 @@ void ARCom::Record() {
         }
         SaveTextureAsPNG(shot->Read(), std::string(kViewFile));
     } catch (const std::exception& failure) {
-        // The overlays stay hidden, as they were when the failure came.
-        return LogError("VEXAAR生成出错{}", failure.what());
+        LogError("VEXAAR生成出错{}", failure.what());
     }
-    if (sheetsShown) planeManager->SetVisualisersActive(true);
 }
 
 // ---- Video

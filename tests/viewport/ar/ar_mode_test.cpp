@@ -742,9 +742,17 @@ TEST_F(ArMode, APhotoSavesTheCameraPictureAndTheView) {
     for (const char* name : {"ARCameraBackgroundImage.png", "capture.png"}) {
         EXPECT_TRUE(std::filesystem::exists(dataFolder / "Gallery" / "Pictures" / name)) << name;
     }
-    for (const Ref<SceneObject>& sheet : ARModel::Instance().arCore->planeManager->Visualisers()) {
-        EXPECT_TRUE(sheet->IsActive());
-    }
+    const ArPlaneManager& planes = *ARModel::Instance().arCore->planeManager;
+    ASSERT_FALSE(planes.Visualisers().empty());
+    for (const Ref<SceneObject>& sheet : planes.Visualisers()) EXPECT_TRUE(sheet->IsActive());
+
+    // A photo that cannot be written is reported, and the surfaces the device found show again all the same.
+    std::filesystem::remove(dataFolder / "capture.png");
+    std::filesystem::create_directory(dataFolder / "capture.png");
+    Operate(Op::Photograph);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("VEXAAR生成出错")));
+    EXPECT_TRUE(std::filesystem::is_directory(dataFolder / "capture.png"));
+    for (const Ref<SceneObject>& sheet : planes.Visualisers()) EXPECT_TRUE(sheet->IsActive()) << "after a failure";
 }
 
 class ArPhoto : public ArMode {
