@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,11 +98,12 @@ public:
     bool IsRecording() const { return recorder_ != nullptr; }
 
 private:
+    // A video's frame is drawn after everything else has had its last word, as the screen's is.
+    void OnCreate() override { RunIn(Phase::LateUpdate, &ARCom::FilmFrame, std::numeric_limits<int>::max()); }
     void OnStart() override { Init(); }
     void OnDestroy() override { Dispose(); }
     void FixedUpdate() override;
     void Update() override { FollowPress(); }
-    void LateUpdate() override { FilmFrame(); }
     /// Notes, as a press begins, whether it began on the interface; forgets it once nothing is pressed.
     void FollowPress();
     /// Shows or hides the interface's mask that tells the person the device is looking for a surface.
