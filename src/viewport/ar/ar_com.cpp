@@ -23,7 +23,6 @@
 #include "platform/rendering/camera.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/light.h"
-#include "platform/rendering/pipeline.h"
 #include "platform/rendering/renderer.h"
 #include "platform/runtime/clock.h"
 #include "render/capture/shotcut.h"
@@ -491,9 +490,12 @@ void ARCom::Record() {
     // An empty picture is no picture: there is nothing to save.
     const std::optional<Image> picture = TakeCameraImage();
     if (!picture) return;
-    // A video under way keeps the sheets hidden: the photo gives them back as it found them.
+    // A video under way keeps the sheets hidden: the photo gives them back as it found them, also when it fails.
     const bool sheetsShown = planeManager && planeManager->VisualisersActive();
     if (planeManager) planeManager->SetVisualisersActive(false);
+    const ScopeExit showSheets([&] {
+        if (sheetsShown && planeManager) planeManager->SetVisualisersActive(true);
+    });
     Log("VEXAAR:获取成功");
     try {
         SaveTextureAsPNG(*picture, std::string(kCameraImageFile));
@@ -511,10 +513,8 @@ void ARCom::Record() {
         }
         SaveTextureAsPNG(shot->Read(), std::string(kViewFile));
     } catch (const std::exception& failure) {
-        // The overlays stay hidden, as they were when the failure came.
-        return LogError("VEXAAR生成出错{}", failure.what());
+        LogError("VEXAAR生成出错{}", failure.what());
     }
-    if (sheetsShown) planeManager->SetVisualisersActive(true);
 }
 
 // ---- Video
@@ -531,7 +531,6 @@ void ARCom::RecordVideo(bool isRecord) {
         inFull_ = std::make_unique<HeldDrafts>();
         recordingStart_ = Clock::Time();
         lastFrame_ = -1;
-        Pipeline::Get().endCamera.Add(this, &ARCom::FeedRecorder);
         if (planeManager) planeManager->SetEnabled(false);
         return;
     }
@@ -543,12 +542,25 @@ void ARCom::RecordVideo(bool isRecord) {
     }
 }
 
-void ARCom::FeedRecorder(Camera& camera) {
-    if (!recorder_ || &camera != ArCamera().Get() || !camera.target) return;
+void ARCom::FilmFrame() {
+    if (!recorder_) return;
+    const Ref<Camera> camera = ArCamera();
+    if (!camera || !camera->target) return;
     const auto stamp = static_cast<int64_t>((Clock::Time() - recordingStart_) * 1e9);
-    if (stamp <= lastFrame_) return;  // The view is drawn more than once in a frame.
+    if (stamp <= lastFrame_) return;
     lastFrame_ = stamp;
-    recorder_->AddFrame(camera.target->Read(), stamp);
+    // The video holds the scene as a photo does: the view is drawn for it apart, without what the editor shows the
+    // person at work, which stays on the screen.
+    TargetDescription description = camera->target->Description();
+    description.depth = true;
+    const Shared<RenderTarget> frame = RenderTarget::Take(description, "AR video");
+    Shared<RenderTarget> former = std::exchange(camera->target, frame);
+    const ScopeExit giveBack([&] { camera->target = std::move(former); });
+    {
+        const WithoutEditorAids asAPicture;
+        camera->Render();
+    }
+    recorder_->AddFrame(frame->Read(), stamp);
 }
 
 namespace {
@@ -569,7 +581,6 @@ Routine SaveVideo(Task<std::filesystem::path> finishing) {
 }  // namespace
 
 void ARCom::StopRecording() {
-    Pipeline::Get().endCamera.Remove(this, &ARCom::FeedRecorder);
     const std::unique_ptr<Mp4Encoder> recorder = std::move(recorder_);
     inFull_.reset();
     // The wait belongs to the AR control service, which outlasts the rig: leaving AR must not lose the video.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -97,6 +98,8 @@ public:
     bool IsRecording() const { return recorder_ != nullptr; }
 
 private:
+    // A video's frame is drawn after everything else has had its last word, as the screen's is.
+    void OnCreate() override { RunIn(Phase::LateUpdate, &ARCom::FilmFrame, std::numeric_limits<int>::max()); }
     void OnStart() override { Init(); }
     void OnDestroy() override { Dispose(); }
     void FixedUpdate() override;
@@ -110,7 +113,8 @@ private:
     void Unbind();
     /// The camera's picture, mirrored left to right and turned as a photo keeps it.
     std::optional<Image> TakeCameraImage();
-    void FeedRecorder(Camera& camera);
+    /// Gives the video running a frame of the view as it stands.
+    void FilmFrame();
     /// Ends the video and has it saved to the gallery once it is whole, also when this component goes meanwhile.
     void StopRecording();
     /// Gives the scene back the shadows and the sky that it had before the display switches, where nothing else has

@@ -65,7 +65,9 @@ void ARSublineCom::OnArOperation(const pb::ArOperation& request) {
         case Op::SetIsDir: return EventManager::Post(AREvent::AR_HEAD, on);
         case Op::SetIsAnim: return EventManager::Post(AREvent::AR_ISANIM, on);
         case Op::SetIsShowBg:
-            pictureOnArrival_ = false;  // The host's own choice stands.
+            // The host's own choice stands.
+            picture_ = on;
+            pictureOnArrival_ = false;
             return EventManager::Post(AREvent::AR_BACKGROUND, on);
         default: return;
     }
@@ -85,7 +87,12 @@ void ARSublineCom::EnterAr() {
     targetObj = LastOf<ArchiveArRoot>();
     AssetsCom& assets = *World::Com<AssetsCom>();
     if (!targetObj) targetObj = assets.AddAiRoot("AiRootTran")->GetComponent<ArchiveArRoot>();
+    // Again while in AR mode, the scene already stands on its surface: what was made meanwhile is taken in as the first
+    // entry took in the rest, and the scene stays where it stands.
+    const std::optional<Placement> standing =
+        isArModel ? std::optional(targetObj->GetTransform().Local()) : std::nullopt;
     targetObj->SetArModel();
+    if (standing) targetObj->GetTransform().SetLocal(*standing);
 
     arArchiveCamera = LastOf<ArchiveCamera>([](ArchiveCamera& camera) { return camera.cameraNode().isarcamera(); });
     if (!arArchiveCamera) {
@@ -99,14 +106,19 @@ void ARSublineCom::EnterAr() {
         cameraBeforeAr_ = cameras.curArchive ? cameras.curVCameraId : std::string();
         viewModeBeforeAr_ = layers.curViewMode;
     }
+    // The tracking that runs goes on, with the surfaces it has found and the picture as the bar's switch has it.
+    const bool isTracking = isArModel && rig_;
     isArModel = true;
-    isShowCtrl = false;
     World::Com<InputCom>()->canOptCamera = false;
-    if (!rig_) rig_ = Resources::Instantiate(std::string(kRigPath));
+    if (!isTracking) {
+        isShowCtrl = false;
+        if (!rig_) rig_ = Resources::Instantiate(std::string(kRigPath));
+    }
 
     pb::SetCamera look;
     look.set_id(fmt::format("c_{}", arArchiveCamera->cameraIndex));
     ProtocalTools::QueueProtocal(pb::Command::SetCamera, look);
+    if (!isTracking) picture_ = true;
     pictureOnArrival_ = true;
     EventManager::Post(MODEL_EVENT::UPDATE_VIEWMODE, pb::SetViewMode::Camera);
     EventManager::Post(AREvent::OPEN_AR);
@@ -114,11 +126,12 @@ void ARSublineCom::EnterAr() {
 
 void ARSublineCom::OnSetCamera(const pb::SetCamera& request) {
     // AR mode opens on the device's picture, as the AR bar's background switch shows it. The camera's own background
-    // comes back as the camera becomes current, so the picture goes on after that, once.
+    // and ground come back as the camera becomes current, so the switch is applied after that, once: on entering, and
+    // on entering again with the switch as it stands.
     if (!isArModel || !pictureOnArrival_ || !arArchiveCamera) return;
     if (request.id() != fmt::format("c_{}", arArchiveCamera->cameraIndex)) return;
     pictureOnArrival_ = false;
-    EventManager::Post(AREvent::AR_BACKGROUND, true);
+    EventManager::Post(AREvent::AR_BACKGROUND, picture_);
 }
 
 void ARSublineCom::QuitAR() {

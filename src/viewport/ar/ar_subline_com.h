@@ -53,7 +53,8 @@ public:
     bool canOpt() const { return isArModel && (isSelectMove || isSelectRotate); }
 
     /// Gathers the scene under the AR root, makes the AR camera current and starts the tracking. Again while in AR
-    /// mode, it gathers what has been added meanwhile.
+    /// mode, it gathers what has been added meanwhile and leaves the rest as it stands: the scene on its surface, the
+    /// control and the camera's picture.
     void EnterAr();
     /// Ends the tracking, lets the scene go to where it stands in the world, and returns to the camera, the view mode
     /// and the navigation from before `EnterAr`. Nothing outside AR mode.
@@ -100,7 +101,8 @@ private:
     Ref<SceneObject> rig_;
     std::string cameraBeforeAr_;
     std::optional<pb::SetViewMode::ViewMode> viewModeBeforeAr_;
-    bool pictureOnArrival_ = false;  ///< The device's picture goes on once the AR camera is current.
+    bool picture_ = true;            ///< The background switch: the device's picture behind the scene.
+    bool pictureOnArrival_ = false;  ///< The switch is applied once the AR camera is current.
 };
 
 }  // namespace Kuvo3

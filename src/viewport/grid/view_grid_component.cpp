@@ -62,7 +62,10 @@ void ViewGridComponent::InitTextureSize() {
     const Vec2 size = raw->GetRect().Size();
     const int64_t rectWidth = ToInt<int64_t>(size.x), rectHeight = ToInt<int64_t>(size.y);
     // A view without area has nothing to compose; the state stays for the next size that has one.
-    if (rectWidth <= 0 || rectHeight <= 0) return ShowTexture(*raw, nullptr);
+    if (rectWidth <= 0 || rectHeight <= 0) {
+        painted_ = nullptr;
+        return ShowTexture(*raw, nullptr);
+    }
 
     int width = kLongerSide, height = kLongerSide;
     if (rectWidth > rectHeight) {
@@ -77,7 +80,8 @@ void ViewGridComponent::InitTextureSize() {
     gridHeight = static_cast<float>(height) / static_cast<float>(gridSize);
     // Smaller versions let a small view blend the lines into its pixels rather than pick some texture pixels and miss
     // the others.
-    ShowTexture(*raw, MakeShared<Texture2D>(Image(width, height), PixelFormat::Srgb8, MipMaps::Generate));
+    painted_ = MakeShared<Texture2D>(Image(width, height), PixelFormat::Srgb8, MipMaps::Generate);
+    ShowTexture(*raw, painted_);
     maxBoxRect = CellBox(gridWidth, gridHeight, gridSize, 1);
     minBoxRect = CellBox(gridWidth, gridHeight, gridSize, 2);
     slope = static_cast<float>(width) / static_cast<float>(height);
@@ -90,7 +94,11 @@ void ViewGridComponent::GetGridList(int width, int height) {
 }
 
 void ViewGridComponent::UpdateGridLayerTexure() {
-    const Shared<Texture2D> texture = raw->texture.As<Texture2D>();
+    if (!raw->texture) return;
+    // A picture put here from elsewhere is another's to keep, and of another size: the aids go on a texture of their
+    // own again, laid out for the view.
+    if (raw->texture != painted_) InitTextureSize();
+    const Shared<Texture2D> texture = painted_;
     if (!texture) return;
     // Without an aid to show, the layer would only lay clear pixels over the whole view.
     if (!isDrawGrid && !isDrawMinBox && !isDrawMaxBox) return raw->SetEnabled(false);

@@ -8,7 +8,8 @@
 
 namespace platform {
 class RawImage;
-}
+class Texture2D;
+}  // namespace platform
 
 namespace Kuvo3 {
 
@@ -62,7 +63,8 @@ private:
     /// The thickness that grid and box lines are painted with.
     int LineWidth() const;
 
-    float texelsPerPixel_ = 1;  ///< Texture pixels to one pixel of the screen, where there are more than one.
+    float texelsPerPixel_ = 1;   ///< Texture pixels to one pixel of the screen, where there are more than one.
+    Shared<Texture2D> painted_;  ///< The texture laid out for the view, which the aids are painted into.
 };
 
 }  // namespace Kuvo3

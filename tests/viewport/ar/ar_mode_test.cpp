@@ -11,6 +11,7 @@
 #include "platform/image/codecs.h"
 #include "platform/input/input.h"
 #include "platform/io/files.h"
+#include "platform/media/video_reader.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/drafts.h"
 #include "platform/rendering/light.h"
@@ -435,6 +436,46 @@ TEST_F(ArMode, ObjectsMadeInArModeHangOnTheRootAndOnlyTheLatestMovesToItsOrigin)
     EXPECT_THAT(second->GetTransform().LocalPosition(), IsNear(Vec3{}));
 }
 
+// The AR button stays on offer in AR mode. Entering again while the scene stands on its surface takes in what has been
+// made meanwhile, and leaves the scene where it stands, its control, its size and the background switch as they are.
+TEST_F(ArMode, EnteringAgainLeavesThePlacedSceneAndItsControlAlone) {
+    device->SetCameraImage(Image(4, 2, {10, 200, 30, 255}));
+    Enter();
+    Touch(TouchPhase::Began, PixelAbove({1, 0, 1}));
+    Touch(TouchPhase::Ended, PixelAbove({1, 0, 1}));
+    Operate(Op::SetIsMax, true);
+    Root().Rotate(Quat::AngleAxis(30, kUp), Space::World);
+    RunFrames();
+    ASSERT_TRUE(ARModel::Instance().arCore->isFix);
+    const Pose placed = Root().WorldPose();
+    const Vec3 boxOnSurface = box->GetTransform().Position();
+    const SceneLine& line = *Ring::Get().GetSingleton<SceneLine>();
+
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "picture on" : "picture off");
+        Operate(Op::SetIsShowBg, picture);
+        const Ref<ArchiveBase> later = AddBox({});
+        RunSeconds(0.1);
+        later->GetTransform().SetParent(nullptr);
+        later->GetTransform().SetPosition({-1, 0, 0});
+
+        Operate(Op::EnterAR);
+        RunFrames(3);
+        EXPECT_THAT(Root().Position(), IsNear(placed.position, 1e-4f));
+        EXPECT_LT(Angle(Root().Rotation(), placed.rotation), 0.01f);
+        EXPECT_THAT(Root().LocalScale(), IsNear(Vec3{1, 1, 1}));
+        EXPECT_THAT(box->GetTransform().Position(), IsNear(boxOnSurface, 1e-4f));
+        EXPECT_EQ(later->GetTransform().Parent().Get(), &Root());
+        EXPECT_THAT(later->GetTransform().LocalPosition(), IsNear(Vec3{-1, 0, 0}, 1e-4f))
+            << "placed as the first entry places";
+        EXPECT_TRUE(ar.isShowCtrl);
+        EXPECT_FALSE(ar.arAxis.centre.empty()) << "The control went for good: no new surface is found";
+        EXPECT_EQ(static_cast<bool>(SceneObject::Find("ARCameraBackground")), picture);
+        EXPECT_EQ(line.showSk, !picture) << "The sky, against the switch";
+        EXPECT_EQ(line.showX, !picture) << "The ground grid, against the switch";
+    }
+}
+
 TEST_F(ArMode, ASceneLoadEndsArMode) {
     Enter();
     OpenScene();
@@ -701,9 +742,17 @@ TEST_F(ArMode, APhotoSavesTheCameraPictureAndTheView) {
     for (const char* name : {"ARCameraBackgroundImage.png", "capture.png"}) {
         EXPECT_TRUE(std::filesystem::exists(dataFolder / "Gallery" / "Pictures" / name)) << name;
     }
-    for (const Ref<SceneObject>& sheet : ARModel::Instance().arCore->planeManager->Visualisers()) {
-        EXPECT_TRUE(sheet->IsActive());
-    }
+    const ArPlaneManager& planes = *ARModel::Instance().arCore->planeManager;
+    ASSERT_FALSE(planes.Visualisers().empty());
+    for (const Ref<SceneObject>& sheet : planes.Visualisers()) EXPECT_TRUE(sheet->IsActive());
+
+    // A photo that cannot be written is reported, and the surfaces the device found show again all the same.
+    std::filesystem::remove(dataFolder / "capture.png");
+    std::filesystem::create_directory(dataFolder / "capture.png");
+    Operate(Op::Photograph);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("VEXAAR生成出错")));
+    EXPECT_TRUE(std::filesystem::is_directory(dataFolder / "capture.png"));
+    for (const Ref<SceneObject>& sheet : planes.Visualisers()) EXPECT_TRUE(sheet->IsActive()) << "after a failure";
 }
 
 class ArPhoto : public ArMode {
@@ -714,26 +763,31 @@ protected:
     static int64_t Yellow(const Image& picture) {
         return std::ranges::count_if(picture.pixels, [](Color32 p) { return p.r >= 200 && p.g >= 170 && p.b <= 90; });
     }
+
+    /// A blue box on the surface, tapped, with its outline, corner marks and gizmo steady on the screen.
+    void TapABlueBoxOnTheSurface() {
+        device->SetCameraImage(Image(4, 4, {40, 40, 40, 255}));
+        const Ref<MeshRenderer> surface = box->GetComponentInChildren<MeshRenderer>();
+        surface->materials = {MakeShared<Material>("Kuvo/Unlit")};
+        surface->materials[0]->SetMainColor({0.2f, 0.4f, 0.9f, 1});
+        box->GetTransform().SetLocalScale(kOne * 0.4f);
+        Enter();
+        Touch(TouchPhase::Began, PixelAbove({-1, 0, -2}));
+        Touch(TouchPhase::Ended, PixelAbove({-1, 0, -2}));
+        Operate(Op::SetIsMax, true);
+        RunSeconds(0.5);
+        const Vec2 onBox = PixelAbove(box->GetTransform().Position());
+        Touch(TouchPhase::Began, onBox);
+        Touch(TouchPhase::Ended, onBox);
+        RunSeconds(2);  // Past the flash, to the steady look of the selection.
+        ASSERT_TRUE(box->GetComponent<SelectedTarget>());
+    }
 };
 
 // A photo is the scene on the surface as the device sees it: the outline, the corner marks and the gizmo around what
 // the person has tapped stay on the screen and out of the picture.
 TEST_F(ArPhoto, APhotoLeavesOutWhatTheEditorShowsAroundTheSelection) {
-    device->SetCameraImage(Image(4, 4, {40, 40, 40, 255}));
-    const Ref<MeshRenderer> surface = box->GetComponentInChildren<MeshRenderer>();
-    surface->materials = {MakeShared<Material>("Kuvo/Unlit")};
-    surface->materials[0]->SetMainColor({0.2f, 0.4f, 0.9f, 1});
-    box->GetTransform().SetLocalScale(kOne * 0.4f);
-    Enter();
-    Touch(TouchPhase::Began, PixelAbove({-1, 0, -2}));
-    Touch(TouchPhase::Ended, PixelAbove({-1, 0, -2}));
-    Operate(Op::SetIsMax, true);
-    RunSeconds(0.5);
-    const Vec2 onBox = PixelAbove(box->GetTransform().Position());
-    Touch(TouchPhase::Began, onBox);
-    Touch(TouchPhase::Ended, onBox);
-    RunSeconds(2);  // Past the flash, to the steady look of the selection.
-    ASSERT_TRUE(box->GetComponent<SelectedTarget>());
+    ASSERT_NO_FATAL_FAILURE(TapABlueBoxOnTheSurface());
     const Image screen = ReadScreen();
     ASSERT_GT(Yellow(screen), 200) << "the selection shows nothing yellow, so the test shows nothing";
 
@@ -747,6 +801,29 @@ TEST_F(ArPhoto, APhotoLeavesOutWhatTheEditorShowsAroundTheSelection) {
     EXPECT_LE(Difference(at(photo), at(screen)), 24) << "the box itself is in the photo as on the screen";
     RunFrames();
     EXPECT_GT(Yellow(ReadScreen()), 200) << "and the screen shows the selection again";
+}
+
+// A video films the scene on the surface, as a photo does: what the editor shows around the selection stays on the
+// screen while it records, and out of the video.
+TEST_F(ArPhoto, AVideoLeavesOutWhatTheEditorShowsAroundTheSelection) {
+    ASSERT_NO_FATAL_FAILURE(TapABlueBoxOnTheSurface());
+    Operate(Op::SetIsVideo, true);
+    RunSeconds(0.5);
+    EXPECT_GT(Yellow(ReadScreen()), 200) << "the screen shows the selection while it records";
+    Operate(Op::SetIsVideo, false);
+    const std::filesystem::path gallery = dataFolder / "Gallery" / "Pictures";
+    RunUntil([&] { return std::filesystem::exists(gallery) && !std::filesystem::is_empty(gallery); }, "the video");
+
+    VideoReader video((*std::filesystem::directory_iterator(gallery)).path());
+    int frames = 0;
+    int64_t blue = 0;
+    while (const std::optional<VideoFrame> frame = video.NextFrame()) {
+        ++frames;
+        EXPECT_EQ(Yellow(frame->image), 0) << "frame " << frames;
+        blue += std::ranges::count_if(frame->image.pixels, [](Color32 p) { return p.b >= 150 && p.r <= 110; });
+    }
+    EXPECT_GT(frames, 10);
+    EXPECT_GT(blue, 100 * frames) << "the box itself is in the video";
 }
 
 TEST_F(ArMode, ASecondVideoStartKeepsTheRecordingThatRuns) {

@@ -109,6 +109,23 @@ TEST_F(CompositionGrid, RepaintsOnlyWhenTheStateChanges) {
     EXPECT_NE(grid.raw->texture->Version(), painted);
 }
 
+// A picture put into the layer from elsewhere, of any size, gives way to the composition laid out for the view when the
+// aids change, and is itself left as it was.
+TEST_F(CompositionGrid, APictureFromElsewhereGivesWayToTheCompositionOfTheView) {
+    grid.SetShowState(kGrid);
+    const auto picture = MakeShared<Texture2D>(Image(64, 48, {10, 20, 30, 255}));
+    World::Com<LayerCom>()->SetGridLayerTexure(picture);
+    ASSERT_EQ(grid.raw->texture, picture);
+
+    grid.SetShowState(kOuter);
+    ASSERT_EQ(grid.raw->texture->Size(), (Vec2Int{1000, 500}));
+    EXPECT_TRUE(IsPainted(333, 50) && IsPainted(100, 250) && IsPainted(900, 250)) << "the outer box of the view";
+    EXPECT_FALSE(IsPainted(300, 20)) << "and nothing of the grid";
+    EXPECT_TRUE(std::ranges::all_of(picture->Pixels().pixels, [](Color32 p) {
+        return p == Color32{10, 20, 30, 255};
+    })) << "the picture is not painted over";
+}
+
 TEST_F(CompositionGrid, ThickLinesGrowRightAndUp) {
     grid.lineSize = 3;
     grid.UpdateSize();
