@@ -139,12 +139,13 @@ void PaintingCom::CapturePainting(const pb::CapturePainting& request) {
 Shared<Texture2D> PaintingCom::ShotcutMask(const Shared<Texture>& image, bool isWholePage) const {
     const Shared<Texture2D> source = Utils::AsBytes(image);
     const Image& pixels = source->Pixels();
-    // A comic page in focus mode shows its panel alone, and the mask in the middle of it: the whole page is cut there.
+    // A comic page in focus mode shows its panel alone, and the mask in the middle of what the view shows of it: the
+    // whole page is cut there.
     std::optional<Vec2> centre;
     if (isWholePage && IsManga() && isFocusMode && tempPaintingMsg) {
         const pb::Size& page = tempPaintingMsg->pagesize();
         const Vec2 scale = ToVec2(Vec2Int{pixels.width, pixels.height}) / Vec2{page.width(), page.height()};
-        centre = curGridRect.Center() * scale;
+        centre = ShownPageRect().Center() * scale;
     }
     const std::optional<PixelRect> crop = CurrentCrop({pixels.width, pixels.height}, centre);
     if (!crop) return nullptr;
