@@ -60,9 +60,11 @@ void Answered(const std::function<void()>& capture) {
 }
 
 void WriteMainPicture(const pb::CapturePainting& request) {
-    const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT;
+    // The camera's own target: a comic panel in focus mode is drawn into one of the focus view's size instead.
+    const Ref<Camera> main = World::Com<LayerCom>()->cameraMain();
+    const Shared<RenderTarget> picture = main && main->target ? main->target : World::Com<ResCom>()->mainCameraRT;
     if (!picture) throw Error("CapturePainting: the main camera has no picture before a page is opened");
-    if (const Ref<Camera> main = World::Com<LayerCom>()->cameraMain()) FinishDraft(*main);
+    if (main) FinishDraft(*main);
     Utils::TexOutput(Utils::CreateTex2DWithRT(*picture, true), "MainRT", request.path());
     NotifyWritten();
 }

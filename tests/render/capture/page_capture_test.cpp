@@ -161,6 +161,27 @@ TEST_F(PageCapture, TheFinishedPictureOfAComicPageInFocusModeIsTheWholePage) {
     }
 }
 
+// In focus mode the camera draws at the size of the focus view: its main picture, written at once in the camera view,
+// is that drawing, with the figure and the page under it, not the empty target that it drew into before.
+TEST_F(PageCapture, InFocusModeTheMainPictureIsWhatTheCameraDraws) {
+    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [70, 180, 470, 180, 470, 780, 70, 780],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedStartPos": {"x": 0, "y": 0},
+        "mixedViewSize": {"width": 200, "height": 300}})");
+    AddFigure();
+    RunFrames(3);
+    const Image main = Taken(Shot::MainRT, "main.png");
+    ASSERT_EQ(Vec2Int(main.width, main.height), Vec2Int(200, 300));
+    EXPECT_THAT(main.At(5, 5), IsColor({200, 100, 50, 255})) << "the page under the panel";
+    EXPECT_GT(Difference(main.At(100, 150), {200, 100, 50, 255}), 20) << "the figure";
+}
+
 // In focus mode the view shows the panel alone, green under the render, and the camera's frame in its middle: a masked
 // picture of the finished page is cut there, not in the middle of the page, which here lies outside the panel.
 TEST_F(PageCapture, AMaskedPictureOfAComicPageInFocusModeIsCutInTheMiddleOfThePanel) {
