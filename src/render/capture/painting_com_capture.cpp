@@ -59,12 +59,16 @@ void Answered(const std::function<void()>& capture) {
     }
 }
 
-void WriteMainPicture(const pb::CapturePainting& request) {
-    // The camera's own target: a comic panel in focus mode is drawn into one of the focus view's size instead.
+/// What the main camera draws into: its own target, which for a comic panel in focus mode has the focus view's size.
+Shared<RenderTarget> MainCameraPicture() {
     const Ref<Camera> main = World::Com<LayerCom>()->cameraMain();
-    const Shared<RenderTarget> picture = main && main->target ? main->target : World::Com<ResCom>()->mainCameraRT;
+    return main && main->target ? main->target : World::Com<ResCom>()->mainCameraRT;
+}
+
+void WriteMainPicture(const pb::CapturePainting& request) {
+    const Shared<RenderTarget> picture = MainCameraPicture();
     if (!picture) throw Error("CapturePainting: the main camera has no picture before a page is opened");
-    if (main) FinishDraft(*main);
+    if (const Ref<Camera> main = World::Com<LayerCom>()->cameraMain()) FinishDraft(*main);
     Utils::TexOutput(Utils::CreateTex2DWithRT(*picture, true), "MainRT", request.path());
     NotifyWritten();
 }
@@ -74,7 +78,7 @@ void WriteViewPicture(const PaintingCom& page, const pb::CapturePainting& reques
     const LayerCom& layers = *World::Com<LayerCom>();
     // The picture on show: in the modes that only move the view, that of the view they came from.
     const Ref<Camera> shown = layers.ShownCamera();
-    const Shared<RenderTarget>& camera = shown == layers.cameraMain() ? res.mainCameraRT : res.deputyCameraRT;
+    const Shared<RenderTarget> camera = shown == layers.cameraMain() ? MainCameraPicture() : res.deputyCameraRT;
     if (!camera) throw Error("CapturePainting: the view has no picture to capture");
     if (shown) FinishDraft(*shown);
     Shared<Texture2D> image = Utils::CreateTex2DWithRtByHDR(camera);

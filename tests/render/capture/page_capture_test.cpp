@@ -180,6 +180,14 @@ TEST_F(PageCapture, InFocusModeTheMainPictureIsWhatTheCameraDraws) {
     ASSERT_EQ(Vec2Int(main.width, main.height), Vec2Int(200, 300));
     EXPECT_THAT(main.At(5, 5), IsColor({200, 100, 50, 255})) << "the page under the panel";
     EXPECT_GT(Difference(main.At(100, 150), {200, 100, 50, 255}), 20) << "the figure";
+
+    // A mode that only moves the view keeps the camera, and a plain shot there is of its picture too.
+    Send<pb::SetViewMode>(R"({"mode": "Mixed", "mixedViewSize": {"width": 200, "height": 300}})");
+    RunFrames(2);
+    received.clear();
+    const Image shot = Taken(Shot::Shotcut, "shot.png");
+    ASSERT_EQ(Vec2Int(shot.width, shot.height), Vec2Int(200, 300));
+    EXPECT_GT(Difference(shot.At(100, 150), {200, 100, 50, 255}), 20) << "the figure";
 }
 
 // In focus mode the view shows the panel alone, green under the render, and the camera's frame in its middle: a masked
