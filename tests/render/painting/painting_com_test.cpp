@@ -1335,6 +1335,10 @@ TEST_F(DrawnPage, AnImageQuadKeepsItsPlaceOnThePageWhereverThePageIsShown) {
         {R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 540, "height": 540}})",
          pb::OpenPainting::Manga,
          {90, 180, 360, 180}},
+        // A view of other proportions shows the panel at its width, from its lower left corner: the same scale.
+        {R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 540, "height": 360}})",
+         pb::OpenPainting::Manga,
+         {90, 180, 360, 180}},
     };
     Open(BlendedPage({540, 960}, {}, {}));
     Send(quad);
