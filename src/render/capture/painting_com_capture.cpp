@@ -59,8 +59,14 @@ void Answered(const std::function<void()>& capture) {
     }
 }
 
+/// What the main camera draws into: its own target, which for a comic panel in focus mode has the focus view's size.
+Shared<RenderTarget> MainCameraPicture() {
+    const Ref<Camera> main = World::Com<LayerCom>()->cameraMain();
+    return main && main->target ? main->target : World::Com<ResCom>()->mainCameraRT;
+}
+
 void WriteMainPicture(const pb::CapturePainting& request) {
-    const Shared<RenderTarget>& picture = World::Com<ResCom>()->mainCameraRT;
+    const Shared<RenderTarget> picture = MainCameraPicture();
     if (!picture) throw Error("CapturePainting: the main camera has no picture before a page is opened");
     if (const Ref<Camera> main = World::Com<LayerCom>()->cameraMain()) FinishDraft(*main);
     Utils::TexOutput(Utils::CreateTex2DWithRT(*picture, true), "MainRT", request.path());
@@ -72,7 +78,7 @@ void WriteViewPicture(const PaintingCom& page, const pb::CapturePainting& reques
     const LayerCom& layers = *World::Com<LayerCom>();
     // The picture on show: in the modes that only move the view, that of the view they came from.
     const Ref<Camera> shown = layers.ShownCamera();
-    const Shared<RenderTarget>& camera = shown == layers.cameraMain() ? res.mainCameraRT : res.deputyCameraRT;
+    const Shared<RenderTarget> camera = shown == layers.cameraMain() ? MainCameraPicture() : res.deputyCameraRT;
     if (!camera) throw Error("CapturePainting: the view has no picture to capture");
     if (shown) FinishDraft(*shown);
     Shared<Texture2D> image = Utils::CreateTex2DWithRtByHDR(camera);
@@ -139,12 +145,13 @@ void PaintingCom::CapturePainting(const pb::CapturePainting& request) {
 Shared<Texture2D> PaintingCom::ShotcutMask(const Shared<Texture>& image, bool isWholePage) const {
     const Shared<Texture2D> source = Utils::AsBytes(image);
     const Image& pixels = source->Pixels();
-    // A comic page in focus mode shows its panel alone, and the mask in the middle of it: the whole page is cut there.
+    // A comic page in focus mode shows its panel alone, and the mask in the middle of what the view shows of it: the
+    // whole page is cut there.
     std::optional<Vec2> centre;
     if (isWholePage && IsManga() && isFocusMode && tempPaintingMsg) {
         const pb::Size& page = tempPaintingMsg->pagesize();
         const Vec2 scale = ToVec2(Vec2Int{pixels.width, pixels.height}) / Vec2{page.width(), page.height()};
-        centre = curGridRect.Center() * scale;
+        centre = ShownPageRect().Center() * scale;
     }
     const std::optional<PixelRect> crop = CurrentCrop({pixels.width, pixels.height}, centre);
     if (!crop) return nullptr;

@@ -186,11 +186,21 @@ pb::KuvoLayer2D HollowNode(float opacity) {
 
 }  // namespace
 
-Vec2 PaintingCom::ShownPageSize() const {
+Rect PaintingCom::ShownPageRect() const {
     if (!tempPaintingMsg) return {};
-    if (IsManga() && isFocusMode) return curGridRect.Size();
-    return {tempPaintingMsg->pagesize().width(), tempPaintingMsg->pagesize().height()};
+    if (IsManga() && isFocusMode) {
+        // The focus view lays its panel at the panel's width from the lower left corner, at the view's own proportions:
+        // a view of other proportions reaches past the panel's top, or stops below it.
+        Rect shown = curGridRect;
+        if (mainViewFocusRT && mainViewFocusRT->Width() > 0) {
+            shown.height = shown.width * static_cast<float>(mainViewFocusRT->Height()) / mainViewFocusRT->Width();
+        }
+        return shown;
+    }
+    return {0, 0, tempPaintingMsg->pagesize().width(), tempPaintingMsg->pagesize().height()};
 }
+
+Vec2 PaintingCom::ShownPageSize() const { return ShownPageRect().Size(); }
 
 void PaintingCom::SetHollowMaskNode(pb::KuvoLayer2D& node, int width, int height, int w, int h) {
     while (node.mask_size() < 8) node.add_mask(0);

@@ -179,8 +179,9 @@ public:
     void ShotCutPng(std::function<void(Shared<Texture2D>)> callback);
 
 private:
-    /// How much of the page the camera's view shows, in its pixels: the panel alone of a comic page in focus mode, else
-    /// the whole page; none without a page.
+    /// The part of the page that the camera's view shows, in its pixels: on a comic page in focus mode the panel, as
+    /// wide as it is and as tall as the view's proportions make it; else the whole page; none without a page.
+    Rect ShownPageRect() const;
     Vec2 ShownPageSize() const;
     bool IsType(pb::OpenPainting::PaintingType type) const {
         return tempPaintingMsg && tempPaintingMsg->type() == type;

@@ -264,7 +264,9 @@ Routine PaintingCom::LoadAllTexDataBy2D() {
                     image = ResizeTex(*image, std::max(1, ToInt(image->Width() * scale)),
                                       std::max(1, ToInt(image->Height() * scale)));
                 } else {
-                    image = ResizeTex(*image, ToInt(pageSize.width()), ToInt(pageSize.height()));
+                    // A picture of the page covers the page's canvas, whose last pixels hold what is left of the page's
+                    // width and height past their whole part.
+                    image = ResizeTex(*image, CeilToInt(pageSize.width()), CeilToInt(pageSize.height()));
                 }
             } catch (const std::exception& failure) {
                 LogError("压缩图片失败 : {}", path);

@@ -1,5 +1,6 @@
 #include "platform/io/files.h"
 #include "render/capture/capture_test.h"
+#include "render/layers/layers_component.h"
 
 namespace Kuvo3 {
 namespace {
@@ -160,6 +161,35 @@ TEST_F(PageCapture, TheFinishedPictureOfAComicPageInFocusModeIsTheWholePage) {
     }
 }
 
+// In focus mode the camera draws at the size of the focus view: its main picture, written at once in the camera view,
+// is that drawing, with the figure and the page under it, not the empty target that it drew into before.
+TEST_F(PageCapture, InFocusModeTheMainPictureIsWhatTheCameraDraws) {
+    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [70, 180, 470, 180, 470, 780, 70, 780],
+             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetCamera>(R"({"id": "c_1"})");
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedStartPos": {"x": 0, "y": 0},
+        "mixedViewSize": {"width": 200, "height": 300}})");
+    AddFigure();
+    RunFrames(3);
+    const Image main = Taken(Shot::MainRT, "main.png");
+    ASSERT_EQ(Vec2Int(main.width, main.height), Vec2Int(200, 300));
+    EXPECT_THAT(main.At(5, 5), IsColor({200, 100, 50, 255})) << "the page under the panel";
+    EXPECT_GT(Difference(main.At(100, 150), {200, 100, 50, 255}), 20) << "the figure";
+
+    // A mode that only moves the view keeps the camera, and a plain shot there is of its picture too.
+    Send<pb::SetViewMode>(R"({"mode": "Mixed", "mixedViewSize": {"width": 200, "height": 300}})");
+    RunFrames(2);
+    received.clear();
+    const Image shot = Taken(Shot::Shotcut, "shot.png");
+    ASSERT_EQ(Vec2Int(shot.width, shot.height), Vec2Int(200, 300));
+    EXPECT_GT(Difference(shot.At(100, 150), {200, 100, 50, 255}), 20) << "the figure";
+}
+
 // In focus mode the view shows the panel alone, green under the render, and the camera's frame in its middle: a masked
 // picture of the finished page is cut there, not in the middle of the page, which here lies outside the panel.
 TEST_F(PageCapture, AMaskedPictureOfAComicPageInFocusModeIsCutInTheMiddleOfThePanel) {
@@ -190,6 +220,72 @@ TEST_F(PageCapture, AMaskedPictureOfAComicPageInFocusModeIsCutInTheMiddleOfThePa
         for (const Vec2Int at : {Vec2Int{2, 2}, {50, 50}, {97, 97}}) {
             EXPECT_NE(Difference(framed.At(at.x, at.y), kPage), 0) << Shot::ShotType_Name(type) << ": the panel";
         }
+    }
+}
+
+// A focus view shows its panel at the panel's width from the lower left corner, as tall as its own proportions make
+// it. The frame that the view shows over it and the cut of a masked picture of the page are the same: 100 page pixels
+// square, about the middle of what the view shows. A 400 by 400 view of the 240 by 360 panel shows the lower 240 rows;
+// its frame is 167 view pixels square and the cut keeps page rows 110 to 209, which the green band covers whole.
+TEST_F(PageCapture, AFocusViewOfAnyShapeFramesWhatAMaskedPictureOfThePageKeeps) {
+    struct ViewCase {
+        Vec2Int view;
+        int bandFrom, bandTo;  // Page rows that the cut keeps.
+    };
+    constexpr ViewCase kViews[] = {{{400, 600}, 170, 270}, {{400, 400}, 110, 210}};
+    for (const ViewCase& c : kViews) {
+        auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+            "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+            "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+                {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+                 "mask": [20, 40, 260, 40, 260, 400, 20, 400],
+                 "nodes": [{"visible": true, "opacity": 1, "bgColor": {"b": 255, "a": 255}},
+                           {"visible": true, "opacity": 1, "bgColor": {"g": 255, "a": 255}, "shape": "Quad"},
+                           {"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+        pb::KuvoLayer2D& band = *page.mutable_kuvolayer()->mutable_nodes(1)->mutable_nodes(1);
+        for (const float value : {20, c.bandFrom, 260, c.bandFrom, 260, c.bandTo, 20, c.bandTo}) band.add_mask(value);
+        Send(page);
+        Await(pb::Command::OpenComplete);
+        Send<pb::SetCamera>(R"({"id": "c_1"})");
+        Send(Msg<pb::SetViewMode>(fmt::format(R"({{"mode": "Camera", "focusMode": true,
+            "mixedViewSize": {{"width": {}, "height": {}}}}})",
+                                              c.view.x, c.view.y)));
+        Send(pb::Command::SetCameraHollowOutMask,
+             Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 100, "h": 100, "opacity": 50, "isOn": true})"));
+        RunFrames(3);
+        const std::string what = fmt::format("a {} by {} view", c.view.x, c.view.y);
+
+        const auto frame =
+            std::dynamic_pointer_cast<Texture2D>(World::Com<LayerCom>()->layers->hollowOutImage->texture);
+        ASSERT_TRUE(frame) << what;
+        const Image& shown = frame->Pixels();
+        const Vec2Int middle{shown.width / 2, shown.height / 2};
+        for (const auto& [offset, isInside] : {std::pair{Vec2Int{0, 78}, true},
+                                               {{0, 88}, false},
+                                               {{0, -78}, true},
+                                               {{0, -88}, false},
+                                               {{78, 0}, true},
+                                               {{88, 0}, false}}) {
+            const int alpha = shown.At(middle.x + offset.x, middle.y + offset.y).a;
+            EXPECT_EQ(alpha == 0, isInside)
+                << what << ": the frame at " << offset.x << ", " << offset.y << " from the middle, alpha " << alpha;
+        }
+
+        pb::CapturePainting request = Request(Shot::Shotcut, DataPath("framed.png"));
+        request.set_ismask(true);
+        received.clear();
+        Send(request);
+        RunUntil([&] { return Notices() > 0; }, "the notice");
+        const Image framed = ReadPng(DataPath("framed.png"));
+        ASSERT_EQ(Vec2Int(framed.width, framed.height), Vec2Int(100, 100)) << what;
+        for (const Vec2Int at : {Vec2Int{2, 1}, {50, 50}, {97, 98}}) {
+            EXPECT_THAT(framed.At(at.x, at.y), IsColor({0, 255, 0, 255}))
+                << what << ", the cut at " << at.x << ", " << at.y;
+        }
+        Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+        Send(pb::Command::SetCameraHollowOutMask,
+             Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 100, "h": 100, "opacity": 50, "isOn": false})"));
+        RunFrames(2);
     }
 }
 

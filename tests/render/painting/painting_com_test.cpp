@@ -22,6 +22,7 @@ namespace Kuvo3 {
 namespace {
 
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -213,8 +214,8 @@ TEST_F(Page, APageLargerThanItsSizeIsScaledAndItsOutlinesWithIt) {
     const std::string path = RawLayer("a.raw", {8, 4}, kBlue);
     pb::OpenPainting page = BlendedPage({4.5f, 2}, {Layer(path)}, {}, {8, 4});
     Open(page);
-    EXPECT_EQ(painting.tmpTex2Ds->at(path)->Size(), Vec2Int(4, 2));
     EXPECT_EQ(painting.context->width, 5) << "the canvas is the page rounded up";
+    EXPECT_EQ(painting.tmpTex2Ds->at(path)->Size(), Vec2Int(5, 2)) << "and a picture of the page covers it";
     EXPECT_FLOAT_EQ(painting.GetGridRect().width, 4.5f);
     EXPECT_FLOAT_EQ(painting.originNode.mask(2), 8) << "the panel as it was painted";
     EXPECT_EQ(World::Com<ResCom>()->mainCameraRT->Size(), Vec2Int(4, 2)) << "the render has the panel's size";
@@ -699,6 +700,21 @@ TEST_F(DrawnPage, TheFinalPageOfAnIllustrationLaysTheActorBetweenItsLayers) {
     EXPECT_THAT(page.At(539, 959), IsColor(upperHalf.At(539, 959))) << "the layer above, to its last pixel";
     EXPECT_THAT(page.At(0, 480), IsColor(upperHalf.At(0, 480)));
     EXPECT_THAT(page.At(5, 5), IsColor({128, 0, 127, 255})) << "the blue layer half over the red background";
+}
+
+// A page of 4.5 by 2.5 pixels, shrunk from a picture of 9 by 5, has a canvas of whole pixels, 5 by 3: a layer of the
+// page's size covers all of it, its last column and row too, where the red background would otherwise show.
+TEST_F(DrawnPage, ALayerCoversAPageOfAFractionalSizeToItsLastPixel) {
+    const std::string path = RawLayer("blue.raw", {9, 5}, kBlue);
+    Open(BlendedPage({4.5f, 2.5f}, {Layer(path)}, {}, {9, 5}));
+    Send<pb::SetViewMode>(kCameraMode);
+    RunFrames(3);
+    World::Com<InputCom>()->tickTimeout.Raise();
+    RunFrames(3);
+    ASSERT_TRUE(painting.tex2dFin);
+    const Image page = painting.tex2dFin->Pixels();
+    ASSERT_EQ(Vec2Int(page.width, page.height), Vec2Int(5, 3));
+    EXPECT_THAT(page.pixels, Each(IsColor(kBlue)));
 }
 
 // Over a red background, above a hidden render: a blue layer at half opacity in the lower left, and a group at half
@@ -1317,6 +1333,10 @@ TEST_F(DrawnPage, AnImageQuadKeepsItsPlaceOnThePageWhereverThePageIsShown) {
          {185, 540, 100, 50}},
         // The panel from (50, 500) to (350, 800) fills a view of 540 by 540: each pixel of the page takes 1.8.
         {R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 540, "height": 540}})",
+         pb::OpenPainting::Manga,
+         {90, 180, 360, 180}},
+        // A view of other proportions shows the panel at its width, from its lower left corner: the same scale.
+        {R"({"mode": "Camera", "focusMode": true, "mixedViewSize": {"width": 540, "height": 360}})",
          pb::OpenPainting::Manga,
          {90, 180, 360, 180}},
     };
