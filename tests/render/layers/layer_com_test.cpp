@@ -147,6 +147,22 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     EXPECT_FALSE(view.isMiniVOpen);
 }
 
+// A frame asked to stay where it is stays where it was put, across a load that makes the mini view anew.
+TEST_F(Layers, TheMiniViewsFrameKeepsItsPlaceAcrossALoad) {
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    ASSERT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    SaveAndReload();
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1, "position": {"x": -1, "z": 400, "w": 160}})");
+    EXPECT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    EXPECT_TRUE(view.cameraMini()->IsRunning());
+
+    // Dragged by the editor's frame, which moves it directly.
+    view.layers->miniView->GetRect().Parent()->SetAnchoredPosition({30, 40});
+    SaveAndReload();
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1, "position": {"x": -1, "z": 400, "w": 160}})");
+    EXPECT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{185, 40, 90, 160}));
+}
+
 // The mini camera has its own ranges for the near and far planes, and the shown camera's field of view, however that
 // camera's lens is changed.
 TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
