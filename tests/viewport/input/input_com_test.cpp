@@ -823,8 +823,11 @@ TEST_F(Gestures, APinchOnTheTargetItselfZoomsOutAndASpreadFliesOnThroughIt) {
 // However far one move of the fingers carries the view, what it turns about stays in front of it: a target camera
 // looks at its target again when it is opened, and would otherwise have turned round in a saved scene.
 TEST_F(Gestures, ASpreadLongerThanTheWayToTheTargetLeavesTheTargetAhead) {
-    for (const Look& look : kLooks) {
+    for (const auto& [look, aims] : {std::pair{kLooks[0], false}, {kLooks[1], false}, {kLooks[1], true}}) {
         LookThrough(look);
+        SCOPED_TRACE(aims ? "as a target camera" : "");
+        if (aims) Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetIsTarget", "optBool": true})");
+        ASSERT_EQ(World::Com<CameraCom>()->curArchive->isTargetCamera(), aims);
         TouchTheScene();
         CameraCom& cameras = *World::Com<CameraCom>();
         const Vec3 start = View().Position(), forward = View().Forward();
