@@ -301,6 +301,22 @@ TEST_F(DrawnLayers, TheViewCamerasHollowOutMaskDarkensAllButItsFrame) {
     EXPECT_THAT(sides(), ElementsAre(IsColor(kFree), IsColor(kFree), IsColor(kFree)));
 }
 
+// The free view's frame is measured in pixels of the screen; a view that shows the free view's picture in a rectangle
+// of half the screen's size shows the frame halved with it.
+TEST_F(DrawnLayers, AFreeViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 0, "w": 270, "h": 480, "opacity": 100, "isOn": true})"));
+    Send<pb::SetViewMode>(
+        R"({"mode": "Mixed", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 480}})");
+    // The hole is 135 by 240 in the middle of the view: x from 67 to 202, y from 120 to 360.
+    const Image shown = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(shown.At(135, 240), IsColor(kFree));
+    EXPECT_THAT(shown.At(195, 350), IsColor(kFree));
+    EXPECT_THAT(shown.At(235, 240), IsColor(black)) << "beside the frame";
+    EXPECT_THAT(shown.At(135, 400), IsColor(black)) << "above the frame";
+}
+
 // A frame in pixels is measured on the page, as a masked capture cuts it; a view half the page's size shows it halved.
 TEST_F(DrawnLayers, TheCameraViewsHollowOutFrameIsScaledFromThePageToTheView) {
     OpenPage(R"({"type": "Normal", "pageSize": {"width": 1080, "height": 1920}})");
