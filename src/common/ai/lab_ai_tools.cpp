@@ -184,10 +184,15 @@ void LabAITools::DownloadPic(const std::string&, const std::string& url, int, in
         std::move(request),
         [](const HttpResponse& response) {
             Log("下载状态{}", ToString(response.state));
-            if (response.state == HttpState::Finished && (response.status == 200 || response.status == 304)) {
+            if (response.state != HttpState::Finished || (response.status != 200 && response.status != 304)) {
+                return Status("下载失败");
+            }
+            try {
                 ShowPicture(response.body);
-            } else {
+            } catch (...) {
+                // A body that is no picture, such as a server's own page, fails the download as well.
                 Status("下载失败");
+                throw;
             }
         },
         progress);

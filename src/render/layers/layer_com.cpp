@@ -61,6 +61,11 @@ void LayerCom::OnCreate() {
 }
 
 void LayerCom::Clear() {
+    // Wherever it has been put, by a request or by a drag.
+    if (layers) {
+        const RectTransform& frame = *layers->miniView->GetRect().Parent();
+        miniFrame_ = Rect::Between(frame.AnchoredPosition(), frame.AnchoredPosition() + frame.Size());
+    }
     if (frontLayer) CloseHollowOutMask();
     frontLayer = nullptr;
     shownMask_ = shownMiniMask_ = {};
@@ -72,6 +77,12 @@ void LayerCom::Reset() {
     frontLayer = layers->blackEffLayer;
     selectBoxRect = layers->selectBoxRect;
     SetMiniViewActive(false);
+    // The frame stays where it was put, for a request that keeps its place; it shows again once placed.
+    if (miniFrame_) {
+        RectTransform& frame = *layers->miniView->GetRect().Parent();
+        frame.SetAnchoredPosition(miniFrame_->Min());
+        frame.SetSize(miniFrame_->Size());
+    }
     // The view mode outlasts the scene. The modes that switch no camera go on from the free view.
     ShowFreeView();
     ShowViewMode();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "common/vocabulary/ik_type.h"
 #include "core/world/com_singleton.h"
@@ -229,7 +230,8 @@ private:
     std::string miniVCameraID = "c_0";
     Ref<Transform> miniVCamTrans;
     Ref<ArchiveCamera> miniVCam;
-    Ref<Camera> miniCameraAimed_;  // The mini camera that was last turned to the camera shown; a load makes another.
+    Ref<Camera> miniCameraAimed_;    // The mini camera that was last turned to the camera shown; a load makes another.
+    std::optional<Rect> miniFrame_;  // Where its frame stood when the last scene went, which a load keeps.
     std::map<IKtype, Ref<IKRenderUI>> ikRenders;
 
     /// What the main view's mask picture was made for; `shown` false while none shows.

@@ -158,6 +158,12 @@ Vec2Int FrameOnView(Vec2 shown, Vec2 view, Vec2Int image, int w, int h) {
             RoundToInt(std::min(h, ToInt(shown.y)) * view.y / shown.y)};
 }
 
+/// A frame in pixels of `shown`, which the view shows at its own size; a frame larger than what is shown stays larger.
+Vec2Int ScaledFrame(Vec2 shown, Vec2 view, Vec2Int image, int w, int h) {
+    if (IsProportion(w, h) || shown.x < 1 || shown.y < 1) return HollowSize(image.x, image.y, w, h);
+    return {RoundToInt(static_cast<float>(w) * view.x / shown.x), RoundToInt(static_cast<float>(h) * view.y / shown.y)};
+}
+
 /// The free view's frame, whose pixels are the screen's, over which the main view shows it, in an `image` laid over a
 /// view of that camera `viewHeight` pixels high: the view shows the same height of the scene, smaller.
 Vec2Int ScreenFrameOnView(float viewHeight, Vec2Int image, int w, int h) {
@@ -221,9 +227,15 @@ Shared<Texture> PaintingCom::CreateHollowOutImage(int w, int h, bool, float opac
     Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
     // A frame in pixels is measured on the page, which is what a masked capture cuts, and the camera view shows the
     // page at the view's size: the frame on the screen is scaled with it, so that it shows what the capture keeps.
-    const Vec2Int hollow = World::Com<LayerCom>()->IsViewModeCamera()
+    // The free view's frame is in pixels of the screen, whose picture the modes that only move the view show in a
+    // rectangle of their own: it is scaled with the picture.
+    const LayerCom& layers = *World::Com<LayerCom>();
+    const Vec2 screen = ToVec2(Screen::Get().size);
+    const bool showsFreeView = layers.ShownCamera() == layers.cameraDeputy();
+    const Vec2Int hollow = layers.IsViewModeCamera()
                                ? FrameOnView(GetOpenPainting() ? ShownPageSize() : Vec2{}, view, {width, height}, w, h)
-                               : HollowSize(width, height, w, h);
+                           : showsFreeView ? ScaledFrame(screen, view, {width, height}, w, h)
+                                           : HollowSize(width, height, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetHollowMaskNode(node, width, height, hollow.x, hollow.y);
     const Shared<Texture2D> image = DrawHollowOut(width, height, node);

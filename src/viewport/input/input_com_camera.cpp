@@ -321,8 +321,9 @@ void InputCom::_doZoom(float x) {
     const Vec3 next = transform.Position() + step;
     if (Length(next) > maxDisition) return;
     transform.SetPosition(next);
-    if (x > 0 && cameras.targetDis() <= 0.1f) {
-        // Close to the target the view would stall; the target is pushed on ahead and the view flies through.
+    // Close to the target the view would stall, and a long step would leave the target behind it, so that the view
+    // looked away from what it turns about: the target is pushed on ahead and the view flies through.
+    if (x > 0 && Dot(cameras.targetPos() - next, dir) <= 0.1f) {
         cameras.SetTargetPos(cameras.targetPos() + step);
         fps = true;
     } else {

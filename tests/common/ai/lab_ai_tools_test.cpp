@@ -125,6 +125,14 @@ TEST_F(AIPictureClient, AFinishedPictureIsFetchedByItsAddress) {
     LabAITools::DownloadPic("ignored", address + "/gone.png", 1, 1);
     RunUntil([&] { return shown.back() == "下载失败"; }, "the failure");
     EXPECT_EQ(pictures.size(), 1u);
+
+    // A server that answers with a page of its own in place of the picture has failed the download too.
+    shown.clear();
+    Reply("<html>busy</html>");
+    LabAITools::DownloadPic("ignored", address + "/busy.png", 1, 1);
+    RunUntil([&] { return !TakeErrors().empty(); }, "the unreadable picture");
+    EXPECT_THAT(shown, Contains("下载失败"));
+    EXPECT_EQ(pictures.size(), 1u);
 }
 
 TEST(AIRequest, TheTemplateGetsThePromptTheSizeAndThePicture) {

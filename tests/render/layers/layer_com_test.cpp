@@ -147,6 +147,22 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     EXPECT_FALSE(view.isMiniVOpen);
 }
 
+// A frame asked to stay where it is stays where it was put, across a load that makes the mini view anew.
+TEST_F(Layers, TheMiniViewsFrameKeepsItsPlaceAcrossALoad) {
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    ASSERT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    SaveAndReload();
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1, "position": {"x": -1, "z": 400, "w": 160}})");
+    EXPECT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
+    EXPECT_TRUE(view.cameraMini()->IsRunning());
+
+    // Dragged by the editor's frame, which moves it directly.
+    view.layers->miniView->GetRect().Parent()->SetAnchoredPosition({30, 40});
+    SaveAndReload();
+    Send<pb::SetMiniView>(R"({"oper": "Move", "cameraIndex": -1, "position": {"x": -1, "z": 400, "w": 160}})");
+    EXPECT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{185, 40, 90, 160}));
+}
+
 // The mini camera has its own ranges for the near and far planes, and the shown camera's field of view, however that
 // camera's lens is changed.
 TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
@@ -283,6 +299,22 @@ TEST_F(DrawnLayers, TheViewCamerasHollowOutMaskDarkensAllButItsFrame) {
 
     Mask(R"({"index": 0, "w": 16, "h": 9, "opacity": 85, "isOn": false})");
     EXPECT_THAT(sides(), ElementsAre(IsColor(kFree), IsColor(kFree), IsColor(kFree)));
+}
+
+// The free view's frame is measured in pixels of the screen; a view that shows the free view's picture in a rectangle
+// of half the screen's size shows the frame halved with it.
+TEST_F(DrawnLayers, AFreeViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 0, "w": 270, "h": 480, "opacity": 100, "isOn": true})"));
+    Send<pb::SetViewMode>(
+        R"({"mode": "Mixed", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 480}})");
+    // The hole is 135 by 240 in the middle of the view: x from 67 to 202, y from 120 to 360.
+    const Image shown = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(shown.At(135, 240), IsColor(kFree));
+    EXPECT_THAT(shown.At(195, 350), IsColor(kFree));
+    EXPECT_THAT(shown.At(235, 240), IsColor(black)) << "beside the frame";
+    EXPECT_THAT(shown.At(135, 400), IsColor(black)) << "above the frame";
 }
 
 // A frame in pixels is measured on the page, as a masked capture cuts it; a view half the page's size shows it halved.

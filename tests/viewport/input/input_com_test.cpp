@@ -851,6 +851,34 @@ TEST_F(Gestures, APinchOnTheTargetItselfZoomsOutAndASpreadFliesOnThroughIt) {
     }
 }
 
+// However far one move of the fingers carries the view, what it turns about stays in front of it: a target camera
+// looks at its target again when it is opened, and would otherwise have turned round in a saved scene.
+TEST_F(Gestures, ASpreadLongerThanTheWayToTheTargetLeavesTheTargetAhead) {
+    for (const auto& [look, aims] : {std::pair{kLooks[0], false}, {kLooks[1], false}, {kLooks[1], true}}) {
+        LookThrough(look);
+        SCOPED_TRACE(aims ? "as a target camera" : "");
+        if (aims) Send<pb::EditCameraNode>(R"({"cameraIndex": 1, "operType": "SetIsTarget", "optBool": true})");
+        ASSERT_EQ(World::Com<CameraCom>()->curArchive->isTargetCamera(), aims);
+        TouchTheScene();
+        CameraCom& cameras = *World::Com<CameraCom>();
+        const Vec3 start = View().Position(), forward = View().Forward();
+        cameras.SetTargetPos(start + forward);
+        // A first small spread makes it a zoom; the next move of the fingers is a long one.
+        Input::FeedTouch(0, Began, {260, 480});
+        Step(1, Began, {280, 480});
+        Input::FeedTouch(0, Moved, {250, 480});
+        Step(1, Moved, {290, 480});
+        Input::FeedTouch(0, Moved, {10, 480});
+        Step(1, Moved, {530, 480});
+        Input::FeedTouch(0, Ended, {10, 480});
+        Step(1, Ended, {530, 480});
+        const float travelled = Dot(View().Position() - start, forward);
+        EXPECT_GT(travelled, 1) << look.what << ": the spread must carry the view past where the target was";
+        EXPECT_GT(Dot(cameras.targetPos() - View().Position(), forward), 0) << look.what;
+        RunSeconds(0.5);
+    }
+}
+
 TEST_F(Gestures, TwoFingersRollTheViewOnlyPastTheDeadZoneAndNeverByWhatTheyTurnedInsideIt) {
     LookThrough(kLooks[1]);
     TouchTheScene();
