@@ -323,7 +323,7 @@ void InputCom::_doZoom(float x) {
     transform.SetPosition(next);
     // Close to the target the view would stall, and a long step would leave the target behind it, so that the view
     // looked away from what it turns about: the target is pushed on ahead and the view flies through.
-    if (x > 0 && Dot(cameras.targetPos() - next, dir) <= 0.1f) {
+    if (x > 0 && Dot(cameras.targetPos() - next, transform.Forward()) <= 0.1f) {
         cameras.SetTargetPos(cameras.targetPos() + step);
         fps = true;
     } else {
