@@ -8,6 +8,7 @@
 #include "actor/rig/ik/ik_ctrl.h"
 #include "common/utils/euler_angles.h"
 #include "core/bus/protocal_tools.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
 #include "scene/archive/archive_base.h"
@@ -31,15 +32,27 @@ int Depth(const Transform& transform) {
 /// A locked object stays as it is when the selection moves; so does a handle or bone of a locked actor.
 bool IsLocked(const ObjTranInfo& entry) { return entry.archiveBase && entry.archiveBase->IsLock(); }
 
-/// A local move or turn is added to each object's own place, so an object that a selected one holds would move once
-/// with its holder and again by itself, and a holder of the lead would carry the lead a second time: such objects go
-/// along with their holders instead.
+/// Whether a change of `holder` reaches `held`, which hangs below it. A move or a turn always does, and so does a
+/// scale, except where scaling leaves attached objects alone and `held` hangs in the holder's container.
+bool Reaches(const Transform& holder, const Transform& held, pb::SublineOptMode mode) {
+    if (mode != pb::Scale || !PreferenceSettingCom::Values().isOnlyScaleSelf) return true;
+    const Ref<Transform> parent = held.Parent();
+    return !(parent && parent->Parent().Get() == &holder && parent->GetName() == ArchiveBase::childContainerName);
+}
+
+/// A local move or turn, and a scale in either space, is added to each object's own, so an object that a selected one
+/// holds would change once with its holder and again by itself, and a holder of the lead would carry the lead's
+/// change a second time: such objects go along with their holders instead.
 bool IsCarriedOrCarries(const ObjTranInfo& entry, const std::vector<Shared<ObjTranInfo>>& selected,
-                        const ObjTranInfo& lead) {
+                        const ObjTranInfo& lead, pb::SublineOptMode mode) {
     const Transform& t = *entry.transform;
-    if (lead.transform && lead.transform != entry.transform && lead.transform->IsChildOf(t)) return true;
+    if (lead.transform && lead.transform != entry.transform && lead.transform->IsChildOf(t) &&
+        Reaches(t, *lead.transform, mode)) {
+        return true;
+    }
     return std::ranges::any_of(selected, [&](const Shared<ObjTranInfo>& other) {
-        return other->transform && other->transform != entry.transform && t.IsChildOf(other->transform);
+        return other->transform && other->transform != entry.transform && t.IsChildOf(other->transform) &&
+               Reaches(*other->transform, t, mode);
     });
 }
 
@@ -144,7 +157,10 @@ void ObjSelectCom::FollowStep() {
     for (const Shared<ObjTranInfo>& entry : sorted) {
         if (Contains(entry->maskOptList, gizmo.transformType) || gizmo.IsTargetObj(entry->transform)) continue;
         if (IsLocked(*entry)) continue;
-        if (isLocal && gizmo.transformType != pb::Scale && IsCarriedOrCarries(*entry, sorted, *lead)) continue;
+        if ((isLocal || gizmo.transformType == pb::Scale) &&
+            IsCarriedOrCarries(*entry, sorted, *lead, gizmo.transformType)) {
+            continue;
+        }
         if (isLocal) {
             SyncByLocalSpace(*entry, angleOffset, posOffset, scaleOffset);
         } else {

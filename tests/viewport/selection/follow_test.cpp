@@ -1,4 +1,5 @@
 #include "core/bus/protocal_tools.h"
+#include "core/preferences/preference_setting_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
@@ -231,6 +232,28 @@ TEST_F(Following, AnActorFollowsAScaleAlongAnyAxisEvenly) {
         EXPECT_THAT(follower->GetTransform().LocalScale(), IsNear(kOne * (1 + c.grown)))
             << c.change.x << ", " << c.change.y << ", " << c.change.z;
     }
+}
+
+// `turned` holds `follower`, directly or in its container: a scale that it passes on reaches the follower once,
+// through it. Only what hangs in the container is left alone when scaling leaves attached objects alone.
+TEST_F(Following, InAScaleWhatAHolderCarriesGrowsOnce) {
+    gizmo.transformType = pb::Scale;
+    struct Case {
+        bool onlyScaleSelf, inContainer;
+        float followerGrows;  // The follower's world scale after the lead grows from 1 to 1.5.
+    };
+    for (const Case c : {Case{false, false, 1.5f}, Case{false, true, 1.5f}, Case{true, false, 1.5f}}) {
+        PreferenceSettingCom::Values().isOnlyScaleSelf = c.onlyScaleSelf;
+        for (const Ref<ArchiveBase>& object : {turned, follower, lead}) object->GetTransform().SetLocalScale(kOne);
+        Transform& holder = c.inContainer ? turned->childContainer() : turned->GetTransform();
+        follower->GetTransform().SetParent(holder, Keep::World);
+        RunFrames();
+        Drag([](Transform& t) { t.SetLocalScale(kOne * 1.5f); });
+        EXPECT_THAT(turned->GetTransform().WorldScale(), IsNear(kOne * 1.5f));
+        EXPECT_THAT(follower->GetTransform().WorldScale(), IsNear(kOne * c.followerGrows))
+            << c.onlyScaleSelf << " " << c.inContainer;
+    }
+    PreferenceSettingCom::Values().isOnlyScaleSelf = false;
 }
 
 TEST_F(Following, ALightThatFollowsAScaleKeepsItsMarkerAtItsSizeThroughUndoAndRedo) {
