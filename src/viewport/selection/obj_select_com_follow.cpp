@@ -157,7 +157,9 @@ void ObjSelectCom::FollowStep() {
     for (const Shared<ObjTranInfo>& entry : sorted) {
         if (Contains(entry->maskOptList, gizmo.transformType) || gizmo.IsTargetObj(entry->transform)) continue;
         if (IsLocked(*entry)) continue;
-        if ((isLocal || gizmo.transformType == pb::Scale) &&
+        // The joints of a chain bend each by as much, so that a finger or a spine curls.
+        const bool bends = gizmo.transformType == pb::Rotate && entry->objType == ObjType::FK;
+        if ((isLocal || gizmo.transformType == pb::Scale) && !bends &&
             IsCarriedOrCarries(*entry, sorted, *lead, gizmo.transformType)) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "selection_test.h"
+#include "support/posing_test.h"
 #include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
@@ -313,5 +314,34 @@ TEST_F(Following, OnlyTheGizmosDragCarriesTheOthers) {
     EXPECT_THAT(follower->GetTransform().Position(), IsNear(followerAt + Vec3{0.5f, 0, 0}));
 }
 
+// The joints of a finger, all selected: a local turn of one bends each by as much, so that the finger curls.
+class FollowingBones : public PosingTest {};
+
+TEST_F(FollowingBones, ALocalTurnOfSeveralJointsOfAChainBendsEachByAsMuch) {
+    AddFigure();
+    const HumanBone joints[] = {HumanBone::LeftIndexProximal, HumanBone::LeftIndexIntermediate,
+                                HumanBone::LeftIndexDistal};
+    ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    selection.ClearSelectEntitys();
+    for (const HumanBone joint : joints) selection.AddSelect(Bone(joint), ObjType::FK);
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Transform& lead = Bone(joints[2]);
+    gizmo.targetObj = lead;
+    gizmo.transformType = pb::Rotate;
+    gizmo.rotateTranSpace = TransformSpace::Local;
+    std::vector<Quat> before;
+    for (const HumanBone joint : joints) before.push_back(Bone(joint).LocalRotation());
+    RunFrames();
+
+    gizmo.onStartOpt.Raise(lead);
+    lead.SetLocalEulerAngles(lead.LocalEulerAngles() + Vec3{0, 0, 30});
+    RunFrames();
+    gizmo.onEndOpt.Raise(lead);
+    RunFrames();
+    for (size_t i = 0; i < std::size(joints); ++i) {
+        EXPECT_LT(Angle(Bone(joints[i]).LocalRotation(), before[i]), 30.5f) << i;
+        EXPECT_GT(Angle(Bone(joints[i]).LocalRotation(), before[i]), 29.5f) << i;
+    }
+}
 }  // namespace
 }  // namespace Kuvo3
