@@ -85,6 +85,12 @@ void ObjSelectCom::OnEndInput(Ref<Transform>) {
 void ObjSelectCom::SetStartOptObj() {
     startOpt = true;
     ResetRootPos();
+    parentScalesAtStart_.clear();
+    for (const Shared<ObjTranInfo>& entry : selectTranList) {
+        if (const Ref<Transform> parent = entry->transform ? entry->transform->Parent() : nullptr) {
+            parentScalesAtStart_.try_emplace(entry->transform, parent->WorldScale());
+        }
+    }
 }
 
 float ObjSelectCom::GetChangeNumber(float x, float y, float z) {
@@ -190,6 +196,15 @@ void ObjSelectCom::Sync(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec
                 // Actors only scale evenly.
                 const float f = GetChangeNumber(scaleOffset.x, scaleOffset.y, scaleOffset.z);
                 scale = info.scaleOrigin + Vec3{f, f, f};
+            }
+            // A selected holder that leaves what it holds at its size has put its own change into this one's local
+            // scale; the follower grows by its own change from the size it had.
+            const auto start = parentScalesAtStart_.find(info.transform);
+            if (start != parentScalesAtStart_.end() && t.Parent()) {
+                const Vec3 now = t.Parent()->WorldScale();
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (now[axis] != 0) scale[axis] *= start->second[axis] / now[axis];
+                }
             }
             ExtTransform::SetKuvoScale(t, scale);
             // The gizmo's scale event has gone by before the others follow, so each puts its own markers right.

@@ -236,14 +236,16 @@ TEST_F(Following, AnActorFollowsAScaleAlongAnyAxisEvenly) {
 }
 
 // `turned` holds `follower`, directly or in its container: a scale that it passes on reaches the follower once,
-// through it. Only what hangs in the container is left alone when scaling leaves attached objects alone.
+// through it. Where scaling leaves attached objects alone, what hangs in the container keeps its size through the
+// holder's change and grows by its own.
 TEST_F(Following, InAScaleWhatAHolderCarriesGrowsOnce) {
     gizmo.transformType = pb::Scale;
     struct Case {
         bool onlyScaleSelf, inContainer;
         float followerGrows;  // The follower's world scale after the lead grows from 1 to 1.5.
     };
-    for (const Case c : {Case{false, false, 1.5f}, Case{false, true, 1.5f}, Case{true, false, 1.5f}}) {
+    for (const Case c :
+         {Case{false, false, 1.5f}, Case{false, true, 1.5f}, Case{true, false, 1.5f}, Case{true, true, 1.5f}}) {
         PreferenceSettingCom::Values().isOnlyScaleSelf = c.onlyScaleSelf;
         for (const Ref<ArchiveBase>& object : {turned, follower, lead}) object->GetTransform().SetLocalScale(kOne);
         Transform& holder = c.inContainer ? turned->childContainer() : turned->GetTransform();
