@@ -130,6 +130,27 @@ void TakeOwnClips(GoEntity& heir) {
     if (archive && timeline) timeline->CreateDefaultTrackForArchvieBase(*archive);
 }
 
+/// What hangs on a holder, as its archived state lists it.
+std::vector<Ref<ArchiveBase>> AttachedInState(const ArchiveBase& holder) {
+    std::vector<Ref<ArchiveBase>> attached = holder.AttachedObjects();
+    std::erase_if(attached, [](const Ref<ArchiveBase>& object) { return object->nodeType == pb::Constraint; });
+    return attached;
+}
+
+/// Pairs what hangs on `old`, at any depth, with what its copy was given from its archived state, which writes a
+/// holder's attached objects and makes them again in the same order. Where the two do not tally, nothing is paired
+/// rather than a wrong pair reported.
+void PairAttached(const ArchiveBase& old, const ArchiveBase& copy, CopyIndexMap& indexMap) {
+    const std::vector<Ref<ArchiveBase>> sources = AttachedInState(old), copies = AttachedInState(copy);
+    if (sources.size() != copies.size()) return;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const ArchiveBase &source = *sources[i], &made = *copies[i];
+        if (source.nodeType != made.nodeType || source.id != made.id || source.index == made.index) continue;
+        indexMap[source.index] = made.index;
+        PairAttached(source, made, indexMap);
+    }
+}
+
 }  // namespace
 
 // ---- Replacing
@@ -207,7 +228,8 @@ Ref<ArchiveBase> AssetsCom::CopyAsset(ArchiveBase& old, CopyIndexMap& indexMap) 
     if (!twin) return nullptr;
     ArchiveBase& copy = *twin->GetComponent<ArchiveBase>();
     // The services of cameras and groups have copied the state themselves.
-    if (old.nodeType != pb::Camera && old.nodeType != pb::Group) {
+    const bool isFromState = old.nodeType != pb::Camera && old.nodeType != pb::Group;
+    if (isFromState) {
         pb::ArchiveNode node = old.Archive();
         if (!copy.GetTransform().Parent()) SetRootPlacementInWorld(node, old.GetTransform());
         copy.Unpack(node);
@@ -216,6 +238,8 @@ Ref<ArchiveBase> AssetsCom::CopyAsset(ArchiveBase& old, CopyIndexMap& indexMap) 
     copy.assetMark = old.assetMark;
     copy.ClearOriginIndexes();
     indexMap[old.index] = copy.index;
+    // What hangs on it was copied with it, and the host learns which copy stands for which of its objects.
+    if (isFromState) PairAttached(old, copy, indexMap);
     return copy;
 }
 

@@ -228,6 +228,9 @@ private:
     bool gizmoDragging_ = false;                     ///< Between the gizmo's `onStartOpt` and its `onEndOpt`.
     Ref<Transform> turnLead_;  ///< The target of a world-space turn, as the others last followed it: none before one.
     Quat turnLeadRotation_;    ///< Its world rotation then.
+    /// The world scale of each entry's parent when the drag began: a holder that leaves what it holds at its size
+    /// changes the local scales of those objects, and a follower's own scale is measured against this.
+    std::unordered_map<Ref<Transform>, Vec3> parentScalesAtStart_;
 };
 
 }  // namespace Kuvo3

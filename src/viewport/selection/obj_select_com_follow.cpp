@@ -8,6 +8,7 @@
 #include "actor/rig/ik/ik_ctrl.h"
 #include "common/utils/euler_angles.h"
 #include "core/bus/protocal_tools.h"
+#include "core/preferences/preference_setting_com.h"
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
 #include "scene/archive/archive_base.h"
@@ -31,15 +32,27 @@ int Depth(const Transform& transform) {
 /// A locked object stays as it is when the selection moves; so does a handle or bone of a locked actor.
 bool IsLocked(const ObjTranInfo& entry) { return entry.archiveBase && entry.archiveBase->IsLock(); }
 
-/// A local move or turn is added to each object's own place, so an object that a selected one holds would move once
-/// with its holder and again by itself, and a holder of the lead would carry the lead a second time: such objects go
-/// along with their holders instead.
+/// Whether a change of `holder` reaches `held`, which hangs below it. A move or a turn always does, and so does a
+/// scale, except where scaling leaves attached objects alone and `held` hangs in the holder's container.
+bool Reaches(const Transform& holder, const Transform& held, pb::SublineOptMode mode) {
+    if (mode != pb::Scale || !PreferenceSettingCom::Values().isOnlyScaleSelf) return true;
+    const Ref<Transform> parent = held.Parent();
+    return !(parent && parent->Parent().Get() == &holder && parent->GetName() == ArchiveBase::childContainerName);
+}
+
+/// A local move or turn, and a scale in either space, is added to each object's own, so an object that a selected one
+/// holds would change once with its holder and again by itself, and a holder of the lead would carry the lead's
+/// change a second time: such objects go along with their holders instead.
 bool IsCarriedOrCarries(const ObjTranInfo& entry, const std::vector<Shared<ObjTranInfo>>& selected,
-                        const ObjTranInfo& lead) {
+                        const ObjTranInfo& lead, pb::SublineOptMode mode) {
     const Transform& t = *entry.transform;
-    if (lead.transform && lead.transform != entry.transform && lead.transform->IsChildOf(t)) return true;
+    if (lead.transform && lead.transform != entry.transform && lead.transform->IsChildOf(t) &&
+        Reaches(t, *lead.transform, mode)) {
+        return true;
+    }
     return std::ranges::any_of(selected, [&](const Shared<ObjTranInfo>& other) {
-        return other->transform && other->transform != entry.transform && t.IsChildOf(other->transform);
+        return other->transform && other->transform != entry.transform && t.IsChildOf(other->transform) &&
+               Reaches(*other->transform, t, mode);
     });
 }
 
@@ -72,6 +85,12 @@ void ObjSelectCom::OnEndInput(Ref<Transform>) {
 void ObjSelectCom::SetStartOptObj() {
     startOpt = true;
     ResetRootPos();
+    parentScalesAtStart_.clear();
+    for (const Shared<ObjTranInfo>& entry : selectTranList) {
+        if (const Ref<Transform> parent = entry->transform ? entry->transform->Parent() : nullptr) {
+            parentScalesAtStart_.try_emplace(entry->transform, parent->WorldScale());
+        }
+    }
 }
 
 float ObjSelectCom::GetChangeNumber(float x, float y, float z) {
@@ -144,7 +163,12 @@ void ObjSelectCom::FollowStep() {
     for (const Shared<ObjTranInfo>& entry : sorted) {
         if (Contains(entry->maskOptList, gizmo.transformType) || gizmo.IsTargetObj(entry->transform)) continue;
         if (IsLocked(*entry)) continue;
-        if (isLocal && gizmo.transformType != pb::Scale && IsCarriedOrCarries(*entry, sorted, *lead)) continue;
+        // The joints of a chain bend each by as much, so that a finger or a spine curls.
+        const bool bends = gizmo.transformType == pb::Rotate && entry->objType == ObjType::FK;
+        if ((isLocal || gizmo.transformType == pb::Scale) && !bends &&
+            IsCarriedOrCarries(*entry, sorted, *lead, gizmo.transformType)) {
+            continue;
+        }
         if (isLocal) {
             SyncByLocalSpace(*entry, angleOffset, posOffset, scaleOffset);
         } else {
@@ -172,6 +196,15 @@ void ObjSelectCom::Sync(ObjTranInfo& info, Vec3 angleOffset, Vec3 posOffset, Vec
                 // Actors only scale evenly.
                 const float f = GetChangeNumber(scaleOffset.x, scaleOffset.y, scaleOffset.z);
                 scale = info.scaleOrigin + Vec3{f, f, f};
+            }
+            // A selected holder that leaves what it holds at its size has put its own change into this one's local
+            // scale; the follower grows by its own change from the size it had.
+            const auto start = parentScalesAtStart_.find(info.transform);
+            if (start != parentScalesAtStart_.end() && t.Parent()) {
+                const Vec3 now = t.Parent()->WorldScale();
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (now[axis] != 0) scale[axis] *= start->second[axis] / now[axis];
+                }
             }
             ExtTransform::SetKuvoScale(t, scale);
             // The gizmo's scale event has gone by before the others follow, so each puts its own markers right.

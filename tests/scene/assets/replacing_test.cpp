@@ -287,9 +287,9 @@ TEST_F(Duplicating, ACopyHasItsOwnAttachedObjectsAndNoOriginIndexes) {
     const Ref<ArchiveBase> copy = Assets().CopyAsset(box, indexMap);
     EXPECT_FALSE(Assets().CopyAsset(As<ArchiveBase>(Assets().AddLocator()), indexMap));
 
-    EXPECT_THAT(indexMap, ElementsAre(Pair(box.index, copy->index)));
     EXPECT_EQ(copy->assetMark, "mine");
     const Ref<ArchiveBase> copiedLid = copy->AttachedObjects().at(0);
+    EXPECT_THAT(indexMap, ElementsAre(Pair(box.index, copy->index), Pair(lid.index, copiedLid->index)));
     EXPECT_NE(copiedLid->index, lid.index);
     EXPECT_EQ(copiedLid->GetTransform().Position(), (Vec3{1, 2, 3}));
     EXPECT_EQ(copy->tranInfo->originindex() + copiedLid->tranInfo->originindex(), 0);

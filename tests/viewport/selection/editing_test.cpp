@@ -465,6 +465,34 @@ TEST_F(Editing, WhatACopyTakesAlongIsNotCopiedAgainOnItsOwn) {
     EXPECT_THAT(Pairs(finish), testing::Contains(testing::Key(box->index)));
 }
 
+// The host keeps its own records of the objects, and learns from the pairs which copy stands for which source.
+TEST_F(Editing, ACopyPairsWhatHangsOnItWithTheCopiesOfIt) {
+    const Ref<ArchiveBase> ball = AddProp("pro_sphere", {0, 1, 0});
+    const auto bind = [this](const ArchiveBase& holder, const ArchiveBase& attached) {
+        Send<pb::EditCurSelectNodes>(
+            fmt::format(R"({{"operType": "BindParent", "optValue": {}, "optIndex": {}}})", holder.index, attached.index)
+                .c_str());
+    };
+    bind(*other, *box);
+    bind(*box, *ball);
+    SelectAlone(*other);
+    const std::vector<std::pair<int, int>> pairs = Pairs(CopySelf());
+
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0].first, other->index);
+    const Ref<ArchiveBase> copy = Ring::Get().Find<ArchiveBase>(pairs[0].second);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->AttachedObjects().size(), 1u);
+    const Ref<ArchiveBase> boxCopy = copy->AttachedObjects().front();
+    ASSERT_EQ(boxCopy->AttachedObjects().size(), 1u);
+    const Ref<ArchiveBase> ballCopy = boxCopy->AttachedObjects().front();
+    EXPECT_EQ(boxCopy->id, "pro_box");
+    EXPECT_EQ(ballCopy->id, "pro_sphere");
+    EXPECT_THAT(pairs, testing::UnorderedElementsAre(testing::Pair(other->index, copy->index),
+                                                     testing::Pair(box->index, boxCopy->index),
+                                                     testing::Pair(ball->index, ballCopy->index)));
+}
+
 TEST_F(Editing, APastedTransformIsTheCopiedOne) {
     box->GetTransform().SetLocal({{1, 2, 3}, Quat::Euler({0, 30, 0}), {2, 2, 2}});
     selection.ClearSelectEntitys();

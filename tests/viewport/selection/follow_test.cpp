@@ -1,8 +1,10 @@
 #include "core/bus/protocal_tools.h"
+#include "core/preferences/preference_setting_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
 #include "selection_test.h"
+#include "support/posing_test.h"
 #include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
@@ -233,6 +235,30 @@ TEST_F(Following, AnActorFollowsAScaleAlongAnyAxisEvenly) {
     }
 }
 
+// `turned` holds `follower`, directly or in its container: a scale that it passes on reaches the follower once,
+// through it. Where scaling leaves attached objects alone, what hangs in the container keeps its size through the
+// holder's change and grows by its own.
+TEST_F(Following, InAScaleWhatAHolderCarriesGrowsOnce) {
+    gizmo.transformType = pb::Scale;
+    struct Case {
+        bool onlyScaleSelf, inContainer;
+        float followerGrows;  // The follower's world scale after the lead grows from 1 to 1.5.
+    };
+    for (const Case c :
+         {Case{false, false, 1.5f}, Case{false, true, 1.5f}, Case{true, false, 1.5f}, Case{true, true, 1.5f}}) {
+        PreferenceSettingCom::Values().isOnlyScaleSelf = c.onlyScaleSelf;
+        for (const Ref<ArchiveBase>& object : {turned, follower, lead}) object->GetTransform().SetLocalScale(kOne);
+        Transform& holder = c.inContainer ? turned->childContainer() : turned->GetTransform();
+        follower->GetTransform().SetParent(holder, Keep::World);
+        RunFrames();
+        Drag([](Transform& t) { t.SetLocalScale(kOne * 1.5f); });
+        EXPECT_THAT(turned->GetTransform().WorldScale(), IsNear(kOne * 1.5f));
+        EXPECT_THAT(follower->GetTransform().WorldScale(), IsNear(kOne * c.followerGrows))
+            << c.onlyScaleSelf << " " << c.inContainer;
+    }
+    PreferenceSettingCom::Values().isOnlyScaleSelf = false;
+}
+
 TEST_F(Following, ALightThatFollowsAScaleKeepsItsMarkerAtItsSizeThroughUndoAndRedo) {
     pb::CreateLight create;
     create.set_ltype(pb::Point);
@@ -290,5 +316,34 @@ TEST_F(Following, OnlyTheGizmosDragCarriesTheOthers) {
     EXPECT_THAT(follower->GetTransform().Position(), IsNear(followerAt + Vec3{0.5f, 0, 0}));
 }
 
+// The joints of a finger, all selected: a local turn of one bends each by as much, so that the finger curls.
+class FollowingBones : public PosingTest {};
+
+TEST_F(FollowingBones, ALocalTurnOfSeveralJointsOfAChainBendsEachByAsMuch) {
+    AddFigure();
+    const HumanBone joints[] = {HumanBone::LeftIndexProximal, HumanBone::LeftIndexIntermediate,
+                                HumanBone::LeftIndexDistal};
+    ObjSelectCom& selection = *World::Com<ObjSelectCom>();
+    selection.ClearSelectEntitys();
+    for (const HumanBone joint : joints) selection.AddSelect(Bone(joint), ObjType::FK);
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Transform& lead = Bone(joints[2]);
+    gizmo.targetObj = lead;
+    gizmo.transformType = pb::Rotate;
+    gizmo.rotateTranSpace = TransformSpace::Local;
+    std::vector<Quat> before;
+    for (const HumanBone joint : joints) before.push_back(Bone(joint).LocalRotation());
+    RunFrames();
+
+    gizmo.onStartOpt.Raise(lead);
+    lead.SetLocalEulerAngles(lead.LocalEulerAngles() + Vec3{0, 0, 30});
+    RunFrames();
+    gizmo.onEndOpt.Raise(lead);
+    RunFrames();
+    for (size_t i = 0; i < std::size(joints); ++i) {
+        EXPECT_LT(Angle(Bone(joints[i]).LocalRotation(), before[i]), 30.5f) << i;
+        EXPECT_GT(Angle(Bone(joints[i]).LocalRotation(), before[i]), 29.5f) << i;
+    }
+}
 }  // namespace
 }  // namespace Kuvo3
