@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/scene/layers.h"
+
 /// The render layers that the engine uses. Hosts know these numbers as bits of a camera's culling mask.
 namespace Kuvo3::Layer {
 
@@ -24,6 +26,11 @@ inline constexpr int kArModel = 22;
 inline constexpr int kScene = 23;
 inline constexpr int kMusic = 24;
 inline constexpr int kAxisCube = 25;  ///< The orientation cube, which only its own camera sees.
+
+/// What only the editor draws for a person at work: the models of cameras and lights, paths, locators, the bones'
+/// handles and lines, and the gizmo. A picture or a video taken out holds the scene without them.
+inline constexpr platform::LayerMask kEditorHelpers =
+    platform::MaskOf(kCamera, kLight, kPath, kLocator, kIkHandles, kFkHandles, kGizmo);
 
 inline constexpr std::pair<int, std::string_view> kNames[] = {
     {kActor, "LayerActor"},   {kProp, "LayerProp"},       {kQuad, "LayerQuad"},

@@ -27,8 +27,10 @@
 #include "core/world/ring.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/clip_player.h"
+#include "platform/base/scoped.h"
 #include "platform/device/folders.h"
 #include "platform/io/files.h"
+#include "platform/runtime/clock.h"
 #include "posing/constraints/constraint_com.h"
 #include "scene/archive/archive_base.h"
 #include "scene/archive/archive_com.h"
@@ -244,7 +246,7 @@ std::vector<std::pair<std::string, std::filesystem::path>> ListSelf(const std::s
 void AnimationCom::OnCreate() {
     Listen(pb::Command::AnimationOperation, &AnimationCom::AnimationOperation);
     Listen(pb::Command::AnimationCurveOperation, &AnimationCom::CurveOperation);
-    Listen(pb::Command::AnimationKeyOperation, &AnimationCom::KeyOperation);
+    Listen(pb::Command::AnimationKeyOperation, &AnimationCom::OnKeyOperation);
     Listen(pb::Command::AnimationLayerOperation, &AnimationCom::AnimationLayerOperation);
     // A step of the old scene would restore its keys into whichever new object has the same index.
     World::Com<SceneCom>()->preLoadScene.Add(this, [this](const std::string&) {
@@ -482,6 +484,31 @@ void AnimationCom::CombineAnimations(int index) {
 
 // ---- Keys over frame ranges
 
+void AnimationCom::OnKeyOperation(const pb::AnimationKeyOperation& request, CommandSource source) {
+    const ScopedValue joining(joinsFrameStep_, source == CommandSource::Engine);
+    KeyOperation(request);
+}
+
+void AnimationCom::AddKeyStep(SaveState step) {
+    const Ref<OperStackCom> history = World::Com<OperStackCom>();
+    const bool joins = joinsFrameStep_ && joinedCommit_ && joinedFrame_ == Clock::Frame() && !undoKeyStack.empty() &&
+                       history && history->GetOptLastOperCommit() == joinedCommit_;
+    if (joins) {
+        // A layer that an earlier command of the press changed already goes back to how it was before that one.
+        SaveState& joined = undoKeyStack.back();
+        for (AnimationSaveData& record : step) {
+            const bool taken = std::ranges::any_of(joined, [&](const AnimationSaveData& earlier) {
+                return earlier.index == record.index && earlier.layerIndex == record.layerIndex;
+            });
+            if (!taken) joined.push_back(std::move(record));
+        }
+        return;
+    }
+    AddUnDo(std::move(step));
+    joinedCommit_ = joinsFrameStep_ ? lastCommit_ : nullptr;
+    joinedFrame_ = Clock::Frame();
+}
+
 void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
     Log("KeyOperation {}", request.ShortDebugString());
     CheckAnimation(false);
@@ -516,7 +543,7 @@ void AnimationCom::KeyOperation(const pb::AnimationKeyOperation& request) {
     }
     // A range without keys, a paste without a copy or a copy itself changes no key, and an undo would do nothing.
     std::erase_if(step, KeysAsRecorded);
-    if (!step.empty()) AddUnDo(std::move(step));
+    if (!step.empty()) AddKeyStep(std::move(step));
 
     ArchivePrefab::SetDirtyAround(*object, pb::PrefabDirtyData::Anim);
     if (ChangesKeyMarks(request.type())) RefreshTimelinePanelSoon();
@@ -779,7 +806,7 @@ void AnimationCom::AddUnDo(SaveState states) {
     undoKeyStack.push_back(std::move(states));
     redoKeyStack.clear();
     const Ref<AnimationCom> self(*this);
-    World::Com<OperStackCom>()->AddCommit(MakeShared<OptAnim>(
+    lastCommit_ = MakeShared<OptAnim>(
         [self] {
             if (!self) return;
             self->UndoKey();
@@ -789,7 +816,8 @@ void AnimationCom::AddUnDo(SaveState states) {
             if (!self) return;
             self->RedoKey();
             RefreshTimelinePanel();
-        }));
+        });
+    World::Com<OperStackCom>()->AddCommit(lastCommit_);
 }
 
 void AnimationCom::SaveUndo() {

@@ -15,6 +15,7 @@
 namespace Kuvo3 {
 
 class ArchiveBase;
+class IOperCommit;
 
 /// One object's layer as it stood before a key edit: what one key undo or redo puts back.
 struct AnimationSaveData {
@@ -119,6 +120,13 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
 
+    /// A key command from the queue. The editor's key tools send one for each selected object and editing layer at a
+    /// press, and those that one frame carries make one step back; each of the host's commands is a step of its own.
+    void OnKeyOperation(const pb::AnimationKeyOperation& request, CommandSource source);
+    /// Pushes the step of a key command, or adds its records to the step that the editor's commands of this frame
+    /// began.
+    void AddKeyStep(SaveState step);
+
     /// `KeyOperation2`, whose undo record, when the request asks for one, goes into `step` when there is one, and is
     /// pushed as a step of its own otherwise.
     void KeyOne(const pb::AnimationKeyOperation& request, AnimCom& component, Ref<Transform> target, SaveState* step);
@@ -129,6 +137,12 @@ private:
     static AnimationSaveData RestoreAside(const AnimationSaveData& record, AnimCom& animation);
     /// The animation's layer as it is now, for an undo step.
     static AnimationSaveData Snapshot(int index, const AnimCom& component, int layerIndex);
+
+    bool joinsFrameStep_ = false;  ///< The running key command comes from the editor.
+    /// The step that the editor's key commands of `joinedFrame_` pushed, while it is the newest of the history.
+    Shared<IOperCommit> joinedCommit_;
+    int64_t joinedFrame_ = -1;
+    Shared<IOperCommit> lastCommit_;  ///< The scene history's commit of the newest step that `AddUnDo` pushed.
 };
 
 }  // namespace Kuvo3

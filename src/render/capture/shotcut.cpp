@@ -49,11 +49,6 @@ namespace {
 
 using namespace CaptureSteps;
 
-/// What only the editor draws for a person at work: the models of cameras and lights, paths, locators, the bones'
-/// handles and lines, and the gizmo. A picture out holds the scene as the page draws it, without them.
-constexpr LayerMask kEditorHelpers = MaskOf(Layer::kCamera, Layer::kLight, Layer::kPath, Layer::kLocator,
-                                            Layer::kIkHandles, Layer::kFkHandles, Layer::kGizmo);
-
 LayerCom& Layers() { return *World::Com<LayerCom>(); }
 ResCom& Resources() { return *World::Com<ResCom>(); }
 
@@ -282,7 +277,7 @@ void Shotcut::PreShoting(const pb::CapturePainting& cp) {
         const bool kept = std::ranges::any_of(saved->masks, [&](const Saved::Mask& m) { return m.camera == camera; });
         if (!camera || kept) continue;
         saved->masks.push_back({camera, camera->cullingMask});
-        camera->cullingMask &= ~kEditorHelpers;
+        camera->cullingMask &= ~Layer::kEditorHelpers;
     }
     Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
         showLine = std::exchange(line.showXYZLine, cp.showguides());

@@ -258,7 +258,9 @@ void CameraCom::DrawOverlays(Camera& camera, ImmediateBatch& batch) {
     if (!World::Com<InputCom>()->isShowGL || camera.cullingMask == MaskOf(Layer::kAxisCube)) return;
     draw(SKYBOX);
     if (!World::Com<LayerCom>()->CheckRenderCameraWithOutMini(camera)) return;
-    for (const GLRenderLayer layer : {SCENE_LINE, BONE, MODEL_SUBLINE, Range, BoundingBox}) draw(layer);
+    draw(SCENE_LINE);
+    if (!drawsEditingOverlays) return;
+    for (const GLRenderLayer layer : {BONE, MODEL_SUBLINE, Range, BoundingBox}) draw(layer);
 }
 
 }  // namespace Kuvo3

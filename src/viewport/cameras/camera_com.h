@@ -150,6 +150,9 @@ public:
     void RecoverFkShowByCamera();
     /// A layer has one overlay, which a later one replaces.
     void RegistGLRenderLayer(GLRenderLayer layer, Overlay callback);
+    /// While false, the views draw their sky and ground grid but none of the overlays of editing: bones, gizmo, ranges
+    /// and the selection's box marks. A video of the scene is filmed so.
+    bool drawsEditingOverlays = true;
     void RemoveGLRenderLayer(GLRenderLayer layer) { RegistGLRenderLayer(layer, nullptr); }
 
 private:

@@ -306,5 +306,34 @@ TEST_F(DrawnRecording, ARequestWritesADecodableVideoOfTheAnimationAtThePathAndAS
     EXPECT_FLOAT_EQ(moved.LocalPosition().x, shownX);
 }
 
+/// The pixels of the yellow in which the view marks the selection's box and draws the models of lights.
+int MarkPixels(const Image& picture) {
+    return static_cast<int>(std::ranges::count_if(
+        picture.pixels, [](const auto& pixel) { return pixel.r > 190 && pixel.g > 160 && pixel.b < 100; }));
+}
+
+TEST_F(DrawnRecording, AVideoHoldsTheSceneWithoutTheMarksOfTheEditor) {
+    // A selected prop, whose box the view marks at its corners.
+    pb::SelectObject select;
+    select.set_object(AddProp("pro_box", {0, 0, -4})->index);
+    Send(select);
+    RunFrames(2);
+    ASSERT_GT(MarkPixels(ReadScreen()), 20);
+
+    SetSettings(Settings(540, 960, 0, 3, 1, 24));
+    const std::string path = DataPath("marks.mp4");
+    Send(Request(path));
+    ASSERT_TRUE(Report().issucceed());
+    platform::VideoReader video(path);
+    int frames = 0;
+    while (auto frame = video.NextFrame()) {
+        ++frames;
+        EXPECT_EQ(MarkPixels(frame->image), 0) << "frame " << frames;
+    }
+    EXPECT_EQ(frames, 3);
+    RunFrames(2);
+    EXPECT_GT(MarkPixels(ReadScreen()), 20) << "the marks are back";
+}
+
 }  // namespace
 }  // namespace Kuvo3

@@ -10,6 +10,7 @@
 #include "ui/timeline/timeline_test.h"
 #include "ui/widgets/buttons/common_button.h"
 #include "ui/widgets/composites/group_buttons.h"
+#include "viewport/selection/obj_select_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -169,6 +170,56 @@ INSTANTIATE_TEST_SUITE_P(
                     EditCase{"MakeClip", nullptr, &TimelineUndo::MakeAClip},
                     EditCase{"MergeClipsAndKeys", &TimelineUndo::AClipAndAKey, &TimelineUndo::Merge}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+/// Two props selected, keyed alike: a key tool sends a command for each, and one press is one step for both.
+class TimelineUndoOfTwo : public TimelineUndo {
+public:
+    TimelineUndoOfTwo() {
+        const Ref<ArchiveProp> first = prop;
+        prop = AddProp();
+        KeyX({{10, 1}, {20, 2}});
+        Queue(Msg<pb::UnSelectObject>(R"({"object": -1})"));
+        Queue(Msg<pb::SetSelectionMode>(R"({"mode": "Multi"})"));
+        Select(first->index);
+        Select(prop->index);
+        second = std::exchange(prop, first);
+        GoTo(10);
+        TakeErrors();
+    }
+
+    std::string BothScenes() {
+        std::string both = Scene();
+        std::swap(prop, second);
+        both += "second " + Scene();
+        std::swap(prop, second);
+        return both;
+    }
+
+    Ref<ArchiveProp> second;
+};
+
+TEST_P(TimelineUndoOfTwo, AnEditOfTwoSelectedPropsIsOneStepBackAndForth) {
+    const EditCase& edit = GetParam();
+    ASSERT_EQ(ObjSelectCom::Get()->selectTranList.size(), 2u);
+    const std::string before = BothScenes();
+    (this->*edit.edit)();
+    TakeErrors();
+    const std::string after = BothScenes();
+    ASSERT_NE(after, before) << "the edit changed nothing";
+    EXPECT_EQ(KeyOperations(0).size() % 2, 0u) << "one command for each prop";
+    Undo();
+    EXPECT_EQ(BothScenes(), before);
+    Redo();
+    EXPECT_EQ(BothScenes(), after);
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, TimelineUndoOfTwo,
+                         testing::Values(EditCase{"AddKey", nullptr, &TimelineUndo::AddKey},
+                                         EditCase{"DeleteKey", nullptr, &TimelineUndo::DeleteKey},
+                                         EditCase{"PasteKeys", nullptr, &TimelineUndo::PasteKeys},
+                                         EditCase{"StepTangents", nullptr, &TimelineUndo::TurnTangents}),
+                         [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Kuvo3
