@@ -1246,6 +1246,54 @@ TEST_F(MMDLoads, ACameraMotionThatCannotBeBakedGivesTheViewBack) {
     EXPECT_EQ(View().Parent(), home);
 }
 
+// Picking a camera motion that cannot be read changes nothing but the words on screen: the one that carried the view
+// carries it on, through the whole of its dolly.
+TEST_F(MMDLoads, ACameraMotionThatCannotBeReadIsSaidOnScreenAndTheOneBeforeItPlaysOn) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    const Ref<MMD_VmdCameraLoad> dolly = SceneObject::FindAll<MMD_VmdCameraLoad>().front();
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+
+    const Bytes body = test::WriteMotion({.bones = {{"左腕", 0, {}, {}}}});
+    const Bytes cut = test::WriteMotion({.cameras = {{.frame = 0}, {.frame = 10}}});
+    struct Case {
+        const char* name;
+        Bytes content;
+        bool gone;
+        const char* onScreen;
+    };
+    const Case cases[] = {
+        {"body.vmd", body, false, "“body.vmd”无法读取：文件里没有镜头的关键帧。角色动画请在 动画 里导入"},
+        {"cut.vmd", Bytes(cut.begin(), cut.begin() + 50 + 4 + 4 + 4 + 61 + 30), false,
+         "“cut.vmd”无法读取：文件不完整，可能没有下载或复制完。请重新下载或复制这个文件"},
+        {"gone.vmd", cut, true, "“gone.vmd”无法作为镜头读取：文件已经不在了，请重新导入它"},
+    };
+    for (const Case& unread : cases) {
+        SCOPED_TRACE(unread.name);
+        tips.clear();
+        const MMDNode node = Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), unread.name, unread.content);
+        if (unread.gone) fs::remove(node.modelPath);
+        EventManager::Post(MMDEvent::LOAD_CAM_VMD, node);
+        RunFrames(2);
+        EXPECT_THAT(tips, ElementsAre(unread.onScreen));
+        EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+        EXPECT_FALSE(SceneObject::Find(node.modelName + "_MMD_CAM")) << "no rig is left behind";
+        ASSERT_TRUE(dolly);
+        EXPECT_TRUE(dolly->IsEnabled());
+        EXPECT_EQ(View().Parent(), &dolly->GetTransform());
+        // Halfway through the dolly the lens has widened from 35 degrees towards 60, as before the pick.
+        AnimCom::Seek(4);
+        RunFrames(2);
+        EXPECT_GT(World::Com<LayerCom>()->cameraMain()->fieldOfView, 40);
+        EXPECT_LT(World::Com<LayerCom>()->cameraMain()->fieldOfView, 55);
+        AnimCom::Seek(0);
+        RunFrames(2);
+    }
+}
+
 TEST_F(MMDLoads, ACameraMotionLoadedInALaterSceneGivesTheViewBackOnDelete) {
     const MMDNode dolly = CameraMotion();
     EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
