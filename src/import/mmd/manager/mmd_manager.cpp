@@ -458,7 +458,22 @@ void MMDManager::ImportFlatFile(const fs::path& picked, const fs::path& cacheFol
     }
     fs::create_directories(cacheFolder);
     if (fs::exists(target)) return Tell(fmt::format("“{}”已在列表中，没有再次导入", target.filename().string()));
-    fs::copy_file(picked, target);
+    // Written beside and renamed: a copy that breaks off would leave a cut file in the list, which could neither be
+    // played nor imported again.
+    const std::string name = picked.filename().string();
+    Bytes content;
+    try {
+        content = ReadFile(picked);
+    } catch (const std::exception& failure) {
+        const std::string reason = fmt::format("{} could not be imported: {}", name, failure.what());
+        return Tell(reason, UnreadInWords(picked, name, "没有导入", reason));
+    }
+    try {
+        WriteFile(target, content);
+    } catch (const std::exception& failure) {
+        return Tell(fmt::format("{} could not be copied into the cache: {}", name, failure.what()),
+                    fmt::format("“{}”没有导入：设备存储写不进去，可能空间不足。请腾出空间后重试", name));
+    }
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
     SayImported(target.filename().string(), cacheFolder);
 }

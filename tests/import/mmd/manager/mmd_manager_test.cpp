@@ -401,6 +401,33 @@ TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
     EXPECT_EQ(refreshes, 3);
 }
 
+// A copy that breaks off, as on a full disk, must leave no cut file in the list: it could neither be played nor, being
+// "in the list already", imported again.
+TEST_F(MMDCache, AMotionOrSoundWhoseCopyFailsLeavesNothingInTheListAndCanBeImportedAgain) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    for (const fs::path& folder : {KuvoLab::MMDModel::VMD_PATH(), KuvoLab::MMDModel::MMD_VOICE_PATH()}) {
+        SCOPED_TRACE(folder.string());
+        tips.clear();
+        refreshes = 0;
+        const fs::path file = File(folder == KuvoLab::MMDModel::VMD_PATH() ? "dance.vmd" : "song.wav");
+        FailNextWrite(file.filename().string());
+        manager->ImportFlatFile(file, folder, true);
+        EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+        ASSERT_THAT(tips, testing::SizeIs(1));
+        EXPECT_EQ(tips[0],
+                  "“" + file.filename().string() + "”没有导入：设备存储写不进去，可能空间不足。请腾出空间后重试");
+        EXPECT_EQ(refreshes, 0);
+        EXPECT_THAT(folder == KuvoLab::MMDModel::VMD_PATH() ? cache.GetVMDList() : cache.GetMMDVoiceList(), IsEmpty());
+        EXPECT_THAT(ListFolder(folder), IsEmpty()) << "nothing half-written stays";
+
+        manager->ImportFlatFile(file, folder, true);
+        EXPECT_THAT(TakeErrors(), IsEmpty());
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_EQ(ReadTextFile(folder / file.filename()), "data");
+    }
+}
+
 /// Cached models, motions and sounds loaded into the default scene through the menu's events.
 class MMDLoads : public MMDCache {
 protected:
