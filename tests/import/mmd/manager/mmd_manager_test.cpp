@@ -1184,6 +1184,52 @@ TEST_F(MMDLoads, ASavedSceneKeepsTheCameraMotionThatFollowsHerDance) {
     EXPECT_NEAR(seen(0).first, 35, 0.01f) << "and it plays from its start";
 }
 
+// A saved work reads its dance and camera motion from the lists again. One that has left the list since, by a delete
+// or with the data folder cleared, is said on screen as the work opens, rather than missing without a word.
+TEST_F(MMDLoads, ASavedSceneSaysWhichOfItsMotionsHaveLeftTheLists) {
+    const Ref<SceneObject> figure = LoadFigure();
+    const MMDNode lift = Motion(), dolly = CameraMotion();
+    EventManager::Post(MMDEvent::LOAD_VMD, lift);
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    const fs::path saved = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(saved.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    ASSERT_TRUE(fs::exists(saved));
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    const auto reopen = [&](const char* awaited) {
+        tips.clear();
+        Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+        RunFrames(3);
+        pb::LoadKuvoScene load;
+        load.set_path(saved.string());
+        Queue(pb::Command::LoadKuvoScene, load);
+        RunUntil([&] { return !tips.empty(); }, awaited);
+        RunFrames(3);
+    };
+
+    // The camera motion leaves the list; the dance, which the figure dances, cannot.
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
+    RunFrames();
+    ASSERT_FALSE(fs::exists(dolly.modelPath));
+    reopen("the camera motion's absence said");
+    EXPECT_THAT(tips,
+                ElementsAre("作品里的镜头“dolly.vmd”已不在 镜头 列表里，视图没有跟着它走：请重新导入它，再添加镜头"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("dolly.vmd")));
+    EXPECT_THAT(SceneObject::FindAll<MMD_VmdCameraLoad>(), IsEmpty());
+
+    // The dance gone too, with the data folder cleared: the figure stands as she was saved.
+    fs::remove(lift.modelPath);
+    reopen("the dance's absence said");
+    EXPECT_THAT(tips,
+                ElementsAre("作品里“Figure”的动画“lift.vmd”已不在 动画 列表里，角色保持保存时的姿势：请重新导入它，"
+                            "再添加动画"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("lift.vmd")));
+}
+
 TEST_F(MMDLoads, AFrameReachedBySeekingShowsTheCameraOfThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
