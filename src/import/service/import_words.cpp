@@ -30,6 +30,7 @@ constexpr Cause kCauses[] = {
     {"is a camera motion, with no keys of a figure", "这是镜头动画，没有角色骨骼或表情的关键帧",
      "镜头动画请在 镜头 里导入"},
     {"is a figure's motion, with no camera keys", "这是角色动画，没有镜头的关键帧", "角色动画请在 动画 里导入"},
+    {"has no camera keys", "文件里没有镜头的关键帧", "角色动画请在 动画 里导入"},
     {"FBX camera motions are not converted", "FBX文件里的镜头动画在这里不能转换",
      "请导出为MMD镜头动画（.vmd），在 镜头 的 MMD 里导入"},
     {"could not be unpacked", "压缩包无法解开", "请确认压缩包完整后重试"},
@@ -40,6 +41,7 @@ constexpr Cause kCauses[] = {
     {"cut short", "文件不完整，可能没有下载或复制完", "请重新下载或复制这个文件"},
     {"ends early", "文件不完整，可能没有下载或复制完", "请重新下载或复制这个文件"},
     {"The file ends", "文件不完整，可能没有下载或复制完", "请重新下载或复制这个文件"},
+    {"The motion ends inside", "文件不完整，可能没有下载或复制完", "请重新下载或复制这个文件"},
     {"could not be read", "文件已损坏，或者不是这里能读取的格式", "请用制作它的软件重新导出"},
     {"cannot be read", "文件已损坏，或者不是这里能读取的格式", "请用制作它的软件重新导出"},
 };

@@ -156,12 +156,15 @@ void VMD::LoadFromStream(BinaryReader& reader) {
         SortStably(CameraFrames, &CameraKeyFrame::Frame);
         read(Section::Lights, LightFrames);
         SortStably(LightFrames, &LightKeyFrame::Frame);
-        if (MMDReaderUtil::Eof(reader)) return;
-        read(Section::SelfShadows, SelfShadowKeyFrames);
-        SortStably(SelfShadowKeyFrames, &SelfShadowKeyFrame::Frame);
-        if (MMDReaderUtil::Eof(reader)) return;
-        read(Section::IK, IKFrames);
-        if (!MMDReaderUtil::Eof(reader)) LogWarning("データの最後に不明な部分があります");
+        // Older makers end the file after its lights, or after its self-shadows: such a file is whole.
+        if (!MMDReaderUtil::Eof(reader)) {
+            read(Section::SelfShadows, SelfShadowKeyFrames);
+            SortStably(SelfShadowKeyFrames, &SelfShadowKeyFrame::Frame);
+        }
+        if (!MMDReaderUtil::Eof(reader)) {
+            read(Section::IK, IKFrames);
+            if (!MMDReaderUtil::Eof(reader)) LogWarning("データの最後に不明な部分があります");
+        }
     } catch (const std::exception& error) {
         LogWarning("VMD読み込みエラー{}", error.what());
         at.kept = kept();

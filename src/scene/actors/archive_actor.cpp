@@ -16,6 +16,7 @@
 #include "common/utils/rig_maintenance.h"
 #include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "import/mmd/manager/mmd_manager.h"
 #include "import/mmd/manager/mmd_node.h"
@@ -261,7 +262,11 @@ void ArchiveActor::UnpackMotion(const std::string& file, const std::string& came
     const Ref<MMDComponent> figure = GetComponentInChildren<MMDComponent>(Inactive::Include);
     if (!figure) return LogError("{} plays the motion {}, but is no MMD figure", GetName(), file);
     if (!std::filesystem::is_regular_file(file)) {
-        return LogError("The motion {} of {} is not there any more; the figure keeps its pose", file, GetName());
+        LogError("The motion {} of {} is not there any more; the figure keeps its pose", file, GetName());
+        return EventManager::Post(
+            UIEvent::SHOW_TIPS,
+            fmt::format("作品里“{}”的动画“{}”已不在 动画 列表里，角色保持保存时的姿势：请重新导入它，再添加动画",
+                        figure->GetObject().name, std::filesystem::path(file).filename().string()));
     }
     StartRoutine(PutMotionOn(figure->GetObject(), file, cameraFile, reopening));
 }
@@ -272,7 +277,11 @@ Routine ArchiveActor::PutMotionOn(Ref<SceneObject> figure, std::string file, std
     // The camera motion follows the dance's clock, so it can ride only once the dance is back on her.
     if (cameraFile.empty()) co_return;
     if (!std::filesystem::is_regular_file(cameraFile)) {
-        co_return LogError("The camera motion {} of {} is not there any more; the view stays", cameraFile, GetName());
+        LogError("The camera motion {} of {} is not there any more; the view stays", cameraFile, GetName());
+        co_return EventManager::Post(
+            UIEvent::SHOW_TIPS,
+            fmt::format("作品里的镜头“{}”已不在 镜头 列表里，视图没有跟着它走：请重新导入它，再添加镜头",
+                        std::filesystem::path(cameraFile).filename().string()));
     }
     EventManager::Post(KuvoLab::MMDEvent::LOAD_CAM_VMD,
                        KuvoLab::MMDNode{std::filesystem::path(cameraFile).filename().string(), cameraFile, {}});

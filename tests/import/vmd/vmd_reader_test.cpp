@@ -81,15 +81,20 @@ TEST(MotionFiles, LeaveOutKeysWhoseNumbersAreNotFinite) {
         {.bones = {{"センター", 0, {nan, 0, 0}}, {"センター", 10, {1, 2, 3}}, {"頭", 5, {}, Quat{inf, 0, 0, 1}}},
          .faces = {{"あ", 0, nan}, {"あ", 10, 1}},
          .cameras = {{.frame = 0, .distance = inf}, {.frame = 10, .distance = -20}}});
-    std::optional<VMD> motion;
-    const auto lines = Logged([&] { motion = Load(file); });
-    EXPECT_THAT(lines, testing::ElementsAre(testing::HasSubstr("4")));
-    ASSERT_EQ(motion->BoneKeyFrames.size(), 1u);
-    EXPECT_EQ(motion->BoneKeyFrames[0].FrameNumber, 10);
-    ASSERT_EQ(motion->FaceKeyFrames.size(), 1u);
-    EXPECT_EQ(motion->FaceKeyFrames[0].FrameNumber, 10u);
-    ASSERT_EQ(motion->CameraFrames.size(), 1u);
-    EXPECT_EQ(motion->CameraFrames[0].Frame, 10);
+    // Most files end after their lights or their self-shadows, without the later counts; they are whole all the same.
+    for (const size_t countsLeftOut : {0, 1, 2}) {
+        SCOPED_TRACE(countsLeftOut);
+        std::optional<VMD> motion;
+        const auto lines = Logged([&] { motion = Load(Bytes(file.begin(), file.end() - 4 * countsLeftOut)); });
+        EXPECT_THAT(lines, testing::ElementsAre(testing::HasSubstr("4")));
+        EXPECT_FALSE(motion->EndedEarly);
+        ASSERT_EQ(motion->BoneKeyFrames.size(), 1u);
+        EXPECT_EQ(motion->BoneKeyFrames[0].FrameNumber, 10);
+        ASSERT_EQ(motion->FaceKeyFrames.size(), 1u);
+        EXPECT_EQ(motion->FaceKeyFrames[0].FrameNumber, 10u);
+        ASSERT_EQ(motion->CameraFrames.size(), 1u);
+        EXPECT_EQ(motion->CameraFrames[0].Frame, 10);
+    }
 }
 
 TEST(MotionFiles, SayWhereTheyWereCutAndHowMuchOfThatListWasRead) {

@@ -458,7 +458,22 @@ void MMDManager::ImportFlatFile(const fs::path& picked, const fs::path& cacheFol
     }
     fs::create_directories(cacheFolder);
     if (fs::exists(target)) return Tell(fmt::format("“{}”已在列表中，没有再次导入", target.filename().string()));
-    fs::copy_file(picked, target);
+    // Written beside and renamed: a copy that breaks off would leave a cut file in the list, which could neither be
+    // played nor imported again.
+    const std::string name = picked.filename().string();
+    Bytes content;
+    try {
+        content = ReadFile(picked);
+    } catch (const std::exception& failure) {
+        const std::string reason = fmt::format("{} could not be imported: {}", name, failure.what());
+        return Tell(reason, UnreadInWords(picked, name, "没有导入", reason));
+    }
+    try {
+        WriteFile(target, content);
+    } catch (const std::exception& failure) {
+        return Tell(fmt::format("{} could not be copied into the cache: {}", name, failure.what()),
+                    fmt::format("“{}”没有导入：设备存储写不进去，可能空间不足。请腾出空间后重试", name));
+    }
     EventManager::Post(MMDEvent::REFRESH_MMD_VIEW);
     SayImported(target.filename().string(), cacheFolder);
 }
@@ -576,7 +591,11 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         hasSavedCamera_ = true;
         isFirstLoad = false;
     }
-    for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) other->SetEnabled(false);
+    std::vector<Ref<MMD_VmdCameraLoad>> stopped;
+    for (const Ref<MMD_VmdCameraLoad>& other : SceneObject::FindAll<MMD_VmdCameraLoad>()) {
+        if (other->IsEnabled()) stopped.push_back(other);
+        other->SetEnabled(false);
+    }
     // A hidden figure still dances on the timeline, and a saved work brings her camera motion back with her.
     const std::vector<Ref<MMDComponent>> models = SceneObject::FindAll<MMDComponent>(Inactive::Include);
     if (models.empty()) return Tell("目前必须先有角色");
@@ -591,13 +610,27 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
         return Tell(fmt::format("角色“{}”还没有动画，镜头“{}”要跟着动画走：请先添加动画", models.front()->GetName(),
                                 node.modelName));
     }
+    // A camera motion that cannot be read changes nothing but what the screen says: the one that carried the view
+    // carries it on.
+    const auto refuse = [&](const std::exception& failure) {
+        for (const Ref<MMD_VmdCameraLoad>& other : stopped) {
+            if (other) other->SetEnabled(true);
+        }
+        Tell(failure.what(), UnreadInWords(node.modelPath, node.modelName, "无法作为镜头读取", failure.what()));
+    };
     const Ref<TolvanePlayer> player = (*dancer)->GetComponent<TolvanePlayer>();
-    Bytes data = ReadFile(node.modelPath);
+    Bytes data;
+    try {
+        data = ReadFile(node.modelPath);
+    } catch (const std::exception& failure) {
+        return refuse(failure);
+    }
     BindMotionPlayer(player->GetObject(), player);
 
     const std::string centreName = node.modelName + "_MMD_CAM";
     Ref<SceneObject> centre = SceneObject::Find(centreName);
-    if (!centre) centre = SceneObject::Create(centreName);
+    const bool madeCentre = !centre;
+    if (madeCentre) centre = SceneObject::Create(centreName);
     centre->GetTransform().SetPosition({});
     centre->GetTransform().SetRotation(Quat{});
     Ref<MMD_VmdCameraLoad> loader = centre->GetComponentInChildren<MMD_VmdCameraLoad>(Inactive::Include);
@@ -633,12 +666,13 @@ void MMDManager::LoadCamVMD(const MMDNode& node) {
     player->JumpToFrame(0);
     try {
         loader->init();
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // A motion that cannot be baked must not keep the main camera inside its rig.
         loader->SetEnabled(false);
         view.SetParent(viewParent, Keep::World);
         view.SetWorldPose(viewPose);
-        throw;
+        if (madeCentre) centre->Destroy();
+        return refuse(failure);
     }
     ride_ = loader;
     rideClock_ = player;

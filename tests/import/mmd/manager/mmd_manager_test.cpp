@@ -402,6 +402,33 @@ TEST_F(MMDCache, CopiesMotionsAndSoundsOnceAndListsThemInAnyCase) {
     EXPECT_EQ(refreshes, 3);
 }
 
+// A copy that breaks off, as on a full disk, must leave no cut file in the list: it could neither be played nor, being
+// "in the list already", imported again.
+TEST_F(MMDCache, AMotionOrSoundWhoseCopyFailsLeavesNothingInTheListAndCanBeImportedAgain) {
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    for (const fs::path& folder : {KuvoLab::MMDModel::VMD_PATH(), KuvoLab::MMDModel::MMD_VOICE_PATH()}) {
+        SCOPED_TRACE(folder.string());
+        tips.clear();
+        refreshes = 0;
+        const fs::path file = File(folder == KuvoLab::MMDModel::VMD_PATH() ? "dance.vmd" : "song.wav");
+        FailNextWrite(file.filename().string());
+        manager->ImportFlatFile(file, folder, true);
+        EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+        ASSERT_THAT(tips, testing::SizeIs(1));
+        EXPECT_EQ(tips[0],
+                  "“" + file.filename().string() + "”没有导入：设备存储写不进去，可能空间不足。请腾出空间后重试");
+        EXPECT_EQ(refreshes, 0);
+        EXPECT_THAT(folder == KuvoLab::MMDModel::VMD_PATH() ? cache.GetVMDList() : cache.GetMMDVoiceList(), IsEmpty());
+        EXPECT_THAT(ListFolder(folder), IsEmpty()) << "nothing half-written stays";
+
+        manager->ImportFlatFile(file, folder, true);
+        EXPECT_THAT(TakeErrors(), IsEmpty());
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_EQ(ReadTextFile(folder / file.filename()), "data");
+    }
+}
+
 /// Cached models, motions and sounds loaded into the default scene through the menu's events.
 class MMDLoads : public MMDCache {
 protected:
@@ -1249,6 +1276,52 @@ TEST_F(MMDLoads, ASavedSceneKeepsTheCameraMotionThatFollowsHerDance) {
     EXPECT_NEAR(seen(0).first, 35, 0.01f) << "and it plays from its start";
 }
 
+// A saved work reads its dance and camera motion from the lists again. One that has left the list since, by a delete
+// or with the data folder cleared, is said on screen as the work opens, rather than missing without a word.
+TEST_F(MMDLoads, ASavedSceneSaysWhichOfItsMotionsHaveLeftTheLists) {
+    const Ref<SceneObject> figure = LoadFigure();
+    const MMDNode lift = Motion(), dolly = CameraMotion();
+    EventManager::Post(MMDEvent::LOAD_VMD, lift);
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, dolly);
+    const fs::path saved = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(saved.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    ASSERT_TRUE(fs::exists(saved));
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    const auto reopen = [&](const char* awaited) {
+        tips.clear();
+        Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+        RunFrames(3);
+        pb::LoadKuvoScene load;
+        load.set_path(saved.string());
+        Queue(pb::Command::LoadKuvoScene, load);
+        RunUntil([&] { return !tips.empty(); }, awaited);
+        RunFrames(3);
+    };
+
+    // The camera motion leaves the list; the dance, which the figure dances, cannot.
+    EventManager::Post(MMDEvent::DELETE_CAM_VMD, dolly);
+    RunFrames();
+    ASSERT_FALSE(fs::exists(dolly.modelPath));
+    reopen("the camera motion's absence said");
+    EXPECT_THAT(tips,
+                ElementsAre("作品里的镜头“dolly.vmd”已不在 镜头 列表里，视图没有跟着它走：请重新导入它，再添加镜头"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("dolly.vmd")));
+    EXPECT_THAT(SceneObject::FindAll<MMD_VmdCameraLoad>(), IsEmpty());
+
+    // The dance gone too, with the data folder cleared: the figure stands as she was saved.
+    fs::remove(lift.modelPath);
+    reopen("the dance's absence said");
+    EXPECT_THAT(tips,
+                ElementsAre("作品里“Figure”的动画“lift.vmd”已不在 动画 列表里，角色保持保存时的姿势：请重新导入它，"
+                            "再添加动画"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("lift.vmd")));
+}
+
 TEST_F(MMDLoads, AFrameReachedBySeekingShowsTheCameraOfThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
@@ -1336,6 +1409,54 @@ TEST_F(MMDLoads, ACameraMotionThatCannotBeBakedGivesTheViewBack) {
                                                       test::WriteMotion({.bones = {{"左腕", 0, {}, {}}}})));
     EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
     EXPECT_EQ(View().Parent(), home);
+}
+
+// Picking a camera motion that cannot be read changes nothing but the words on screen: the one that carried the view
+// carries it on, through the whole of its dolly.
+TEST_F(MMDLoads, ACameraMotionThatCannotBeReadIsSaidOnScreenAndTheOneBeforeItPlaysOn) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    EventManager::Post(MMDEvent::LOAD_CAM_VMD, CameraMotion());
+    const Ref<MMD_VmdCameraLoad> dolly = SceneObject::FindAll<MMD_VmdCameraLoad>().front();
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+
+    const Bytes body = test::WriteMotion({.bones = {{"左腕", 0, {}, {}}}});
+    const Bytes cut = test::WriteMotion({.cameras = {{.frame = 0}, {.frame = 10}}});
+    struct Case {
+        const char* name;
+        Bytes content;
+        bool gone;
+        const char* onScreen;
+    };
+    const Case cases[] = {
+        {"body.vmd", body, false, "“body.vmd”无法读取：文件里没有镜头的关键帧。角色动画请在 动画 里导入"},
+        {"cut.vmd", Bytes(cut.begin(), cut.begin() + 50 + 4 + 4 + 4 + 61 + 30), false,
+         "“cut.vmd”无法读取：文件不完整，可能没有下载或复制完。请重新下载或复制这个文件"},
+        {"gone.vmd", cut, true, "“gone.vmd”无法作为镜头读取：文件已经不在了，请重新导入它"},
+    };
+    for (const Case& unread : cases) {
+        SCOPED_TRACE(unread.name);
+        tips.clear();
+        const MMDNode node = Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), unread.name, unread.content);
+        if (unread.gone) fs::remove(node.modelPath);
+        EventManager::Post(MMDEvent::LOAD_CAM_VMD, node);
+        RunFrames(2);
+        EXPECT_THAT(tips, ElementsAre(unread.onScreen));
+        EXPECT_THAT(TakeErrors(), testing::SizeIs(1));
+        EXPECT_FALSE(SceneObject::Find(node.modelName + "_MMD_CAM")) << "no rig is left behind";
+        ASSERT_TRUE(dolly);
+        EXPECT_TRUE(dolly->IsEnabled());
+        EXPECT_EQ(View().Parent(), &dolly->GetTransform());
+        // Halfway through the dolly the lens has widened from 35 degrees towards 60, as before the pick.
+        AnimCom::Seek(4);
+        RunFrames(2);
+        EXPECT_GT(World::Com<LayerCom>()->cameraMain()->fieldOfView, 40);
+        EXPECT_LT(World::Com<LayerCom>()->cameraMain()->fieldOfView, 55);
+        AnimCom::Seek(0);
+        RunFrames(2);
+    }
 }
 
 TEST_F(MMDLoads, ACameraMotionLoadedInALaterSceneGivesTheViewBackOnDelete) {
