@@ -219,6 +219,12 @@ void OptModelIkCom::UpdateBoneActive() {
     ikCom->fk->Show(isRenderObject && (!ikCom->isShowSkin || modeHasBones));
 }
 
+void OptModelIkCom::OnUpdateSkinActive(bool isShow) {
+    if (!ikCom) return;
+    ikCom->SetSkinActive(isShow);
+    UpdateBoneActive();
+}
+
 std::pair<int, int> OptModelIkCom::GetShowBoneRange() const {
     const int count = static_cast<int>(fkPoints.size());
     switch (curShowBoneType) {

@@ -132,7 +132,8 @@ public:
     void UpdateBoneLimitInfo(BonePath /*path*/) {}
     void ResetPose() {}
     void SetIKLockStatus(bool isLock);
-    void OnUpdateSkinActive(bool /*isShow*/) {}
+    /// Shows or hides the bound actor's skin; her bone handles show while it is hidden, whatever the mode.
+    void OnUpdateSkinActive(bool isShow);
 
     // ---- Drawing
 
