@@ -231,6 +231,8 @@ Shared<BonePoint> OptModelIkCom::PalmAt(Vec3 mousePos, const Camera& view) const
 Ref<Transform> OptModelIkCom::GetNearestCircle(Vec3 mousePos) {
     if (!ikCom) return nullptr;
     if (inputCom->curCtrlLayer() != CtrlLayer::Subline) isSelectBigRadius = isSelectLittleRadius = false;
+    // A hidden figure shows neither, and a press where they would be must not carry her off unseen.
+    if (!ikCom->IsEnabled() || !ikCom->GetObject().IsActiveInHierarchy()) return nullptr;
     const Ref<Camera> view = layerCom->mainCamera();
     if (!view) return nullptr;
     const Ray ray = view->ScreenPointToRay({mousePos.x, mousePos.y});

@@ -408,6 +408,32 @@ TEST_F(HandlesByTouch, AControlInAHiddenLayerIsNotPulled) {
     EXPECT_GT(Distance(hand.Position(), before), 0.05f);
 }
 
+TEST_F(HandlesByTouch, AHiddenFigureTakesNoPressOnHerRingOrHerCentreDisc) {
+    Transform& root = actor.GetTransform();
+    const auto rim = [&] { return Screen(root.Position() + root.Right() * handles.bigRadius * 1.08f); };
+    const auto centre = [&] { return Screen(actor.Rig()->GetTransform().Position()); };
+    const auto setShown = [&](bool isShown) {
+        pb::EditCurSelectNodes request;
+        request.set_opertype(pb::EditCurSelectNodes::SetActive);
+        request.set_optbool(isShown);
+        Send(request);
+        RunFrames(3);
+    };
+    setShown(false);
+    ASSERT_FALSE(actor.GetObject().IsActiveInHierarchy());
+    for (const auto& [what, at] : {std::pair{"the ring", rim()}, std::pair{"the centre disc", centre()}}) {
+        const Vec3 before = root.Position();
+        Slide(at, {80, 0});
+        EXPECT_EQ(root.Position(), before) << what;
+        EXPECT_FALSE(World::Com<ModelSublineCom>()->IsTargetObj(root)) << what;
+    }
+
+    setShown(true);
+    const Vec3 before = root.Position();
+    Slide(rim(), {80, 0});
+    EXPECT_GT(Distance(root.Position(), before), 0.1f) << "shown again, she slides";
+}
+
 // A locked layer keeps its controls where they are, also the one that the gizmo was on when the layer was locked.
 TEST_F(HandlesByTouch, AControlInALockedLayerStaysWhereItIs) {
     const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
