@@ -112,7 +112,7 @@ public:
     void SetTarget(Ref<Transform> actor);
     /// Whether the bound rig is the actor's own.
     bool IsTargetObj(const Transform& actor) const;
-    /// Detaches the gizmo and clears the point selection.
+    /// Clears the point selection and takes the gizmo off the handle that it holds; an object keeps it.
     void SetCurShowBoneType(ShowBoneType type);
     /// Playback, recording and captures switch the overlay off while they run.
     void SetActive(bool isShow);

@@ -89,6 +89,23 @@ TEST_F(HandlesByTouch, AFingerOnTheHandDragsItAndAnFkBoneIsTurned) {
     EXPECT_THAT(ModesSent(), testing::Contains(pb::Rotate));
 }
 
+// A mode may hide the handle that the gizmo holds, and takes the gizmo off it; what else it holds keeps it.
+TEST_F(HandlesByTouch, AModeChangeTakesTheGizmoOffAHandleButNotOffHerRing) {
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Slide(DiscOf(IKtype::LeftHand), {0, 0});
+    ASSERT_TRUE(gizmo.IsTargetObj(actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform()));
+    Send<pb::SetBoneShowMode>(R"({"mode": "Fk"})");
+    EXPECT_FALSE(gizmo.targetObj) << "the hand's control is hidden";
+
+    Transform& root = actor.GetTransform();
+    Slide(Screen(root.Position() + root.Right() * handles.bigRadius * 1.08f), {0, 0});
+    ASSERT_TRUE(gizmo.IsTargetObj(root));
+    for (const char* mode : {"Ik", "Blend"}) {
+        Send<pb::SetBoneShowMode>(fmt::format(R"({{"mode": "{}"}})", mode).c_str());
+        EXPECT_TRUE(gizmo.IsTargetObj(root)) << mode;
+    }
+}
+
 // The handle mode decides which handles a person sees; pulling a control must not bring back the bones that the mode
 // hides.
 TEST_F(HandlesByTouch, BonesHiddenByTheControlsModeStayHiddenAfterAnEdit) {
@@ -221,6 +238,8 @@ TEST_F(HandlesByTouch, BonesAboveTheFloorKeepTheirPressFromEveryHeightOfTheView)
             view.SetPosition(eye);
             view.LookAt(std::string_view(viewName) == "front" ? hips : root.Position());
             Send<pb::SetBoneShowMode>(R"({"mode": "Blend"})");
+            // Each press finds no gizmo, as on a figure just picked: one on her ring would take it from above.
+            World::Com<ModelSublineCom>()->SetTarget(nullptr, {}, true, false);
             RunFrames(2);
             const Vec3 pressed = Screen(at());
             const Shared<BonePoint> bone = handles.GetNearestBone(pressed);
