@@ -453,6 +453,44 @@ TEST_F(HandlesByTouch, AHiddenFigureTakesNoPressOnHerRingOrHerCentreDisc) {
     EXPECT_GT(Distance(root.Position(), before), 0.1f) << "shown again, she slides";
 }
 
+TEST_F(HandlesByTouch, HandlesThatTheDisplaySwitchesLeaveOutTakeNoPress) {
+    const int shown = Ask<pb::SwitchDisplay>(R"({"operType": "GetData", "cameraIndex": 0})").distype();
+    const auto display = [&](int mask) {
+        pb::SwitchDisplay request;
+        request.set_opertype(pb::SwitchDisplay::SetData);
+        request.set_cameraindex(0);
+        request.set_distype(mask);
+        Send(request);
+        RunFrames(2);
+    };
+    const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    Transform& root = actor.GetTransform();
+    const Vec3 disc = DiscOf(IKtype::LeftHand);
+    const Vec3 rim = Screen(root.Position() + root.Right() * handles.bigRadius * 1.08f);
+    const Vec3 forearm = Screen(
+        Lerp(Bone(actor, HumanBone::LeftLowerArm).Position(), Bone(actor, HumanBone::LeftHand).Position(), 0.5f));
+
+    display(shown & ~(1 << pb::SwitchDisplay::IK));
+    const Vec3 handBefore = hand.Position(), rootBefore = root.Position();
+    Slide(disc, {0, 60});
+    EXPECT_THAT(hand.Position(), IsNear(handBefore)) << "the hand's disc";
+    Slide(rim, {80, 0});
+    EXPECT_EQ(root.Position(), rootBefore) << "her ring";
+
+    display(shown & ~(1 << pb::SwitchDisplay::FK));
+    Send<pb::SetBoneShowMode>(R"({"mode": "Fk"})");
+    Slide(forearm, {0, 0});
+    EXPECT_FALSE(World::Com<ModelSublineCom>()->IsTargetObj(Bone(actor, HumanBone::LeftLowerArm))) << "the forearm";
+    EXPECT_THAT(ModesSent(), testing::Not(testing::Contains(pb::Rotate)));
+
+    display(shown);
+    Slide(forearm, {0, 0});
+    EXPECT_TRUE(World::Com<ModelSublineCom>()->IsTargetObj(Bone(actor, HumanBone::LeftLowerArm))) << "shown again";
+    Send<pb::SetBoneShowMode>(R"({"mode": "Blend"})");
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), handBefore), 0.05f) << "shown again, the hand follows";
+}
+
 // A locked layer keeps its controls where they are, also the one that the gizmo was on when the layer was locked.
 TEST_F(HandlesByTouch, AControlInALockedLayerStaysWhereItIs) {
     const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
