@@ -437,6 +437,8 @@ void OptModelIkCom::OnTranSelectHistory(const std::any& obj) {
         if (!info->tran) return;
         if (info->gizmo) {
             selectCom->OnOptSelect(*info->tran, info->objType, info->maskMode, info->updatePos, true);
+            // With the mode it had: a pick that turned the gizmo to Rotate is undone with its turn.
+            if (modelSublineCom->transformType != info->mode) modelSublineCom->SetOptType(info->mode, true);
             // A handle that was picked, then dragged, is recorded as the gizmo's target. It comes back marked as
             // picked, as it was, or the gizmo would sit on a handle drawn as not chosen.
             const Shared<BonePoint> point = ikCom ? PointHandledBy(fkPoints, *info->tran, info->objType) : nullptr;

@@ -373,6 +373,22 @@ TEST_F(HandlesByTouch, UndoingAPickGivesBackThePreviousHandleAsChosen) {
     EXPECT_TRUE(gizmo.IsTargetObj(forearm->GetTransform()));
 }
 
+// A hand pulled by the move gizmo, then a shoulder picked, which turns the gizmo to Rotate: undo gives the hand back
+// with the gizmo that it had.
+TEST_F(HandlesByTouch, UndoingAPickGivesBackTheGizmoModeOfTheHandleBefore) {
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    ASSERT_EQ(gizmo.transformType, pb::Move);
+    Slide(DiscOf(IKtype::RightShoulder), {0, 0});
+    ASSERT_EQ(gizmo.transformType, pb::Rotate);
+    received.clear();
+    World::Com<OperStackCom>()->Undo();
+    RunFrames(2);
+    EXPECT_TRUE(gizmo.IsTargetObj(actor.Rig()->GetIK(IKtype::LeftHand)->GetControl()));
+    EXPECT_EQ(gizmo.transformType, pb::Move);
+    EXPECT_THAT(ModesSent(), testing::ElementsAre(pb::Move)) << "the host's buttons follow";
+}
+
 // A scene saved with a figure selected opens with her controls at hand: picked again, her hand follows the finger.
 TEST_F(HandlesByTouch, AFigureSelectedWhenSavedKeepsHerControlsInTheReopenedScene) {
     ASSERT_EQ(handles.ikCom, actor.Rig());
