@@ -111,6 +111,11 @@ Shared<BonePoint> PointHandledBy(const std::vector<Shared<BonePoint>>& points, c
 // ---- Hit tests
 
 bool OptModelIkCom::IsSelect(Vec3 mousePos) {
+    // Switched off, as while a motion plays or a dialog is up, the overlay shows nothing and takes no press.
+    if (!isRenderObject) {
+        curClickBone = nullptr;
+        return false;
+    }
     curClickBone = GetNearestBone(mousePos);
     if (curClickBone && YieldsToTheRing(*curClickBone, mousePos)) curClickBone = nullptr;
     return curClickBone || GetNearestCircle(mousePos);

@@ -469,6 +469,24 @@ TEST_F(HandlesByTouch, AHiddenFigureTakesNoPressOnHerRingOrHerCentreDisc) {
     EXPECT_GT(Distance(root.Position(), before), 0.1f) << "shown again, she slides";
 }
 
+TEST_F(HandlesByTouch, HandlesTakeNoPressWhileTheOverlayIsSwitchedOff) {
+    const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    Transform& root = actor.GetTransform();
+    const Vec3 disc = DiscOf(IKtype::LeftHand);
+    const Vec3 rim = Screen(root.Position() + root.Right() * handles.bigRadius * 1.08f);
+    handles.SetActive(false);
+    RunFrames(2);
+    const Vec3 handBefore = hand.Position(), rootBefore = root.Position();
+    Slide(disc, {0, 60});
+    EXPECT_THAT(hand.Position(), IsNear(handBefore)) << "the hand's disc";
+    Slide(rim, {80, 0});
+    EXPECT_EQ(root.Position(), rootBefore) << "her ring";
+
+    handles.SetActive(true);
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), handBefore), 0.05f) << "switched on again, the hand follows";
+}
+
 TEST_F(HandlesByTouch, HandlesThatTheDisplaySwitchesLeaveOutTakeNoPress) {
     const int shown = Ask<pb::SwitchDisplay>(R"({"operType": "GetData", "cameraIndex": 0})").distype();
     const auto display = [&](int mask) {
