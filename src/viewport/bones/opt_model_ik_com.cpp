@@ -203,7 +203,11 @@ bool OptModelIkCom::IsTargetObj(const Transform& actor) const {
 
 void OptModelIkCom::SetCurShowBoneType(ShowBoneType type) {
     curShowBoneType = type;
-    modelSublineCom->SetTarget(nullptr, {}, true, false);
+    // The mode may hide the handle that the gizmo holds; an object that it holds stays where the mode cannot reach it.
+    const Ref<Transform> held = modelSublineCom->targetObj;
+    if (!held || held->GetComponent<IKCtrl>() || held->GetComponent<FKBone>()) {
+        modelSublineCom->SetTarget(nullptr, {}, true, false);
+    }
     ClearCurSelectBone();
     UpdateBoneActive();
 }
@@ -217,6 +221,12 @@ void OptModelIkCom::UpdateBoneActive() {
     if (!ikCom) return;
     const bool modeHasBones = curShowBoneType == ShowBoneType::FK || curShowBoneType == ShowBoneType::BLEND;
     ikCom->fk->Show(isRenderObject && (!ikCom->isShowSkin || modeHasBones));
+}
+
+void OptModelIkCom::OnUpdateSkinActive(bool isShow) {
+    if (!ikCom) return;
+    ikCom->SetSkinActive(isShow);
+    UpdateBoneActive();
 }
 
 std::pair<int, int> OptModelIkCom::GetShowBoneRange() const {

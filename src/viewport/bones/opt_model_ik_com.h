@@ -112,7 +112,7 @@ public:
     void SetTarget(Ref<Transform> actor);
     /// Whether the bound rig is the actor's own.
     bool IsTargetObj(const Transform& actor) const;
-    /// Detaches the gizmo and clears the point selection.
+    /// Clears the point selection and takes the gizmo off the handle that it holds; an object keeps it.
     void SetCurShowBoneType(ShowBoneType type);
     /// Playback, recording and captures switch the overlay off while they run.
     void SetActive(bool isShow);
@@ -132,7 +132,8 @@ public:
     void UpdateBoneLimitInfo(BonePath /*path*/) {}
     void ResetPose() {}
     void SetIKLockStatus(bool isLock);
-    void OnUpdateSkinActive(bool /*isShow*/) {}
+    /// Shows or hides the bound actor's skin; her bone handles show while it is hidden, whatever the mode.
+    void OnUpdateSkinActive(bool isShow);
 
     // ---- Drawing
 

@@ -6,6 +6,7 @@
 #include "actor/rig/ik/ik_component.h"
 #include "actor/rig/ik/ik_ctrl.h"
 #include "common/models/mod_model.h"
+#include "core/layers.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/undo/commits.h"
 #include "core/undo/oper_stack_com.h"
@@ -110,6 +111,11 @@ Shared<BonePoint> PointHandledBy(const std::vector<Shared<BonePoint>>& points, c
 // ---- Hit tests
 
 bool OptModelIkCom::IsSelect(Vec3 mousePos) {
+    // Switched off, as while a motion plays or a dialog is up, the overlay shows nothing and takes no press.
+    if (!isRenderObject) {
+        curClickBone = nullptr;
+        return false;
+    }
     curClickBone = GetNearestBone(mousePos);
     if (curClickBone && YieldsToTheRing(*curClickBone, mousePos)) curClickBone = nullptr;
     return curClickBone || GetNearestCircle(mousePos);
@@ -156,7 +162,9 @@ Shared<BonePoint> OptModelIkCom::GetNearestBone(Vec3 mousePos) {
 
     Shared<BonePoint> result;
     if (start < ikStartIndex) {
-        if (const Ref<Transform> bone = ikCom->fk->GetNearestBone(mousePos)) {
+        // Bones that the view's display switches leave out are not there to press.
+        const bool showsBones = HasLayer(view->cullingMask, Layer::kFkHandles);
+        if (const Ref<Transform> bone = showsBones ? ikCom->fk->GetNearestBone(mousePos) : nullptr) {
             const auto found = std::ranges::find_if(fkPoints, [&](const Shared<BonePoint>& point) {
                 return point->optType == OptType::FK && point->tran.Get() == bone.Get();
             });
@@ -191,8 +199,11 @@ Shared<BonePoint> OptModelIkCom::GetNearestBone(Vec3 mousePos) {
 bool OptModelIkCom::IsPickable(const BonePoint& point) const {
     if (point.optType != OptType::IK || !point.ik || point.circle.empty() || point.ring.size() < 2) return false;
     const IKCtrl& control = *point.ik;
-    // A control that is not drawn, as one of a hidden layer, takes no press: it would be pulled unseen.
-    return control.canOpt && control.active && !control.lockInDisplayer && IsVisible(point);
+    // A control that is not drawn, as one of a hidden layer or while the view's display switches leave the controls
+    // out, takes no press: it would be pulled unseen.
+    const Ref<Camera> view = layerCom->mainCamera();
+    return control.canOpt && control.active && !control.lockInDisplayer && IsVisible(point) && view &&
+           HasLayer(view->cullingMask, Layer::kIkHandles);
 }
 
 Shared<BonePoint> OptModelIkCom::PalmAt(Vec3 mousePos, const Camera& view) const {
@@ -231,8 +242,10 @@ Shared<BonePoint> OptModelIkCom::PalmAt(Vec3 mousePos, const Camera& view) const
 Ref<Transform> OptModelIkCom::GetNearestCircle(Vec3 mousePos) {
     if (!ikCom) return nullptr;
     if (inputCom->curCtrlLayer() != CtrlLayer::Subline) isSelectBigRadius = isSelectLittleRadius = false;
+    // A hidden figure shows neither, and a press where they would be must not carry her off unseen.
+    if (!ikCom->IsEnabled() || !ikCom->GetObject().IsActiveInHierarchy()) return nullptr;
     const Ref<Camera> view = layerCom->mainCamera();
-    if (!view) return nullptr;
+    if (!view || !HasLayer(view->cullingMask, Layer::kIkHandles)) return nullptr;
     const Ray ray = view->ScreenPointToRay({mousePos.x, mousePos.y});
     Transform& rigObject = ikCom->GetTransform();
 
@@ -429,6 +442,8 @@ void OptModelIkCom::OnTranSelectHistory(const std::any& obj) {
         if (!info->tran) return;
         if (info->gizmo) {
             selectCom->OnOptSelect(*info->tran, info->objType, info->maskMode, info->updatePos, true);
+            // With the mode it had: a pick that turned the gizmo to Rotate is undone with its turn.
+            if (modelSublineCom->transformType != info->mode) modelSublineCom->SetOptType(info->mode, true);
             // A handle that was picked, then dragged, is recorded as the gizmo's target. It comes back marked as
             // picked, as it was, or the gizmo would sit on a handle drawn as not chosen.
             const Shared<BonePoint> point = ikCom ? PointHandledBy(fkPoints, *info->tran, info->objType) : nullptr;

@@ -1,5 +1,6 @@
 #include "ui/views/left_bar.h"
 
+#include "actor/rig/fk/fk_componet.h"
 #include "actor/rig/ik/ik_component.h"
 #include "animation/commands/animation_com.h"
 #include "animation/recording/record_com.h"
@@ -230,6 +231,26 @@ TEST_F(LeftBarTest, ThePosingButtonCyclesFkIkAndMixed) {
         shown = label;
     }
     EXPECT_EQ(GlobalSettingModel::Instance().ikType, 2);
+}
+
+TEST_F(LeftBarTest, TheSkinToggleHidesTheSelectedFiguresSkinAndShowsHerBonesInTheControlsMode) {
+    SelectFigure();
+    IKComponent& rig = *World::Com<OptModelIkCom>()->ikCom;
+    const auto skinShown = [&rig] {
+        const std::vector<Ref<SkinnedMeshRenderer>> skins = rig.GetComponentsInChildren<SkinnedMeshRenderer>();
+        EXPECT_FALSE(skins.empty());
+        return std::ranges::all_of(skins, [](const Ref<SkinnedMeshRenderer>& skin) { return skin->IsEnabled(); });
+    };
+    Tap("混合");
+    Tap("FK");
+    ASSERT_FALSE(rig.fk->isShow) << "the controls alone";
+
+    Tap("蒙皮");
+    EXPECT_FALSE(skinShown());
+    EXPECT_TRUE(rig.fk->isShow) << "the bones show in her place";
+    Tap("蒙皮");
+    EXPECT_TRUE(skinShown());
+    EXPECT_FALSE(rig.fk->isShow);
 }
 
 TEST_F(LeftBarTest, TheSelectionRulesAreSentAndFollowTheService) {

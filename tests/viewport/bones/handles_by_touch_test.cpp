@@ -89,6 +89,23 @@ TEST_F(HandlesByTouch, AFingerOnTheHandDragsItAndAnFkBoneIsTurned) {
     EXPECT_THAT(ModesSent(), testing::Contains(pb::Rotate));
 }
 
+// A mode may hide the handle that the gizmo holds, and takes the gizmo off it; what else it holds keeps it.
+TEST_F(HandlesByTouch, AModeChangeTakesTheGizmoOffAHandleButNotOffHerRing) {
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Slide(DiscOf(IKtype::LeftHand), {0, 0});
+    ASSERT_TRUE(gizmo.IsTargetObj(actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform()));
+    Send<pb::SetBoneShowMode>(R"({"mode": "Fk"})");
+    EXPECT_FALSE(gizmo.targetObj) << "the hand's control is hidden";
+
+    Transform& root = actor.GetTransform();
+    Slide(Screen(root.Position() + root.Right() * handles.bigRadius * 1.08f), {0, 0});
+    ASSERT_TRUE(gizmo.IsTargetObj(root));
+    for (const char* mode : {"Ik", "Blend"}) {
+        Send<pb::SetBoneShowMode>(fmt::format(R"({{"mode": "{}"}})", mode).c_str());
+        EXPECT_TRUE(gizmo.IsTargetObj(root)) << mode;
+    }
+}
+
 // The handle mode decides which handles a person sees; pulling a control must not bring back the bones that the mode
 // hides.
 TEST_F(HandlesByTouch, BonesHiddenByTheControlsModeStayHiddenAfterAnEdit) {
@@ -221,6 +238,8 @@ TEST_F(HandlesByTouch, BonesAboveTheFloorKeepTheirPressFromEveryHeightOfTheView)
             view.SetPosition(eye);
             view.LookAt(std::string_view(viewName) == "front" ? hips : root.Position());
             Send<pb::SetBoneShowMode>(R"({"mode": "Blend"})");
+            // Each press finds no gizmo, as on a figure just picked: one on her ring would take it from above.
+            World::Com<ModelSublineCom>()->SetTarget(nullptr, {}, true, false);
             RunFrames(2);
             const Vec3 pressed = Screen(at());
             const Shared<BonePoint> bone = handles.GetNearestBone(pressed);
@@ -354,6 +373,22 @@ TEST_F(HandlesByTouch, UndoingAPickGivesBackThePreviousHandleAsChosen) {
     EXPECT_TRUE(gizmo.IsTargetObj(forearm->GetTransform()));
 }
 
+// A hand pulled by the move gizmo, then a shoulder picked, which turns the gizmo to Rotate: undo gives the hand back
+// with the gizmo that it had.
+TEST_F(HandlesByTouch, UndoingAPickGivesBackTheGizmoModeOfTheHandleBefore) {
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    ASSERT_EQ(gizmo.transformType, pb::Move);
+    Slide(DiscOf(IKtype::RightShoulder), {0, 0});
+    ASSERT_EQ(gizmo.transformType, pb::Rotate);
+    received.clear();
+    World::Com<OperStackCom>()->Undo();
+    RunFrames(2);
+    EXPECT_TRUE(gizmo.IsTargetObj(actor.Rig()->GetIK(IKtype::LeftHand)->GetControl()));
+    EXPECT_EQ(gizmo.transformType, pb::Move);
+    EXPECT_THAT(ModesSent(), testing::ElementsAre(pb::Move)) << "the host's buttons follow";
+}
+
 // A scene saved with a figure selected opens with her controls at hand: picked again, her hand follows the finger.
 TEST_F(HandlesByTouch, AFigureSelectedWhenSavedKeepsHerControlsInTheReopenedScene) {
     ASSERT_EQ(handles.ikCom, actor.Rig());
@@ -406,6 +441,88 @@ TEST_F(HandlesByTouch, AControlInAHiddenLayerIsNotPulled) {
     pickHer();
     Slide(DiscOf(IKtype::LeftHand), {0, 60});
     EXPECT_GT(Distance(hand.Position(), before), 0.05f);
+}
+
+TEST_F(HandlesByTouch, AHiddenFigureTakesNoPressOnHerRingOrHerCentreDisc) {
+    Transform& root = actor.GetTransform();
+    const auto rim = [&] { return Screen(root.Position() + root.Right() * handles.bigRadius * 1.08f); };
+    const auto centre = [&] { return Screen(actor.Rig()->GetTransform().Position()); };
+    const auto setShown = [&](bool isShown) {
+        pb::EditCurSelectNodes request;
+        request.set_opertype(pb::EditCurSelectNodes::SetActive);
+        request.set_optbool(isShown);
+        Send(request);
+        RunFrames(3);
+    };
+    setShown(false);
+    ASSERT_FALSE(actor.GetObject().IsActiveInHierarchy());
+    for (const auto& [what, at] : {std::pair{"the ring", rim()}, std::pair{"the centre disc", centre()}}) {
+        const Vec3 before = root.Position();
+        Slide(at, {80, 0});
+        EXPECT_EQ(root.Position(), before) << what;
+        EXPECT_FALSE(World::Com<ModelSublineCom>()->IsTargetObj(root)) << what;
+    }
+
+    setShown(true);
+    const Vec3 before = root.Position();
+    Slide(rim(), {80, 0});
+    EXPECT_GT(Distance(root.Position(), before), 0.1f) << "shown again, she slides";
+}
+
+TEST_F(HandlesByTouch, HandlesTakeNoPressWhileTheOverlayIsSwitchedOff) {
+    const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    Transform& root = actor.GetTransform();
+    const Vec3 disc = DiscOf(IKtype::LeftHand);
+    const Vec3 rim = Screen(root.Position() + root.Right() * handles.bigRadius * 1.08f);
+    handles.SetActive(false);
+    RunFrames(2);
+    const Vec3 handBefore = hand.Position(), rootBefore = root.Position();
+    Slide(disc, {0, 60});
+    EXPECT_THAT(hand.Position(), IsNear(handBefore)) << "the hand's disc";
+    Slide(rim, {80, 0});
+    EXPECT_EQ(root.Position(), rootBefore) << "her ring";
+
+    handles.SetActive(true);
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), handBefore), 0.05f) << "switched on again, the hand follows";
+}
+
+TEST_F(HandlesByTouch, HandlesThatTheDisplaySwitchesLeaveOutTakeNoPress) {
+    const int shown = Ask<pb::SwitchDisplay>(R"({"operType": "GetData", "cameraIndex": 0})").distype();
+    const auto display = [&](int mask) {
+        pb::SwitchDisplay request;
+        request.set_opertype(pb::SwitchDisplay::SetData);
+        request.set_cameraindex(0);
+        request.set_distype(mask);
+        Send(request);
+        RunFrames(2);
+    };
+    const Transform& hand = actor.Rig()->GetIK(IKtype::LeftHand)->GetTransform();
+    Transform& root = actor.GetTransform();
+    const Vec3 disc = DiscOf(IKtype::LeftHand);
+    const Vec3 rim = Screen(root.Position() + root.Right() * handles.bigRadius * 1.08f);
+    const Vec3 forearm = Screen(
+        Lerp(Bone(actor, HumanBone::LeftLowerArm).Position(), Bone(actor, HumanBone::LeftHand).Position(), 0.5f));
+
+    display(shown & ~(1 << pb::SwitchDisplay::IK));
+    const Vec3 handBefore = hand.Position(), rootBefore = root.Position();
+    Slide(disc, {0, 60});
+    EXPECT_THAT(hand.Position(), IsNear(handBefore)) << "the hand's disc";
+    Slide(rim, {80, 0});
+    EXPECT_EQ(root.Position(), rootBefore) << "her ring";
+
+    display(shown & ~(1 << pb::SwitchDisplay::FK));
+    Send<pb::SetBoneShowMode>(R"({"mode": "Fk"})");
+    Slide(forearm, {0, 0});
+    EXPECT_FALSE(World::Com<ModelSublineCom>()->IsTargetObj(Bone(actor, HumanBone::LeftLowerArm))) << "the forearm";
+    EXPECT_THAT(ModesSent(), testing::Not(testing::Contains(pb::Rotate)));
+
+    display(shown);
+    Slide(forearm, {0, 0});
+    EXPECT_TRUE(World::Com<ModelSublineCom>()->IsTargetObj(Bone(actor, HumanBone::LeftLowerArm))) << "shown again";
+    Send<pb::SetBoneShowMode>(R"({"mode": "Blend"})");
+    Slide(DiscOf(IKtype::LeftHand), {0, 60});
+    EXPECT_GT(Distance(hand.Position(), handBefore), 0.05f) << "shown again, the hand follows";
 }
 
 // A locked layer keeps its controls where they are, also the one that the gizmo was on when the layer was locked.

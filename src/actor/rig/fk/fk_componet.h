@@ -124,8 +124,8 @@ public:
     Ref<Transform> nearBone;                     ///< The last result of `GetNearestBone`.
     std::vector<Ref<Transform>> curSelectBones;  ///< The selected bone, then those highlighted with it.
 
-    /// The nearest box of any handle or actor under a point of the main camera's picture. Empty when there is none, or
-    /// when it is a handle that may not be shown.
+    /// The bone of the nearest handle under a point of the main camera's picture, through whatever else is there. Empty
+    /// when there is none, or when that handle may not be shown.
     Ref<Transform> GetNearestBone(Vec3 screenPoint);
     /// The same without touching `nearBone`. `kind` is set when a handle is hit.
     Ref<Transform> GetNearBone2(Vec3 screenPoint, HumanBone& kind) const;

@@ -30,8 +30,10 @@ Ref<Transform> NearestBoxAt(Vec3 screenPoint) {
     const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
     if (!camera) return nullptr;
     const Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y});
+    // Only a handle's box counts. An imported figure carries boxes of her own on the actor layer, the bodies that her
+    // hair and clothes keep out of; they enclose her bones, and a press on a bone drawn over her would find them first.
     for (const RayHit& hit : RaycastAll(ray, kInfinity, MaskOf(Layer::kFkHandles) | MaskOf(Layer::kActor))) {
-        if (hit.collider.As<BoxCollider>()) return hit.collider->GetTransform();
+        if (hit.collider.As<BoxCollider>() && hit.collider->GetComponent<FKBone>()) return hit.collider->GetTransform();
     }
     return nullptr;
 }
@@ -58,7 +60,7 @@ Ref<Transform> FKComponet::GetNearestBone(Vec3 screenPoint) {
 Ref<Transform> FKComponet::GetNearBone2(Vec3 screenPoint, HumanBone& kind) const {
     const Ref<Transform> hit = NearestBoxAt(screenPoint);
     const Ref<FKBone> handle = hit ? hit->GetComponent<FKBone>() : nullptr;
-    if (!handle) return hit;
+    if (!handle) return nullptr;
     kind = handle->humanType;
     return handle->canShow ? hit : nullptr;
 }
