@@ -62,7 +62,7 @@ void LayerCom::OnCreate() {
 
 void LayerCom::Clear() {
     // Wherever it has been put, by a request or by a drag.
-    if (layers) {
+    if (layers && layers->miniView) {
         const RectTransform& frame = *layers->miniView->GetRect().Parent();
         miniFrame_ = Rect::Between(frame.AnchoredPosition(), frame.AnchoredPosition() + frame.Size());
     }
@@ -78,7 +78,7 @@ void LayerCom::Reset() {
     selectBoxRect = layers->selectBoxRect;
     SetMiniViewActive(false);
     // The frame stays where it was put, for a request that keeps its place; it shows again once placed.
-    if (miniFrame_) {
+    if (miniFrame_ && layers->miniView) {
         RectTransform& frame = *layers->miniView->GetRect().Parent();
         frame.SetAnchoredPosition(miniFrame_->Min());
         frame.SetSize(miniFrame_->Size());
