@@ -27,6 +27,21 @@ protected:
         layer.set_path(path);
         return layer;
     }
+    /// An orange comic page whose one panel holds the render, seen in focus mode through a view of the given size.
+    void OpenPanelInFocus(Vec2Int view) {
+        Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
+            "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+            "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
+                {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+                 "mask": [70, 180, 470, 180, 470, 780, 70, 780],
+                 "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
+        Await(pb::Command::OpenComplete);
+        Send<pb::SetCamera>(R"({"id": "c_1"})");
+        Send(Msg<pb::SetViewMode>(
+            fmt::format(R"({{"mode": "Camera", "focusMode": true, "mixedStartPos": {{"x": 0, "y": 0}},
+            "mixedViewSize": {{"width": {}, "height": {}}}}})",
+                        view.x, view.y)));
+    }
     Image Taken(Shot::ShotType type, const std::string& name) {
         Send(Request(type, DataPath(name)));
         RunUntil([&] { return Notices() > 0; }, "the notice");
@@ -140,16 +155,7 @@ TEST_F(PageCapture, TheMainPictureOfTheFreeViewKeepsItsProportionsOnThePage) {
 
 // In focus mode the view shows the render's panel alone; the finished picture is still the whole page.
 TEST_F(PageCapture, TheFinishedPictureOfAComicPageInFocusModeIsTheWholePage) {
-    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
-        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
-        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
-            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
-             "mask": [70, 180, 470, 180, 470, 780, 70, 780],
-             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
-    Await(pb::Command::OpenComplete);
-    Send<pb::SetCamera>(R"({"id": "c_1"})");
-    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedStartPos": {"x": 0, "y": 0},
-        "mixedViewSize": {"width": 400, "height": 600}})");
+    OpenPanelInFocus({400, 600});
     AddFigure();
     RunFrames(3);
     for (const Shot::ShotType type : {Shot::Shotcut, Shot::FinPage}) {
@@ -164,16 +170,7 @@ TEST_F(PageCapture, TheFinishedPictureOfAComicPageInFocusModeIsTheWholePage) {
 // In focus mode the camera draws at the size of the focus view: its main picture, written at once in the camera view,
 // is that drawing, with the figure and the page under it, not the empty target that it drew into before.
 TEST_F(PageCapture, InFocusModeTheMainPictureIsWhatTheCameraDraws) {
-    Send(Msg<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga",
-        "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
-        "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 200, "g": 100, "b": 50, "a": 255}},
-            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
-             "mask": [70, 180, 470, 180, 470, 780, 70, 780],
-             "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})"));
-    Await(pb::Command::OpenComplete);
-    Send<pb::SetCamera>(R"({"id": "c_1"})");
-    Send<pb::SetViewMode>(R"({"mode": "Camera", "focusMode": true, "mixedStartPos": {"x": 0, "y": 0},
-        "mixedViewSize": {"width": 200, "height": 300}})");
+    OpenPanelInFocus({200, 300});
     AddFigure();
     RunFrames(3);
     const Image main = Taken(Shot::MainRT, "main.png");
