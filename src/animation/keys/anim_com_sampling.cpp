@@ -285,7 +285,9 @@ struct NodeApply {
 
 void ApplyConstraintKind(NodeApply& apply, const Sample& sample) {
     const Ref<ConstraintCom> constraints = ConstraintCom::Get();
-    const Ref<ArchiveBase> archive = apply.target.Root().GetComponentInChildren<ArchiveBase>(Inactive::Include);
+    // The keyed object's own constraint, which its key was read from; a group or a figure that holds the object
+    // keeps its own weights.
+    const Ref<ArchiveBase> archive = apply.target.GetComponentInParent<ArchiveBase>(Inactive::Include);
     if (constraints && archive) {
         constraints->SetConstraintWeight(archive->index, *ConstraintOf(sample.chanel), sample.value, 0, "",
                                          pb::ArchiveBase);

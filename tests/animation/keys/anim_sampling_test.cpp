@@ -56,9 +56,9 @@ TEST_F(KeyedDrives, ADriveAddsToTheKeyedPoseAtEveryFrame) {
 class SampledChannels : public PosingTest {
 public:
     /// What carries the keys: the scene's directional light, its first camera, its ambient light with the starting sky
-    /// or with a sky of one colour, a box, a campfire (a prop with a particle effect), a box that rides a straight
-    /// path six metres long along x, or a figure.
-    enum class Subject { Light, Camera, Sky, FillSky, Prop, Campfire, Rider, Figure };
+    /// or with a sky of one colour, a box, a box in a group, a campfire (a prop with a particle effect), a box that
+    /// rides a straight path six metres long along x, or a figure.
+    enum class Subject { Light, Camera, Sky, FillSky, Prop, GroupedProp, Campfire, Rider, Figure };
 
     /// The object that carries the keys, and the path that it rides.
     struct Keyed {
@@ -83,6 +83,13 @@ public:
                 return {ambient};
             }
             case Subject::Prop: return {AddProp()};
+            case Subject::GroupedProp: {
+                const Ref<ArchiveBase> box = AddProp();
+                Select({box});
+                Send<pb::EditGroup>(R"({"operType": "CreateBySelect"})");
+                if (!box->GetTransform().Parent()) throw Error("The box is not grouped");
+                return {box};
+            }
             case Subject::Campfire: return {AddProp("pro_campfire")};
             case Subject::Rider: {
                 const Ref<ArchiveBase> rider = AddProp("pro_box", {0, 0, 5});
@@ -224,6 +231,8 @@ TEST_F(SampledChannels, EachConstraintChannelWeighsItsOwnKind) {
         {Subject::Prop, relative_limit_parent, pb::CstParent},
         {Subject::Prop, relative_limit_rot, pb::CstRot},
         {Subject::Prop, relative_limit_scale, pb::CstScale},
+        // The box's own constraint, not one of the group that holds it.
+        {Subject::GroupedProp, relative_limit_pos, pb::CstPos},
     };
     for (const auto& [subject, chanel, kind] : rows) {
         const Keyed keyed = Open(subject);
