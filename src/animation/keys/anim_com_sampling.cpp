@@ -185,10 +185,9 @@ void AnimCom::PlayWithFrame(float frame) {
                 // Rotations mix as turns, not as three separate angles.
                 const Quat Qc = Quat::Euler(clip);
                 const Quat D1 = Inverse(Quat::Euler(timeline1)) * Quat::Euler(layer1);
-                const Quat D2 = Inverse(Quat::Euler(timeline2)) * Quat::Euler(layer2);
-                // Between two keys the turn runs from the one offset to the other, also to or from none at all; past
-                // the last key, or before the first, it holds that key's offset. Where the layer turns nothing, the
-                // clips' angles stay as they are typed.
+                // Between two keys the turn runs from the one offset to the other, also to or from none at all, the
+                // way the typed angles run; past the last key, or before the first, it holds that key's offset. Where
+                // the layer turns nothing, the clips' angles stay as they are typed.
                 const bool turns = !SameAngles(layer1, timeline1) || !SameAngles(layer2, timeline2);
                 std::optional<Quat> R;
                 if (turns && turnFrom < 0) {
@@ -197,7 +196,7 @@ void AnimCom::PlayWithFrame(float frame) {
                     const float u = turnTo > turnFrom
                                         ? (frame - static_cast<float>(turnFrom)) / static_cast<float>(turnTo - turnFrom)
                                         : 0;
-                    R = Slerp(Qc, Slerp(Qc * D1, Qc * D2, std::clamp(u, 0.0f, 1.0f)), std::clamp(w, 0.0f, 1.0f));
+                    R = Slerp(Qc, Qc * TurnBetween(layer1, timeline1, layer2, timeline2, u), std::clamp(w, 0.0f, 1.0f));
                 }
                 if (R) {
                     // Of the readings of the turn, the one nearest the clips' own angles: past a quarter turn about x

@@ -45,11 +45,21 @@ inline bool SameAngles(platform::Vec3 layer, platform::Vec3 clips) {
     return platform::LengthSquared(layer - clips) < 9.99999944e-11f;
 }
 
+/// The turn of a layer's angles from the clips' at `share` of the way from one key to the next, where the layer's
+/// angles are `layer1` and the clips' `clips1` at the first key and `layer2` and `clips2` at the second. Both run as
+/// typed, so that keys three quarters of a turn apart turn that far, as they do without clips, rather than a quarter
+/// turn back.
+inline platform::Quat TurnBetween(platform::Vec3 layer1, platform::Vec3 clips1, platform::Vec3 layer2,
+                                  platform::Vec3 clips2, float share) {
+    using platform::Quat;
+    return Inverse(Quat::Euler(Lerp(clips1, clips2, share))) * Quat::Euler(Lerp(layer1, layer2, share));
+}
+
 /// What a layer's Euler curves turn the clips' rotation by at a whole frame, before the layer's weight, as sampling
-/// mixes them: at a key, the turn from the clips' angles there to the layer's; between two keys, eased from the one
-/// turn to the other; outside the keys, the nearest key's. An axis without a curve keeps its angle in `present`.
-/// `clips(x, key, value)` is what the clips give the curve named `key` at key frame x, where the layer holds `value`.
-/// None where the layer turns nothing.
+/// mixes them: at a key, the turn from the clips' angles there to the layer's; between two keys, running from the one
+/// turn to the other as `TurnBetween` does; outside the keys, the nearest key's. An axis without a curve keeps its
+/// angle in `present`. `clips(x, key, value)` is what the clips give the curve named `key` at key frame x, where the
+/// layer holds `value`. None where the layer turns nothing.
 template <class Clips>
 std::optional<platform::Quat> LayerTurn(const AnimationNode& node, int frame, platform::Vec3 present,
                                         const Clips& clips) {
@@ -78,10 +88,9 @@ std::optional<platform::Quat> LayerTurn(const AnimationNode& node, int frame, pl
         }
     }
     if (SameAngles(layer1, clips1) && SameAngles(layer2, clips2)) return std::nullopt;
-    const Quat first = Inverse(Quat::Euler(clips1)) * Quat::Euler(layer1);
-    if (!from) return first;
-    const Quat second = Inverse(Quat::Euler(clips2)) * Quat::Euler(layer2);
-    return Slerp(first, second, static_cast<float>(frame - *from) / static_cast<float>(*to - *from));
+    if (!from) return Inverse(Quat::Euler(clips1)) * Quat::Euler(layer1);
+    return TurnBetween(layer1, clips1, layer2, clips2,
+                       static_cast<float>(frame - *from) / static_cast<float>(*to - *from));
 }
 
 }  // namespace Kuvo3

@@ -742,6 +742,8 @@ TEST_F(AnimationCommands, ALayersTurnRunsFromKeyToKeyAsItsOffsetDoes) {
         {"back to none", {{0, 30}, {24, 0}}, {}, {{0, 30}, {12, 15}, {18, 7.5f}, {23, 1.25f}, {24, 0}, {36, 0}}},
         {"from none", {{0, 0}, {24, 30}}, {}, {{0, 0}, {12, 15}, {24, 30}}},
         {"from its own keys, not the x keys", {{0, 30}, {24, 10}}, {{0, 1}, {12, 2}}, {{6, 25}, {18, 15}}},
+        // Three quarters of a turn as typed, as the same keys turn the prop without clips, not a quarter turn back.
+        {"past a half turn", {{0, 0}, {24, 270}}, {}, {{6, 67.5f}, {12, 135}, {18, 202.5f}, {24, 270}}},
     };
     const auto turnAt = [&](int frame) {
         Seek(frame);
