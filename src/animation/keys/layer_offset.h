@@ -14,9 +14,10 @@ namespace Kuvo3 {
 
 /// What one plain channel of a layer adds to the timeline clips at a frame, before the layer's weight. At a key it is
 /// the layer's value less what the clips give there; between two keys it eases from the one offset to the other,
-/// level where both are equal and held where the earlier key holds its value; outside the keys it is the nearest
-/// key's. `frame` counts a key at its own whole frame as the earlier of the two. `clips(x, value)` is what the clips
-/// give the channel at key frame x, where the layer holds `value`. None for a curve without keys.
+/// level where both are equal, held where the earlier key holds its value, and straight from or to a key that runs
+/// straight to its neighbours; outside the keys it is the nearest key's. `frame` counts a key at its own whole frame as
+/// the earlier of the two. `clips(x, value)` is what the clips give the channel at key frame x, where the layer holds
+/// `value`. None for a curve without keys.
 ///
 /// A template, so that sampling passes its look-up without wrapping it on every frame.
 template <class Clips>
@@ -34,9 +35,13 @@ std::optional<float> LayerOffset(const AnimationCurveData& curve, float frame, c
     // The layer's tangents shape its own values, which rode on the clips when they were keyed; taken as slopes of
     // the offset, they would bend it away between two keys that lift the object alike.
     const bool held = !std::isfinite(at->second.outtangant() + next->second.intangent());
-    const float leave = held ? std::numeric_limits<float>::infinity() : 0;
-    const platform::Curve between{{static_cast<float>(at->first) / 24, offset(at->first), 0, leave},
-                                  {static_cast<float>(next->first) / 24, offset(next->first), 0, 0}};
+    const float from = offset(at->first), to = offset(next->first);
+    const float begin = static_cast<float>(at->first) / 24, end = static_cast<float>(next->first) / 24;
+    const float straight = (to - from) / (end - begin);
+    const auto isStraight = [](const pb::KuvoKeyframe& key) { return key.tangentmode() == pb::KuvoKeyframe::LINEAR; };
+    const float leave = held ? std::numeric_limits<float>::infinity() : isStraight(at->second) ? straight : 0;
+    const float arrive = isStraight(next->second) ? straight : 0;
+    const platform::Curve between{{begin, from, 0, leave}, {end, to, arrive, 0}};
     return between.Evaluate(frame / 24);
 }
 

@@ -578,15 +578,20 @@ TEST_F(AnimationCommands, ALayersOffsetFromTimelineClipsRunsFromKeyToKeyAsKeyed)
     struct Case {
         const char* name;
         std::vector<std::pair<int, float>> offsets;
-        bool stepped;
+        std::optional<pb::AnimationKeyOperation::Opertype> tangents;  ///< Given to the layer's keys, if any.
         std::vector<std::pair<int, float>> expected;
     };
     // Between two keys the offset eases from one to the other as 3s² - 2s³ of the way, s the share of the span:
     // s = 1/4 gives 0.15625, s = 1/2 gives 0.5. Between equal offsets it lies level.
     const Case cases[] = {
-        {"one above at every key", {{0, 1}, {12, 1}, {24, 1}}, false, {{3, 1}, {6, 1}, {12, 1}, {18, 1}, {21, 1}}},
-        {"from three to two, then two", {{0, 3}, {12, 2}, {24, 2}}, false, {{3, 2.84375f}, {6, 2.5f}, {18, 2}}},
-        {"held keys hold", {{0, 1}, {12, 2}}, true, {{6, 1}, {11, 1}, {12, 2}, {18, 2}}},
+        {"one above at every key",
+         {{0, 1}, {12, 1}, {24, 1}},
+         std::nullopt,
+         {{3, 1}, {6, 1}, {12, 1}, {18, 1}, {21, 1}}},
+        {"from three to two, then two", {{0, 3}, {12, 2}, {24, 2}}, std::nullopt, {{3, 2.84375f}, {6, 2.5f}, {18, 2}}},
+        {"held keys hold", {{0, 1}, {12, 2}}, pb::AnimationKeyOperation::STEP, {{6, 1}, {11, 1}, {12, 2}, {18, 2}}},
+        // A quarter of the way in time is a quarter of the way up.
+        {"straight keys run straight", {{0, 0}, {24, 2}}, pb::AnimationKeyOperation::LINEAR, {{6, 0.5f}, {18, 1.5f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -602,7 +607,7 @@ TEST_F(AnimationCommands, ALayersOffsetFromTimelineClipsRunsFromKeyToKeyAsKeyed)
         ASSERT_FLOAT_EQ(clip[18], -1.6875f);
 
         for (const auto& [frame, offset] : c.offsets) KeyX(frame, clip[frame] + offset, 1);
-        if (c.stepped) SendKey(pb::AnimationKeyOperation::STEP, 0, 24, "localPosition.x", 1);
+        if (c.tangents) SendKey(*c.tangents, 0, 24, "localPosition.x", 1);
         for (const auto& [frame, offset] : c.offsets) EXPECT_FLOAT_EQ(XAt(frame), clip[frame] + offset) << frame;
         for (const auto& [frame, offset] : c.expected) EXPECT_FLOAT_EQ(XAt(frame), clip[frame] + offset) << frame;
     }
