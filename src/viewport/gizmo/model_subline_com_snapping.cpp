@@ -8,6 +8,7 @@
 #include "platform/rendering/renderer.h"
 #include "scene/locators/archive_locator.h"
 #include "scene/paths/archive_path.h"
+#include "viewport/drawing/ext_vector3.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/selection/obj_select_com.h"
@@ -26,6 +27,14 @@ constexpr LayerMask kSnapLayers =
 float SnapToCell(float value) {
     constexpr float cell = SceneLine::_cellSizeX;
     return std::nearbyint(value / cell) * cell;
+}
+
+/// Where a move along one handle that points along no world axis lands: on its own line, at a whole number of cells
+/// along it, counted from the world's origin. A handle of a turned object in its own space would otherwise take the
+/// object off the line it points along, onto the world's grid beside it.
+Vec3 OnCellsAlong(Vec3 position, Vec3 free, Vec3 direction) {
+    const Vec3 axis = Normalize(direction);
+    return position + axis * (SnapToCell(Dot(free, axis)) - Dot(position, axis));
 }
 
 /// The mesh as drawn: a posed figure's vertices are where its pose has taken them.
@@ -100,6 +109,15 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
     // place, and the pointer's own position is snapped.
     if (freePosition_) *freePosition_ += movement;
     const Vec3 free = freePosition_.value_or(mPos);
+    if (type == pb::TranInfo::Grid || type == pb::TranInfo::Ctrl) {
+        Vec3 other1, other2;
+        const Vec3 handle = GetNearAxisDirection(other1, other2, nearAxis);
+        const bool alongWorldAxis = nearAxis == Axis::X   ? ExtVector3::IsParallel(handle, kRight, 1e-8f)
+                                    : nearAxis == Axis::Y ? ExtVector3::IsParallel(handle, kUp, 1e-8f)
+                                    : nearAxis == Axis::Z ? ExtVector3::IsParallel(handle, kForward, 1e-8f)
+                                                          : true;
+        if (!alongWorldAxis) return placeAt(OnCellsAlong(p, free, handle));
+    }
     switch (type) {
         case pb::TranInfo::Grid: {
             const Vec3 snapped{nearAxis == Axis::X || any ? SnapToCell(free.x) : p.x,

@@ -335,6 +335,41 @@ TEST_F(Gizmo, GridSnappingStepsByThePointersTravelFromWhereTheHandleWasTaken) {
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{-0.3f, 0, 0}, 1e-5f)) << "a nudge, right after";
 }
 
+// A turned box in its own space: its handles point along no world axis. On the grid it keeps to the line of the
+// handle and goes a whole number of cells along it, as far as the pointer's travel along the handle rounds to.
+TEST_F(Gizmo, GridSnappingAlongATurnedHandleKeepsToItsLine) {
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Local"})");
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    const std::tuple<Vec3, Axis, const std::vector<Vec3>*, Vec3> cases[] = {
+        {{0, 45, 0}, Axis::X, &gizmo.handleTriangles.x, kRight},
+        {{0, 0, 30}, Axis::Y, &gizmo.handleTriangles.y, kUp},
+    };
+    for (const auto& [angles, axis, head, own] : cases) {
+        SCOPED_TRACE(static_cast<int>(axis));
+        prop->GetTransform().SetPosition(kZero);
+        prop->GetTransform().SetEulerAngles(angles);
+        gizmo.UpdatePivotPoint();
+        RunFrames(2);
+        const Vec3 along = Quat::Euler(angles) * own;
+        const Vec2 from = ScreenOf(GLUtils::GetCenter(*head));
+        const Vec2 outward = Normalize(from - ScreenOf(kZero));
+        Input::FeedMouseMove(from);
+        RunFrames();
+        ASSERT_EQ(gizmo.nearAxis, axis);
+
+        const Vec2 to = from + outward * 140;
+        // The drag plane faces the view, which looks along z: the handle's travel is the pointer's along its shadow.
+        const Vec3 shadow = Normalize(Vec3{along.x, along.y, 0});
+        const float travel = Dot(OnPivotPlane(to) - OnPivotPlane(from), shadow);
+        ASSERT_GT(travel, 0.3f);
+        ASSERT_LT(travel, 0.45f);
+        Drag(from, to);
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(along * 0.3f, 1e-5f)) << "one cell along the handle";
+        EXPECT_THAT(gizmo.pivotPoint, IsNear(along * 0.3f, 1e-5f));
+    }
+}
+
 TEST_F(Gizmo, SteppedTurnsGoBy15DegreesAndEndAfterTheRelease) {
     for (const bool damped : {false, true}) {
         PreferenceSettingCom::Values().isCtrlDamp = damped;
