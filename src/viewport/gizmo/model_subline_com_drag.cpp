@@ -276,6 +276,7 @@ Routine ModelSublineCom::ITransformSelected() {
     d.startPos = GetWorldPosByMouse(d.mouseRay, d.planeNormal, d.originalPivot);
     ohterHit.reset();  // A surface snap of an earlier drag must not pull this one.
     freePosition_ = target->Position();
+    Vec3 takenAt = target->Position();
     isTransforming = true;
     // A drag that is stopped, or fails, still lets the next one start.
     ScopeExit unlock([this] {
@@ -295,6 +296,9 @@ Routine ModelSublineCom::ITransformSelected() {
         if (!targetObj || !target->IsChildOf(targetObj) || std::ranges::find(d.optList, targetObj) == d.optList.end()) {
             return false;
         }
+        // Grid steps count the pointer's travel so far from where the holder stands, which it has not left yet.
+        if (freePosition_) *freePosition_ += targetObj->Position() - takenAt;
+        takenAt = targetObj->Position();
         target = targetObj;
         return true;
     };

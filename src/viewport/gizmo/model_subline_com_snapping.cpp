@@ -104,6 +104,12 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
     };
     const pb::TranInfo::MagnetismType type = isGlobalUniformMove ? pb::TranInfo::Ctrl : magnetismType();
     const Vec3 p = target.Position();
+    // A grid step takes the gizmo along. One that does not follow its target, as when the drag of a held object went
+    // on with its holder, stays where it was taken on that object rather than leaping to the holder.
+    const auto stepTo = [&](Vec3 position) {
+        target.SetPosition(position);
+        pivotPoint = isUpdatePos ? target.Position() : pivotPoint + (target.Position() - p);
+    };
     const bool any = nearAxis == Axis::Any;
     // The grid steps the target by the pointer's travel, from where it was taken; outside a drag there is no such
     // place, and the pointer's own position is snapped.
@@ -116,7 +122,7 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
                                     : nearAxis == Axis::Y ? ExtVector3::IsParallel(handle, kUp, 1e-8f)
                                     : nearAxis == Axis::Z ? ExtVector3::IsParallel(handle, kForward, 1e-8f)
                                                           : true;
-        if (!alongWorldAxis) return placeAt(OnCellsAlong(p, free, handle));
+        if (!alongWorldAxis) return stepTo(OnCellsAlong(p, free, handle));
     }
     switch (type) {
         case pb::TranInfo::Grid: {
@@ -125,18 +131,14 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
                                : nearAxis == Axis::Y ? SnapToCell(free.y)
                                                      : p.y,
                                nearAxis == Axis::Z || any ? SnapToCell(free.z) : p.z};
-            target.SetPosition(snapped);
-            pivotPoint = target.Position();
-            return;
+            return stepTo(snapped);
         }
         case pb::TranInfo::Ctrl: {
             Vec3 snapped = p;
             for (const auto& [axis, index] : {std::pair{Axis::X, 0}, {Axis::Y, 1}, {Axis::Z, 2}}) {
                 if (nearAxis == axis || any) snapped[index] = SnapToCell(free[index]);
             }
-            target.SetPosition(snapped);
-            pivotPoint = target.Position();
-            return;
+            return stepTo(snapped);
         }
         case pb::TranInfo::Vertex: {
             // An object snaps to the first mesh behind itself and what hangs on it: those corners move with it and

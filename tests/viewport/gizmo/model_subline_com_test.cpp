@@ -263,6 +263,36 @@ TEST_F(Gizmo, AMoveOfAHeldObjectGoesOnWithItsSelectedHolder) {
     EXPECT_THAT(box->GetTransform().Position(), IsNear(start, 1e-4f));
 }
 
+// On the grid, the table that goes on with the drag of the box on it steps by the pointer's travel from where the
+// table stood, not to the cell of the box; and the gizmo stays on the box where it was taken.
+TEST_F(Gizmo, GridSnappingOfAHeldObjectStepsItsHolderByThePointersTravel) {
+    const Vec3 start{0.9f, 0.5f, 0};
+    const Ref<ArchiveBase> box = AddProp("pro_box", start);
+    box->GetTransform().SetParent(prop->childContainer(), Keep::World);
+    Select({prop, box});
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    gizmo.SetTarget(box->GetTransform());
+    RunFrames(2);
+    const Vec2 from = ScreenOf(start) + Vec2{-80, 0}, to = from + Vec2{-150, 0};
+    Input::FeedMouseMove(from);
+    RunFrames();
+    ASSERT_EQ(gizmo.nearAxis, Axis::X);
+    const float travel = OnPivotPlane(to).x - OnPivotPlane(from).x;
+    ASSERT_GT(travel, 0.3f);
+    ASSERT_LT(travel, 0.45f);
+    std::vector<float> offBox;
+    gizmo.onInOpt.Add(this, [&](Ref<Transform>, Vec3) {
+        offBox.push_back(Distance(gizmo.pivotPoint, box->GetTransform().Position()));
+    });
+
+    Drag(from, to);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, 0}, 1e-5f)) << "one cell";
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(start + Vec3{0.3f, 0, 0}, 1e-5f)) << "carried";
+    ASSERT_FALSE(offBox.empty());
+    EXPECT_LT(*std::ranges::max_element(offBox), 1e-5f) << "the gizmo kept to the box";
+}
+
 TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
     EditNodes(Nodes::SetIsMagnetism, 1);
     EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
