@@ -46,12 +46,14 @@ void SetKuvoScale(Transform& setTran, Vec3 scale, ChildScales* tranDic) {
     }
     setTran.SetLocalScale(scale);
     if (!container) return;
-    const Vec3 containerScale = container->WorldScale();
     for (const auto& [child, worldScale] : *tranDic) {
         if (!child || child.Get() == &setTran || child->Parent().Get() != container.Get()) continue;
+        // Measured along the child's own axes, which need not be the container's: one turned a quarter turn in it
+        // takes the container's stretch across. Its world scale on an axis is in proportion to its local one there.
+        const Vec3 now = child->WorldScale();
         Vec3 local = child->LocalScale();
         for (int axis = 0; axis < 3; ++axis) {
-            if (containerScale[axis] != 0) local[axis] = worldScale[axis] / containerScale[axis];
+            if (now[axis] != 0) local[axis] *= worldScale[axis] / now[axis];
         }
         child->SetLocalScale(local);
     }

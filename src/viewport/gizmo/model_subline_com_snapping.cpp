@@ -8,6 +8,7 @@
 #include "platform/rendering/renderer.h"
 #include "scene/locators/archive_locator.h"
 #include "scene/paths/archive_path.h"
+#include "viewport/drawing/ext_vector3.h"
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/selection/obj_select_com.h"
@@ -26,6 +27,14 @@ constexpr LayerMask kSnapLayers =
 float SnapToCell(float value) {
     constexpr float cell = SceneLine::_cellSizeX;
     return std::nearbyint(value / cell) * cell;
+}
+
+/// Where a move along one handle that points along no world axis lands: on its own line, at a whole number of cells
+/// along it, counted from the world's origin. A handle of a turned object in its own space would otherwise take the
+/// object off the line it points along, onto the world's grid beside it.
+Vec3 OnCellsAlong(Vec3 position, Vec3 free, Vec3 direction) {
+    const Vec3 axis = Normalize(direction);
+    return position + axis * (SnapToCell(Dot(free, axis)) - Dot(position, axis));
 }
 
 /// The mesh as drawn: a posed figure's vertices are where its pose has taken them.
@@ -95,11 +104,26 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
     };
     const pb::TranInfo::MagnetismType type = isGlobalUniformMove ? pb::TranInfo::Ctrl : magnetismType();
     const Vec3 p = target.Position();
+    // A grid step takes the gizmo along. One that does not follow its target, as when the drag of a held object went
+    // on with its holder, stays where it was taken on that object rather than leaping to the holder.
+    const auto stepTo = [&](Vec3 position) {
+        target.SetPosition(position);
+        pivotPoint = isUpdatePos ? target.Position() : pivotPoint + (target.Position() - p);
+    };
     const bool any = nearAxis == Axis::Any;
     // The grid steps the target by the pointer's travel, from where it was taken; outside a drag there is no such
     // place, and the pointer's own position is snapped.
     if (freePosition_) *freePosition_ += movement;
     const Vec3 free = freePosition_.value_or(mPos);
+    if (type == pb::TranInfo::Grid || type == pb::TranInfo::Ctrl) {
+        Vec3 other1, other2;
+        const Vec3 handle = GetNearAxisDirection(other1, other2, nearAxis);
+        const bool alongWorldAxis = nearAxis == Axis::X   ? ExtVector3::IsParallel(handle, kRight, 1e-8f)
+                                    : nearAxis == Axis::Y ? ExtVector3::IsParallel(handle, kUp, 1e-8f)
+                                    : nearAxis == Axis::Z ? ExtVector3::IsParallel(handle, kForward, 1e-8f)
+                                                          : true;
+        if (!alongWorldAxis) return stepTo(OnCellsAlong(p, free, handle));
+    }
     switch (type) {
         case pb::TranInfo::Grid: {
             const Vec3 snapped{nearAxis == Axis::X || any ? SnapToCell(free.x) : p.x,
@@ -107,18 +131,14 @@ void ModelSublineCom::TranslatePositionByMagnetism(Vec3 mPos, Vec3 movement, con
                                : nearAxis == Axis::Y ? SnapToCell(free.y)
                                                      : p.y,
                                nearAxis == Axis::Z || any ? SnapToCell(free.z) : p.z};
-            target.SetPosition(snapped);
-            pivotPoint = target.Position();
-            return;
+            return stepTo(snapped);
         }
         case pb::TranInfo::Ctrl: {
             Vec3 snapped = p;
             for (const auto& [axis, index] : {std::pair{Axis::X, 0}, {Axis::Y, 1}, {Axis::Z, 2}}) {
                 if (nearAxis == axis || any) snapped[index] = SnapToCell(free[index]);
             }
-            target.SetPosition(snapped);
-            pivotPoint = target.Position();
-            return;
+            return stepTo(snapped);
         }
         case pb::TranInfo::Vertex: {
             // An object snaps to the first mesh behind itself and what hangs on it: those corners move with it and

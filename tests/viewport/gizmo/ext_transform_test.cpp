@@ -35,6 +35,26 @@ TEST_F(ScaleSelf, AttachedObjectsKeepTheirSizeOnlyWhenAsked) {
     EXPECT_THAT(skin.WorldScale(), IsNear(Vec3{3, 3, 3}));
 }
 
+// The attached object is turned in the container: the object's stretch runs along other axes of its own.
+TEST_F(ScaleSelf, ATurnedAttachedObjectKeepsItsSizeOnEachOfItsOwnAxes) {
+    PreferenceSettingCom::Values().isOnlyScaleSelf = true;
+    for (const float degrees : {30.0f, 90.0f, 180.0f}) {
+        SCOPED_TRACE(degrees);
+        object.SetLocalScale(kOne);
+        attached.SetLocalScale({1, 2, 3});
+        attached.SetLocalEulerAngles({0, degrees, 0});
+        ExtTransform::SetKuvoScale(object, {4, 1, 0.5f});
+        EXPECT_THAT(attached.WorldScale(), IsNear(Vec3{1, 2, 3}, 1e-4f));
+    }
+    EXPECT_THAT(attached.LocalScale(), IsNear(Vec3{0.25f, 2, 6}, 1e-4f)) << "half a turn keeps the object's axes";
+    // A quarter turn: its x runs along the object's z and its z along the object's x.
+    attached.SetLocalEulerAngles({0, 90, 0});
+    object.SetLocalScale(kOne);
+    attached.SetLocalScale({1, 2, 3});
+    ExtTransform::SetKuvoScale(object, {4, 1, 0.5f});
+    EXPECT_THAT(attached.LocalScale(), IsNear(Vec3{2, 2, 0.75f}, 1e-4f));
+}
+
 TEST_F(ScaleSelf, ADragKeepsTheSizesOfItsStart) {
     PreferenceSettingCom::Values().isOnlyScaleSelf = true;
     ExtTransform::ChildScales atStart = ExtTransform::GetChildLossyScale(object);

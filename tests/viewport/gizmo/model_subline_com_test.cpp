@@ -258,9 +258,46 @@ TEST_F(Gizmo, AMoveOfAHeldObjectGoesOnWithItsSelectedHolder) {
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{travel, 0, 0}, 1e-3f));
     EXPECT_THAT(box->GetTransform().Position(), IsNear(start + Vec3{travel, 0, 0}, 1e-3f)) << "carried, once";
     EXPECT_EQ(events.back(), "end");
+    // The table leads the selection now, and the gizmo sits on it, so that a turn goes about the centre it shows.
+    ASSERT_TRUE(gizmo.IsTargetObj(prop->GetTransform()));
+    gizmo.SetOptType(pb::Rotate, false);
+    RunFrames();
+    EXPECT_THAT(gizmo.pivotPoint, IsNear(prop->GetTransform().Position(), 1e-5f));
+    EXPECT_THAT(gizmo.centerVectors.circle.front(), IsNear(prop->GetTransform().Position(), 1e-5f));
+    gizmo.SetOptType(pb::Move, false);
     Undo();
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(kZero, 1e-4f));
     EXPECT_THAT(box->GetTransform().Position(), IsNear(start, 1e-4f));
+}
+
+// On the grid, the table that goes on with the drag of the box on it steps by the pointer's travel from where the
+// table stood, not to the cell of the box; and the gizmo stays on the box where it was taken.
+TEST_F(Gizmo, GridSnappingOfAHeldObjectStepsItsHolderByThePointersTravel) {
+    const Vec3 start{0.9f, 0.5f, 0};
+    const Ref<ArchiveBase> box = AddProp("pro_box", start);
+    box->GetTransform().SetParent(prop->childContainer(), Keep::World);
+    Select({prop, box});
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    gizmo.SetTarget(box->GetTransform());
+    RunFrames(2);
+    const Vec2 from = ScreenOf(start) + Vec2{-80, 0}, to = from + Vec2{-150, 0};
+    Input::FeedMouseMove(from);
+    RunFrames();
+    ASSERT_EQ(gizmo.nearAxis, Axis::X);
+    const float travel = OnPivotPlane(to).x - OnPivotPlane(from).x;
+    ASSERT_GT(travel, 0.3f);
+    ASSERT_LT(travel, 0.45f);
+    std::vector<float> offBox;
+    gizmo.onInOpt.Add(this, [&](Ref<Transform>, Vec3) {
+        offBox.push_back(Distance(gizmo.pivotPoint, box->GetTransform().Position()));
+    });
+
+    Drag(from, to);
+    EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{0.3f, 0, 0}, 1e-5f)) << "one cell";
+    EXPECT_THAT(box->GetTransform().Position(), IsNear(start + Vec3{0.3f, 0, 0}, 1e-5f)) << "carried";
+    ASSERT_FALSE(offBox.empty());
+    EXPECT_LT(*std::ranges::max_element(offBox), 1e-5f) << "the gizmo kept to the box";
 }
 
 TEST_F(Gizmo, GridSnappingEndsOnAWholeCell) {
@@ -333,6 +370,41 @@ TEST_F(Gizmo, GridSnappingStepsByThePointersTravelFromWhereTheHandleWasTaken) {
     stroke(next, next + Vec2{6, 0});
     RunFrames(5);
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{-0.3f, 0, 0}, 1e-5f)) << "a nudge, right after";
+}
+
+// A turned box in its own space: its handles point along no world axis. On the grid it keeps to the line of the
+// handle and goes a whole number of cells along it, as far as the pointer's travel along the handle rounds to.
+TEST_F(Gizmo, GridSnappingAlongATurnedHandleKeepsToItsLine) {
+    Send<pb::SetSublineTransformSpace>(R"({"space": "Local"})");
+    EditNodes(Nodes::SetIsMagnetism, 1);
+    EditNodes(Nodes::SetMagnetismType, pb::TranInfo::Grid);
+    const std::tuple<Vec3, Axis, const std::vector<Vec3>*, Vec3> cases[] = {
+        {{0, 45, 0}, Axis::X, &gizmo.handleTriangles.x, kRight},
+        {{0, 0, 30}, Axis::Y, &gizmo.handleTriangles.y, kUp},
+    };
+    for (const auto& [angles, axis, head, own] : cases) {
+        SCOPED_TRACE(static_cast<int>(axis));
+        prop->GetTransform().SetPosition(kZero);
+        prop->GetTransform().SetEulerAngles(angles);
+        gizmo.UpdatePivotPoint();
+        RunFrames(2);
+        const Vec3 along = Quat::Euler(angles) * own;
+        const Vec2 from = ScreenOf(GLUtils::GetCenter(*head));
+        const Vec2 outward = Normalize(from - ScreenOf(kZero));
+        Input::FeedMouseMove(from);
+        RunFrames();
+        ASSERT_EQ(gizmo.nearAxis, axis);
+
+        const Vec2 to = from + outward * 140;
+        // The drag plane faces the view, which looks along z: the handle's travel is the pointer's along its shadow.
+        const Vec3 shadow = Normalize(Vec3{along.x, along.y, 0});
+        const float travel = Dot(OnPivotPlane(to) - OnPivotPlane(from), shadow);
+        ASSERT_GT(travel, 0.3f);
+        ASSERT_LT(travel, 0.45f);
+        Drag(from, to);
+        EXPECT_THAT(prop->GetTransform().Position(), IsNear(along * 0.3f, 1e-5f)) << "one cell along the handle";
+        EXPECT_THAT(gizmo.pivotPoint, IsNear(along * 0.3f, 1e-5f));
+    }
 }
 
 TEST_F(Gizmo, SteppedTurnsGoBy15DegreesAndEndAfterTheRelease) {
