@@ -256,6 +256,10 @@ pb::KuvoKeyframe* AnimationCurveData::GetKeyframe(int index) {
 int AnimationCurveData::AddKeyframe(const pb::KuvoKeyframe& key) {
     const int frame = FrameOf(key.time());
     const CurveKey engineKey{key.time(), key.value(), key.intangent(), key.outtangant()};
+    // A frame holds one key: the one there at another time leaves the curve along with the store.
+    if (const auto held = keyMap.find(frame); held != keyMap.end() && !IsAbout(held->second.time(), key.time())) {
+        if (const int old = FindKeyAtTime(held->second.time()); old >= 0) curve_.RemoveKey(old);
+    }
     const int index = FindKeyAtTime(key.time());
     if (index >= 0) {
         curve_.ReplaceKey(index, engineKey);

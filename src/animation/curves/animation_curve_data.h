@@ -77,8 +77,8 @@ public:
 
     /// The key at the frame of the curve's key `index`, or none.
     pb::KuvoKeyframe* GetKeyframe(int index);
-    /// Stores a key at the frame of its own time, replacing the curve's key at that time or adding one. Returns the
-    /// index it replaced, or -1. Tangents are kept as they are.
+    /// Stores a key at the frame of its own time, replacing the curve's key at that time or adding one, and taking the
+    /// place of the key that held the frame. Returns the index it replaced, or -1. Tangents are kept as they are.
     int AddKeyframe(const pb::KuvoKeyframe& key);
     /// The key behind the curve's key `index`, made from `engineKey` when there is none.
     pb::KuvoKeyframe* TryGetKeyframe(int index, const CurveKey& engineKey);

@@ -125,6 +125,7 @@ struct KeyCall {
     const Values& v;
     std::vector<Pending>& keys;
     std::vector<Ref<Transform>>& sideKeys;  ///< Controls and bones whose every channel is keyed as well.
+    bool intoLayer;                         ///< The node is the layer's own, not one handed in, such as a decoded one.
 
     void Same(float value, Mode mode) const { keys.push_back({chanel, ChannelKey(chanel), value, mode}); }
 };
@@ -211,7 +212,9 @@ void IkWeight(const KeyCall& call, Mode mode) {
                 default: return std::nullopt;
             }
         };
-        if (const auto bendType = bendOf(control->ikType)) {
+        // The knee or elbow of a decoded foot or hand is a node of the same decoding, which weighs itself: its
+        // layer's own node is not the caller's to key.
+        if (const auto bendType = call.intoLayer ? bendOf(control->ikType) : std::nullopt) {
             if (const Ref<AnimIkCtrl> bend = call.animation.GetIK(*bendType)) {
                 const bool isLeg = *bendType == LeftLegBend || *bendType == RightLegBend;
                 const float bendWeight = isLeg ? w : (bend->linkIK ? bend->linkIK->blendWeight() : 0.0f);
@@ -273,7 +276,7 @@ void AnimCom::OnAddExtrakey(int layer, Ref<Transform> transform, AnimationNode* 
     std::vector<ChannelSteps::Pending> keys;
     std::vector<Ref<Transform>> sideKeys;
     try {
-        row.key({*this, layer, *transform, *node, chanel, row, v, keys, sideKeys}, row.mode);
+        row.key({*this, layer, *transform, *node, chanel, row, v, keys, sideKeys, intoLayer}, row.mode);
     } catch (const std::exception& failure) {
         LogError("{}: no key of {} for {}: {}", GetName(), ChanelName(chanel), transform->GetName(), failure.what());
         return;

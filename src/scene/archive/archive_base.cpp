@@ -157,13 +157,13 @@ Ref<AnimCom> ArchiveBase::InitOriginAnim() {
     const pb::KuvoAnim& keys = originARNode->anim();
     if (keys.node_data().empty() && keys.layers().empty()) return nullptr;
 
-    const Ref<AnimCom> animation = GetObject().GetOrAddComponent<AnimCom>();
-    animation->InitAnimIK();
+    // It listens as one made by a first key does: a hidden object, whose hooks do not run, is still posed when it shows
+    // in mid-play, and auto-key records the edits of a keyed object of an opened scene.
+    const Ref<AnimCom> animation = AnimCom::CheckAnimation(GetTransform());
+    if (!animation) return nullptr;
     animation->ReadAnim(keys, /*isClearOld=*/true, /*isSelf=*/true, /*offset=*/0, AnimType::FullAnim,
                         /*playNow=*/false);
     animation->ReadLayers(keys);
-    // A hidden object's hooks do not run, yet it must be in the right place when it is shown in mid-play.
-    if (!tranInfo->active()) animation->BindGlobalEvent();
     return animation;
 }
 

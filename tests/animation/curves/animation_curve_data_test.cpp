@@ -33,6 +33,16 @@ TEST(AnimationCurves, KeyingAFrameAgainReplacesItsValue) {
     EXPECT_EQ(curve.keyMap.at(10).value(), 2);
     EXPECT_FLOAT_EQ(curve.keyMap.at(10).time(), 10 / 24.0f);
     EXPECT_EQ(curve.GetCurve().Keys().size(), 1u);
+
+    // A key stored with its own time between frames takes the place of the key of its frame in the curve as well.
+    pb::KuvoKeyframe between;
+    between.set_time(10.5f / 24);
+    between.set_value(3);
+    EXPECT_EQ(curve.AddKeyframe(between), -1);
+    ASSERT_EQ(curve.keyMap.size(), 1u);
+    EXPECT_EQ(curve.keyMap.at(10).value(), 3);
+    ASSERT_EQ(curve.GetCurve().Keys().size(), 1u);
+    EXPECT_EQ(At(curve, 0), 3);
 }
 
 TEST(AnimationCurves, TangentModesShapeTheCurve) {

@@ -387,6 +387,34 @@ TEST_F(HumanKeys, AnIkWeightOtherThanOneLeavesTheLimbInFk) {
     }
 }
 
+// A stored foot without a weight is read as one in IK: the decoded foot takes the weight, and the actor's own layers,
+// whose knee a keyed foot weighs too, stay as they are.
+TEST_F(HumanKeys, DecodingAFootWithoutAWeightLeavesTheLayersAlone) {
+    ArchiveActor& actor = AddActor();
+    const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());
+    const Ref<Transform> foot = keys->GetIK(IKtype::LeftFoot)->GetTransform();
+    const Ref<Transform> knee = keys->GetIK(IKtype::LeftLegBend)->GetTransform();
+    pb::KuvoAnim stored;
+    pb::KuvoTransform& record = *stored.add_node_data();
+    record.set_relatepath(KuvoUtils::GetPath(foot, actor.GetTransform()));
+    record.set_isik(true);
+    pb::KuvoCurve& y = *record.add_curve();
+    y.set_keypath("localPosition.y");
+    y.set_channelname("localPosition.y");
+    pb::KuvoKeyframe& key = *y.add_framelist();
+    key.set_time(0.5f);
+    key.set_value(0.3f);
+
+    NodeMap decoded = keys->DecodeAnim(stored, 0, true);
+    auto decodedFoot = decoded.find(foot);
+    ASSERT_NE(decodedFoot, decoded.end());
+    const AnimationCurveData* weight = decodedFoot.value().GetCurveData("ik_weight");
+    ASSERT_TRUE(weight && weight->keyMap.contains(12));
+    EXPECT_EQ(weight->keyMap.at(12).value(), 1);
+    EXPECT_TRUE(CurvesOf(*keys, 0, knee).empty());
+    EXPECT_TRUE(CurvesOf(*keys, 0, foot).empty());
+}
+
 TEST_F(HumanKeys, TheGazeIsKeyedIntoTheBaseLayerWhicheverLayerIsKeyed) {
     ArchiveActor& actor = AddActor();
     const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor.GetTransform());

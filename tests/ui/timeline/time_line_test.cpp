@@ -561,6 +561,38 @@ TEST_F(TimelinePanel, AutoKeyingTurnedOnAgainRecordsTheMovesOfEveryKeyedObject) 
     EXPECT_THAT(frames, ElementsAre(0, 12));
 }
 
+// A keyed prop of a scene saved and opened again records its moves as one keyed in this session does.
+TEST_F(TimelinePanel, AutoKeyingRecordsTheMovesOfAKeyedPropOfAReopenedScene) {
+    ASSERT_TRUE(Model().isAuto);
+    KeyAt({0});
+    const int index = prop->index;
+    const std::string path = (home.Path() / "keyed.kuvo3d").string();
+    pb::SaveKuvoScene save;
+    save.set_path(path);
+    Queue(save);
+    RunUntil([&] { return std::filesystem::exists(path); }, "the saved scene");
+    pb::LoadKuvoScene load;
+    load.set_path(path);
+    Queue(load);
+    RunFrames(3);
+    const Ref<ArchiveBase> reopened = Ring::Get().Find<ArchiveBase>(index);
+    ASSERT_TRUE(reopened);
+    ASSERT_NE(reopened.Get(), prop.Get());
+    Select(index);
+    TypeFrame(12);
+
+    reopened->GetTransform().Translate({0.5f, 0, 0}, Space::World);
+    EventManager::Post(AnimEvent::ONRECORD);  // As the gizmo does when a move ends.
+    RunFrames(2);
+
+    const auto& nodes = reopened->GetComponent<AnimCom>()->animationLayers.at(0).node_dict;
+    const auto node = nodes.find(Ref<Transform>(reopened->GetTransform()));
+    ASSERT_NE(node, nodes.end());
+    std::vector<int> frames;
+    for (const auto& [frame, key] : node->second.curves.at("localPosition.x").keyMap) frames.push_back(frame);
+    EXPECT_THAT(frames, ElementsAre(0, 12));
+}
+
 TEST_F(TimelinePanel, FixingAFramesTurnIsOneUndoStep) {
     const auto turnAt = [this](int frame, float degrees) {
         TypeFrame(frame);

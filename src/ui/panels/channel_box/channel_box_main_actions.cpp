@@ -6,6 +6,7 @@
 #include "animation/commands/animation_com.h"
 #include "animation/curves/anim_event.h"
 #include "animation/keys/anim_com.h"
+#include "animation/tools/anim_tools.h"
 #include "common/models/anim_model.h"
 #include "core/events/event_manager.h"
 #include "core/events/event_param.h"
@@ -222,7 +223,8 @@ void ChannelBoxMainArea::Key(const ObjTranInfo& entry, const std::string& row) {
         (*request)["frame"] = AnimModel::Instance().TimeLine_Frame;
         EventManager::PostParam(AnimEvent::KEY, request);
     } else if (row == "可见性") {
-        const std::any shown[] = {target.GetObject().IsActive() ? 1.0f : 0.0f};
+        // A prop that only its display layer hides is keyed as shown, as a key of every channel keys it.
+        const std::any shown[] = {AnimTools::IsActiveInItself(target) ? 1.0f : 0.0f};
         AnimCom::AddExtraKey(0, entry.transform, nullptr, m_Enabled, shown);
     } else if (row == "特效时间") {
         if (const Ref<KuvoEffect> effect = EffectOf(entry)) {

@@ -214,6 +214,27 @@ TEST_F(ChannelBoxProp, DraggingTheVisibilitySwitchLeftHidesTheProp) {
     EXPECT_FALSE(prop->GetObject().IsActive());
 }
 
+// Keyed while only its display layer hides it, the prop is keyed as shown, and shows there once the layer does.
+TEST_F(ChannelBoxProp, TheVisibilityOfAPropThatOnlyItsLayerHidesIsKeyedAsShown) {
+    Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "CreateSelected"})"));
+    Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": false})"));
+    RunFrames(2);
+    ASSERT_FALSE(prop->GetObject().IsActive());
+    AnimModel::Instance().TimeLine_Frame = 10;
+    Tap("可见性");
+    Tap("Key");
+    const Ref<AnimCom> keys = prop->GetComponent<AnimCom>();
+    ASSERT_TRUE(keys);
+    const AnimationCurveData* shown = keys->GetNode(0, Object())->GetCurveData("m_Enabled");
+    ASSERT_TRUE(shown && shown->keyMap.contains(10));
+    EXPECT_EQ(shown->keyMap.at(10).value(), 1);
+
+    Queue(Msg<pb::DisplayLayerOperation>(R"({"operType": "Show", "layerID": 1, "isOn": true})"));
+    RunFrames(2);
+    AnimCom::Seek(10);
+    EXPECT_TRUE(prop->GetObject().IsActive());
+}
+
 TEST_F(ChannelBoxProp, ARowSelectedTwiceIsUnselectedAndItsButtonsOff) {
     Tap("位移X");
     EXPECT_EQ(Main().curSelectedName, "位移X");
