@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -1009,6 +1010,54 @@ TEST_F(AnimationCommands, ClearDropsEveryKey) {
     KeyX(0, 1);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})");
     EXPECT_THAT(Values(), IsEmpty());
+}
+
+// While one of its clips is edited the prop's own keys wait aside: clearing its animation, from a host or from the
+// editor's menu, or loading a saved one, changes those and leaves the clip with the keys it had; an undo gives the
+// prop's keys back.
+TEST_F(AnimationCommands, AnAnimationClearedOrLoadedDuringAClipEditIsTheObjectsAndLeavesTheClip) {
+    const std::string file = (DataFolder() / "self" / "PropAnim" / "one.bytes").string();
+    KeyX(0, 1);
+    Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "SaveAnim", "clipPath": "{}"}})", file)));
+    const auto load = [&](const char* type) {
+        Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "{}", "clipPath": "{}"}})", type, file)));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<int, float>> own;
+    } changes[] = {
+        {"host clear", [&] { Send<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})"); }, {}},
+        {"menu clear", [&] { AnimationCom::Get()->ClearAnimations(std::vector{prop}); }, {}},
+        {"use", [&] { load("UseClip"); }, {{24, 1}}},
+        {"add", [&] { load("AddClip"); }, {{24, 1}, {60, 9}}},
+    };
+    for (const auto& [name, change, own] : changes) {
+        SCOPED_TRACE(name);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        KeyX(12, 0);
+        KeyX(36, 4);
+        Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+        KeyX(60, 9);
+        ASSERT_THAT(Values(), ElementsAre(Pair(60, 9)));
+        const float keyed = XAt(24);
+        Send<pb::TimelineClipOperation>(R"({"operType": "Edit", "objIndex": 5, "trackType": "AnimationTrack",
+                                            "clipIndex": 1})");
+        ASSERT_TRUE(Animation().isEditingAnimationClip);
+
+        change();
+        Send<pb::TimelineClipOperation>(R"({"operType": "EndEdit"})");
+        EXPECT_EQ(Values(), own) << "the prop's own keys change";
+        std::optional<NodeMap> clips = TimeLineCom::Get()->GetMixClipsData(prop);
+        ASSERT_TRUE(clips);
+        AnimationCurveData* x = clips->at(Find(prop)->GetTransform()).GetCurveData("localPosition.x");
+        ASSERT_TRUE(x);
+        EXPECT_FLOAT_EQ(x->GetCurve().Evaluate(1), 2) << "the clip keeps its keys";
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_THAT(Values(), ElementsAre(Pair(60, 9)));
+        EXPECT_FLOAT_EQ(XAt(24), keyed);
+    }
 }
 
 // A clear drops the added layers, an undo brings them back with their keys, and a redo drops them again: no empty
