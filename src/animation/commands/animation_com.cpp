@@ -671,6 +671,8 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
             }
         }
         curve->keyMap[*frame] = key;
+        // The key may have become an end of the curve, or stopped being one, and an end takes other tangents.
+        curve->ResetCurve();
 
         curve->UpdateTangent2(*frame);
         const auto [previous, previousKey] = curve->GetLastKKF(*frame);

@@ -194,6 +194,50 @@ TEST_F(AnimationCommands, AMovedKeyTakesAFreeFrameOrTradesWithTheKeyThere) {
     EXPECT_FLOAT_EQ(Keys().at(24).time(), 1);
 }
 
+// A key dragged past an end of its curve, or an end key dragged inside, leaves new ends and a new middle: each key
+// takes the tangents it would have had, had the keys been set where they now are. Only tangents that shape the curve
+// count (the first key's way in and the last one's way out shape nothing), and a clamped key between two others keeps
+// the tangents it has whatever its neighbours.
+TEST_F(AnimationCommands, AKeyMovedPastOrFromAnEndLeavesTheTangentsOfTheKeysAsTheyNowStand) {
+    using KeyType = pb::AnimationKeyOperation;
+    const struct {
+        int from, to;
+        std::vector<std::pair<int, float>> left;
+    } moves[] = {
+        {24, 36, {{0, 0}, {12, 1}, {36, 2}}},
+        {0, -12, {{-12, 0}, {12, 1}, {24, 2}}},
+        {24, 6, {{0, 0}, {6, 2}, {12, 1}}},
+        {0, 18, {{12, 1}, {18, 0}, {24, 2}}},
+    };
+    const auto keyed = [&](const std::vector<std::pair<int, float>>& keys, KeyType::Opertype mode) {
+        NewScene();
+        EXPECT_EQ(AddProp()->index, prop);
+        for (const auto& [frame, x] : keys) KeyX(frame, x);
+        SendKey(mode, keys.front().first, keys.back().first);
+    };
+    for (const KeyType::Opertype mode : {KeyType::AUTO, KeyType::CLAMPED, KeyType::SPLINE, KeyType::LINEAR}) {
+        for (const auto& [from, to, left] : moves) {
+            SCOPED_TRACE(fmt::format("{}: {} to {}", KeyType::Opertype_Name(mode), from, to));
+            keyed(left, mode);
+            const std::map<int, pb::KuvoKeyframe> expected = Keys();
+            keyed({{0, 0}, {12, 1}, {24, 2}}, mode);
+            const float value = from == 0 ? 0.0f : 2.0f;
+            Send(CurveEdit(from, static_cast<float>(to) / 24, value));
+            ASSERT_EQ(Values(), left);
+            for (const auto& [frame, key] : Keys()) {
+                const bool first = frame == left.front().first, last = frame == left.back().first;
+                if (mode == KeyType::CLAMPED && !first && !last) continue;
+                if (!first) {
+                    EXPECT_NEAR(key.intangent(), expected.at(frame).intangent(), 1e-4) << "in at " << frame;
+                }
+                if (!last) {
+                    EXPECT_NEAR(key.outtangant(), expected.at(frame).outtangant(), 1e-4) << "out at " << frame;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(AnimationCommands, AKeyMovedToAHalfFrameLandsOnTheEvenFrame) {
     KeyX(10, 1);
     int at = 10;
