@@ -660,6 +660,7 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
         if (data.issettangent()) key.set_tangentmode(pb::KuvoKeyframe::Free);
 
         const int from = request.frameindex();
+        bool leavesFrame = false;
         if (*frame != from) {
             if (const auto occupant = curve->keyMap.find(*frame); occupant != curve->keyMap.end()) {
                 // The two keys trade frames.
@@ -668,6 +669,7 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
                 curve->keyMap[from] = moved;
             } else {
                 curve->keyMap.erase(from);
+                leavesFrame = true;
             }
         }
         curve->keyMap[*frame] = key;
@@ -679,12 +681,24 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
         const auto [next, nextKey] = curve->GetNextKKF(*frame);
         if (previousKey) curve->UpdateTangent2(previous);
         if (nextKey) curve->UpdateTangent2(next);
+        // The keys either side of the frame that the key left no longer meet it, and take their tangents anew too.
+        std::vector<int> leftBehind;
+        if (leavesFrame) {
+            for (const auto& [beside, besideKey] : {curve->GetLastKKF(from), curve->GetNextKKF(from)}) {
+                if (!besideKey) continue;
+                curve->UpdateTangent2(beside);
+                leftBehind.push_back(beside);
+            }
+        }
 
         pb::AnimationCurveOperationCallBack reply;
         reply.set_index(request.index());
         reply.set_path(request.path());
         reply.set_channel(request.channel());
+        std::vector<int> reported;
         const auto report = [&](int at) {
+            if (std::ranges::find(reported, at) != reported.end()) return;
+            reported.push_back(at);
             auto* updated = reply.add_updateframes();
             updated->set_key(at);
             *updated->mutable_value() = curve->keyMap.at(at);
@@ -698,6 +712,7 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
             report(next);
             if (const auto after = curve->GetNextKKF(next); after.second) report(after.first);
         }
+        for (const int beside : leftBehind) report(beside);
 
         curve->ResetCurve();
         node.ResetCurves();

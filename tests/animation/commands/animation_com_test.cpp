@@ -200,14 +200,14 @@ TEST_F(AnimationCommands, AMovedKeyTakesAFreeFrameOrTradesWithTheKeyThere) {
 // the tangents it has whatever its neighbours.
 TEST_F(AnimationCommands, AKeyMovedPastOrFromAnEndLeavesTheTangentsOfTheKeysAsTheyNowStand) {
     using KeyType = pb::AnimationKeyOperation;
+    const std::vector<std::pair<int, float>> keys = {{0, 0}, {12, 3}, {24, 2}};
     const struct {
         int from, to;
         std::vector<std::pair<int, float>> left;
     } moves[] = {
-        {24, 36, {{0, 0}, {12, 1}, {36, 2}}},
-        {0, -12, {{-12, 0}, {12, 1}, {24, 2}}},
-        {24, 6, {{0, 0}, {6, 2}, {12, 1}}},
-        {0, 18, {{12, 1}, {18, 0}, {24, 2}}},
+        {24, 36, {{0, 0}, {12, 3}, {36, 2}}}, {0, -12, {{-12, 0}, {12, 3}, {24, 2}}},
+        {24, 6, {{0, 0}, {6, 2}, {12, 3}}},   {0, 18, {{12, 3}, {18, 0}, {24, 2}}},
+        {12, 30, {{0, 0}, {24, 2}, {30, 3}}},
     };
     const auto keyed = [&](const std::vector<std::pair<int, float>>& keys, KeyType::Opertype mode) {
         NewScene();
@@ -220,11 +220,22 @@ TEST_F(AnimationCommands, AKeyMovedPastOrFromAnEndLeavesTheTangentsOfTheKeysAsTh
             SCOPED_TRACE(fmt::format("{}: {} to {}", KeyType::Opertype_Name(mode), from, to));
             keyed(left, mode);
             const std::map<int, pb::KuvoKeyframe> expected = Keys();
-            keyed({{0, 0}, {12, 1}, {24, 2}}, mode);
-            const float value = from == 0 ? 0.0f : 2.0f;
-            Send(CurveEdit(from, static_cast<float>(to) / 24, value));
+            keyed(keys, mode);
+            const float value = std::ranges::find(keys, from, &std::pair<int, float>::first)->second;
+            const std::map<int, pb::KuvoKeyframe> before = Keys();
+            const auto replied =
+                Updated(Ask<pb::AnimationCurveOperationCallBack>(CurveEdit(from, static_cast<float>(to) / 24, value)));
             ASSERT_EQ(Values(), left);
             for (const auto& [frame, key] : Keys()) {
+                // The editor redraws the keys that the reply names: every key that changed is among them.
+                const bool changed = !before.contains(frame) || before.at(frame).intangent() != key.intangent() ||
+                                     before.at(frame).outtangant() != key.outtangant();
+                if (changed) {
+                    EXPECT_TRUE(replied.contains(frame)) << "the reply names the key at " << frame;
+                    if (replied.contains(frame)) {
+                        EXPECT_EQ(replied.at(frame).outtangant(), key.outtangant()) << frame;
+                    }
+                }
                 const bool first = frame == left.front().first, last = frame == left.back().first;
                 if (mode == KeyType::CLAMPED && !first && !last) continue;
                 if (!first) {
