@@ -660,7 +660,6 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
         if (data.issettangent()) key.set_tangentmode(pb::KuvoKeyframe::Free);
 
         const int from = request.frameindex();
-        bool leavesFrame = false;
         if (*frame != from) {
             if (const auto occupant = curve->keyMap.find(*frame); occupant != curve->keyMap.end()) {
                 // The two keys trade frames.
@@ -669,7 +668,6 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
                 curve->keyMap[from] = moved;
             } else {
                 curve->keyMap.erase(from);
-                leavesFrame = true;
             }
         }
         curve->keyMap[*frame] = key;
@@ -681,14 +679,15 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
         const auto [next, nextKey] = curve->GetNextKKF(*frame);
         if (previousKey) curve->UpdateTangent2(previous);
         if (nextKey) curve->UpdateTangent2(next);
-        // The keys either side of the frame that the key left no longer meet it, and take their tangents anew too.
+        // The frame that the key left is empty now, or holds the key that gave way to it: that key and the keys either
+        // side of the frame have other neighbours, and take their tangents anew too.
         std::vector<int> leftBehind;
-        if (leavesFrame) {
+        if (*frame != from) {
+            if (curve->keyMap.contains(from)) leftBehind.push_back(from);
             for (const auto& [beside, besideKey] : {curve->GetLastKKF(from), curve->GetNextKKF(from)}) {
-                if (!besideKey) continue;
-                curve->UpdateTangent2(beside);
-                leftBehind.push_back(beside);
+                if (besideKey) leftBehind.push_back(beside);
             }
+            for (const int beside : leftBehind) curve->UpdateTangent2(beside);
         }
 
         pb::AnimationCurveOperationCallBack reply;

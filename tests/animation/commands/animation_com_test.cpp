@@ -194,11 +194,11 @@ TEST_F(AnimationCommands, AMovedKeyTakesAFreeFrameOrTradesWithTheKeyThere) {
     EXPECT_FLOAT_EQ(Keys().at(24).time(), 1);
 }
 
-// A key dragged past an end of its curve, or an end key dragged inside, leaves new ends and a new middle: each key
-// takes the tangents it would have had, had the keys been set where they now are. Only tangents that shape the curve
-// count (the first key's way in and the last one's way out shape nothing), and a clamped key between two others keeps
-// the tangents it has whatever its neighbours.
-TEST_F(AnimationCommands, AKeyMovedPastOrFromAnEndLeavesTheTangentsOfTheKeysAsTheyNowStand) {
+// A key dragged past an end of its curve, an end key dragged inside, a key dragged out from between two others or onto
+// another key, which then takes its frame: each key is left with the tangents it would have had, had the keys been set
+// where they now are. Only tangents that shape the curve count (the first key's way in and the last one's way out
+// shape nothing), and a clamped key between two others keeps the tangents it has whatever its neighbours.
+TEST_F(AnimationCommands, AMovedKeyLeavesEveryKeyWithTheTangentsOfWhereTheKeysNowStand) {
     using KeyType = pb::AnimationKeyOperation;
     const std::vector<std::pair<int, float>> keys = {{0, 0}, {12, 3}, {24, 2}};
     const struct {
@@ -207,7 +207,8 @@ TEST_F(AnimationCommands, AKeyMovedPastOrFromAnEndLeavesTheTangentsOfTheKeysAsTh
     } moves[] = {
         {24, 36, {{0, 0}, {12, 3}, {36, 2}}}, {0, -12, {{-12, 0}, {12, 3}, {24, 2}}},
         {24, 6, {{0, 0}, {6, 2}, {12, 3}}},   {0, 18, {{12, 3}, {18, 0}, {24, 2}}},
-        {12, 30, {{0, 0}, {24, 2}, {30, 3}}},
+        {12, 30, {{0, 0}, {24, 2}, {30, 3}}}, {0, 24, {{0, 2}, {12, 3}, {24, 0}}},
+        {24, 0, {{0, 2}, {12, 3}, {24, 0}}},
     };
     const auto keyed = [&](const std::vector<std::pair<int, float>>& keys, KeyType::Opertype mode) {
         NewScene();
