@@ -271,6 +271,15 @@ struct WholeAnimation {
     std::vector<pb::KuvoTimeLineTrack> tracks;
 };
 
+/// Ends an edit of one of the object's clips, keeping its changes. Meanwhile the base layer holds that clip's keys and
+/// the object's own wait aside, so whatever replaces or clears the object's animation would land in the clip.
+void EndClipEditOf(int index) {
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    if (const TimeLineTrackNode* track = timeline ? timeline->GetTrack(index, pb::AnimationTrack) : nullptr) {
+        timeline->EndEditOn(*track);
+    }
+}
+
 Ref<AnimCom> AnimationOf(int index) {
     const Ref<ArchiveBase> object = Ring::Get().Find<ArchiveBase>(index);
     return object ? object->GetComponentInChildren<AnimCom>(Inactive::Include) : Ref<AnimCom>();
@@ -387,6 +396,7 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 const auto anim = ProtocalTools::ReadMsgFromFile<pb::KuvoAnim>(request.clippath());
                 if (!anim) return;
                 const bool replace = request.type() == pb::AnimationOperation::UseClip;
+                EndClipEditOf(object.index);
                 // The chosen animation takes the place of the keys, or joins them: one undo gives them back.
                 auto before = MakeShared<WholeAnimation>(TakeWhole(object.index, *animation));
                 animation->ReadAnim(*anim, replace, /*isSelf=*/false, frame, AnimType::FullAnim, /*playNow=*/true);
@@ -394,6 +404,7 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
                 return;
             }
             case pb::AnimationOperation::Clear_: {
+                EndClipEditOf(object.index);
                 // Nothing to clear leaves no step that an undo would spend doing nothing.
                 if (!ClearChanges(*animation)) return;
                 // One undo gives every layer of the object back.
@@ -407,12 +418,7 @@ void AnimationCom::AnimationOperation(const pb::AnimationOperation& request) {
             }
             case pb::AnimationOperation::ToTimelineClip: {
                 const Ref<TimeLineCom> timeline = TimeLineCom::Get();
-                // An edit of one of the object's clips ends first, keeping its changes: meanwhile the base layer holds
-                // that clip's keys, which the object's own would otherwise take the place of, and lose.
-                if (const TimeLineTrackNode* track =
-                        timeline ? timeline->GetTrack(object.index, pb::AnimationTrack) : nullptr) {
-                    timeline->EndEditOn(*track);
-                }
+                EndClipEditOf(object.index);
                 // A bake makes the keys it turns into clips itself; anyone else gets one undo step back to the keys.
                 const bool baking = timeline && timeline->IsBaking();
                 auto before = !baking ? MakeShared<WholeAnimation>(TakeWhole(object.index, *animation)) : nullptr;
@@ -461,7 +467,9 @@ void AnimationCom::ClearAnimations(std::span<const int> indexes) {
     for (const int index : indexes) {
         for (const Ref<ArchiveBase>& match : ObjectsWithIndex(index)) {
             const Ref<AnimCom> animation = match ? match->GetComponentInChildren<AnimCom>(Inactive::Include) : nullptr;
-            if (!animation || !ClearChanges(*animation)) continue;
+            if (!animation) continue;
+            EndClipEditOf(index);
+            if (!ClearChanges(*animation)) continue;
             for (const auto& [layerIndex, layer] : animation->animationLayers) {
                 before.push_back(Snapshot(index, *animation, layerIndex));
             }
@@ -663,18 +671,33 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
             }
         }
         curve->keyMap[*frame] = key;
+        // The key may have become an end of the curve, or stopped being one, and an end takes other tangents.
+        curve->ResetCurve();
 
         curve->UpdateTangent2(*frame);
         const auto [previous, previousKey] = curve->GetLastKKF(*frame);
         const auto [next, nextKey] = curve->GetNextKKF(*frame);
         if (previousKey) curve->UpdateTangent2(previous);
         if (nextKey) curve->UpdateTangent2(next);
+        // The frame that the key left is empty now, or holds the key that gave way to it: that key and the keys either
+        // side of the frame have other neighbours, and take their tangents anew too.
+        std::vector<int> leftBehind;
+        if (*frame != from) {
+            if (curve->keyMap.contains(from)) leftBehind.push_back(from);
+            for (const auto& [beside, besideKey] : {curve->GetLastKKF(from), curve->GetNextKKF(from)}) {
+                if (besideKey) leftBehind.push_back(beside);
+            }
+            for (const int beside : leftBehind) curve->UpdateTangent2(beside);
+        }
 
         pb::AnimationCurveOperationCallBack reply;
         reply.set_index(request.index());
         reply.set_path(request.path());
         reply.set_channel(request.channel());
+        std::vector<int> reported;
         const auto report = [&](int at) {
+            if (std::ranges::find(reported, at) != reported.end()) return;
+            reported.push_back(at);
             auto* updated = reply.add_updateframes();
             updated->set_key(at);
             *updated->mutable_value() = curve->keyMap.at(at);
@@ -688,6 +711,7 @@ void AnimationCom::CurveOperation(const pb::AnimationCurveOperation& request) {
             report(next);
             if (const auto after = curve->GetNextKKF(next); after.second) report(after.first);
         }
+        for (const int beside : leftBehind) report(beside);
 
         curve->ResetCurve();
         node.ResetCurves();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -191,6 +192,62 @@ TEST_F(AnimationCommands, AMovedKeyTakesAFreeFrameOrTradesWithTheKeyThere) {
     // The key that gave way now stands at its new frame in time too.
     EXPECT_FLOAT_EQ(Keys().at(2).time(), 2.0f / 24);
     EXPECT_FLOAT_EQ(Keys().at(24).time(), 1);
+}
+
+// A key dragged past an end of its curve, an end key dragged inside, a key dragged out from between two others or onto
+// another key, which then takes its frame: each key is left with the tangents it would have had, had the keys been set
+// where they now are. Only tangents that shape the curve count (the first key's way in and the last one's way out
+// shape nothing), and a clamped key between two others keeps the tangents it has whatever its neighbours.
+TEST_F(AnimationCommands, AMovedKeyLeavesEveryKeyWithTheTangentsOfWhereTheKeysNowStand) {
+    using KeyType = pb::AnimationKeyOperation;
+    const std::vector<std::pair<int, float>> keys = {{0, 0}, {12, 3}, {24, 2}};
+    const struct {
+        int from, to;
+        std::vector<std::pair<int, float>> left;
+    } moves[] = {
+        {24, 36, {{0, 0}, {12, 3}, {36, 2}}}, {0, -12, {{-12, 0}, {12, 3}, {24, 2}}},
+        {24, 6, {{0, 0}, {6, 2}, {12, 3}}},   {0, 18, {{12, 3}, {18, 0}, {24, 2}}},
+        {12, 30, {{0, 0}, {24, 2}, {30, 3}}}, {0, 24, {{0, 2}, {12, 3}, {24, 0}}},
+        {24, 0, {{0, 2}, {12, 3}, {24, 0}}},
+    };
+    const auto keyed = [&](const std::vector<std::pair<int, float>>& keys, KeyType::Opertype mode) {
+        NewScene();
+        EXPECT_EQ(AddProp()->index, prop);
+        for (const auto& [frame, x] : keys) KeyX(frame, x);
+        SendKey(mode, keys.front().first, keys.back().first);
+    };
+    for (const KeyType::Opertype mode : {KeyType::AUTO, KeyType::CLAMPED, KeyType::SPLINE, KeyType::LINEAR}) {
+        for (const auto& [from, to, left] : moves) {
+            SCOPED_TRACE(fmt::format("{}: {} to {}", KeyType::Opertype_Name(mode), from, to));
+            keyed(left, mode);
+            const std::map<int, pb::KuvoKeyframe> expected = Keys();
+            keyed(keys, mode);
+            const float value = std::ranges::find(keys, from, &std::pair<int, float>::first)->second;
+            const std::map<int, pb::KuvoKeyframe> before = Keys();
+            const auto replied =
+                Updated(Ask<pb::AnimationCurveOperationCallBack>(CurveEdit(from, static_cast<float>(to) / 24, value)));
+            ASSERT_EQ(Values(), left);
+            for (const auto& [frame, key] : Keys()) {
+                // The editor redraws the keys that the reply names: every key that changed is among them.
+                const bool changed = !before.contains(frame) || before.at(frame).intangent() != key.intangent() ||
+                                     before.at(frame).outtangant() != key.outtangant();
+                if (changed) {
+                    EXPECT_TRUE(replied.contains(frame)) << "the reply names the key at " << frame;
+                    if (replied.contains(frame)) {
+                        EXPECT_EQ(replied.at(frame).outtangant(), key.outtangant()) << frame;
+                    }
+                }
+                const bool first = frame == left.front().first, last = frame == left.back().first;
+                if (mode == KeyType::CLAMPED && !first && !last) continue;
+                if (!first) {
+                    EXPECT_NEAR(key.intangent(), expected.at(frame).intangent(), 1e-4) << "in at " << frame;
+                }
+                if (!last) {
+                    EXPECT_NEAR(key.outtangant(), expected.at(frame).outtangant(), 1e-4) << "out at " << frame;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(AnimationCommands, AKeyMovedToAHalfFrameLandsOnTheEvenFrame) {
@@ -1016,6 +1073,54 @@ TEST_F(AnimationCommands, ClearDropsEveryKey) {
     KeyX(0, 1);
     Send<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})");
     EXPECT_THAT(Values(), IsEmpty());
+}
+
+// While one of its clips is edited the prop's own keys wait aside: clearing its animation, from a host or from the
+// editor's menu, or loading a saved one, changes those and leaves the clip with the keys it had; an undo gives the
+// prop's keys back.
+TEST_F(AnimationCommands, AnAnimationClearedOrLoadedDuringAClipEditIsTheObjectsAndLeavesTheClip) {
+    const std::string file = (DataFolder() / "self" / "PropAnim" / "one.bytes").string();
+    KeyX(0, 1);
+    Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "SaveAnim", "clipPath": "{}"}})", file)));
+    const auto load = [&](const char* type) {
+        Send(Msg<pb::AnimationOperation>(fmt::format(R"({{"index": 5, "type": "{}", "clipPath": "{}"}})", type, file)));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::pair<int, float>> own;
+    } changes[] = {
+        {"host clear", [&] { Send<pb::AnimationOperation>(R"({"index": 5, "type": "Clear_"})"); }, {}},
+        {"menu clear", [&] { AnimationCom::Get()->ClearAnimations(std::vector{prop}); }, {}},
+        {"use", [&] { load("UseClip"); }, {{24, 1}}},
+        {"add", [&] { load("AddClip"); }, {{24, 1}, {60, 9}}},
+    };
+    for (const auto& [name, change, own] : changes) {
+        SCOPED_TRACE(name);
+        NewScene();
+        ASSERT_EQ(AddProp()->index, prop);
+        KeyX(12, 0);
+        KeyX(36, 4);
+        Send<pb::AnimationOperation>(R"({"index": 5, "type": "ToTimelineClip"})");
+        KeyX(60, 9);
+        ASSERT_THAT(Values(), ElementsAre(Pair(60, 9)));
+        const float keyed = XAt(24);
+        Send<pb::TimelineClipOperation>(R"({"operType": "Edit", "objIndex": 5, "trackType": "AnimationTrack",
+                                            "clipIndex": 1})");
+        ASSERT_TRUE(Animation().isEditingAnimationClip);
+
+        change();
+        Send<pb::TimelineClipOperation>(R"({"operType": "EndEdit"})");
+        EXPECT_EQ(Values(), own) << "the prop's own keys change";
+        std::optional<NodeMap> clips = TimeLineCom::Get()->GetMixClipsData(prop);
+        ASSERT_TRUE(clips);
+        AnimationCurveData* x = clips->at(Find(prop)->GetTransform()).GetCurveData("localPosition.x");
+        ASSERT_TRUE(x);
+        EXPECT_FLOAT_EQ(x->GetCurve().Evaluate(1), 2) << "the clip keeps its keys";
+        Send<pb::OperHistory>(R"({"operType": "Last"})");
+        EXPECT_THAT(Values(), ElementsAre(Pair(60, 9)));
+        EXPECT_FLOAT_EQ(XAt(24), keyed);
+    }
 }
 
 // A clear drops the added layers, an undo brings them back with their keys, and a redo drops them again: no empty
