@@ -62,14 +62,17 @@ VirtualCamera::BodyPart NearestToLineOfSight(Objects objects, const Transform& c
     return nearest;
 }
 
-/// What ends a framing move. The step that it records is always the current camera's, from where that is now.
-std::function<void()> RecordMoveLater() {
+/// What ends a framing move. The step that it records is always the current camera's, from where that is now. A
+/// framing of the view moves that camera as a gesture does, and an animated one is keyed where it lands.
+std::function<void()> RecordMoveLater(bool movesTheView) {
     const Ref<ArchiveCamera> current = World::Com<CameraCom>()->curArchive;
     if (!current) return {};
-    return [current, before = current->Archive()] {
+    return [current, before = current->Archive(), movesTheView] {
         if (!current) return;
-        World::Com<CameraCom>()->UpdateArchiveCameraPos();
-        World::Com<CameraCom>()->AddCameraCommit2(*current, before);
+        CameraCom& cameras = *World::Com<CameraCom>();
+        cameras.UpdateArchiveCameraPos();
+        cameras.AddCameraCommit2(*current, before);
+        if (movesTheView && cameras.curArchive == current) cameras.OnCameraMoveEnd();
     };
 }
 
@@ -160,7 +163,7 @@ void VirtualCamera::Frame(const Bounds& box, float distanceScale) {
 
 void VirtualCamera::FrameAt(Vec3 centre, float distance) {
     ArchiveCamera& camera = archive();
-    const std::function<void()> record = RecordMoveLater();
+    const std::function<void()> record = RecordMoveLater(camera.IsUseCamera());
 
     if (!ignoreQua && camera.IsUseCamera()) return World::Com<InputCom>()->DoLookAt(centre, distance, record, true);
 

@@ -294,6 +294,7 @@ private:
 
     RoutineHandle iClick, cameraOptCor, smoothCor_, grabCor_;
     std::optional<Vec3> panAnchor_;  // The point that a right- or middle-drag keeps under the pointer.
+    bool panMoved_ = false;          // That drag has moved the view.
     std::optional<RayHit> hitInfo;
     Ref<Transform> findShownActor_;  // The actor whose bones a binding pick has shown.
     std::optional<pb::ArchiveNode> cameraTempNode;

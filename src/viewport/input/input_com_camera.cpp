@@ -335,7 +335,10 @@ void InputCom::_doZoom(float x) {
 
 void InputCom::MouseNavigation() {
     const bool panHeld = Input::IsHeld(MouseButton::Right) || Input::IsHeld(MouseButton::Middle);
-    if (!panHeld || !canOptCamera) panAnchor_.reset();
+    // The mouse's pan ends with its button, as two fingers end with their lifting: an animated camera is keyed then.
+    if ((!panHeld || !canOptCamera) && std::exchange(panAnchor_, std::nullopt) && std::exchange(panMoved_, false)) {
+        Cameras().OnCameraMoveEnd();
+    }
     const bool panPressed = Input::WasPressed(MouseButton::Right) || Input::WasPressed(MouseButton::Middle);
     const float notches = Input::WheelDelta().y;
     if (!panAnchor_ && !panPressed && notches == 0) return;
@@ -383,12 +386,17 @@ void InputCom::ZoomAboutPointer(float notches) {
     const Vec3 position = transform.Position(), forward = transform.Forward();
     float share = PointerNavigation::WheelShare(notches);
     SetTickCounting();
+    // Each turn of the wheel is a zoom of its own, ended where it lands, as a pinch is when its fingers lift.
+    const auto landed = [&cameras] {
+        cameras.UpdateArchiveCameraPos();
+        cameras.OnCameraMoveEnd();
+    };
 
     if (IsTargetCamera()) {
         // A target camera keeps looking at its target, so it only comes closer to it or backs away.
         if (Distance(position, cameras.targetPos()) * (1 - share) < kClosestToPointer) return;
         transform.SetPosition(position + (cameras.targetPos() - position) * share);
-        return cameras.UpdateArchiveCameraPos();
+        return landed();
     }
     const Vec3 point = PointUnderPointer(*view);
     if (view->orthographic) {
@@ -399,7 +407,7 @@ void InputCom::ZoomAboutPointer(float notches) {
         const Vec3 across = (point - position) - forward * Dot(point - position, forward);
         transform.SetPosition(position + across * share);
         cameras.SetTargetPos(cameras.targetPos() + across * share);
-        return cameras.UpdateArchiveCameraPos();
+        return landed();
     }
     // Along the line from the view to the point, the point stays where the pointer is.
     const Vec3 next = position + (point - position) * share;
@@ -408,7 +416,7 @@ void InputCom::ZoomAboutPointer(float notches) {
     cameras.SetTargetPos(next +
                          forward * std::max(Distance(position, cameras.targetPos()) * (1 - share), kClosestToPointer));
     fps = false;
-    cameras.UpdateArchiveCameraPos();
+    landed();
 }
 
 void InputCom::BeginMousePan() {
@@ -417,6 +425,7 @@ void InputCom::BeginMousePan() {
     StopGestureRoutines();
     StopViewTweens();
     panAnchor_ = PointUnderPointer(*view);
+    panMoved_ = false;
 }
 
 void InputCom::MousePan() {
@@ -431,6 +440,7 @@ void InputCom::MousePan() {
     transform.SetPosition(transform.Position() + move);
     cameras.SetTargetPos(cameras.targetPos() + move);
     cameras.UpdateArchiveCameraPos();
+    panMoved_ = true;
 }
 
 // ---- Two fingers

@@ -1,7 +1,10 @@
 #include "viewport/cameras/camera_framing.h"
 
+#include "animation/keys/anim_com.h"
+#include "common/models/anim_model.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
+#include "platform/base/scoped.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
@@ -173,6 +176,30 @@ TEST_F(CameraFramingLists, TheNamedFreeCameraFramesAndATargetCameraDoesNot) {
     Send(request);
     RunSeconds(1);
     EXPECT_THAT(first->tPos, IsNear(aim));
+}
+
+// A framing moves the view as a gesture does: the animated camera that is looked through is keyed where it lands.
+TEST_F(CameraFramingLists, AFramedViewIsKeyedWhereItLandsWhileKeysAreAutomatic) {
+    const ScopedValue autoKeys(AnimModel::Instance().isAuto, true);
+    ArchiveCamera& view = *CameraCom::FindCamera(0);
+    Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", view.index).c_str());
+    Send<pb::AnimationKeyOperation>(fmt::format(R"({{"index": {}, "type": "Add"}})", view.index).c_str());
+    RunFrames();
+    const Vec3 before = view.GetTransform().LocalPosition();
+    pb::UpdateBoxShow request;
+    request.set_stype(Show::SceneObject);
+    request.set_index(boxes[1]->index);
+    Send(request);
+    RunSeconds(1);
+    const Vec3 landed = view.GetTransform().LocalPosition();
+    ASSERT_GT(Distance(landed, before), 0.1f) << "the view was framed";
+    AnimationNode* node = view.GetComponent<AnimCom>()->GetNode(0, view.GetTransform());
+    ASSERT_NE(node, nullptr);
+    for (const auto& [key, axis] : {std::pair{"localPosition.x", 0}, {"localPosition.y", 1}, {"localPosition.z", 2}}) {
+        const AnimationCurveData* curve = node->GetCurveData(key);
+        ASSERT_TRUE(curve && curve->keyMap.contains(0)) << key;
+        EXPECT_NEAR(curve->keyMap.at(0).value(), landed[axis], 1e-3) << key;
+    }
 }
 
 TEST_F(CameraFramingLists, ANewObjectIsFramedInTheFirstCameraWhenThatIsWished) {

@@ -515,10 +515,28 @@ TEST_F(Gestures, AnAutomaticKeyOfTheCameraHoldsTheViewWhereItsGlideCameToRest) {
                  Step(0, Ended, {270, 480});
              }
          }},
+        {"wheel zoom",
+         [] {
+             Input::FeedMouseMove({370, 520});
+             Input::FeedWheel({0, 2});
+         }},
+        {"right-drag pan",
+         [this] {
+             Input::FeedMouseMove({170, 480});
+             Input::FeedMouseButton(MouseButton::Right, true);
+             RunFrames();
+             for (int i = 1; i <= 4; ++i) {
+                 Input::FeedMouseMove({170 + 30.0f * i, 480 - 20.0f * i});
+                 RunFrames();
+             }
+             Input::FeedMouseButton(MouseButton::Right, false);
+         }},
     };
     for (const auto& [gesture, make] : gestures) {
+        const Vec3 before = FreeView().GetTransform().LocalPosition();
         make();
         RunSeconds(3);
+        ASSERT_GT(Distance(FreeView().GetTransform().LocalPosition(), before), 0.01f) << gesture << " moves the view";
         AnimationNode* node = FreeView().GetComponent<AnimCom>()->GetNode(0, FreeView().GetTransform());
         ASSERT_NE(node, nullptr);
         for (const auto& [key, axis] :
