@@ -145,7 +145,9 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     }
     if (IsNoraml()) Log("插画模式");
     if (IsInterManga()) layers->SetMangaBlack(true);
-    const bool isFreeView = cameraId == "c_0";
+    // The page is laid over the view only in the camera's view; the free view goes on showing the free camera's picture
+    // of the scene, as it does when the view turns to it.
+    const bool isFreeView = cameraId == "c_0" || !layers->IsViewModeCamera();
     layers->SetDisplayLayer(!isFreeView, !isFreeView, isFreeView || ShowsLiveRender());
     Log("IsNeedBlend : {}", page.isneedblend() ? "True" : "False");
 
