@@ -6,6 +6,7 @@
 #include "animation/recording/record_com.h"
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
+#include "platform/device/screen.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
@@ -601,6 +602,22 @@ TEST_F(Page, AnIllustrationOpenedInTheFreeViewLeavesItTheFreeCamerasPicture) {
     updated.add_updatelist(page.kuvolayer().nodes(1).nodes(0).path());
     Open(updated);
     inFreeView("updated there");
+}
+
+// A host fits its page to the screen again after a rotation: the free view goes on drawing into the picture it shows,
+// at the screen's new size.
+TEST_F(Page, APageOpenedAsTheScreenTurnsLeavesTheFreeViewDrawingWhatItShows) {
+    const BlendViewComponent& shown = *view.layers->curView;
+    for (const pb::OpenPainting& page :
+         {Msg<pb::OpenPainting>(R"({"pageSize": {"width": 8, "height": 8}})"), BlendedPage({8, 8}, {}, {})}) {
+        SCOPED_TRACE(page.isneedblend() ? "with layers" : "plain");
+        const Vec2Int turned{Screen::Get().size.y, Screen::Get().size.x};
+        Screen::Get().size = turned;
+        Open(page);
+        RunFrames(2);
+        EXPECT_EQ(shown.mainCameraLayer->texture, view.cameraDeputy()->target);
+        EXPECT_EQ(view.cameraDeputy()->target->Size(), turned);
+    }
 }
 
 // A load in the camera view looks through the scene's camera, and so does the first page after it: the camera view
