@@ -296,8 +296,10 @@ void Shotcut::AfterShoting() {
     if (const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>()) gizmo->isRenderObject = saved->isGizmo;
     // Selection outlines that went meanwhile, as a flash does when it ends, have taken theirs along.
     for (const Ref<PlayHighlightAnim>& outline : SceneObject::FindAll<PlayHighlightAnim>()) outline->SetDrawn(true);
+    // Only what the shot hid comes back: a final page that was being made meanwhile has given its camera its own
+    // layers back, and they stay.
     for (const Saved::Mask& kept : saved->masks) {
-        if (kept.camera) kept.camera->cullingMask = kept.mask;
+        if (kept.camera) kept.camera->cullingMask |= kept.mask & Layer::kEditorHelpers;
     }
     for (const Saved::Line& kept : saved->lines) {
         if (!kept.line) continue;

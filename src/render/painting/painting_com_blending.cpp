@@ -238,13 +238,14 @@ void PaintingCom::BlendFinalPage() {
 
 Routine PaintingCom::FinalPageRoutine() {
     // Whatever ends the routine, a scene load included, the flags go down and the camera sees all it saw before.
+    // Only the layers that the final page changed go back: a capture may hide or show its own meanwhile.
     struct Restore {
         PaintingCom& painting;
         Ref<Camera> camera;
-        LayerMask mask = kAllLayers;
+        LayerMask mask = kAllLayers, applied = kAllLayers;
         ~Restore() {
             painting.isFinPageBlending = painting.isBlendingFin = false;
-            if (camera) camera->cullingMask = mask;
+            if (camera) camera->cullingMask = (camera->cullingMask & ~(applied & ~mask)) | (mask & ~applied);
         }
     };
     isBlendingFin = isFinPageBlending = true;
@@ -254,7 +255,8 @@ Routine PaintingCom::FinalPageRoutine() {
     Restore restore{*this, World::Com<LayerCom>()->mainCamera()};
     if (restore.camera) {
         restore.mask = restore.camera->cullingMask;
-        restore.camera->cullingMask = static_cast<LayerMask>(blendDisplayMask);
+        restore.applied = static_cast<LayerMask>(blendDisplayMask);
+        restore.camera->cullingMask = restore.applied;
     }
     co_await EndOfFrame();
     co_await EndOfFrame();

@@ -12,6 +12,7 @@
 #include "platform/graphics/gpu.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
+#include "platform/rendering/camera.h"
 #include "render/capture/shotcut.h"
 #include "render/layers/layer_com.h"
 #include "render/layers/layers_component.h"
@@ -135,7 +136,13 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
 
     const Ref<ResCom> resources = World::Com<ResCom>();
     const Ref<LayerCom> layers = World::Com<LayerCom>();
+    // A screen of another size, after a rotation, gets a free view picture of its size: the free camera draws into it,
+    // unless a capture has lent the camera a target of its own.
+    const Shared<RenderTarget> deputyBefore = resources->deputyCameraRT;
     resources->CreateDeputyCameraRT();
+    if (const Ref<Camera> deputy = layers->cameraDeputy(); deputy && deputy->target == deputyBefore) {
+        deputy->target = resources->deputyCameraRT;
+    }
     layers->ReleaseWhiteFrame();
     layers->SetMangaBlack(false);
     layers->ClearQuad();
@@ -145,7 +152,9 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     }
     if (IsNoraml()) Log("插画模式");
     if (IsInterManga()) layers->SetMangaBlack(true);
-    const bool isFreeView = cameraId == "c_0";
+    // The page is laid over the view only in the camera's view; the free view goes on showing the free camera's picture
+    // of the scene, as it does when the view turns to it.
+    const bool isFreeView = cameraId == "c_0" || !layers->IsViewModeCamera();
     layers->SetDisplayLayer(!isFreeView, !isFreeView, isFreeView || ShowsLiveRender());
     Log("IsNeedBlend : {}", page.isneedblend() ? "True" : "False");
 

@@ -1,6 +1,8 @@
 #include "platform/io/files.h"
+#include "platform/rendering/camera.h"
 #include "render/capture/capture_test.h"
 #include "render/layers/layers_component.h"
+#include "viewport/input/input_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -317,6 +319,52 @@ TEST_F(PageCapture, TheFinishedPictureOfAnEarlierPageDoesNotStandInForTheOpenOne
     EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("final image")));
 
     EXPECT_THAT(Taken(Shot::Shotcut, "second.png").At(2, 2), IsColor({0, 255, 0, 255}));
+}
+
+// A shot of a blended page makes a final page for it, which shows only the layers that it is made of while the shot
+// hides what only the editor draws: once both are done, the view sees everything it saw before again.
+TEST_F(PageCapture, TheViewSeesAllItSawAgainAfterAShotOfABlendedPage) {
+    struct Case {
+        const char* type;
+        Shot::ShotType shot;
+        bool atRest;
+    };
+    for (const Case& c : {Case{"Normal", Shot::Shotcut, false}, Case{"Normal", Shot::Shotcut, true},
+                          Case{"Manga", Shot::Shotcut, true}, Case{"Manga", Shot::FinPage, false}}) {
+        SCOPED_TRACE(fmt::format("{} {} {}", c.type, Shot::ShotType_Name(c.shot), c.atRest ? "at rest" : "live"));
+        auto page = Msg<pb::OpenPainting>(R"({"isNeedBlend": true,
+            "pageSize": {"width": 540, "height": 960}, "originSize": {"width": 540, "height": 960},
+            "kuvoLayer": {"nodes": [{"visible": true, "bgColor": {"r": 255, "a": 255}},
+                {"visible": true, "blendMode": 26, "opacity": 1, "shape": "Quad",
+                 "mask": [0, 0, 540, 0, 540, 960, 0, 960],
+                 "nodes": [{"visible": true, "layerType": "Render", "opacity": 1}]}]}})");
+        page.set_type(c.type == std::string_view("Manga") ? pb::OpenPainting::Manga : pb::OpenPainting::Normal);
+        Send(page);
+        Await(pb::Command::OpenComplete);
+        Send<pb::SetViewMode>(kCameraMode);
+        RunFrames(3);
+        const Ref<Camera> camera = World::Com<LayerCom>()->mainCamera();
+        const LayerMask seen = camera->cullingMask;
+        ASSERT_NE(seen, static_cast<LayerMask>(World::Com<PaintingCom>()->blendDisplayMask));
+        if (c.atRest) {
+            World::Com<PaintingCom>()->ForceStop();
+            RunFrames(3);
+        }
+        received.clear();
+        Taken(c.shot, "shot.png");
+        RunFrames(3);
+        EXPECT_EQ(camera->cullingMask, seen);
+        World::Com<InputCom>()->tickReset.Raise();
+
+        // The same when the final page comes while a shot is under way.
+        received.clear();
+        Send(Request(Shot::ShotcutPNG, DataPath("png.png")));
+        World::Com<PaintingCom>()->ForceStop();
+        RunUntil([&] { return Notices() > 0; }, "the notice");
+        RunFrames(3);
+        EXPECT_EQ(camera->cullingMask, seen);
+        World::Com<InputCom>()->tickReset.Raise();
+    }
 }
 
 // The free view makes no final page, so a shot of a blended page there is the free view as it shows, and the page

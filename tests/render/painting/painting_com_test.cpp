@@ -6,6 +6,7 @@
 #include "animation/recording/record_com.h"
 #include "core/resources/res_com.h"
 #include "core/scenes/scene_com.h"
+#include "platform/device/screen.h"
 #include "platform/image/codecs.h"
 #include "platform/io/files.h"
 #include "platform/io/preferences.h"
@@ -572,6 +573,51 @@ TEST_F(Page, AnIllustrationsLiveRenderHasTheOpacityOfItsRenderLayer) {
     EXPECT_FLOAT_EQ(render.color.a, 0.25f);
     Send<pb::SetViewMode>(R"({"mode": "Default"})");
     EXPECT_FLOAT_EQ(render.color.a, 1) << "the free view";
+}
+
+// The host opens and updates its page whatever view the person is in. The free view goes on showing the free camera's
+// picture of the scene, whole, and the page shows once the view turns to the page's camera.
+TEST_F(Page, AnIllustrationOpenedInTheFreeViewLeavesItTheFreeCamerasPicture) {
+    const pb::OpenPainting page =
+        BlendedPage({8, 8}, {Layer(RawLayer("under.raw", {8, 8}, kBlue))}, {Layer(RawLayer("over.raw", {8, 8}, kRed))});
+    const BlendViewComponent& shown = *view.layers->curView;
+    const auto inFreeView = [&](std::string_view when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(shown.mainCameraLayer->texture, World::Com<ResCom>()->deputyCameraRT);
+        EXPECT_TRUE(shown.mainCameraLayer->GetObject().IsActive());
+        EXPECT_FALSE(shown.topCameraLayer->GetObject().IsActive());
+        EXPECT_FALSE(shown.bomCameraLayer->GetObject().IsActive());
+    };
+    ASSERT_TRUE(view.IsViewModeDefault());
+    Open(page);
+    inFreeView("opened there");
+
+    Send<pb::SetViewMode>(kCameraMode);
+    EXPECT_EQ(shown.mainCameraLayer->texture, World::Com<ResCom>()->mainLayerRT);
+    EXPECT_TRUE(shown.topCameraLayer->GetObject().IsActive());
+    EXPECT_TRUE(shown.bomCameraLayer->GetObject().IsActive());
+
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    pb::OpenPainting updated = page;
+    updated.add_updatelist(page.kuvolayer().nodes(1).nodes(0).path());
+    Open(updated);
+    inFreeView("updated there");
+}
+
+// A host fits its page to the screen again after a rotation: the free view goes on drawing into the picture it shows,
+// at the screen's new size.
+TEST_F(Page, APageOpenedAsTheScreenTurnsLeavesTheFreeViewDrawingWhatItShows) {
+    const BlendViewComponent& shown = *view.layers->curView;
+    for (const pb::OpenPainting& page :
+         {Msg<pb::OpenPainting>(R"({"pageSize": {"width": 8, "height": 8}})"), BlendedPage({8, 8}, {}, {})}) {
+        SCOPED_TRACE(page.isneedblend() ? "with layers" : "plain");
+        const Vec2Int turned{Screen::Get().size.y, Screen::Get().size.x};
+        Screen::Get().size = turned;
+        Open(page);
+        RunFrames(2);
+        EXPECT_EQ(shown.mainCameraLayer->texture, view.cameraDeputy()->target);
+        EXPECT_EQ(view.cameraDeputy()->target->Size(), turned);
+    }
 }
 
 // A load in the camera view looks through the scene's camera, and so does the first page after it: the camera view
