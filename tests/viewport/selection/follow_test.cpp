@@ -215,6 +215,27 @@ TEST_F(Following, ASelectedAncestorOfTheTargetLeads) {
     EXPECT_EQ(selection.GetLastTranInfo()->transform.Get(), &turned->GetTransform());
 }
 
+// The holder leads the drag so that what it holds moves once; afterwards the gizmo is back on what was dragged, and
+// goes with it when something else moves them both.
+TEST_F(Following, AfterAMoveThatAHolderLedTheGizmoIsBackOnWhatWasDragged) {
+    Transform& held = follower->GetTransform();
+    Transform& holder = turned->GetTransform();
+    gizmo.SetTarget(held, {}, true, false);
+    gizmo.onStartOpt.Raise(held);
+    RunFrames();
+    ASSERT_EQ(gizmo.targetObj.Get(), &holder);
+    holder.Translate({0.5f, 0, 0}, Space::World);
+    RunFrames();
+    gizmo.onEndOpt.Raise(holder);
+    RunFrames();
+    EXPECT_EQ(gizmo.targetObj.Get(), &held);
+    EXPECT_EQ(selection.GetLastTranInfo()->transform.Get(), &held);
+
+    holder.Translate({-0.5f, 0, 0}, Space::World);
+    RunFrames();
+    EXPECT_THAT(gizmo.pivotPoint, IsNear(held.Position()));
+}
+
 TEST_F(Following, AnActorFollowsAScaleAlongAnyAxisEvenly) {
     selection.objDic.clear();
     selection.ClearSelectEntitys();
