@@ -255,9 +255,10 @@ void ObjSelectCom::FollowLeadsTurn() {
 void ObjSelectCom::TurnOthers(const Ref<Transform>& lead, Quat turn) {
     std::vector<Ref<Transform>> iks, fks;
     const Entries sorted = SortedByDepth(iks, fks);
-    // Each turns by the step once. A selected parent's turn carries its selected children round with it, as it carries
-    // a bone's joint, so every rotation is taken before any turn and set whole, in the world; the target keeps the
-    // rotation that the gizmo gave it.
+    // Each object turns by the step once. A selected parent's turn carries its selected children round with it, so
+    // every rotation is taken before any turn and set whole, in the world; the target keeps the rotation that the gizmo
+    // gave it, and what it holds has turned with it already. The joints of a chain bend instead, each by the step on
+    // top of what the joints above it did, so that a finger or a spine curls as it does in a local turn.
     std::vector<Quat> before;
     before.reserve(sorted.size());
     for (const Shared<ObjTranInfo>& entry : sorted) before.push_back(entry->transform->Rotation());
@@ -266,8 +267,18 @@ void ObjSelectCom::TurnOthers(const Ref<Transform>& lead, Quat turn) {
         if (IsLocked(entry)) continue;
         Transform& t = *entry.transform;
         const bool isLead = entry.transform == lead;
-        t.SetRotation(isLead ? before[i] : Normalize(turn * before[i]));
-        if (!isLead) RefreshTypedAngles(t);
+        if (entry.objType == ObjType::FK) {
+            if (isLead) continue;
+            t.SetRotation(Normalize(turn * t.Rotation()));
+        } else if (isLead) {
+            t.SetRotation(before[i]);
+            continue;
+        } else if (lead && t.IsChildOf(lead)) {
+            continue;
+        } else {
+            t.SetRotation(Normalize(turn * before[i]));
+        }
+        RefreshTypedAngles(t);
     }
     FollowIKFK(iks, fks);
 }
