@@ -226,6 +226,9 @@ private:
 
     std::vector<const Transform*> postedSelection_;  ///< As the menus last heard of it.
     bool gizmoDragging_ = false;                     ///< Between the gizmo's `onStartOpt` and its `onEndOpt`.
+    /// The object that the gizmo was dragging when the drag was handed to a selected holder of it; it takes the gizmo
+    /// back when the drag ends.
+    Ref<Transform> handedFrom_;
     Ref<Transform> turnLead_;  ///< The target of a world-space turn, as the others last followed it: none before one.
     Quat turnLeadRotation_;    ///< Its world rotation then.
     /// The world scale of each entry's parent when the drag began: a holder that leaves what it holds at its size

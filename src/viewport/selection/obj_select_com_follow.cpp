@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "actor/rig/fk/fk_bone.h"
 #include "actor/rig/ik/ik_component.h"
@@ -65,6 +66,7 @@ void RefreshTypedAngles(Transform& t) {
 
 void ObjSelectCom::OnStartInput(Ref<Transform> target) {
     gizmoDragging_ = true;
+    handedFrom_ = nullptr;
     turnLead_ = target;
     turnLeadRotation_ = target ? target->Rotation() : Quat{};
     SetStartOptObj();
@@ -80,6 +82,15 @@ void ObjSelectCom::OnEndInput(Ref<Transform>) {
     turnLead_ = nullptr;
     gizmoDragging_ = false;
     SetEndOptObj();
+    // The holder led only so that the object dragged would not move twice. The gizmo goes back to that object, which
+    // the person took hold of: on the holder, whose pivot was left where the object was, it would stay behind when an
+    // undo or the channel box moves them.
+    const Ref<Transform> dragged = std::exchange(handedFrom_, nullptr);
+    const Shared<ObjTranInfo> entry = dragged ? GetTransformInfo(*dragged) : nullptr;
+    if (!entry) return;
+    std::erase(selectTranList, entry);
+    selectTranList.push_back(entry);
+    TargetGizmo(dragged, entry->maskOptList);
 }
 
 void ObjSelectCom::SetStartOptObj() {
@@ -123,7 +134,10 @@ void ObjSelectCom::UpdateSelectListRank(Entries& objTrans) {
     for (Ref<Transform> parent = gizmo.targetObj->Parent(); parent; parent = parent->Parent()) {
         if (parent->GetObject().IsActive()) curParens.push_back(parent);
     }
-    if (const Ref<Transform> lead = HaveParent(objTrans, curParens)) TargetGizmo(lead, {}, false);
+    const Ref<Transform> lead = HaveParent(objTrans, curParens);
+    if (!lead) return;
+    if (!handedFrom_) handedFrom_ = gizmo.targetObj;
+    TargetGizmo(lead, {}, false);
 }
 
 Ref<Transform> ObjSelectCom::HaveParent(Entries& objTrans, const std::vector<Ref<Transform>>& curParens) {
@@ -241,9 +255,10 @@ void ObjSelectCom::FollowLeadsTurn() {
 void ObjSelectCom::TurnOthers(const Ref<Transform>& lead, Quat turn) {
     std::vector<Ref<Transform>> iks, fks;
     const Entries sorted = SortedByDepth(iks, fks);
-    // Each turns by the step once. A selected parent's turn carries its selected children round with it, as it carries
-    // a bone's joint, so every rotation is taken before any turn and set whole, in the world; the target keeps the
-    // rotation that the gizmo gave it.
+    // Each object turns by the step once. A selected parent's turn carries its selected children round with it, so
+    // every rotation is taken before any turn and set whole, in the world; the target keeps the rotation that the gizmo
+    // gave it, and what it holds has turned with it already. The joints of a chain bend instead, each by the step on
+    // top of what the joints above it did, so that a finger or a spine curls as it does in a local turn.
     std::vector<Quat> before;
     before.reserve(sorted.size());
     for (const Shared<ObjTranInfo>& entry : sorted) before.push_back(entry->transform->Rotation());
@@ -252,8 +267,18 @@ void ObjSelectCom::TurnOthers(const Ref<Transform>& lead, Quat turn) {
         if (IsLocked(entry)) continue;
         Transform& t = *entry.transform;
         const bool isLead = entry.transform == lead;
-        t.SetRotation(isLead ? before[i] : Normalize(turn * before[i]));
-        if (!isLead) RefreshTypedAngles(t);
+        if (entry.objType == ObjType::FK) {
+            if (isLead) continue;
+            t.SetRotation(Normalize(turn * t.Rotation()));
+        } else if (isLead) {
+            t.SetRotation(before[i]);
+            continue;
+        } else if (lead && t.IsChildOf(lead)) {
+            continue;
+        } else {
+            t.SetRotation(Normalize(turn * before[i]));
+        }
+        RefreshTypedAngles(t);
     }
     FollowIKFK(iks, fks);
 }

@@ -164,6 +164,12 @@ TEST_F(Following, InAWorldTurnAChildOfAnotherSelectedObjectTurnsOnce) {
     EXPECT_THAT(child.Position(), IsNear(parentAt + step * step * reach));
     EXPECT_THAT(parent.Rotation(), IsNear(step * step * parentStart, 0.01f));
     EXPECT_THAT(parent.Position(), IsNear(parentAt));
+
+    // The parent turned by the gizmo carries the child, which turns no further.
+    turn(parent);
+    EXPECT_THAT(parent.Rotation(), IsNear(step * step * step * parentStart, 0.01f));
+    EXPECT_THAT(child.Rotation(), IsNear(step * step * step * childStart, 0.01f));
+    EXPECT_THAT(child.Position(), IsNear(parentAt + step * step * step * reach));
 }
 
 TEST_F(Following, InLocalRotationTheAnglesChangeAlike) {
@@ -213,6 +219,27 @@ TEST_F(Following, ASelectedAncestorOfTheTargetLeads) {
     gizmo.onStartOpt.Raise(follower->GetTransform());
     RunFrames();
     EXPECT_EQ(selection.GetLastTranInfo()->transform.Get(), &turned->GetTransform());
+}
+
+// The holder leads the drag so that what it holds moves once; afterwards the gizmo is back on what was dragged, and
+// goes with it when something else moves them both.
+TEST_F(Following, AfterAMoveThatAHolderLedTheGizmoIsBackOnWhatWasDragged) {
+    Transform& held = follower->GetTransform();
+    Transform& holder = turned->GetTransform();
+    gizmo.SetTarget(held, {}, true, false);
+    gizmo.onStartOpt.Raise(held);
+    RunFrames();
+    ASSERT_EQ(gizmo.targetObj.Get(), &holder);
+    holder.Translate({0.5f, 0, 0}, Space::World);
+    RunFrames();
+    gizmo.onEndOpt.Raise(holder);
+    RunFrames();
+    EXPECT_EQ(gizmo.targetObj.Get(), &held);
+    EXPECT_EQ(selection.GetLastTranInfo()->transform.Get(), &held);
+
+    holder.Translate({-0.5f, 0, 0}, Space::World);
+    RunFrames();
+    EXPECT_THAT(gizmo.pivotPoint, IsNear(held.Position()));
 }
 
 TEST_F(Following, AnActorFollowsAScaleAlongAnyAxisEvenly) {
@@ -316,33 +343,48 @@ TEST_F(Following, OnlyTheGizmosDragCarriesTheOthers) {
     EXPECT_THAT(follower->GetTransform().Position(), IsNear(followerAt + Vec3{0.5f, 0, 0}));
 }
 
-// The joints of a finger, all selected: a local turn of one bends each by as much, so that the finger curls.
+// The joints of a finger, all selected: a turn of one, in either space, bends each by as much, so that the finger
+// curls.
 class FollowingBones : public PosingTest {};
 
-TEST_F(FollowingBones, ALocalTurnOfSeveralJointsOfAChainBendsEachByAsMuch) {
+TEST_F(FollowingBones, ATurnOfSeveralJointsOfAChainBendsEachByAsMuch) {
     AddFigure();
     const HumanBone joints[] = {HumanBone::LeftIndexProximal, HumanBone::LeftIndexIntermediate,
                                 HumanBone::LeftIndexDistal};
     ObjSelectCom& selection = *World::Com<ObjSelectCom>();
-    selection.ClearSelectEntitys();
-    for (const HumanBone joint : joints) selection.AddSelect(Bone(joint), ObjType::FK);
     ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
-    Transform& lead = Bone(joints[2]);
-    gizmo.targetObj = lead;
     gizmo.transformType = pb::Rotate;
-    gizmo.rotateTranSpace = TransformSpace::Local;
-    std::vector<Quat> before;
-    for (const HumanBone joint : joints) before.push_back(Bone(joint).LocalRotation());
-    RunFrames();
+    for (const TransformSpace space : {TransformSpace::Local, TransformSpace::Global}) {
+        for (const size_t dragged : {size_t{2}, size_t{0}}) {
+            selection.ClearSelectEntitys();
+            // The joint picked last is the gizmo's.
+            for (const HumanBone joint : joints) selection.AddSelect(Bone(joint), ObjType::FK);
+            Transform& lead = *selection.AddSelect(Bone(joints[dragged]), ObjType::FK);
+            gizmo.targetObj = lead;
+            gizmo.rotateTranSpace = space;
+            std::vector<Quat> before;
+            for (const HumanBone joint : joints) before.push_back(Bone(joint).LocalRotation());
+            RunFrames();
 
-    gizmo.onStartOpt.Raise(lead);
-    lead.SetLocalEulerAngles(lead.LocalEulerAngles() + Vec3{0, 0, 30});
-    RunFrames();
-    gizmo.onEndOpt.Raise(lead);
-    RunFrames();
-    for (size_t i = 0; i < std::size(joints); ++i) {
-        EXPECT_LT(Angle(Bone(joints[i]).LocalRotation(), before[i]), 30.5f) << i;
-        EXPECT_GT(Angle(Bone(joints[i]).LocalRotation(), before[i]), 29.5f) << i;
+            gizmo.onStartOpt.Raise(lead);
+            if (space == TransformSpace::Local) {
+                lead.SetLocalEulerAngles(lead.LocalEulerAngles() + Vec3{0, 0, 30});
+            } else {
+                // As the gizmo turns its target in the world, step by step.
+                for (int step = 0; step < 3; ++step) {
+                    lead.Rotate(Quat::AngleAxis(10, {0, 0, 1}), Space::World);
+                    gizmo.onInOptByRotate.Raise(lead, {0, 0, 1}, 10);
+                }
+            }
+            RunFrames();
+            gizmo.onEndOpt.Raise(lead);
+            RunFrames();
+            for (size_t i = 0; i < std::size(joints); ++i) {
+                const float bent = Angle(Bone(joints[i]).LocalRotation(), before[i]);
+                EXPECT_NEAR(bent, 30, 0.5f)
+                    << "joint " << i << ", dragging " << dragged << ", space " << static_cast<int>(space);
+            }
+        }
     }
 }
 }  // namespace
