@@ -277,7 +277,6 @@ Routine ModelSublineCom::ITransformSelected() {
     ohterHit.reset();  // A surface snap of an earlier drag must not pull this one.
     freePosition_ = target->Position();
     Vec3 takenAt = target->Position();
-    bool handedOver = false;
     isTransforming = true;
     // A drag that is stopped, or fails, still lets the next one start.
     ScopeExit unlock([this] {
@@ -301,7 +300,6 @@ Routine ModelSublineCom::ITransformSelected() {
         if (freePosition_) *freePosition_ += targetObj->Position() - takenAt;
         takenAt = targetObj->Position();
         target = targetObj;
-        handedOver = true;
         return true;
     };
     bool stepOnly = false;  // This frame goes straight to the step, with the values of the frame before.
@@ -380,9 +378,6 @@ Routine ModelSublineCom::ITransformSelected() {
         co_await NextFrame();
         EventManager::Post(AnimEvent::ONRECORD);
     }
-    // The holder that the drag went on with leads the selection now, and the gizmo goes onto it: kept where the held
-    // object was, it would show a centre that a turn or a scale of the holder does not go about.
-    if (handedOver && IsTargetObj(target)) isUpdatePos = true;
     UpdatePivotPoint();
     if (d.isStartMove) {
         Log("添加Opt UpdateTran");

@@ -258,12 +258,13 @@ TEST_F(Gizmo, AMoveOfAHeldObjectGoesOnWithItsSelectedHolder) {
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(Vec3{travel, 0, 0}, 1e-3f));
     EXPECT_THAT(box->GetTransform().Position(), IsNear(start + Vec3{travel, 0, 0}, 1e-3f)) << "carried, once";
     EXPECT_EQ(events.back(), "end");
-    // The table leads the selection now, and the gizmo sits on it, so that a turn goes about the centre it shows.
-    ASSERT_TRUE(gizmo.IsTargetObj(prop->GetTransform()));
+    // The table led only during the drag: the gizmo is back on the box, centred where the box now stands, so that a
+    // turn goes about the centre it shows.
+    ASSERT_TRUE(gizmo.IsTargetObj(box->GetTransform()));
     gizmo.SetOptType(pb::Rotate, false);
     RunFrames();
-    EXPECT_THAT(gizmo.pivotPoint, IsNear(prop->GetTransform().Position(), 1e-5f));
-    EXPECT_THAT(gizmo.centerVectors.circle.front(), IsNear(prop->GetTransform().Position(), 1e-5f));
+    EXPECT_THAT(gizmo.pivotPoint, IsNear(box->GetTransform().Position(), 1e-5f));
+    EXPECT_THAT(gizmo.centerVectors.circle.front(), IsNear(box->GetTransform().Position(), 1e-5f));
     gizmo.SetOptType(pb::Move, false);
     Undo();
     EXPECT_THAT(prop->GetTransform().Position(), IsNear(kZero, 1e-4f));
