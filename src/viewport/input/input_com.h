@@ -283,6 +283,7 @@ private:
     int startClickCount = 0;
     bool isMove = false;
     bool leftOver_ = false;      ///< The one finger down is what is left of a gesture of two or three.
+    bool clickUpOwed_ = false;   ///< A click-down went out for the press in progress, and its click-up has not.
     int64_t pressSpentIn_ = -1;  ///< The frame in which the press in progress was spent; -1 while it is not.
     Vec3 lastPos;
     Vec3 pressPosition_;

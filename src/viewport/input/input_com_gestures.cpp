@@ -28,6 +28,13 @@ bool AllIn(std::span<const Touch> touches, TouchPhase phase) {
     return std::ranges::all_of(touches, [phase](const Touch& touch) { return touch.phase == phase; });
 }
 
+/// Whether no finger stays down after this frame.
+bool AllLifted(std::span<const Touch> touches) {
+    return std::ranges::all_of(touches, [](const Touch& touch) {
+        return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled;
+    });
+}
+
 }  // namespace
 
 void InputCom::oneFinger() {
@@ -164,6 +171,8 @@ void InputCom::twoFinger() {
         isMove = false;
         SendTwoTouchEnd();
         towClickEndTimer = Clock::Time();
+        // When both lift together, the press of the finger that came first ends here, and what it began must hear so.
+        if (clickUpOwed_ && AllLifted(touches)) SendClickUp(m);
         return;
     }
 
@@ -226,13 +235,21 @@ void InputCom::threeFinger() {
             }
             startTouchCount = -1;
         }
+        if (clickUpOwed_ && AllLifted(touches)) SendClickUp({});
     }
 }
 
 // ---- What the gestures do
 
-void InputCom::SendClickDown(Vec3 position) { onClickDownEvt.Raise(position); }
-void InputCom::SendClickUp(Vec3 position) { onClickUpEvt.Raise(position); }
+void InputCom::SendClickDown(Vec3 position) {
+    clickUpOwed_ = true;
+    onClickDownEvt.Raise(position);
+}
+
+void InputCom::SendClickUp(Vec3 position) {
+    clickUpOwed_ = false;
+    onClickUpEvt.Raise(position);
+}
 
 void InputCom::SendOneTouchBegin(Vec3 position) {
     onOneTouchBeginEvt.Raise(position);

@@ -89,6 +89,31 @@ TEST_F(HandlesByTouch, AFingerOnTheHandDragsItAndAnFkBoneIsTurned) {
     EXPECT_THAT(ModesSent(), testing::Contains(pb::Rotate));
 }
 
+// A second finger that joins a drag, and lifts with the first, ends the press as a single finger's release does: the
+// controls that the drag hid come back, and the gizmo answers the pointer again.
+TEST_F(HandlesByTouch, ADragThatASecondFingerJoinedEndsWhenBothLiftTogether) {
+    const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    const Vec3 disc = DiscOf(IKtype::LeftHand);
+    const Vec2 start{disc.x, disc.y}, other = start + Vec2{200, 0};
+    Input::FeedTouch(0, TouchPhase::Began, start);
+    RunFrames();
+    for (int i = 1; i <= 5; ++i) {
+        Input::FeedTouch(0, TouchPhase::Moved, start + Vec2{0, 8.0f * static_cast<float>(i)});
+        RunFrames();
+    }
+    ASSERT_TRUE(handles.isMove) << "the other controls are hidden while the hand is dragged";
+    Input::FeedTouch(1, TouchPhase::Began, other);
+    RunFrames();
+    Input::FeedTouch(0, TouchPhase::Moved, start + Vec2{0, 50});
+    Input::FeedTouch(1, TouchPhase::Moved, other + Vec2{10, 0});
+    RunFrames();
+    Input::FeedTouch(0, TouchPhase::Ended, start + Vec2{0, 50});
+    Input::FeedTouch(1, TouchPhase::Ended, other + Vec2{10, 0});
+    RunSeconds(0.5);
+    EXPECT_FALSE(handles.isMove) << "her other controls show again";
+    EXPECT_FALSE(gizmo.isTouch) << "the gizmo's handles light under the pointer again";
+}
+
 // A mode may hide the handle that the gizmo holds, and takes the gizmo off it; what else it holds keeps it.
 TEST_F(HandlesByTouch, AModeChangeTakesTheGizmoOffAHandleButNotOffHerRing) {
     const ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
