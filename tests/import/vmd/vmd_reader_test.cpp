@@ -142,6 +142,28 @@ TEST(MotionFiles, SayWhereTheyWereCutAndHowMuchOfThatListWasRead) {
     }
 }
 
+// Makers write the keys of a morph in any order. A file cut inside its faces is played with those that were read,
+// which are looked up by frame like those of a whole file.
+TEST(MotionFiles, KeepTheFacesOfAListCutShortInTheOrderOfTheirFrames) {
+    const Bytes whole = WriteMotion({.faces = {{"あ", 30, 1}, {"あ", 0, 0}, {"あ", 60, 0}}});
+    const size_t faceKey = 23, insideTheThirdFace = 50 + 4 + 4 + 2 * faceKey + 10;
+    std::optional<VMDReader> reader;
+    Logged([&] { reader.emplace(Load(Bytes(whole.begin(), whole.begin() + insideTheThirdFace))); });
+    ASSERT_TRUE(reader->RawVMD().EndedEarly);
+    EXPECT_EQ(reader->RawVMD().EndedEarly->kept, 2u);
+
+    VMDReader::FaceKeyFrameGroup& mouth = reader->FaceKeyFrameGroups.at("あ");
+    mouth.GetKeyFrame(15);
+    ASSERT_NE(mouth.LastMorphKeyFrame, nullptr);
+    ASSERT_NE(mouth.NextMorphKeyFrame, nullptr);
+    EXPECT_EQ(mouth.LastMorphKeyFrame->FrameNumber, 0u);
+    EXPECT_EQ(mouth.NextMorphKeyFrame->FrameNumber, 30u);
+    mouth.GetKeyFrame(45);
+    ASSERT_NE(mouth.LastMorphKeyFrame, nullptr);
+    EXPECT_EQ(mouth.LastMorphKeyFrame->Weight, 1) << "the mouth stays open after its last key that was read";
+    EXPECT_EQ(mouth.NextMorphKeyFrame, nullptr);
+}
+
 TEST(MotionFiles, EaseAlongTheirCurves) {
     VMD::BoneKeyFrame::Interpolation linear;
     for (auto& curve : linear.BezierCurves) curve = {{{20, 20}, {107, 107}}};
