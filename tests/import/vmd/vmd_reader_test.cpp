@@ -142,6 +142,33 @@ TEST(MotionFiles, SayWhereTheyWereCutAndHowMuchOfThatListWasRead) {
     }
 }
 
+TEST(MotionFiles, AreReadWhateverTheirSignatureAndSayWhatTheyDoNotKnow) {
+    const Bytes whole = WriteMotion({.bones = {{"頭", 4, {1, 0, 0}}}, .iks = {{12, {{"右足ＩＫ", false}}}}});
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::vector<std::string> logged;
+    };
+    Bytes otherSignature = whole;
+    otherSignature[0] = 'W';
+    Bytes trailing = whole;
+    trailing.insert(trailing.end(), {'e', 'n', 'd'});
+    const Case cases[] = {
+        {"another signature", otherSignature, {"読み込もうとしたファイルはVMDファイルではありません"}},
+        {"bytes after the switches", trailing, {"データの最後に不明な部分があります"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<VMD> motion;
+        EXPECT_EQ(Logged([&] { motion = Load(c.file); }), c.logged);
+        EXPECT_FALSE(motion->EndedEarly);
+        ASSERT_EQ(motion->BoneKeyFrames.size(), 1u);
+        EXPECT_EQ(motion->BoneKeyFrames[0].Name, "頭");
+        ASSERT_EQ(motion->IKFrames.size(), 1u);
+        EXPECT_EQ(motion->IKFrames[0].Frame, 12);
+    }
+}
+
 // Makers write the keys of a morph in any order. A file cut inside its faces is played with those that were read,
 // which are looked up by frame like those of a whole file.
 TEST(MotionFiles, KeepTheFacesOfAListCutShortInTheOrderOfTheirFrames) {
