@@ -151,16 +151,10 @@ void VMD::LoadFromStream(BinaryReader& reader) {
         MotionName = ReadName(reader, 20);
         read(Section::Bones, BoneKeyFrames);
         read(Section::Faces, FaceKeyFrames);
-        SortStably(FaceKeyFrames, &FaceKeyFrame::FrameNumber);
         read(Section::Cameras, CameraFrames);
-        SortStably(CameraFrames, &CameraKeyFrame::Frame);
         read(Section::Lights, LightFrames);
-        SortStably(LightFrames, &LightKeyFrame::Frame);
         // Older makers end the file after its lights, or after its self-shadows: such a file is whole.
-        if (!MMDReaderUtil::Eof(reader)) {
-            read(Section::SelfShadows, SelfShadowKeyFrames);
-            SortStably(SelfShadowKeyFrames, &SelfShadowKeyFrame::Frame);
-        }
+        if (!MMDReaderUtil::Eof(reader)) read(Section::SelfShadows, SelfShadowKeyFrames);
         if (!MMDReaderUtil::Eof(reader)) {
             read(Section::IK, IKFrames);
             if (!MMDReaderUtil::Eof(reader)) LogWarning("データの最後に不明な部分があります");
@@ -171,6 +165,11 @@ void VMD::LoadFromStream(BinaryReader& reader) {
         at.fault = error.what();
         EndedEarly = std::move(at);
     }
+    // Also the keys of a list that the file cut short: they are played, and looked up by frame.
+    SortStably(FaceKeyFrames, &FaceKeyFrame::FrameNumber);
+    SortStably(CameraFrames, &CameraKeyFrame::Frame);
+    SortStably(LightFrames, &LightKeyFrame::Frame);
+    SortStably(SelfShadowKeyFrames, &SelfShadowKeyFrame::Frame);
     DropKeysThatAreNotFinite();
 }
 

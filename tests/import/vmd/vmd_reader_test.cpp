@@ -142,6 +142,55 @@ TEST(MotionFiles, SayWhereTheyWereCutAndHowMuchOfThatListWasRead) {
     }
 }
 
+TEST(MotionFiles, AreReadWhateverTheirSignatureAndSayWhatTheyDoNotKnow) {
+    const Bytes whole = WriteMotion({.bones = {{"頭", 4, {1, 0, 0}}}, .iks = {{12, {{"右足ＩＫ", false}}}}});
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::vector<std::string> logged;
+    };
+    Bytes otherSignature = whole;
+    otherSignature[0] = 'W';
+    Bytes trailing = whole;
+    trailing.insert(trailing.end(), {'e', 'n', 'd'});
+    const Case cases[] = {
+        {"another signature", otherSignature, {"読み込もうとしたファイルはVMDファイルではありません"}},
+        {"bytes after the switches", trailing, {"データの最後に不明な部分があります"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<VMD> motion;
+        EXPECT_EQ(Logged([&] { motion = Load(c.file); }), c.logged);
+        EXPECT_FALSE(motion->EndedEarly);
+        ASSERT_EQ(motion->BoneKeyFrames.size(), 1u);
+        EXPECT_EQ(motion->BoneKeyFrames[0].Name, "頭");
+        ASSERT_EQ(motion->IKFrames.size(), 1u);
+        EXPECT_EQ(motion->IKFrames[0].Frame, 12);
+    }
+}
+
+// Makers write the keys of a morph in any order. A file cut inside its faces is played with those that were read,
+// which are looked up by frame like those of a whole file.
+TEST(MotionFiles, KeepTheFacesOfAListCutShortInTheOrderOfTheirFrames) {
+    const Bytes whole = WriteMotion({.faces = {{"あ", 30, 1}, {"あ", 0, 0}, {"あ", 60, 0}}});
+    const size_t faceKey = 23, insideTheThirdFace = 50 + 4 + 4 + 2 * faceKey + 10;
+    std::optional<VMDReader> reader;
+    Logged([&] { reader.emplace(Load(Bytes(whole.begin(), whole.begin() + insideTheThirdFace))); });
+    ASSERT_TRUE(reader->RawVMD().EndedEarly);
+    EXPECT_EQ(reader->RawVMD().EndedEarly->kept, 2u);
+
+    VMDReader::FaceKeyFrameGroup& mouth = reader->FaceKeyFrameGroups.at("あ");
+    mouth.GetKeyFrame(15);
+    ASSERT_NE(mouth.LastMorphKeyFrame, nullptr);
+    ASSERT_NE(mouth.NextMorphKeyFrame, nullptr);
+    EXPECT_EQ(mouth.LastMorphKeyFrame->FrameNumber, 0u);
+    EXPECT_EQ(mouth.NextMorphKeyFrame->FrameNumber, 30u);
+    mouth.GetKeyFrame(45);
+    ASSERT_NE(mouth.LastMorphKeyFrame, nullptr);
+    EXPECT_EQ(mouth.LastMorphKeyFrame->Weight, 1) << "the mouth stays open after its last key that was read";
+    EXPECT_EQ(mouth.NextMorphKeyFrame, nullptr);
+}
+
 TEST(MotionFiles, EaseAlongTheirCurves) {
     VMD::BoneKeyFrame::Interpolation linear;
     for (auto& curve : linear.BezierCurves) curve = {{{20, 20}, {107, 107}}};
