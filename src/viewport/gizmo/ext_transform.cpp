@@ -75,6 +75,17 @@ int GetParentCount(const Transform& tran) {
     return count;
 }
 
+Quat ShownTurn(const Transform& tran, Quat turn) {
+    const Ref<Transform> parent = tran.Parent();
+    if (!parent) return turn;
+    const Vec3 x = parent->TransformVector(kRight), y = parent->TransformVector(kUp);
+    if (Dot(Cross(x, y), parent->TransformVector(kForward)) >= 0) return turn;
+    const AngleAndAxis parts = ToAngleAxis(turn);
+    const Vec3 mirrored = parent->InverseTransformVector(parts.axis);
+    if (Length(mirrored) < 1e-6f) return turn;
+    return Quat::AngleAxis(-parts.degrees, parent->Rotation() * Normalize(mirrored));
+}
+
 bool HasKuvoChildContainer(const Transform& tran) { return static_cast<bool>(FindContainer(tran)); }
 
 Transform& GetKuvoChildContainer(Transform& tran) {

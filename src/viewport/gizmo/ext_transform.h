@@ -33,6 +33,12 @@ ChildScales GetChildLossyScale(const Transform& setTran);
 /// How many ancestors the transform has.
 int GetParentCount(const Transform& tran);
 
+/// The turn about the world's axes to give the object's rotation so that it is seen to turn by `turn`. A rotation is
+/// kept apart from a mirror above it, so under a parent that mirrors what it holds the same turn of the rotation shows
+/// the other way round, about the mirrored axis; elsewhere it is `turn` itself. It gives back what it is given: the
+/// turn that a change of such an object's rotation shows.
+Quat ShownTurn(const Transform& tran, Quat turn);
+
 bool HasKuvoChildContainer(const Transform& tran);
 
 /// The transform that holds the object's children: its container, which first takes the inverse of the object's

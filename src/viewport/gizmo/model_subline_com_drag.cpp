@@ -439,7 +439,7 @@ std::optional<Vec3> ModelSublineCom::StepRotate(Drag& d, Vec3 mPos, Vec3 delta, 
         KuvoUtils::SetInpectorEulersByCtrl(*target, KuvoUtils::CalculateEuler(typed, target->LocalRotation()));
     };
     const Vec3 before = target->LocalEulerAngles();
-    target->Rotate(Quat::AngleAxis(angle, rotationAxis), Space::World);
+    target->SetRotation(ExtTransform::ShownTurn(*target, Quat::AngleAxis(angle, rotationAxis)) * target->Rotation());
     followTyped();
     Vec3 limit;
     if (angle != 0 && World::Com<ChannelBoxCom>()->CheckRotationLimit(*target, pb::Rotate, limit)) {

@@ -247,7 +247,7 @@ void ObjSelectCom::OnInOptByRotate(Ref<Transform> curTran, Vec3 rotationAxis, fl
 
 void ObjSelectCom::FollowLeadsTurn() {
     const Ref<Transform> lead = turnLead_;
-    TurnOthers(lead, lead->Rotation() * Inverse(turnLeadRotation_));
+    TurnOthers(lead, ExtTransform::ShownTurn(*lead, lead->Rotation() * Inverse(turnLeadRotation_)));
     // Read once the others have turned: a selected parent carries the target along, which is no turn of its own.
     turnLeadRotation_ = lead->Rotation();
 }
@@ -269,14 +269,14 @@ void ObjSelectCom::TurnOthers(const Ref<Transform>& lead, Quat turn) {
         const bool isLead = entry.transform == lead;
         if (entry.objType == ObjType::FK) {
             if (isLead) continue;
-            t.SetRotation(Normalize(turn * t.Rotation()));
+            t.SetRotation(Normalize(ExtTransform::ShownTurn(t, turn) * t.Rotation()));
         } else if (isLead) {
             t.SetRotation(before[i]);
             continue;
         } else if (lead && t.IsChildOf(lead)) {
             continue;
         } else {
-            t.SetRotation(Normalize(turn * before[i]));
+            t.SetRotation(Normalize(ExtTransform::ShownTurn(t, turn) * before[i]));
         }
         RefreshTypedAngles(t);
     }

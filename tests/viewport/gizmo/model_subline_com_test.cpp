@@ -435,6 +435,41 @@ TEST_F(Gizmo, SteppedTurnsGoBy15DegreesAndEndAfterTheRelease) {
     }
 }
 
+TEST_F(Gizmo, ATurnUnderAMirroredHolderGoesTheWayThePointerGoes) {
+    // A box on a table, and the same drag a quarter round the box's Z ring, which faces the view, with the table as it
+    // is and mirrored left to right, in either space: the box is seen to turn the same way in all of them.
+    const Ref<ArchiveBase> box = AddProp("pro_box", kZero);
+    box->GetTransform().SetParent(prop->childContainer(), Keep::World);
+    Select({box});
+    gizmo.SetTarget(box->GetTransform());
+    gizmo.SetOptType(pb::Rotate, false);
+    for (const char* space : {"Local", "Global"}) {
+        Send<pb::SetSublineTransformSpace>(fmt::format(R"({{"space": "{}", "mode": "Rotate"}})", space).c_str());
+        std::vector<Vec3> ups;
+        for (const float mirror : {1.0f, -1.0f}) {
+            SCOPED_TRACE(fmt::format("{} {}", space, mirror));
+            prop->GetTransform().SetLocalScale({mirror, 1, 1});
+            box->GetTransform().SetLocalRotation({});
+            RunFrames();
+            const float radius = gizmo.GetHandleLength(Axis::None);
+            std::vector<Vec2> arc;
+            for (int degrees = -135; degrees <= -45; degrees += 6) {
+                const float radians = ToRadians(static_cast<float>(degrees));
+                arc.push_back(ScreenOf(Vec3{std::cos(radians), std::sin(radians), 0} * radius));
+            }
+            Input::FeedMouseMove(arc.front());
+            RunFrames();
+            ASSERT_EQ(gizmo.nearAxis, Axis::Z);
+            Drag(arc);
+            const Vec3 up = box->GetTransform().TransformVector(kUp);  // As drawn, mirror and all.
+            EXPECT_GT(std::abs(up.x), 0.5f) << "turned well round";
+            EXPECT_NEAR(up.z, 0, 1e-3f) << "about the axis of the ring";
+            ups.push_back(up);
+        }
+        EXPECT_THAT(ups[1], IsNear(ups[0], 1e-3f)) << space << ": the mirrored table's box turns as the plain one's";
+    }
+}
+
 TEST_F(Gizmo, ATurnOnARingKeepsTheAnglesAsTyped) {
     gizmo.SetOptType(pb::Rotate, false);
     ASSERT_EQ(gizmo.transformSpace(), TransformSpace::Local);

@@ -5,6 +5,7 @@
 #include "scene/lights/light_com.h"
 #include "selection_test.h"
 #include "support/posing_test.h"
+#include "viewport/gizmo/ext_transform.h"
 #include "viewport/gizmo/model_subline_com.h"
 
 namespace Kuvo3 {
@@ -132,6 +133,33 @@ TEST_F(Following, InAWorldTurnTheOthersTurnByAsMuchAsTheTargetTook) {
     gizmo.onEndOpt.Raise(target);
     EXPECT_THAT(other.Rotation(), IsNear(Quat::Euler({0, 10, 0}) * start, 0.01f)) << "the lock's last word counts";
     EXPECT_THAT(other.Position(), IsNear(at));
+}
+
+TEST_F(Following, InAWorldTurnUnderAMirrorEachIsSeenToTurnAlike) {
+    // The target or a follower hangs on a frame mirrored left to right; the target is turned as the gizmo turns it,
+    // by what is seen. Both are seen to turn by the step, about the same axis.
+    gizmo.transformType = pb::Rotate;
+    gizmo.rotateTranSpace = TransformSpace::Global;
+    const Quat step = Quat::AngleAxis(30, {0, 1, 0});
+    for (const bool mirrorTheTarget : {false, true}) {
+        SCOPED_TRACE(mirrorTheTarget);
+        Transform& target = lead->GetTransform();
+        Transform& other = turned->GetTransform();
+        const Ref<ArchiveBase> frame = Add({0, 0, 2});
+        frame->GetTransform().SetLocalScale({-1, 1, 1});
+        (mirrorTheTarget ? target : other).SetParent(frame->GetTransform(), Keep::World);
+        const auto drawn = [](const Transform& t) { return t.TransformVector(kForward); };
+        const Vec3 targetBefore = drawn(target), otherBefore = drawn(other);
+
+        gizmo.onStartOpt.Raise(target);
+        target.SetRotation(ExtTransform::ShownTurn(target, step) * target.Rotation());
+        gizmo.onInOptByRotate.Raise(target, {0, 1, 0}, 30);
+        gizmo.onEndOpt.Raise(target);
+        RunFrames();
+        EXPECT_THAT(drawn(target), IsNear(step * targetBefore, 1e-3f)) << "the target";
+        EXPECT_THAT(drawn(other), IsNear(step * otherBefore, 1e-3f)) << "the other";
+        (mirrorTheTarget ? target : other).SetParent(nullptr, Keep::World);
+    }
 }
 
 // The child hangs below another selected object, whose turn carries it round as it carries a bone's joint: it still
