@@ -289,7 +289,11 @@ void BottomMenuExtraImportInfo::OnItemBtnClick1(bool on, const std::any& paramet
          [](Page& page, bool, Operation& operation) {
              operation.set_opertype(pb::ImportAssetOperation::Delete);
              Queue(pb::Command::ImportAssetOperation, operation);
-             AfterOperations([&page = page] { page.ShowItems(); });
+             AfterOperations([&page = page] {
+                 // A delete that was refused, of an item that the scene still reads, says why.
+                 if (const std::string& note = World::Com<ModelImportCom>()->lastNote; !note.empty()) Feedback(note);
+                 page.ShowItems();
+             });
          }},
         {"添加自制",
          [](Page& page, bool, Operation&) {

@@ -12,6 +12,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
+#include "import/service/model_import_com.h"
 #include "messages/unpack.h"
 #include "platform/assets/resources.h"
 #include "platform/device/desktop_device.h"
@@ -281,11 +282,15 @@ TEST_F(ImportPage, EachKindOfItemOffersItsOwnOperations) {
     EXPECT_EQ(load.opertype(), pb::ImportAssetOperation::Load);
     EXPECT_EQ(Unpack<pb::ImportedAudioExt>(load.ext()).audiotrackindex(), -2);
 
-    // Deleted at once: the delete waits until the sound is read, and the sound reaches its track.
+    // Deleted at once: the delete waits until the sound is read, and the sound reaches its track. The saved work
+    // plays it from its file, so the item stays, and the screen says why.
     Tap("删除");
     EXPECT_EQ(LastQueued<pb::ImportAssetOperation>().opertype(), pb::ImportAssetOperation::Delete);
-    RunUntil([&] { return Labels(4).size() == 1; }, "the list without the sound");
-    EXPECT_FALSE(fs::exists(Store("WavAudio") / "beep"));
+    RunUntil([&] { return !World::Com<ModelImportCom>()->IsOperating(); }, "the delete");
+    RunFrames(2);
+    EXPECT_EQ(LastFeedback(), "“beep”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉");
+    EXPECT_THAT(Labels(4), ElementsAre("", "beep.wav"));
+    EXPECT_TRUE(fs::exists(Store("WavAudio") / "beep" / "beep.wav"));
     const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-2, pb::SoundTrack);
     ASSERT_TRUE(track);
     EXPECT_EQ(track->GetData().clips_size(), 1);
