@@ -12,7 +12,6 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "core/world/world.h"
-#include "import/service/model_import_com.h"
 #include "messages/unpack.h"
 #include "platform/assets/resources.h"
 #include "platform/device/desktop_device.h"
@@ -286,9 +285,8 @@ TEST_F(ImportPage, EachKindOfItemOffersItsOwnOperations) {
     // plays it from its file, so the item stays, and the screen says why.
     Tap("删除");
     EXPECT_EQ(LastQueued<pb::ImportAssetOperation>().opertype(), pb::ImportAssetOperation::Delete);
-    RunUntil([&] { return !World::Com<ModelImportCom>()->IsOperating(); }, "the delete");
-    RunFrames(2);
-    EXPECT_EQ(LastFeedback(), "“beep”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉");
+    const std::string refused = "“beep”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉";
+    RunUntil([&] { return LastFeedback() == refused; }, "the refusal on the feedback line");
     EXPECT_THAT(Labels(4), ElementsAre("", "beep.wav"));
     EXPECT_TRUE(fs::exists(Store("WavAudio") / "beep" / "beep.wav"));
     const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-2, pb::SoundTrack);
