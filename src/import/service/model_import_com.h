@@ -20,6 +20,7 @@ struct ModelData;
 
 namespace Kuvo3 {
 
+class ArchiveActor;
 class ArchiveProp;
 struct DecodedMotion;
 
@@ -196,6 +197,9 @@ private:
     std::optional<std::string> ImportModelFile(pb::ImportAssetType type, const std::filesystem::path& file,
                                                const std::filesystem::path& staging, const std::string& name);
     bool LoadMotionOntoActor(pb::ImportAssetType type, const std::filesystem::path& file, const Any& ext);
+    /// Fits a motion to the actor that it is loaded onto: its faces to her shapes' names and, for a motion converted
+    /// from another program, which faces one fixed way, its facing to the way she has been turned.
+    static void FitMotionTo(pb::ImportAssetType type, pb::KuvoAnim& anim, const ArchiveActor& actor);
     /// Adds the motion to the actor's track as a clip named after its file.
     void AddMotionClip(const pb::ImportedActorAnimExt& target, const std::filesystem::path& file,
                        const pb::KuvoAnim& anim);

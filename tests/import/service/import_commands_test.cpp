@@ -600,6 +600,56 @@ TEST_F(ImportCommands, AnImportedMotionFacesTheCameraOnEveryFigureAsKeysAndAsACl
     }
 }
 
+// A figure turned past a quarter turn, to face another one or the set, dances the way she faces, where she stands.
+TEST_F(ImportCommands, AnImportedMotionPlaysTheWayTheFigureWasTurnedAsKeysAndAsAClip) {
+    Import(pb::MMD_Anim, Picked("steps.vmd", WriteMotion(StepTowardsTheViewer())));
+    Import(pb::Mixamo_Anim, Picked("fbxsteps.fbx", StepTowardsTheViewerFbx()));
+    // Turned 120 degrees about the vertical, her front (+z at rest) points along (sin 120, 0, cos 120).
+    const Vec3 turned = Normalize(Vec3{std::sin(ToRadians(120.0f)), 0, std::cos(ToRadians(120.0f))});
+    struct Dancer {
+        std::string what;
+        const ArchiveActor* actor;
+        Vec3 place, start;
+    };
+    std::vector<Dancer> dancers;
+    float x = -3;
+    for (const auto& [kind, motion] : {std::pair(pb::MMD_Anim, "steps"), std::pair(pb::Mixamo_Anim, "fbxsteps")}) {
+        for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
+            const ArchiveActor& actor = AddActor();
+            for (const auto& [axis, value] : {std::pair("MoveX", x), std::pair("RotateY", 120.0f)}) {
+                Send(Msg<pb::EditChannelBoxNode>(
+                    fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "{}", "optValue": {}}})",
+                                actor.index, axis, value)
+                        .c_str()));
+            }
+            LoadMotion(motion, type, actor.index, kind);
+            dancers.push_back(
+                {fmt::format("{} as {}", motion, type == pb::ImportedActorAnimExt::Curve ? "keys" : "a clip"),
+                 &actor,
+                 {x, 0, 0}});
+            x += 2;
+        }
+    }
+    AwaitOperations();
+
+    AnimCom::Seek(0);
+    RunFrames(2);
+    for (Dancer& dancer : dancers) {
+        SCOPED_TRACE(dancer.what);
+        EXPECT_GT(Dot(Facing(*dancer.actor), turned), 0.95f) << "on the first frame";
+        dancer.start = Bone(*dancer.actor, HumanBone::Hips).Position();
+        EXPECT_NEAR(dancer.start.x, dancer.place.x, 0.3f) << "where she was put";
+    }
+    AnimCom::Seek(23);
+    RunFrames(2);
+    for (const Dancer& dancer : dancers) {
+        SCOPED_TRACE(dancer.what);
+        EXPECT_GT(Dot(Facing(*dancer.actor), turned), 0.95f) << "on the last frame";
+        const Vec3 step = Bone(*dancer.actor, HumanBone::Hips).Position() - dancer.start;
+        EXPECT_GT(Dot(step, turned), 0.2f) << "she steps the way she faces";
+    }
+}
+
 TEST_F(ImportCommands, ACameraMotionFramesTheFrontOfTheDanceItWasMadeFor) {
     // Made for the steps: 45 units in front of the dancer, looking at her chest, then swinging 40 degrees round her.
     const Motion camera{.cameras = {{.frame = 0, .distance = -45, .position = {0, 10, 0}},
