@@ -219,9 +219,9 @@ Routine PlayOnEveryModel(std::string path) {
         if (!marker) continue;
         SceneObject& model = marker->GetObject();
         const Stance before(model);
-        // Motions are read already turned to face +z, as the figures stand, so the figure is set square to the
-        // world and the dance plays towards the camera.
-        if (const Ref<Transform> parent = model.GetTransform().Parent()) parent->SetRotation(Quat{});
+        // Motions are read already turned to face +z, as the figures stand, so the model is set square to its
+        // figure: the dance plays the way the figure faces, towards the camera as she comes in, or towards another
+        // figure once she has been turned to face her.
         model.GetTransform().SetLocalRotation(Quat{});
         try {
             co_await MMDManager::PutMotionOn(model, path);

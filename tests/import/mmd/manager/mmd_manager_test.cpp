@@ -523,6 +523,25 @@ TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
     EXPECT_EQ(TolvanePlayer::FPS(), 30);
 }
 
+// Turned past a quarter turn to face another figure, she keeps facing her when a dance is put on her, and dances
+// the way she faces.
+TEST_F(MMDLoads, AMotionPlaysTheWayAFigureTurnedBeforeItFaces) {
+    const Ref<SceneObject> figure = LoadFigure();
+    const int index = figure->GetComponentInParent<ArchiveBase>(Inactive::Include)->index;
+    Send(Msg<pb::EditChannelBoxNode>(
+        fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "RotateY", "optValue": 120}})", index)
+            .c_str()));
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    AnimCom::Seek(0);
+    RunFrames(2);
+    const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+    const Vec3 right = animator->GetBone(HumanBone::RightUpperLeg)->Position() -
+                       animator->GetBone(HumanBone::LeftUpperLeg)->Position();
+    EXPECT_GT(Dot(Normalize(Cross(right, kUp)), Quat::Euler(0, 120, 0) * kForward), 0.95f);
+    EXPECT_NEAR(figure->GetTransform().Parent()->EulerAngles().y, 120, 1e-3f);
+}
+
 TEST_F(MMDLoads, AMotionCutShortGoesOntoEveryFigureAsFarAsItWasReadAndIsToldOfOnce) {
     const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
     std::vector<std::string> tips;
