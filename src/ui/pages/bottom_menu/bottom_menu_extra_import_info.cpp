@@ -190,6 +190,14 @@ void BottomMenuExtraImportInfo::OnImportBtnClick(bool, const std::any&) {
     platform::FilePicker::Options options;
     options.types = {"*/*", "zip", "vrm", "xps", "fbx", "obj", ".bytes"};
     const pb::ImportAssetType type = assetType;
+    // A picker that goes by the kinds named, as the desktop's dialogs and its Inbox do, would otherwise never offer a
+    // model, motion or sound of the other formats that the kind takes.
+    std::vector<std::string> own{std::string(ModelImportCom::GetExtension(type, true))};
+    if (type == pb::MMD_Actor) own.emplace_back("pmd");
+    for (std::string& extension : own) {
+        if (!extension.empty() && std::ranges::find(options.types, extension) == options.types.end())
+            options.types.push_back(std::move(extension));
+    }
     device.filePicker->Pick(options, [this, type](const std::string& path) {
         if (path.empty()) {
             // The person called the picker off: there is nothing to bring in, and nothing went wrong.

@@ -5,6 +5,7 @@
 
 #include "../../../import/mmd/model/pmd_writer.h"
 #include "../../../import/motion/motion_files.h"
+#include "../../../platform/model_import/model_files.h"
 #include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
@@ -266,6 +267,36 @@ TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyW
     // The menus still answer.
     Import(Picked("figure.pmd", test::WritePmd(test::HumanoidPmx())));
     EXPECT_THAT(Labels(4), ElementsAre("", "figure.pmd"));
+}
+
+// Without a dialog, the desktop offers the newest file in its Inbox of the kinds that the page asks for: each kind
+// asks for its own files, a model, a dance or a sound, whatever its format.
+TEST_F(ImportPage, TheInboxOffersEachKindItsOwnFiles) {
+    platform::Device::Get().filePicker = std::make_shared<platform::InboxFilePicker>();
+    const fs::path inbox = DataFolder() / "Inbox";
+    platform::WriteFile(WithFolderCreated(inbox / "tri.glb"), platform::test::ScaledTriangle(1));
+    platform::WriteFile(inbox / "dance.vmd", test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 12, {}, {}}}}));
+    WriteSound((inbox / "beep.wav").string());
+    const struct {
+        std::string_view kind, format;
+        std::string item;
+    } kKinds[] = {{"道具", "GLB", "tri.glb"}, {"动画", "MMD", "dance.vmd"}, {"音频", "WAV", "beep.wav"}};
+    for (const auto& [kind, format, item] : kKinds) {
+        SCOPED_TRACE(item);
+        OpenFormat(kind, format);
+        const size_t told = feedback.size();
+        TapAdd();
+        RunUntil(
+            [&] {
+                return std::ranges::any_of(feedback.begin() + static_cast<ptrdiff_t>(told), feedback.end(),
+                                           [](const std::string& text) { return text.starts_with("导入"); });
+            },
+            "the outcome of the import");
+        RunFrames(2);
+        EXPECT_EQ(LastFeedback(), "导入成功:" + item);
+        EXPECT_THAT(Labels(4), ElementsAre("", item));
+        Tap(kind);
+    }
 }
 
 TEST_F(ImportPage, EachKindOfItemOffersItsOwnOperations) {
