@@ -197,6 +197,30 @@ TEST_F(ImportCommands, APmdFigureIsImportedAloneOrZippedAndCopiedLikeAPmxOne) {
     RunUntil([&] { return Actors() == before + 1; }, "the copy to be added");
 }
 
+// The user's own copy of an imported figure is read from its folder as the original is: it stays while she stands in
+// the scene, so that the saved work finds her, and goes once nothing reads it.
+TEST_F(ImportCommands, AnOwnCopyOfAFigureIsNotDeletedWhileTheSceneReadsIt) {
+    Import(pb::MMD_Actor, Picked("figure.pmx", WritePmx(HumanoidPmx())));
+    World::Com<ModelImportCom>()->CreateDiy(pb::MMD_Actor, "figure", "mine");
+    const int before = Actors();
+    ArchiveCom& archive = *World::Com<ArchiveCom>();
+    ASSERT_TRUE(archive.LoadImportedDiyAsset(pb::MMD_Actor, "mine"));
+    RunUntil([&] { return Actors() == before + 1; }, "the copy to be added");
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+
+    archive.DeleteImportedAssetByName(pb::MMD_Actor, "mine");
+    EXPECT_TRUE(fs::is_regular_file(dataFolder / "self/MmdActor/mine/mine.pmx"));
+    EXPECT_THAT(tips, testing::ElementsAre("“mine”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉"));
+    SavedScene();
+    OpenScene((dataFolder / "saved.scene").string());
+    RunUntil([&] { return Actors() == 1; }, "the saved work to bring her back");
+
+    OpenScene();
+    archive.DeleteImportedAssetByName(pb::MMD_Actor, "mine");
+    EXPECT_FALSE(fs::exists(dataFolder / "self/MmdActor/mine"));
+}
+
 TEST_F(ImportCommands, AModelPickedAloneBringsTheTexturesItNamesFromItsFolder) {
     const fs::path folder = picked / "model";
     fs::create_directories(folder / "tex");
