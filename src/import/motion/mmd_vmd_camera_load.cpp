@@ -174,10 +174,12 @@ void MMD_VmdCameraLoad::Apply(const CameraData& data) {
     if (CameraCenter) {
         // The file's stage faces -z and ours +z. Body motions and models are turned half round the vertical axis as
         // they are read, so the camera's path is turned with them and keeps the dancer's front in view.
-        // The path is the dancer's, wherever she stands: in a group or on another object as much as on the stage.
+        // The path is the dancer's, wherever she stands and however she has been turned: in a group or on another
+        // object as much as on the stage, and facing another figure as much as the viewer. It turns about her.
         const Vec3 model = MMD_model ? MMD_model->Position() : Vec3{};
-        CameraCenter->SetPosition(Vec3{-data.Pos_x, data.Pos_y, -data.Pos_z} / kUnitsPerMetre + model);
-        CameraCenter->SetRotation(Quat::Euler(-data.Rot_x, 180 - data.Rot_y, -data.Rot_z));
+        const Quat turn = MMD_model ? MMD_model->Rotation() : Quat{};
+        CameraCenter->SetPosition(turn * (Vec3{-data.Pos_x, data.Pos_y, -data.Pos_z} / kUnitsPerMetre) + model);
+        CameraCenter->SetRotation(turn * Quat::Euler(-data.Rot_x, 180 - data.Rot_y, -data.Rot_z));
     }
     Vec3 own = GetTransform().LocalPosition();
     own.z = data.distans / kUnitsPerMetre;

@@ -46,7 +46,7 @@ public:
     Bytes mmd_data;
     Ref<Transform> CameraCenter;
     Ref<Camera> MainCamera;
-    Ref<Transform> MMD_model;  ///< The dancer: the path is laid from where she stands in the world.
+    Ref<Transform> MMD_model;  ///< The dancer: the path is laid from where she stands in the world, turned as she is.
     Ref<TolvanePlayer> player;
     /// The file that `mmd_data` was read from, which a saved scene names.
     std::filesystem::path file;

@@ -88,6 +88,7 @@ Routine ModelImportCom::RunOperations() {
         // One that fails is logged and answered, and the next one goes on.
         bool succeeded = false;
         fault_.clear();
+        faultInWords_.clear();
         lastNote.clear();
         try {
             co_await Operate(request, succeeded);
@@ -105,7 +106,9 @@ Routine ModelImportCom::RunOperations() {
             !fault_.empty() ? fault_
                             : fmt::format("{} could not be {}", file.string(), isImport ? "imported" : "loaded");
         // The page that tells the outcome says it as the screen's tip does.
-        const std::string inWords = RefusalInWords(isImport ? std::filesystem::path(request.path()) : file, reason);
+        const std::string inWords =
+            !faultInWords_.empty() ? faultInWords_
+                                   : RefusalInWords(isImport ? std::filesystem::path(request.path()) : file, reason);
         lastNote = inWords.empty() ? reason : inWords;
         AnswerFailure(name, file, reason, inWords);
     }
@@ -124,7 +127,7 @@ Routine ModelImportCom::Operate(pb::ImportAssetOperation request, bool& succeede
                 co_await LoadMotionOverFrames(request.opertarget(), request.path(), request.ext(), succeeded);
             }
             break;
-        case pb::ImportAssetOperation::Delete: DeleteAsset(request.opertarget(), request.path()); break;
+        case pb::ImportAssetOperation::Delete: succeeded = DeleteAsset(request.opertarget(), request.path()); break;
         case pb::ImportAssetOperation::CreateDiy: {
             pb::ImportSaveDiyExt name;
             if (!request.ext().UnpackTo(&name)) {

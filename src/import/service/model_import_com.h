@@ -20,6 +20,7 @@ struct ModelData;
 
 namespace Kuvo3 {
 
+class ArchiveActor;
 class ArchiveProp;
 struct DecodedMotion;
 
@@ -65,7 +66,12 @@ public:
     /// main file, the file does not fit the kind or the operation lacks its arguments; models and sounds arrive over
     /// the following frames, and one that cannot be read then is answered with `LoadAssetError`.
     bool LoadImportedAsset(pb::ImportAssetType type, const std::string& path, const Any& ext);
-    void DeleteAsset(pb::ImportAssetType type, const std::string& name);
+    /// Deletes an item with all its files; nothing to do when there is none. False, deleting nothing, while the scene
+    /// still reads a file of it: a saved work would lose what it reads from there.
+    bool DeleteAsset(pb::ImportAssetType type, const std::string& name);
+    /// Whether an object of the scene was made from a file inside `folder`, or a sound of its timeline plays one, which
+    /// a saved work looks for there again when it is opened.
+    static bool SceneUsesFilesIn(const std::filesystem::path& folder);
     /// Copies an item into the user's own items under a new name. False when there is no such item or no copy was
     /// made.
     bool CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName);
@@ -191,6 +197,9 @@ private:
     std::optional<std::string> ImportModelFile(pb::ImportAssetType type, const std::filesystem::path& file,
                                                const std::filesystem::path& staging, const std::string& name);
     bool LoadMotionOntoActor(pb::ImportAssetType type, const std::filesystem::path& file, const Any& ext);
+    /// Fits a motion to the actor that it is loaded onto: its faces to her shapes' names and, for a motion converted
+    /// from another program, which faces one fixed way, its facing to the way she has been turned.
+    static void FitMotionTo(pb::ImportAssetType type, pb::KuvoAnim& anim, const ArchiveActor& actor);
     /// Adds the motion to the actor's track as a clip named after its file.
     void AddMotionClip(const pb::ImportedActorAnimExt& target, const std::filesystem::path& file,
                        const pb::KuvoAnim& anim);
@@ -203,6 +212,8 @@ private:
     std::deque<pb::ImportAssetOperation> operations_;  // The running one first.
     /// Why the running operation of the host failed, for its answer; empty while nothing has said.
     mutable std::string fault_;
+    /// The same in a person's words, where the operation has its own; empty when the screen says `fault_`.
+    std::string faultInWords_;
     /// Logs `why` as the running operation's failure and keeps it for its answer. False, for the caller to return.
     bool Refuse(std::string why) const;
     std::function<void(ArchiveProp&)> insideCb;

@@ -181,7 +181,7 @@ bool ModelImportCom::LoadCameraMotion(const fs::path& file) {
     return true;
 }
 
-bool ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& file, const Any& ext) {
+bool ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType type, const fs::path& file, const Any& ext) {
     pb::ImportedActorAnimExt target;
     if (!ext.UnpackTo(&target)) return Refuse("Loading a motion needs an ImportedActorAnimExt");
     Ref<ArchiveActor> actor;
@@ -193,7 +193,7 @@ bool ModelImportCom::LoadMotionOntoActor(pb::ImportAssetType, const fs::path& fi
     if (!anim) return Refuse(fmt::format("{} holds no motion", file.string()));
     if (anim->animtype() != pb::KuvoAnim::Actor)
         return Refuse(fmt::format("{} is no motion of an actor", file.string()));
-    MorphNames::FitFaceCurves(*anim, actor->GetObject());
+    FitMotionTo(type, *anim, *actor);
     if (target.type() == pb::ImportedActorAnimExt::Curve) {
         AnimCom::CheckAnimation(actor->GetTransform())
             ->ReadAnim(*anim, true, false, AnimModel::Instance().TimeLine_Frame, AnimType::FullAnim, true);

@@ -112,8 +112,8 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
     const Ref<ArchiveActor> actor = ActorWithIndex(target.index());
     if (!actor)
         co_return refuse(fmt::format("The actor {} is gone, so {} is not loaded onto it", target.index(), name));
-    // The face follows names that the motion file cut short; renamed before any worker reads the motion.
-    MorphNames::FitFaceCurves(*anim, actor->GetObject());
+    // Fitted before any worker reads the motion.
+    FitMotionTo(type, *anim, *actor);
     if (target.type() == pb::ImportedActorAnimExt::Curve) {
         // Named, not a temporary inside the await: GCC 12 destroys such a temporary twice.
         const Ref<AnimCom> keys = AnimCom::CheckAnimation(actor->GetTransform());
@@ -133,6 +133,27 @@ Routine ModelImportCom::LoadMotionOverFrames(pb::ImportAssetType type, std::stri
         AddMotionClip(target, *found, std::move(motion));
     }
     loaded = true;
+}
+
+void ModelImportCom::FitMotionTo(pb::ImportAssetType type, pb::KuvoAnim& anim, const ArchiveActor& actor) {
+    // The face follows names that the motion file cut short.
+    MorphNames::FitFaceCurves(anim, actor.GetObject());
+    // A converted motion keys the figure's facing once, at its start, only to set her square to the motion. One that
+    // has been turned to face another figure or the set dances where she faces; her place is kept the same way.
+    if (type == pb::Kuvo_Anim) return;
+    const Vec3 facing = actor.GetTransform().LocalEulerAngles();
+    for (pb::KuvoTransform& node : *anim.mutable_node_data()) {
+        if (node.relatepath() != "root") continue;
+        for (pb::KuvoCurve& curve : *node.mutable_curve()) {
+            const std::string_view path = curve.keypath();
+            constexpr std::string_view kAngles = "localEulerAngles.";
+            if (!curve.channelname().empty() || path.size() != kAngles.size() + 1 || !path.starts_with(kAngles))
+                continue;
+            const int axis = path.back() - 'x';
+            if (axis < 0 || axis > 2) continue;
+            for (pb::KuvoKeyframe& key : *curve.mutable_framelist()) key.set_value(facing[axis]);
+        }
+    }
 }
 
 void ModelImportCom::ReadMMDAnimation(const std::string& path, const std::string& savePath, const std::string& name) {

@@ -1,8 +1,11 @@
 #include <set>
 
+#include "animation/timeline/time_line_com.h"
+#include "animation/timeline/time_line_track_node.h"
 #include "common/tools/utils.h"
 #include "common/tools/zip_wrapper.h"
 #include "core/bus/protocal_tools.h"
+#include "core/world/ring.h"
 #include "import/mmd/manager/mmd_model_files.h"
 #include "import/mmd/reader/model_reader.h"
 #include "import/service/import_words.h"
@@ -14,6 +17,8 @@
 #include "platform/io/files.h"
 #include "platform/io/path_text.h"
 #include "platform/model_import/model_importer.h"
+#include "scene/archive/archive_base.h"
+#include "scene/props/archive_prop.h"
 
 namespace Kuvo3 {
 namespace fs = std::filesystem;
@@ -344,9 +349,48 @@ bool ModelImportCom::LoadImportedAssetByName(pb::ImportAssetType type, const std
     return LoadImportedAsset(type, (StoreOf(type) / name).string(), ext);
 }
 
-void ModelImportCom::DeleteAsset(pb::ImportAssetType type, const std::string& name) {
-    if (!IsItemName(name)) return LogWarning("\"{}\" names no imported item", ShownPath(name));
-    fs::remove_all(StoreOf(type) / name);
+bool ModelImportCom::DeleteAsset(pb::ImportAssetType type, const std::string& name) {
+    if (!IsItemName(name)) return Refuse(fmt::format("\"{}\" names no imported item", ShownPath(name)));
+    const fs::path item = StoreOf(type) / name;
+    // The scene keeps no copy of what it reads from the store, so the files must stay while it reads them.
+    if (SceneUsesFilesIn(item)) {
+        faultInWords_ = fmt::format("“{}”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉", name);
+        return Refuse(fmt::format("{} was not deleted: the scene still reads it from {}", name, item.string()));
+    }
+    fs::remove_all(item);
+    return true;
+}
+
+bool ModelImportCom::SceneUsesFilesIn(const fs::path& folder) {
+    std::error_code ignored;
+    const fs::path inside = fs::weakly_canonical(folder, ignored);
+    const auto isInside = [&](const std::string& file) {
+        if (file.empty()) return false;
+        const fs::path relative = fs::weakly_canonical(file, ignored).lexically_relative(inside);
+        return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+    };
+    bool used = false;
+    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
+        // An imported figure is known by "@" and its file; an imported prop keeps its file apart.
+        std::string file = object.id.starts_with('@') ? object.id.substr(1) : "";
+        if (const Ref<ArchiveProp> prop = object.GetObject().GetComponent<ArchiveProp>();
+            prop && !prop->importPath.empty()) {
+            file = prop->importPath;
+        }
+        used = used || isInside(file);
+    });
+    if (used) return true;
+    const Ref<TimeLineCom> timeline = TimeLineCom::Get();
+    if (!timeline) return false;
+    for (const std::unique_ptr<TimeLineTrackNode>& track : timeline->curTracks) {
+        if (!track || track->TrackType() != pb::SoundTrack) continue;
+        const pb::KuvoTimeLineTrack sounds = track->GetData();
+        for (const auto& entry : sounds.clips()) {
+            pb::AudioClipExt sound;
+            if (entry.value().clipdata().UnpackTo(&sound) && isInside(sound.clippath())) return true;
+        }
+    }
+    return false;
 }
 
 bool ModelImportCom::CreateDiy(pb::ImportAssetType type, const std::string& name, const std::string& newName) {

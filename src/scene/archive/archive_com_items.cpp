@@ -6,6 +6,8 @@
 #include "animation/staging/preposing_com.h"
 #include "common/utils/message_conversions.h"
 #include "core/bus/protocal_tools.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/world/ring.h"
 #include "import/service/model_import_com.h"
 #include "messages/import_asset_names.h"
@@ -418,7 +420,14 @@ bool ArchiveCom::LoadImportedDiyAsset(pb::ImportAssetType type, std::string_view
 }
 
 void ArchiveCom::DeleteImportedAssetByName(pb::ImportAssetType type, std::string_view name, const Any&) {
-    fs::remove_all(InFolder(StoreFolder(ImportAssetName(type)), name));
+    const fs::path folder = InFolder(StoreFolder(ImportAssetName(type)), name);
+    // The scene keeps no copy of the model it reads from here, so the files stay while it reads them.
+    if (ModelImportCom::SceneUsesFilesIn(folder)) {
+        LogWarning("{} was not deleted: the scene still reads it from {}", name, folder.string());
+        return EventManager::Post(
+            UIEvent::SHOW_TIPS, fmt::format("“{}”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉", name));
+    }
+    fs::remove_all(folder);
 }
 
 fs::path ArchiveCom::GetPrefabPathByIdInKuvotest(pb::NodeType nodeType, std::string_view id) const {

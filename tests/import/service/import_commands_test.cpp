@@ -197,6 +197,30 @@ TEST_F(ImportCommands, APmdFigureIsImportedAloneOrZippedAndCopiedLikeAPmxOne) {
     RunUntil([&] { return Actors() == before + 1; }, "the copy to be added");
 }
 
+// The user's own copy of an imported figure is read from its folder as the original is: it stays while she stands in
+// the scene, so that the saved work finds her, and goes once nothing reads it.
+TEST_F(ImportCommands, AnOwnCopyOfAFigureIsNotDeletedWhileTheSceneReadsIt) {
+    Import(pb::MMD_Actor, Picked("figure.pmx", WritePmx(HumanoidPmx())));
+    World::Com<ModelImportCom>()->CreateDiy(pb::MMD_Actor, "figure", "mine");
+    const int before = Actors();
+    ArchiveCom& archive = *World::Com<ArchiveCom>();
+    ASSERT_TRUE(archive.LoadImportedDiyAsset(pb::MMD_Actor, "mine"));
+    RunUntil([&] { return Actors() == before + 1; }, "the copy to be added");
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+
+    archive.DeleteImportedAssetByName(pb::MMD_Actor, "mine");
+    EXPECT_TRUE(fs::is_regular_file(dataFolder / "self/MmdActor/mine/mine.pmx"));
+    EXPECT_THAT(tips, testing::ElementsAre("“mine”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉"));
+    SavedScene();
+    OpenScene((dataFolder / "saved.scene").string());
+    RunUntil([&] { return Actors() == 1; }, "the saved work to bring her back");
+
+    OpenScene();
+    archive.DeleteImportedAssetByName(pb::MMD_Actor, "mine");
+    EXPECT_FALSE(fs::exists(dataFolder / "self/MmdActor/mine"));
+}
+
 TEST_F(ImportCommands, AModelPickedAloneBringsTheTexturesItNamesFromItsFolder) {
     const fs::path folder = picked / "model";
     fs::create_directories(folder / "tex");
@@ -597,6 +621,56 @@ TEST_F(ImportCommands, AnImportedMotionFacesTheCameraOnEveryFigureAsKeysAndAsACl
         EXPECT_GT(Dot(facing(actor), towardsCamera(actor)), 0.8f) << "on the last frame";
         EXPECT_GT(Dot(Bone(actor, HumanBone::Hips).Position() - dancer.start, towardsCamera(actor)), 0.2f)
             << "the figure steps towards the camera";
+    }
+}
+
+// A figure turned past a quarter turn, to face another one or the set, dances the way she faces, where she stands.
+TEST_F(ImportCommands, AnImportedMotionPlaysTheWayTheFigureWasTurnedAsKeysAndAsAClip) {
+    Import(pb::MMD_Anim, Picked("steps.vmd", WriteMotion(StepTowardsTheViewer())));
+    Import(pb::Mixamo_Anim, Picked("fbxsteps.fbx", StepTowardsTheViewerFbx()));
+    // Turned 120 degrees about the vertical, her front (+z at rest) points along (sin 120, 0, cos 120).
+    const Vec3 turned = Normalize(Vec3{std::sin(ToRadians(120.0f)), 0, std::cos(ToRadians(120.0f))});
+    struct Dancer {
+        std::string what;
+        const ArchiveActor* actor;
+        Vec3 place, start;
+    };
+    std::vector<Dancer> dancers;
+    float x = -3;
+    for (const auto& [kind, motion] : {std::pair(pb::MMD_Anim, "steps"), std::pair(pb::Mixamo_Anim, "fbxsteps")}) {
+        for (const auto type : {pb::ImportedActorAnimExt::Curve, pb::ImportedActorAnimExt::Clip}) {
+            const ArchiveActor& actor = AddActor();
+            for (const auto& [axis, value] : {std::pair("MoveX", x), std::pair("RotateY", 120.0f)}) {
+                Send(Msg<pb::EditChannelBoxNode>(
+                    fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "{}", "optValue": {}}})",
+                                actor.index, axis, value)
+                        .c_str()));
+            }
+            LoadMotion(motion, type, actor.index, kind);
+            dancers.push_back(
+                {fmt::format("{} as {}", motion, type == pb::ImportedActorAnimExt::Curve ? "keys" : "a clip"),
+                 &actor,
+                 {x, 0, 0}});
+            x += 2;
+        }
+    }
+    AwaitOperations();
+
+    AnimCom::Seek(0);
+    RunFrames(2);
+    for (Dancer& dancer : dancers) {
+        SCOPED_TRACE(dancer.what);
+        EXPECT_GT(Dot(Facing(*dancer.actor), turned), 0.95f) << "on the first frame";
+        dancer.start = Bone(*dancer.actor, HumanBone::Hips).Position();
+        EXPECT_NEAR(dancer.start.x, dancer.place.x, 0.3f) << "where she was put";
+    }
+    AnimCom::Seek(23);
+    RunFrames(2);
+    for (const Dancer& dancer : dancers) {
+        SCOPED_TRACE(dancer.what);
+        EXPECT_GT(Dot(Facing(*dancer.actor), turned), 0.95f) << "on the last frame";
+        const Vec3 step = Bone(*dancer.actor, HumanBone::Hips).Position() - dancer.start;
+        EXPECT_GT(Dot(step, turned), 0.2f) << "she steps the way she faces";
     }
 }
 

@@ -354,6 +354,8 @@ TEST_F(ModelImport, BeginImportModelTakesAZippedModelOfAnyKindThatItTakesLoose) 
     EXPECT_THAT(store.GetLocalAssetNames(pb::OBJ_Prop), ElementsAre("body"));
     EXPECT_THAT(store.GetLocalAssetNames(pb::GLTF_Prop), ElementsAre("shape"));
     EXPECT_FALSE(fs::exists(KuvoLab::MMDModel::MMD_PATH()) && !fs::is_empty(KuvoLab::MMDModel::MMD_PATH()));
+    // Once no scene reads them.
+    OpenScene();
     Operate(pb::ImportAssetOperation::Delete, pb::OBJ_Prop, "body");
     Operate(pb::ImportAssetOperation::Delete, pb::GLTF_Prop, "shape");
     AwaitOperations();
@@ -1025,7 +1027,7 @@ TEST_F(ModelImport, ASoundTrackIsNamedAfterTheNegatedIndexOfAnyTrack) {
 
 // The host's operations run in the order they came: a delete right behind a sound's load waits until the sound is
 // read, and then leaves nothing of the item in the store.
-TEST_F(ModelImport, ADeleteBehindASoundsLoadWaitsForTheSoundAndLeavesNothing) {
+TEST_F(ModelImport, ADeleteBehindASoundsLoadWaitsForTheSoundAndKeepsOnlyWhatTheTimelinePlays) {
     Import(pb::WAV_Audio, Picked("tone.wav", OneSecondWav()));
     Import(pb::WAV_Audio, Picked("noise.wav", "not a sound"));
     pb::ImportedAudioExt track;
@@ -1038,9 +1040,57 @@ TEST_F(ModelImport, ADeleteBehindASoundsLoadWaitsForTheSoundAndLeavesNothing) {
     EXPECT_EQ(SoundClips(), 1);
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::AllOf(testing::HasSubstr("noise.wav could not be decoded"),
                                                          testing::Not(testing::HasSubstr("No such file")))));
-    EXPECT_THAT(Names(Store("WavAudio")), testing::IsEmpty());
+    // The sound that reached the timeline keeps its file, which the saved work plays; the other one is gone.
+    EXPECT_THAT(Names(Store("WavAudio")), ElementsAre("tone"));
     RunFrames(5);
     EXPECT_EQ(SoundClips(), 1);
+}
+
+// The scene keeps no copy of what it reads from the store: an item stays while its figure, its prop or its sound is in
+// the scene, so that the saved work still finds it, and goes once nothing there reads it.
+TEST_F(ModelImport, AnItemIsNotDeletedWhileTheSceneReadsItSoTheSavedWorkKeepsIt) {
+    Import(pb::OBJ_Prop, Picked("cube.obj", platform::test::ObjTriangle()));
+    Import(pb::Vriod_Actor, Picked("figure.vrm", platform::test::VrmHumanoid()));
+    Import(pb::WAV_Audio, Picked("tone.wav", OneSecondWav()));
+    pb::ImportedAudioExt track;
+    track.set_audiotrackindex(-2);
+    Load(pb::OBJ_Prop, "cube");
+    Load(pb::Vriod_Actor, "figure");
+    Load(pb::WAV_Audio, "tone", &track);
+    RunUntil([&] { return Props() == 1 && Actors() == 1 && SoundClips() == 1; }, "the items to reach the scene");
+    const struct {
+        pb::ImportAssetType kind;
+        std::string item, store;
+    } kItems[] = {{pb::OBJ_Prop, "cube", "ObjProp"},
+                  {pb::Vriod_Actor, "figure", "VriodActor"},
+                  {pb::WAV_Audio, "tone", "WavAudio"}};
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&tips](const std::string& text) { tips.push_back(text); });
+    for (const auto& [kind, item, store] : kItems) {
+        SCOPED_TRACE(item);
+        Operate(pb::ImportAssetOperation::Delete, kind, item);
+        AwaitOperations();
+        EXPECT_THAT(Await<pb::CatchedError>().errmsg(), testing::HasSubstr("the scene still reads it"));
+        const pb::LoadAssetError error = Await<pb::LoadAssetError>();
+        EXPECT_EQ(error.assetid(), item);
+        EXPECT_EQ(error.assetpath(), (Store(store) / item).string());
+        EXPECT_TRUE(fs::is_directory(Store(store) / item));
+        EXPECT_THAT(tips,
+                    ElementsAre(fmt::format("“{}”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉", item)));
+        tips.clear();
+    }
+
+    SavedScene();
+    OpenScene((dataFolder / "saved.scene").string());
+    RunUntil([&] { return Props() == 1 && Actors() == 1 && SoundClips() == 1; }, "the saved work to come back whole");
+
+    OpenScene();
+    for (const auto& [kind, item, store] : kItems) {
+        Operate(pb::ImportAssetOperation::Delete, kind, item);
+        AwaitOperations();
+        EXPECT_FALSE(fs::exists(Store(store) / item)) << item;
+    }
+    EXPECT_THAT(tips, testing::IsEmpty());
 }
 
 TEST_F(ModelImport, AVrmAvatarBecomesAnActorThatASavedSceneImportsAgain) {

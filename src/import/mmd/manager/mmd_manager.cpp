@@ -219,9 +219,9 @@ Routine PlayOnEveryModel(std::string path) {
         if (!marker) continue;
         SceneObject& model = marker->GetObject();
         const Stance before(model);
-        // Motions are read already turned to face +z, as the figures stand, so the figure is set square to the
-        // world and the dance plays towards the camera.
-        if (const Ref<Transform> parent = model.GetTransform().Parent()) parent->SetRotation(Quat{});
+        // Motions are read already turned to face +z, as the figures stand, so the model is set square to its
+        // figure: the dance plays the way the figure faces, towards the camera as she comes in, or towards another
+        // figure once she has been turned to face her.
         model.GetTransform().SetLocalRotation(Quat{});
         try {
             co_await MMDManager::PutMotionOn(model, path);
@@ -254,28 +254,6 @@ bool IsCached(const fs::path& folder, const fs::path& path, std::string_view kin
     if (inside && fs::weakly_canonical(*inside) == fs::weakly_canonical(path)) return true;
     LogError("{} is no {} of the cache", path.string(), kind);
     return false;
-}
-
-/// Whether an object of the scene was made from a file inside `folder`, which a saved work would look for there again
-/// when it is opened.
-bool SceneUsesFilesIn(const fs::path& folder) {
-    std::error_code ignored;
-    const fs::path inside = fs::weakly_canonical(folder, ignored);
-    const auto isInside = [&](const std::string& file) {
-        const fs::path relative = fs::weakly_canonical(file, ignored).lexically_relative(inside);
-        return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
-    };
-    bool used = false;
-    Ring::Get().Execute<ArchiveBase>([&](ArchiveBase& object) {
-        // An imported figure is known by "@" and its file; an imported prop keeps its file apart.
-        std::string file = object.id.starts_with('@') ? object.id.substr(1) : "";
-        if (const Ref<ArchiveProp> prop = object.GetObject().GetComponent<ArchiveProp>();
-            prop && !prop->importPath.empty()) {
-            file = prop->importPath;
-        }
-        used = used || (!file.empty() && isInside(file));
-    });
-    return used;
 }
 
 bool IsSameFile(const fs::path& a, const fs::path& b) {
@@ -714,7 +692,7 @@ void MMDManager::DeletePMD(const MMDNode& node) {
     if (node.modelDir) {
         if (!IsCached(MMDModel::MMD_PATH(), *node.modelDir, "model")) return;
         // The scene keeps no copy of the model, so deleting its files now would lose the figure from the saved work.
-        if (SceneUsesFilesIn(*node.modelDir)) {
+        if (ModelImportCom::SceneUsesFilesIn(*node.modelDir)) {
             return Tell(
                 fmt::format("“{}”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉", node.modelName));
         }

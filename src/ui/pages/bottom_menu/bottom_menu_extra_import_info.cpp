@@ -190,6 +190,14 @@ void BottomMenuExtraImportInfo::OnImportBtnClick(bool, const std::any&) {
     platform::FilePicker::Options options;
     options.types = {"*/*", "zip", "vrm", "xps", "fbx", "obj", ".bytes"};
     const pb::ImportAssetType type = assetType;
+    // A picker that goes by the kinds named, as the desktop's dialogs and its Inbox do, would otherwise never offer a
+    // model, motion or sound of the other formats that the kind takes.
+    std::vector<std::string> own{std::string(ModelImportCom::GetExtension(type, true))};
+    if (type == pb::MMD_Actor) own.emplace_back("pmd");
+    for (std::string& extension : own) {
+        if (!extension.empty() && std::ranges::find(options.types, extension) == options.types.end())
+            options.types.push_back(std::move(extension));
+    }
     device.filePicker->Pick(options, [this, type](const std::string& path) {
         if (path.empty()) {
             // The person called the picker off: there is nothing to bring in, and nothing went wrong.
@@ -289,7 +297,11 @@ void BottomMenuExtraImportInfo::OnItemBtnClick1(bool on, const std::any& paramet
          [](Page& page, bool, Operation& operation) {
              operation.set_opertype(pb::ImportAssetOperation::Delete);
              Queue(pb::Command::ImportAssetOperation, operation);
-             AfterOperations([&page = page] { page.ShowItems(); });
+             AfterOperations([&page = page] {
+                 // A delete that was refused, of an item that the scene still reads, says why.
+                 if (const std::string& note = World::Com<ModelImportCom>()->lastNote; !note.empty()) Feedback(note);
+                 page.ShowItems();
+             });
          }},
         {"添加自制",
          [](Page& page, bool, Operation&) {

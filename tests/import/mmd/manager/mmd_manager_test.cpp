@@ -523,6 +523,25 @@ TEST_F(MMDLoads, AMotionGoesOntoEveryFigureStoppedAndTurnedToFaceTheViewer) {
     EXPECT_EQ(TolvanePlayer::FPS(), 30);
 }
 
+// Turned past a quarter turn to face another figure, she keeps facing her when a dance is put on her, and dances
+// the way she faces.
+TEST_F(MMDLoads, AMotionPlaysTheWayAFigureTurnedBeforeItFaces) {
+    const Ref<SceneObject> figure = LoadFigure();
+    const int index = figure->GetComponentInParent<ArchiveBase>(Inactive::Include)->index;
+    Send(Msg<pb::EditChannelBoxNode>(
+        fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "RotateY", "optValue": 120}})", index)
+            .c_str()));
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    AnimCom::Seek(0);
+    RunFrames(2);
+    const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+    const Vec3 right = animator->GetBone(HumanBone::RightUpperLeg)->Position() -
+                       animator->GetBone(HumanBone::LeftUpperLeg)->Position();
+    EXPECT_GT(Dot(Normalize(Cross(right, kUp)), Quat::Euler(0, 120, 0) * kForward), 0.95f);
+    EXPECT_NEAR(figure->GetTransform().Parent()->EulerAngles().y, 120, 1e-3f);
+}
+
 TEST_F(MMDLoads, AMotionCutShortGoesOntoEveryFigureAsFarAsItWasReadAndIsToldOfOnce) {
     const std::vector<Ref<SceneObject>> figures = {LoadFigure(), LoadFigure()};
     std::vector<std::string> tips;
@@ -1206,6 +1225,36 @@ TEST_F(MMDLoads, ACameraMotionFramesTheDancerWhereverAGroupHoldsHer) {
     // Frame 0 of the dolly holds its centre 10 units up: 0.8 m above her feet.
     const Transform& centre = SceneObject::Find("dolly.vmd_MMD_CAM")->GetTransform();
     EXPECT_THAT(centre.Position(), IsNear(figure->GetTransform().Position() + Vec3{0, 0.8f, 0}));
+}
+
+// Turned past a quarter turn to face another figure or the set, she is filmed from her front: the camera's path turns
+// with her, about where she stands.
+TEST_F(MMDLoads, ACameraMotionFramesTheFrontOfADancerWhoHasBeenTurned) {
+    const Ref<SceneObject> figure = LoadFigure();
+    EventManager::Post(MMDEvent::LOAD_VMD, Motion());
+    AwaitMotion({figure});
+    const int index = figure->GetComponentInParent<ArchiveBase>(Inactive::Include)->index;
+    for (const auto& [axis, value] : {std::pair("MoveX", 2), std::pair("MoveZ", 1), std::pair("RotateY", 120)}) {
+        Send(Msg<pb::EditChannelBoxNode>(
+            fmt::format(R"({{"operType": "SetCurValue", "optIndex": {}, "cAxis": "{}", "optValue": {}}})", index, axis,
+                        value)
+                .c_str()));
+    }
+    // 45 units in front of her, 10 up, looking at her.
+    EventManager::Post(
+        MMDEvent::LOAD_CAM_VMD,
+        Cached(KuvoLab::MMDModel::CAM_VMD_PATH(), "front.vmd",
+               test::WriteMotion({.cameras = {{.frame = 0, .distance = -45, .position = {0, 10, 0}},
+                                              {.frame = 10, .distance = -45, .position = {0, 10, 0}}}})));
+    const Vec3 front = Quat::Euler(0, 120, 0) * kForward;
+    for (const int frame : {0, 5}) {
+        SCOPED_TRACE(frame);
+        AnimCom::Seek(static_cast<float>(frame));
+        RunFrames(2);
+        const Vec3 chest = figure->GetTransform().Position() + Vec3{0, 0.8f, 0};
+        EXPECT_THAT(View().Position(), IsNear(chest + front * 3.6f, 1e-3f)) << "3.6 m in front of her chest";
+        EXPECT_GT(Dot(View().Rotation() * kForward, -front), 0.999f) << "looking at her";
+    }
 }
 
 // Hidden to look at the stage, a dancer still keeps time with the timeline while it plays: the camera motion that

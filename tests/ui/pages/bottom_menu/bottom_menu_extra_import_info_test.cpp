@@ -5,6 +5,7 @@
 
 #include "../../../import/mmd/model/pmd_writer.h"
 #include "../../../import/motion/motion_files.h"
+#include "../../../platform/model_import/model_files.h"
 #include "animation/recording/record_com.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
@@ -268,6 +269,36 @@ TEST_F(ImportPage, BadPicksAreAnsweredOnScreenAndLeaveTheStoreAndTheMenusAsTheyW
     EXPECT_THAT(Labels(4), ElementsAre("", "figure.pmd"));
 }
 
+// Without a dialog, the desktop offers the newest file in its Inbox of the kinds that the page asks for: each kind
+// asks for its own files, a model, a dance or a sound, whatever its format.
+TEST_F(ImportPage, TheInboxOffersEachKindItsOwnFiles) {
+    platform::Device::Get().filePicker = std::make_shared<platform::InboxFilePicker>();
+    const fs::path inbox = DataFolder() / "Inbox";
+    platform::WriteFile(WithFolderCreated(inbox / "tri.glb"), platform::test::ScaledTriangle(1));
+    platform::WriteFile(inbox / "dance.vmd", test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 12, {}, {}}}}));
+    WriteSound((inbox / "beep.wav").string());
+    const struct {
+        std::string_view kind, format;
+        std::string item;
+    } kKinds[] = {{"道具", "GLB", "tri.glb"}, {"动画", "MMD", "dance.vmd"}, {"音频", "WAV", "beep.wav"}};
+    for (const auto& [kind, format, item] : kKinds) {
+        SCOPED_TRACE(item);
+        OpenFormat(kind, format);
+        const size_t told = feedback.size();
+        TapAdd();
+        RunUntil(
+            [&] {
+                return std::ranges::any_of(feedback.begin() + static_cast<ptrdiff_t>(told), feedback.end(),
+                                           [](const std::string& text) { return text.starts_with("导入"); });
+            },
+            "the outcome of the import");
+        RunFrames(2);
+        EXPECT_EQ(LastFeedback(), "导入成功:" + item);
+        EXPECT_THAT(Labels(4), ElementsAre("", item));
+        Tap(kind);
+    }
+}
+
 TEST_F(ImportPage, EachKindOfItemOffersItsOwnOperations) {
     fs::create_directories(Store("WavAudio") / "beep");
     WriteSound((Store("WavAudio") / "beep" / "beep.wav").string());
@@ -281,11 +312,14 @@ TEST_F(ImportPage, EachKindOfItemOffersItsOwnOperations) {
     EXPECT_EQ(load.opertype(), pb::ImportAssetOperation::Load);
     EXPECT_EQ(Unpack<pb::ImportedAudioExt>(load.ext()).audiotrackindex(), -2);
 
-    // Deleted at once: the delete waits until the sound is read, and the sound reaches its track.
+    // Deleted at once: the delete waits until the sound is read, and the sound reaches its track. The saved work
+    // plays it from its file, so the item stays, and the screen says why.
     Tap("删除");
     EXPECT_EQ(LastQueued<pb::ImportAssetOperation>().opertype(), pb::ImportAssetOperation::Delete);
-    RunUntil([&] { return Labels(4).size() == 1; }, "the list without the sound");
-    EXPECT_FALSE(fs::exists(Store("WavAudio") / "beep"));
+    const std::string refused = "“beep”还在场景里，没有删除：保存的作品要用它，请先把它从场景里删掉";
+    RunUntil([&] { return LastFeedback() == refused; }, "the refusal on the feedback line");
+    EXPECT_THAT(Labels(4), ElementsAre("", "beep.wav"));
+    EXPECT_TRUE(fs::exists(Store("WavAudio") / "beep" / "beep.wav"));
     const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-2, pb::SoundTrack);
     ASSERT_TRUE(track);
     EXPECT_EQ(track->GetData().clips_size(), 1);
