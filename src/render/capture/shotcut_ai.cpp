@@ -26,7 +26,7 @@ Shared<Texture2D> CameraPicture(bool isDepth) {
 /// The picture, or its cut to the hollow-out mask when the request asks for that and the mask is on.
 Shared<Texture2D> Masked(Shared<Texture2D> picture, const pb::CapturePainting& cp) {
     if (!cp.ismask()) return picture;
-    Shared<Texture2D> cropped = ThePage().ShotcutMask(picture);
+    Shared<Texture2D> cropped = ThePage().ShotcutMask(picture, PaintingCom::Shown::Render);
     return cropped ? cropped : picture;
 }
 
@@ -139,7 +139,8 @@ Routine Shotcut::DoCaptureAIRegion(pb::CapturePainting cp, std::vector<Color> re
     const Shared<Texture2D> full = CameraPicture(false);
     Shared<Texture2D> output = full;
     if (cp.ismask()) {
-        if (Shared<Texture2D> cropped = ThePage().ShotcutMask(full)) output = std::move(cropped);
+        if (Shared<Texture2D> cropped = ThePage().ShotcutMask(full, PaintingCom::Shown::Render))
+            output = std::move(cropped);
     }
     const auto program = Resources::Load<ComputeProgram>("Shader/Painting/ColorCalculate");
     Properties arguments;

@@ -361,6 +361,43 @@ TEST_F(GuidePictures, AComicPagesGuidesShowTheSceneAloneInFocusModeToo) {
     }
 }
 
+// The camera's frame stands in the middle of the page, where a comic panel need not lie: a guide cut to the frame keeps
+// the part of the panel's picture under it, and names the faces in that part.
+TEST_F(GuidePictures, AGuideCutToTheFrameKeepsWhatTheFrameCoversOfAPanelOffTheMiddle) {
+    const int actor = ActorIndex();
+    Send<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga", "pageSize": {"width": 540, "height": 960},
+        "originSize": {"width": 540, "height": 960}, "kuvoLayer": {"nodes": [
+            {"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [20, 50, 420, 50, 420, 650, 20, 650],
+             "nodes": [{"visible": true, "opacity": 1, "layerType": "Render"}]}]}})");
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    RunFrames(3);
+    pb::CreateAIPic request;
+    request.set_normalpath(DataPath("normal.png"));
+    request.set_posepath(DataPath("pose.png"));
+    EXPECT_THAT(Run(request).faceindice(), ElementsAre(actor));
+    const Image panel = ReadPng(DataPath("normal.png"));
+    ASSERT_EQ(panel.width, 400);
+    ASSERT_EQ(panel.height, 600);
+
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 200, "h": 150, "opacity": 50, "isOn": true})"));
+    request.set_ismask(true);
+    const pb::CreateAIPic answer = Run(request);
+    const Image framed = ReadPng(DataPath("normal.png"));
+    ASSERT_EQ(framed.width, 200);
+    ASSERT_EQ(framed.height, 150);
+    // The page's middle, (270, 480), lies at (250, 430) in the panel: her head and shoulders, above its own middle.
+    int differing = 0;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 200; ++x) differing += Difference(framed.At(x, y), panel.At(150 + x, 355 + y)) > 6;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(200 * 150 - CountPixels(framed, {127, 127, 255, 255}, 2), 2000) << "she is in it";
+    EXPECT_THAT(answer.faceindice(), ElementsAre(actor)) << "and so is her face";
+}
+
 TEST_F(GuidePictures, WithoutPicturesTheAnswerListsEveryLabelAndTheLabelsAreForgotten) {
     const int actor = ActorIndex();
     const int prop = AddProp("pro_box", {3, 0, 0})->index;
