@@ -142,13 +142,14 @@ Routine Shotcut::DoCaptureAIRegion(pb::CapturePainting cp, std::vector<Color> re
         if (Shared<Texture2D> cropped = ThePage().ShotcutMask(full, PaintingCom::Shown::Render))
             output = std::move(cropped);
     }
+    // The colours are looked for in the picture as it is written: a cut need not lie in the middle of the view's.
     const auto program = Resources::Load<ComputeProgram>("Shader/Painting/ColorCalculate");
     Properties arguments;
-    arguments.SetTexture("src", full);
+    arguments.SetTexture("src", output);
     arguments.SetInt("endIndex", static_cast<int>(datas.size()));
     arguments.SetInt("maskWidth", output->Size().x);
     arguments.SetInt("maskHeight", output->Size().y);
-    program->Dispatch(program->FindKernel("ColorCalculate"), arguments, full->Size(),
+    program->Dispatch(program->FindKernel("ColorCalculate"), arguments, output->Size(),
                       std::as_writable_bytes(std::span(datas)));
 
     for (size_t i = 0; i < datas.size(); ++i) {
