@@ -575,14 +575,15 @@ void AICom::SetFace(bool& isFaceDone, std::vector<int>& faceIndice) {
     // The faces are judged through the camera that draws the guides, the page's, in the free view too.
     const Ref<Camera> camera = World::Com<LayerCom>()->cameraMain();
     if (!camera) return;
-    // A picture cut to the hollow-out frame shows only the faces inside it. The frame is in pixels of the view's
-    // picture.
+    // A picture cut to the hollow-out frame shows only the faces inside it, and the frame stands where it cuts.
     Vec2 low{0, 0}, high{1, 1};
     const Shared<RenderTarget> picture = World::Com<ResCom>()->mainCameraRT;
     const auto [frameW, frameH, frameOpacity, isFrameOn] = World::Com<CameraCom>()->GetHollowOutMaskByIndex(-1);
     if (cutsToMask_ && isFrameOn && picture) {
         const Vec2 size = ToVec2(picture->Size());
-        if (const std::optional<PixelRect> cut = HollowOutCrop(picture->Size(), frameW, frameH)) {
+        const std::optional<Vec2> centre =
+            World::Com<PaintingCom>()->MaskCentreOn(picture->Size(), PaintingCom::Shown::Render);
+        if (const std::optional<PixelRect> cut = HollowOutCrop(picture->Size(), frameW, frameH, centre)) {
             low = Vec2{float(cut->x), float(cut->y)} / size;
             high = Vec2{float(cut->x + cut->width), float(cut->y + cut->height)} / size;
         }

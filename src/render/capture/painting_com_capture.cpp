@@ -142,17 +142,28 @@ void PaintingCom::CapturePainting(const pb::CapturePainting& request) {
     }
 }
 
-Shared<Texture2D> PaintingCom::ShotcutMask(const Shared<Texture>& image, bool isWholePage) const {
+std::optional<Vec2> PaintingCom::MaskCentreOn(Vec2Int size, Shown shown) const {
+    if (shown == Shown::View || !tempPaintingMsg) return std::nullopt;
+    const Vec2 middle = ShownPageRect().Center();
+    if (shown == Shown::WholePage) {
+        // A comic page in focus mode shows its panel alone, and the mask in the middle of what the view shows of it.
+        if (!IsManga() || !isFocusMode) return std::nullopt;
+        const pb::Size& page = tempPaintingMsg->pagesize();
+        return middle * ToVec2(size) / Vec2{page.width(), page.height()};
+    }
+    // The camera view lays the render in its panel, which need not lie in the middle of the page: the mask stands over
+    // the part of the panel that lies in the middle of the page. A page without layers is the render alone, and a
+    // focus view shows the camera's picture whole, its middle in the middle of the view.
+    const bool isPanelOfPage =
+        World::Com<LayerCom>()->IsViewModeCamera() && tempPaintingMsg->isneedblend() && !(IsManga() && isFocusMode);
+    if (!isPanelOfPage || !(curGridRect.width >= 1 && curGridRect.height >= 1)) return std::nullopt;
+    return (middle - curGridRect.Min()) * ToVec2(size) / curGridRect.Size();
+}
+
+Shared<Texture2D> PaintingCom::ShotcutMask(const Shared<Texture>& image, Shown shown) const {
     const Shared<Texture2D> source = Utils::AsBytes(image);
     const Image& pixels = source->Pixels();
-    // A comic page in focus mode shows its panel alone, and the mask in the middle of what the view shows of it: the
-    // whole page is cut there.
-    std::optional<Vec2> centre;
-    if (isWholePage && IsManga() && isFocusMode && tempPaintingMsg) {
-        const pb::Size& page = tempPaintingMsg->pagesize();
-        const Vec2 scale = ToVec2(Vec2Int{pixels.width, pixels.height}) / Vec2{page.width(), page.height()};
-        centre = ShownPageRect().Center() * scale;
-    }
+    const std::optional<Vec2> centre = MaskCentreOn({pixels.width, pixels.height}, shown);
     const std::optional<PixelRect> crop = CurrentCrop({pixels.width, pixels.height}, centre);
     if (!crop) return nullptr;
     Image cut(crop->width, crop->height);

@@ -442,7 +442,8 @@ Routine Shotcut::DoCaptureFinPageWithoutUI(pb::CapturePainting cp, Done cb) {
     if (!image && !page.preLoadTexDone) throw Error("The open page has no final image yet: its pictures are not in");
     if (!image) throw Error("The open page has no final image to capture yet");
     if (cp.ismask()) {
-        if (Shared<Texture2D> cropped = ThePage().ShotcutMask(image, true)) image = std::move(cropped);
+        if (Shared<Texture2D> cropped = ThePage().ShotcutMask(image, PaintingCom::Shown::WholePage))
+            image = std::move(cropped);
     }
     if (!cp.path().empty()) {
         Log("Save FinPageWithoutUI Pic: {}", cp.path());

@@ -26,7 +26,7 @@ Shared<Texture2D> CameraPicture(bool isDepth) {
 /// The picture, or its cut to the hollow-out mask when the request asks for that and the mask is on.
 Shared<Texture2D> Masked(Shared<Texture2D> picture, const pb::CapturePainting& cp) {
     if (!cp.ismask()) return picture;
-    Shared<Texture2D> cropped = ThePage().ShotcutMask(picture);
+    Shared<Texture2D> cropped = ThePage().ShotcutMask(picture, PaintingCom::Shown::Render);
     return cropped ? cropped : picture;
 }
 
@@ -139,15 +139,17 @@ Routine Shotcut::DoCaptureAIRegion(pb::CapturePainting cp, std::vector<Color> re
     const Shared<Texture2D> full = CameraPicture(false);
     Shared<Texture2D> output = full;
     if (cp.ismask()) {
-        if (Shared<Texture2D> cropped = ThePage().ShotcutMask(full)) output = std::move(cropped);
+        if (Shared<Texture2D> cropped = ThePage().ShotcutMask(full, PaintingCom::Shown::Render))
+            output = std::move(cropped);
     }
+    // The colours are looked for in the picture as it is written: a cut need not lie in the middle of the view's.
     const auto program = Resources::Load<ComputeProgram>("Shader/Painting/ColorCalculate");
     Properties arguments;
-    arguments.SetTexture("src", full);
+    arguments.SetTexture("src", output);
     arguments.SetInt("endIndex", static_cast<int>(datas.size()));
     arguments.SetInt("maskWidth", output->Size().x);
     arguments.SetInt("maskHeight", output->Size().y);
-    program->Dispatch(program->FindKernel("ColorCalculate"), arguments, full->Size(),
+    program->Dispatch(program->FindKernel("ColorCalculate"), arguments, output->Size(),
                       std::as_writable_bytes(std::span(datas)));
 
     for (size_t i = 0; i < datas.size(); ++i) {

@@ -169,10 +169,17 @@ public:
     void ShotMainRTAfterPost();
     /// The camera's picture placed in its panel on an empty page of the page's size. `texture` plays no part.
     Shared<RenderTarget> CreateShotcut(Painting::PipelineContext& context, const Shared<Texture>& texture);
+    /// What a picture that is cut to the hollow-out mask shows, which places the mask on it.
+    enum class Shown {
+        View,       ///< What the view shows: the mask lies in its middle.
+        WholePage,  ///< The whole page, of which the view may show a comic panel alone.
+        Render,     ///< The main camera's picture of the render's panel, which may be only part of the page on show.
+    };
     /// A copy cut to the current camera's hollow-out mask; empty when the mask is off or keeps everything. The mask
-    /// lies in the middle of what the view shows: of a picture of the whole page, `isWholePage`, that may be a comic
-    /// panel.
-    Shared<Texture2D> ShotcutMask(const Shared<Texture>& image, bool isWholePage = false) const;
+    /// lies in the middle of what the view shows.
+    Shared<Texture2D> ShotcutMask(const Shared<Texture>& image, Shown shown = Shown::View) const;
+    /// Where the middle of the mask lies on a picture of `size` that shows `shown`; empty for the picture's middle.
+    std::optional<Vec2> MaskCentreOn(Vec2Int size, Shown shown) const;
     /// The same for a target: a new one, or `texture` itself when the mask is off. The caller releases both.
     Shared<RenderTarget> ShotcutMaskRT(const Shared<RenderTarget>& texture) const;
     /// A PNG shot of the current view, handed to `callback`.

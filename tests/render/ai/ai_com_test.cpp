@@ -361,6 +361,83 @@ TEST_F(GuidePictures, AComicPagesGuidesShowTheSceneAloneInFocusModeToo) {
     }
 }
 
+// The camera's frame stands in the middle of the page, where a comic panel need not lie: a guide cut to the frame keeps
+// the part of the panel's picture under it, and names the faces in that part.
+TEST_F(GuidePictures, AGuideCutToTheFrameKeepsWhatTheFrameCoversOfAPanelOffTheMiddle) {
+    const int actor = ActorIndex();
+    Send<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga", "pageSize": {"width": 540, "height": 960},
+        "originSize": {"width": 540, "height": 960}, "kuvoLayer": {"nodes": [
+            {"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad", "mask": [20, 50, 420, 50, 420, 650, 20, 650],
+             "nodes": [{"visible": true, "opacity": 1, "layerType": "Render"}]}]}})");
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    RunFrames(3);
+    pb::CreateAIPic request;
+    request.set_normalpath(DataPath("normal.png"));
+    request.set_posepath(DataPath("pose.png"));
+    EXPECT_THAT(Run(request).faceindice(), ElementsAre(actor));
+    const Image panel = ReadPng(DataPath("normal.png"));
+    ASSERT_EQ(panel.width, 400);
+    ASSERT_EQ(panel.height, 600);
+
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 200, "h": 150, "opacity": 50, "isOn": true})"));
+    request.set_ismask(true);
+    const pb::CreateAIPic answer = Run(request);
+    const Image framed = ReadPng(DataPath("normal.png"));
+    ASSERT_EQ(framed.width, 200);
+    ASSERT_EQ(framed.height, 150);
+    // The page's middle, (270, 480), lies at (250, 430) in the panel: her head and shoulders, above its own middle.
+    int differing = 0;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 200; ++x) differing += Difference(framed.At(x, y), panel.At(150 + x, 355 + y)) > 6;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(200 * 150 - CountPixels(framed, {127, 127, 255, 255}, 2), 2000) << "she is in it";
+    EXPECT_THAT(answer.faceindice(), ElementsAre(actor)) << "and so is her face";
+}
+
+// The region picture's colours are those of the picture as it is cut: here the frame's place on the page lies beside
+// the figure, while the middle of the panel's picture holds her.
+TEST_F(GuidePictures, TheColoursFoundInARegionCutToTheFrameAreThoseOfTheCut) {
+    const int actor = ActorIndex();
+    Send<pb::OpenPainting>(R"({"isNeedBlend": true, "type": "Manga", "pageSize": {"width": 540, "height": 960},
+        "originSize": {"width": 540, "height": 960}, "kuvoLayer": {"nodes": [
+            {"visible": true, "bgColor": {"r": 255, "g": 255, "b": 255, "a": 255}},
+            {"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+             "mask": [140, 350, 540, 350, 540, 950, 140, 950],
+             "nodes": [{"visible": true, "opacity": 1, "layerType": "Render"}]}]}})");
+    Await(pb::Command::OpenComplete);
+    Send<pb::SetViewMode>(R"({"mode": "Camera", "mixedViewSize": {"width": 540, "height": 960}})");
+    RunFrames(3);
+    pb::CreateAIPic request;
+    request.set_regionpath(DataPath("region.png"));
+    Label(actor, 2);
+    EXPECT_EQ(Run(request).colors_size(), 1) << "the whole panel";
+    const Image panel = ReadPng(DataPath("region.png"));
+    ASSERT_EQ(panel.width, 400);
+    // The page's middle, (270, 480), lies at (130, 130) in the panel, beside her legs.
+    int inCut = 0, inMiddle = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            inCut += Difference(panel.At(110 + x, 110 + y), TableColour(2)) <= 1;
+            inMiddle += Difference(panel.At(180 + x, 280 + y), TableColour(2)) <= 1;
+        }
+    }
+    ASSERT_EQ(inCut, 0);
+    ASSERT_GT(inMiddle, 100);
+
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 40, "h": 40, "opacity": 50, "isOn": true})"));
+    request.set_ismask(true);
+    Label(actor, 2);
+    EXPECT_EQ(Run(request).colors_size(), 0);
+    const Image cut = ReadPng(DataPath("region.png"));
+    ASSERT_EQ(cut.width, 40);
+    EXPECT_EQ(CountPixels(cut, {255, 255, 255, 255}, 0), 40 * 40);
+}
+
 TEST_F(GuidePictures, WithoutPicturesTheAnswerListsEveryLabelAndTheLabelsAreForgotten) {
     const int actor = ActorIndex();
     const int prop = AddProp("pro_box", {3, 0, 0})->index;
