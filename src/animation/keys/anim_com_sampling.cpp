@@ -615,8 +615,10 @@ void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
     // An MMD motion poses the figure by itself at the timeline's frame; the keyed solver must not pull it back.
     if (mmd_vmd) {
         if (animateik) animateik->weight = 0;
-        // The motion counts frames at its own rate, the one it plays at; the whole motion frame at or before this
-        // moment is shown, so that a camera cut never comes early.
+        // The motion counts frames at its own rate, the one it plays at, so a timeline frame may fall between two of
+        // its frames: the figure shows that moment as playing passes it, and a film taken frame by frame moves as
+        // evenly as playing does. The camera motion that follows her goes by her whole frame at or before the
+        // moment, so that a cut never comes early.
         const double motionFrame = static_cast<double>(frame) * TolvanePlayer::FPS() / frameRate();
         // A playing motion runs on its own clock, and the timeline steps a frame at a time beside it; when the
         // timeline jumps instead, as it does into and round its play range, the motion goes along.
@@ -625,7 +627,7 @@ void AnimCom::FinishPass(float frame, float t, const NodeMap& working) {
         // that the camera motion that follows her plays on, and she is in step again when she is shown.
         if (!mmd_vmd->IsPlaying() || timelineJumped || !mmd_vmd->IsRunning()) {
             const int shown = ToInt(std::floor(motionFrame + 1e-6));
-            mmd_vmd->JumpToFrame(shown);
+            mmd_vmd->ShowMoment(motionFrame);
             // A dance that ended before the play range holds its last pose; when playback comes round to a frame
             // that the dance has, it plays on from there.
             if (timelineJumped && TimeLineCom::isPlaying() && !mmd_vmd->IsPlaying() && shown < mmd_vmd->LastFrame()) {

@@ -1,6 +1,7 @@
 #include "import/motion/tolvane_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "import/mmd/model/mmd_human_bones.h"
@@ -348,6 +349,15 @@ void TolvanePlayer::SavePose(std::vector<LocalPose>& pose) const {
     }
 }
 
+void TolvanePlayer::BlendPoses(float t) {
+    for (size_t i = 0; i < humanBoneTransformDictionary.size() && i < nowPose.size() && i < nextPose.size(); ++i) {
+        const Ref<Transform>& bone = humanBoneTransformDictionary[i].second;
+        if (!bone) continue;
+        bone->SetLocalPosition(Lerp(nowPose[i].position, nextPose[i].position, t));
+        bone->SetLocalRotation(Lerp(nowPose[i].rotation, nextPose[i].rotation, t));
+    }
+}
+
 void TolvanePlayer::Update() {
     if (!isPlaying_ || !vmdReader_) return;
     if (frameNumber_ < lastFrame_) {
@@ -359,13 +369,7 @@ void TolvanePlayer::Update() {
             SavePose(nextPose);
             if (morphPlayer_) morphPlayer_->Morph(frameNumber_);
         }
-        const float t = Clamp01(internalFrameNumber - static_cast<float>(frameNumber_));
-        for (size_t i = 0; i < humanBoneTransformDictionary.size() && i < nowPose.size() && i < nextPose.size(); ++i) {
-            const Ref<Transform>& bone = humanBoneTransformDictionary[i].second;
-            if (!bone) continue;
-            bone->SetLocalPosition(Lerp(nowPose[i].position, nextPose[i].position, t));
-            bone->SetLocalRotation(Lerp(nowPose[i].rotation, nextPose[i].rotation, t));
-        }
+        BlendPoses(Clamp01(internalFrameNumber - static_cast<float>(frameNumber_)));
         internalFrameNumber += FPS() * Clock::DeltaTime();
         frameNumber_ = ToInt(internalFrameNumber);
     } else if (IsLoop) {
@@ -384,6 +388,28 @@ void TolvanePlayer::JumpToFrame(int frameNumber) {
     if (!vmdReader_) return;
     AnimateBody(frameNumber_);
     if (morphPlayer_) morphPlayer_->Morph(frameNumber_);
+}
+
+void TolvanePlayer::ShowMoment(double frame) {
+    const double at = std::clamp(frame, 0.0, static_cast<double>(std::numeric_limits<int>::max()));
+    // A moment a hair short of a whole frame, as a rate conversion gives, is that frame.
+    const int whole = ToInt(std::floor(at + 1e-6));
+    const double t = at - whole;
+    // Past the last frame the motion holds its last pose, as playing ends on it.
+    if (!vmdReader_ || t <= 1e-4 || whole >= lastFrame_) {
+        JumpToFrame(whole);
+        return;
+    }
+    // The poses of both frames are kept, as playing keeps them, so that playing on from here blends on smoothly.
+    frameNumber_ = whole;
+    internalFrameNumber = static_cast<float>(at);
+    lastFrameNumber = whole;
+    AnimateBody(whole);
+    SavePose(nowPose);
+    AnimateBody(whole + 1);
+    SavePose(nextPose);
+    if (morphPlayer_) morphPlayer_->Morph(whole);
+    BlendPoses(static_cast<float>(t));
 }
 
 void TolvanePlayer::ShowFace() {

@@ -122,6 +122,9 @@ public:
     void Stop();
     /// Poses the model exactly at that whole frame (negative counts as 0), at once.
     void JumpToFrame(int frameNumber);
+    /// Poses the model at a moment of the motion's clock (negative counts as 0) as playing passes it: the whole frame
+    /// at or before it blended towards the next one. `FrameNumber` and the face are those of that whole frame.
+    void ShowMoment(double frame);
     /// Shows the motion's face at the current frame again, over whatever has set the blend shapes since.
     void ShowFace();
 
@@ -145,6 +148,8 @@ private:
         Quat rotation;
     };
     void SavePose(std::vector<LocalPose>& pose) const;
+    /// Poses the bones `t` of the way from the captured pose of the current frame to that of the next.
+    void BlendPoses(float t);
 
     Ref<Animator> animator_;
     std::shared_ptr<Kuvo3::VMDReader> vmdReader_;

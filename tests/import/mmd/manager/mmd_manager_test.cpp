@@ -760,6 +760,41 @@ TEST_F(MMDLoads, SeekingTheTimelineShowsTheMotionAtThatFrame) {
     EXPECT_LT(Angle(atRest, leftArm()), 0.5f);
 }
 
+// The motion counts 30 frames a second and the timeline 24, so most timeline frames fall between two motion frames.
+// Each shows its own moment, as playing passes it, so that a film taken frame by frame moves evenly; the camera
+// motion's clock stays on the whole frame.
+TEST_F(MMDLoads, EveryTimelineFrameShowsTheDanceAtItsOwnMoment) {
+    const Ref<SceneObject> figure = LoadFigure();
+    // The arm rises a degree a motion frame.
+    EventManager::Post(
+        MMDEvent::LOAD_VMD,
+        Cached(KuvoLab::MMDModel::VMD_PATH(), "rise.vmd",
+               test::WriteMotion({.bones = {{"左腕", 0, {}, {}}, {"左腕", 30, {}, Quat::Euler(0, 0, 30)}}})));
+    AwaitMotion({figure});
+    const Ref<Animator> animator = figure->GetComponentInChildren<Animator>(Inactive::Include);
+    const Ref<TolvanePlayer> player = figure->GetComponent<TolvanePlayer>();
+    const auto armAt = [&](float frame) {
+        AnimCom::Seek(frame);
+        RunFrames(1);
+        return animator->GetBone(HumanBone::LeftUpperArm)->Rotation();
+    };
+    const Quat rest = armAt(0);
+    for (const int f : {1, 2, 3, 4, 7, 23, 24, 30}) {
+        EXPECT_NEAR(Angle(rest, armAt(static_cast<float>(f))), std::min(1.25f * f, 30.0f), 0.02f) << "frame " << f;
+        EXPECT_EQ(player->FrameNumber(), f * 5 / 4) << "frame " << f;
+    }
+
+    // Played on from a moment between two motion frames, the arm goes on rising from where it stands.
+    armAt(3);
+    const Ref<AnimCom> animation = figure->GetComponent<AnimCom>();
+    animation->PlayListen(true);
+    RunFrames(1);
+    const float played = Angle(rest, animator->GetBone(HumanBone::LeftUpperArm)->Rotation());
+    animation->PlayListen(false);
+    EXPECT_GE(played, 3.75f - 0.02f);
+    EXPECT_LT(played, 5);
+}
+
 TEST_F(MMDLoads, AMotionPutOnAtALaterFrameShowsThatFrameAtOnce) {
     const Ref<SceneObject> figure = LoadFigure();
     const auto leftArm = [&] {
