@@ -300,7 +300,7 @@ void KuvoLabManager::UpdateViewDropInfo() {
     if (archive && archive->nodeType == pb::Camera) pages->bottomMenu.OpenCameraPanel();
 }
 
-void KuvoLabManager::OpenNewArtwork() {
+void KuvoLabManager::OpenNewArtwork(bool keepTheScene) {
     const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
     if (!store) throw Error("The editor runs without its artwork store");
     // Every new work gets an artwork of its own: re-opening an existing one would send later saves into it. An open
@@ -310,7 +310,9 @@ void KuvoLabManager::OpenNewArtwork() {
     if (name.empty() || !store->HoldsNothing() || !store->DeleteArtWork(name)) {
         name = NextArtworkName(store->GetLocalArtWorkName());
     }
-    if (!store->AddArtWork(name)) throw Error("The artwork {} could not be created", name);
+    if (!(keepTheScene ? store->StartArtWork(name) : store->AddArtWork(name))) {
+        throw Error("The artwork {} could not be created", name);
+    }
 }
 
 }  // namespace KuvoLab

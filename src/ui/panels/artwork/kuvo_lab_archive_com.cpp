@@ -125,6 +125,10 @@ bool KuvoLabArchiveCom::AfterEdit() {
 // ---- Artworks
 
 bool KuvoLabArchiveCom::AddArtWork(const std::string& id) {
+    return StartArtWork(id) && LoadArchive(std::string(kCurrent));
+}
+
+bool KuvoLabArchiveCom::StartArtWork(const std::string& id) {
     if (!Accepts(id)) return false;
     std::error_code ignored;
     if (std::filesystem::exists(PathOf(id), ignored)) return false;
@@ -154,9 +158,7 @@ bool KuvoLabArchiveCom::AddArtWork(const std::string& id) {
     MapSet(*clip.mutable_layers(), "1", std::move(layer));
     MapSet(*artwork.mutable_archives(), "1", std::move(clip));
     if (!Write(artwork)) return false;
-
-    if (!ActiveArtWork(id)) return false;
-    return LoadArchive(std::string(kCurrent));
+    return ActiveArtWork(id);
 }
 
 bool KuvoLabArchiveCom::ActiveArtWork(const std::string& id) {
