@@ -124,11 +124,34 @@ bool KuvoLabArchiveCom::AfterEdit() {
 
 // ---- Artworks
 
+namespace {
+
+/// The canvas that a new work has just chosen: it has reset the scene, and the page is not open yet, so the choice
+/// still waits.
+std::optional<pb::Size> PreparedCanvas() {
+    const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
+    const std::optional<Vec2Int> canvas = harness ? harness->PreparedCanvas() : std::nullopt;
+    if (!canvas) return std::nullopt;
+    pb::Size size;
+    size.set_width(static_cast<float>(canvas->x));
+    size.set_height(static_cast<float>(canvas->y));
+    return size;
+}
+
+}  // namespace
+
 bool KuvoLabArchiveCom::AddArtWork(const std::string& id) {
-    return StartArtWork(id) && LoadArchive(std::string(kCurrent));
+    return CreateArtWork(id, PreparedCanvas()) && LoadArchive(std::string(kCurrent));
 }
 
 bool KuvoLabArchiveCom::StartArtWork(const std::string& id) {
+    // The scene stays on the page it is shown on, which is the canvas of the artwork open until now.
+    std::optional<pb::Size> canvas = PreparedCanvas();
+    if (!canvas && curInfo.curArkwork && curInfo.curArkwork->has_canvas()) canvas = curInfo.curArkwork->canvas();
+    return CreateArtWork(id, canvas);
+}
+
+bool KuvoLabArchiveCom::CreateArtWork(const std::string& id, const std::optional<pb::Size>& canvas) {
     if (!Accepts(id)) return false;
     std::error_code ignored;
     if (std::filesystem::exists(PathOf(id), ignored)) return false;
@@ -137,13 +160,7 @@ bool KuvoLabArchiveCom::StartArtWork(const std::string& id) {
     pb::KuvoLabArtWork artwork;
     artwork.set_artworkname(id);
     artwork.set_curarchive("1");
-    // A new work has just chosen its canvas and reset the scene; the page is not open yet, so the choice still waits.
-    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) {
-        if (const std::optional<Vec2Int> canvas = harness->PreparedCanvas()) {
-            artwork.mutable_canvas()->set_width(static_cast<float>(canvas->x));
-            artwork.mutable_canvas()->set_height(static_cast<float>(canvas->y));
-        }
-    }
+    if (canvas) *artwork.mutable_canvas() = *canvas;
     pb::KuvoLabArchive clip;
     clip.set_archivename("1");
     clip.set_curlayer("1");

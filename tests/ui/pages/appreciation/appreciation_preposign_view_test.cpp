@@ -294,7 +294,8 @@ TEST_F(AppreciationInAResizedWindow, TheEditingToolsStayAwayFromAViewedTemplateW
 }
 
 // A template made into a work in create mode is a new work: its saves go into an artwork of their own and leave the
-// scenes of the work that was open before the template was viewed as they were.
+// scenes of the work that was open before the template was viewed as they were. It keeps the page that it was viewed
+// and made on, when it is opened again.
 TEST_F(AppreciationInAResizedWindow, ATemplateTakenIntoCreateModeIsSavedAsANewWork) {
     const KuvoLab::KuvoLabArchiveCom& store = *World::Com<KuvoLab::KuvoLabArchiveCom>();
     const auto saveInTheFirstSlot = [this] {
@@ -303,13 +304,15 @@ TEST_F(AppreciationInAResizedWindow, ATemplateTakenIntoCreateModeIsSavedAsANewWo
         Tap("保存");
         Tap("关闭");
     };
-    const auto propsIn = [&store](const std::string& artwork) {
-        const pb::KuvoLabArtWork stored =
-            ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(store.SavePath() / (artwork + ".artwork")).value();
-        const pb::KuvoScene& scene = stored.archives(0).value().layers(0).value().scenes(0).value();
+    const auto stored = [&store](const std::string& artwork) {
+        return ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(store.SavePath() / (artwork + ".artwork")).value();
+    };
+    const auto propsIn = [&stored](const std::string& artwork) {
+        const pb::KuvoLabArtWork work = stored(artwork);
+        const pb::KuvoScene& scene = work.archives(0).value().layers(0).value().scenes(0).value();
         return std::ranges::count(scene.nodes(), pb::Prop, &pb::ArchiveNode::type);
     };
-    Tap("16:9", 1);
+    Tap("4:3", 2);  // A portrait page, unlike the window.
     RunSeconds(0.5);
     saveInTheFirstSlot();
     const std::string before = store.GetCurrentArtWorkName();
@@ -329,6 +332,10 @@ TEST_F(AppreciationInAResizedWindow, ATemplateTakenIntoCreateModeIsSavedAsANewWo
     const std::string made = store.GetCurrentArtWorkName();
     ASSERT_NE(made, before);
     EXPECT_EQ(propsIn(made), 2) << "the work made from the template";
+    const pb::Size page = stored(before).canvas();
+    ASSERT_LT(page.width(), page.height());
+    EXPECT_EQ(stored(made).canvas().width(), page.width());
+    EXPECT_EQ(stored(made).canvas().height(), page.height());
     TakeErrors();
 }
 
