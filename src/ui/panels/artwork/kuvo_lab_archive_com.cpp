@@ -141,17 +141,10 @@ std::optional<pb::Size> PreparedCanvas() {
 }  // namespace
 
 bool KuvoLabArchiveCom::AddArtWork(const std::string& id) {
-    return CreateArtWork(id, PreparedCanvas()) && LoadArchive(std::string(kCurrent));
+    return StartArtWork(id, PreparedCanvas()) && LoadArchive(std::string(kCurrent));
 }
 
-bool KuvoLabArchiveCom::StartArtWork(const std::string& id) {
-    // The scene stays on the page it is shown on, which is the canvas of the artwork open until now.
-    std::optional<pb::Size> canvas = PreparedCanvas();
-    if (!canvas && curInfo.curArkwork && curInfo.curArkwork->has_canvas()) canvas = curInfo.curArkwork->canvas();
-    return CreateArtWork(id, canvas);
-}
-
-bool KuvoLabArchiveCom::CreateArtWork(const std::string& id, const std::optional<pb::Size>& canvas) {
+bool KuvoLabArchiveCom::StartArtWork(const std::string& id, const std::optional<pb::Size>& canvas) {
     if (!Accepts(id)) return false;
     std::error_code ignored;
     if (std::filesystem::exists(PathOf(id), ignored)) return false;

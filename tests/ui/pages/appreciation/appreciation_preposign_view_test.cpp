@@ -339,6 +339,31 @@ TEST_F(AppreciationInAResizedWindow, ATemplateTakenIntoCreateModeIsSavedAsANewWo
     TakeErrors();
 }
 
+// A new work that nothing was saved into gives way to the work made from a template, which keeps its page.
+TEST_F(AppreciationInAResizedWindow, ATemplateTakenIntoCreateModeOverAnUntouchedWorkKeepsItsPage) {
+    const KuvoLab::KuvoLabArchiveCom& store = *World::Com<KuvoLab::KuvoLabArchiveCom>();
+    Tap("4:3", 2);
+    RunSeconds(0.5);
+    const std::string untouched = store.GetCurrentArtWorkName();
+    const pb::Size page = store.CurrentArtWork()->canvas();
+    ASSERT_LT(page.width(), page.height());
+
+    Tap("退出工具");
+    Tap("道具");
+    Tap("积木");
+    RunUntil([] { return World::Com<AppreciationModeCom>()->isAppreciationPreMode; }, "the template");
+    RunSeconds(0.3);
+    Tap("创作模式");
+    RunUntil([] { return !World::Com<AppreciationModeCom>()->isAppreciationPreMode; }, "create mode");
+    RunSeconds(0.3);
+
+    EXPECT_EQ(store.GetCurrentArtWorkName(), untouched) << "no empty work is left behind";
+    EXPECT_EQ(store.GetLocalArtWorkName().size(), 1u);
+    EXPECT_EQ(store.CurrentArtWork()->canvas().width(), page.width());
+    EXPECT_EQ(store.CurrentArtWork()->canvas().height(), page.height());
+    TakeErrors();
+}
+
 /// The start screen of the editor, with the library's templates.
 class TemplatesOfTheLibrary : public CoordinatorTest, public testing::WithParamInterface<ScreenCase> {
 protected:
