@@ -206,6 +206,8 @@ void KuvoLabManager::AfterViewing() {
 }
 
 void KuvoLabManager::AfterCreating() {
+    // The work open before the template was viewed is not this one: its saves would write over that work's scenes.
+    LogTools::ShowError([this] { OpenNewArtwork(/*keepTheScene=*/true); });
     OnShowLeftBar(true);
     RebuildRowsFromSelection();
 }

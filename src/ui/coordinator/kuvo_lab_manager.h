@@ -93,7 +93,8 @@ public:
     /// Back from viewing a template or an imported model: the start screen that it was opened from, over the rows and
     /// the left bar of the present selection. What was viewed counts as nothing unsaved.
     void AfterViewing();
-    /// The preset that was viewed has become the user's scene: the editing rows and the left bar come back.
+    /// The preset that was viewed has become the user's scene: the editing rows and the left bar come back, and the
+    /// scene is a new work, in an artwork of its own.
     void AfterCreating();
 
     void BindEvent() override;
@@ -171,8 +172,9 @@ private:
     /// Rebuilds the rows from what is selected now, as a new selection does.
     void RebuildRowsFromSelection();
 
-    /// Opens a new, empty artwork named after the highest numbered one; never an existing one.
-    void OpenNewArtwork();
+    /// Opens a new, empty artwork named after the highest numbered one; never an existing one. With `keepTheScene`,
+    /// the scene on screen is the new artwork's work rather than an empty one.
+    void OpenNewArtwork(bool keepTheScene = false);
     /// The left bar's pop-outs open over the menu rows, so the bar is drawn after the rows: just above them, and under
     /// whatever panel came later.
     void DrawBarOverRows();

@@ -300,17 +300,22 @@ void KuvoLabManager::UpdateViewDropInfo() {
     if (archive && archive->nodeType == pb::Camera) pages->bottomMenu.OpenCameraPanel();
 }
 
-void KuvoLabManager::OpenNewArtwork() {
+void KuvoLabManager::OpenNewArtwork(bool keepTheScene) {
     const Ref<KuvoLabArchiveCom> store = World::Com<KuvoLabArchiveCom>();
     if (!store) throw Error("The editor runs without its artwork store");
     // Every new work gets an artwork of its own: re-opening an existing one would send later saves into it. An open
     // one that nothing was saved into, as the one made at the first start, is made anew for it instead, so that the
     // first work of a fresh folder is "1", where its saves then go, and no empty artwork is left behind.
     std::string name = store->GetCurrentArtWorkName();
+    // A scene kept stays on the page it is shown on, which is that of the artwork open until now.
+    std::optional<pb::Size> page;
+    if (const pb::KuvoLabArtWork* open = store->CurrentArtWork(); open && open->has_canvas()) page = open->canvas();
     if (name.empty() || !store->HoldsNothing() || !store->DeleteArtWork(name)) {
         name = NextArtworkName(store->GetLocalArtWorkName());
     }
-    if (!store->AddArtWork(name)) throw Error("The artwork {} could not be created", name);
+    if (!(keepTheScene ? store->StartArtWork(name, page) : store->AddArtWork(name))) {
+        throw Error("The artwork {} could not be created", name);
+    }
 }
 
 }  // namespace KuvoLab

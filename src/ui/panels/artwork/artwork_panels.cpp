@@ -434,6 +434,7 @@ std::string SaveLoadView::PlaceOf(const std::string& key) const {
 void SaveLoadView::Tell(std::string_view outcome, const std::string& key, const std::string& reason) {
     // The line under the list stands beside the entry's place; the feedback line names the whole way to it.
     const std::string why = reason.empty() ? std::string() : "，" + reason;
+    toldPlace_ = PlaceOf({});
     if (outcomeLine) {
         outcomeLine->SetText(
             fmt::format("{} {}  {}{}", outcome, RowLabel(key), TimeTools::FormatLocalTime("%H:%M:%S"), why));
@@ -466,7 +467,10 @@ void SaveLoadView::OnAuthoringToolShown(std::string_view parameter, bool show) {
 
 void SaveLoadView::OnListRebuilt() {
     if (!placeLine) return;
-    placeLine->SetText(Store().GetCurrentArtWorkName().empty() ? std::string("没有打开的作品") : PlaceOf({}));
+    const std::string place = PlaceOf({});
+    placeLine->SetText(Store().GetCurrentArtWorkName().empty() ? std::string("没有打开的作品") : place);
+    // What was saved or read in another work, clip or layer says nothing of the entries listed now.
+    if (outcomeLine && place != toldPlace_) outcomeLine->SetText("");
 }
 
 }  // namespace KuvoLab

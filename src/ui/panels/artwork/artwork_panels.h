@@ -200,6 +200,8 @@ private:
 
     /// The parameter of the authoring tool whose view is shown; empty for none.
     std::string shownTool_;
+    /// The layer whose entry the line under the list tells of, as `PlaceOf` names it.
+    std::string toldPlace_;
 };
 
 /// Registers the three panels' templates.

@@ -124,7 +124,27 @@ bool KuvoLabArchiveCom::AfterEdit() {
 
 // ---- Artworks
 
+namespace {
+
+/// The canvas that a new work has just chosen: it has reset the scene, and the page is not open yet, so the choice
+/// still waits.
+std::optional<pb::Size> PreparedCanvas() {
+    const Ref<TestHarness> harness = FindEditorPanel<TestHarness>();
+    const std::optional<Vec2Int> canvas = harness ? harness->PreparedCanvas() : std::nullopt;
+    if (!canvas) return std::nullopt;
+    pb::Size size;
+    size.set_width(static_cast<float>(canvas->x));
+    size.set_height(static_cast<float>(canvas->y));
+    return size;
+}
+
+}  // namespace
+
 bool KuvoLabArchiveCom::AddArtWork(const std::string& id) {
+    return StartArtWork(id, PreparedCanvas()) && LoadArchive(std::string(kCurrent));
+}
+
+bool KuvoLabArchiveCom::StartArtWork(const std::string& id, const std::optional<pb::Size>& canvas) {
     if (!Accepts(id)) return false;
     std::error_code ignored;
     if (std::filesystem::exists(PathOf(id), ignored)) return false;
@@ -133,13 +153,7 @@ bool KuvoLabArchiveCom::AddArtWork(const std::string& id) {
     pb::KuvoLabArtWork artwork;
     artwork.set_artworkname(id);
     artwork.set_curarchive("1");
-    // A new work has just chosen its canvas and reset the scene; the page is not open yet, so the choice still waits.
-    if (const Ref<TestHarness> harness = FindEditorPanel<TestHarness>()) {
-        if (const std::optional<Vec2Int> canvas = harness->PreparedCanvas()) {
-            artwork.mutable_canvas()->set_width(static_cast<float>(canvas->x));
-            artwork.mutable_canvas()->set_height(static_cast<float>(canvas->y));
-        }
-    }
+    if (canvas) *artwork.mutable_canvas() = *canvas;
     pb::KuvoLabArchive clip;
     clip.set_archivename("1");
     clip.set_curlayer("1");
@@ -154,9 +168,7 @@ bool KuvoLabArchiveCom::AddArtWork(const std::string& id) {
     MapSet(*clip.mutable_layers(), "1", std::move(layer));
     MapSet(*artwork.mutable_archives(), "1", std::move(clip));
     if (!Write(artwork)) return false;
-
-    if (!ActiveArtWork(id)) return false;
-    return LoadArchive(std::string(kCurrent));
+    return ActiveArtWork(id);
 }
 
 bool KuvoLabArchiveCom::ActiveArtWork(const std::string& id) {

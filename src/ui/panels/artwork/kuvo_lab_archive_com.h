@@ -41,6 +41,9 @@ public:
     /// Creates the artwork `id` with clip, layer and saved scene "1", opens it and loads that empty scene. False when
     /// it exists, the name is refused or its file cannot be written.
     bool AddArtWork(const std::string& id);
+    /// The same, on that canvas (or none), but the engine scene stays as it stands: a scene made elsewhere becomes the
+    /// new artwork's work, which its first save keeps in saved scene "1", and which opens on a page of that shape.
+    bool StartArtWork(const std::string& id, const std::optional<pb::Size>& canvas);
     /// Opens the artwork `id` and makes its stored clip and layer current again; the engine scene is not touched.
     /// False, keeping the open artwork, when the file is missing or no artwork.
     bool ActiveArtWork(const std::string& id);

@@ -11,6 +11,7 @@
 #include "animation/appreciation/appreciation_mode_com.h"
 #include "animation/staging/preposing_com.h"
 #include "animation/timeline/time_line_com.h"
+#include "core/bus/protocal_tools.h"
 #include "core/events/event_manager.h"
 #include "core/world/world.h"
 #include "messages/Operation.pb.h"
@@ -25,6 +26,7 @@
 #include "ui/coordinator/coordinator_test.h"
 #include "ui/coordinator/menu_pages.h"
 #include "ui/editor_keys.h"
+#include "ui/panels/artwork/kuvo_lab_archive_com.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "viewport/cameras/camera_com.h"
 
@@ -288,6 +290,77 @@ TEST_F(AppreciationInAResizedWindow, TheEditingToolsStayAwayFromAViewedTemplateW
     EXPECT_TRUE(ToolsShow());
     ResizeTo({1400, 900});
     EXPECT_TRUE(ToolsShow());
+    TakeErrors();
+}
+
+// A template made into a work in create mode is a new work: its saves go into an artwork of their own and leave the
+// scenes of the work that was open before the template was viewed as they were. It keeps the page that it was viewed
+// and made on, when it is opened again.
+TEST_F(AppreciationInAResizedWindow, ATemplateTakenIntoCreateModeIsSavedAsANewWork) {
+    const KuvoLab::KuvoLabArchiveCom& store = *World::Com<KuvoLab::KuvoLabArchiveCom>();
+    const auto saveInTheFirstSlot = [this] {
+        Tap("保存读取");
+        Tap("存档_01");
+        Tap("保存");
+        Tap("关闭");
+    };
+    const auto stored = [&store](const std::string& artwork) {
+        return ProtocalTools::ReadMsgFromFile<pb::KuvoLabArtWork>(store.SavePath() / (artwork + ".artwork")).value();
+    };
+    const auto propsIn = [&stored](const std::string& artwork) {
+        const pb::KuvoLabArtWork work = stored(artwork);
+        const pb::KuvoScene& scene = work.archives(0).value().layers(0).value().scenes(0).value();
+        return std::ranges::count(scene.nodes(), pb::Prop, &pb::ArchiveNode::type);
+    };
+    Tap("4:3", 2);  // A portrait page, unlike the window.
+    RunSeconds(0.5);
+    saveInTheFirstSlot();
+    const std::string before = store.GetCurrentArtWorkName();
+    ASSERT_EQ(propsIn(before), 0);
+
+    Tap("退出工具");
+    Tap("道具");
+    Tap("积木");
+    RunUntil([] { return World::Com<AppreciationModeCom>()->isAppreciationPreMode; }, "the template");
+    RunSeconds(0.3);
+    Tap("创作模式");
+    RunUntil([] { return !World::Com<AppreciationModeCom>()->isAppreciationPreMode; }, "create mode");
+    RunSeconds(0.3);
+    saveInTheFirstSlot();
+
+    EXPECT_EQ(propsIn(before), 0) << "the work open before";
+    const std::string made = store.GetCurrentArtWorkName();
+    ASSERT_NE(made, before);
+    EXPECT_EQ(propsIn(made), 2) << "the work made from the template";
+    const pb::Size page = stored(before).canvas();
+    ASSERT_LT(page.width(), page.height());
+    EXPECT_EQ(stored(made).canvas().width(), page.width());
+    EXPECT_EQ(stored(made).canvas().height(), page.height());
+    TakeErrors();
+}
+
+// A new work that nothing was saved into gives way to the work made from a template, which keeps its page.
+TEST_F(AppreciationInAResizedWindow, ATemplateTakenIntoCreateModeOverAnUntouchedWorkKeepsItsPage) {
+    const KuvoLab::KuvoLabArchiveCom& store = *World::Com<KuvoLab::KuvoLabArchiveCom>();
+    Tap("4:3", 2);
+    RunSeconds(0.5);
+    const std::string untouched = store.GetCurrentArtWorkName();
+    const pb::Size page = store.CurrentArtWork()->canvas();
+    ASSERT_LT(page.width(), page.height());
+
+    Tap("退出工具");
+    Tap("道具");
+    Tap("积木");
+    RunUntil([] { return World::Com<AppreciationModeCom>()->isAppreciationPreMode; }, "the template");
+    RunSeconds(0.3);
+    Tap("创作模式");
+    RunUntil([] { return !World::Com<AppreciationModeCom>()->isAppreciationPreMode; }, "create mode");
+    RunSeconds(0.3);
+
+    EXPECT_EQ(store.GetCurrentArtWorkName(), untouched) << "no empty work is left behind";
+    EXPECT_EQ(store.GetLocalArtWorkName().size(), 1u);
+    EXPECT_EQ(store.CurrentArtWork()->canvas().width(), page.width());
+    EXPECT_EQ(store.CurrentArtWork()->canvas().height(), page.height());
     TakeErrors();
 }
 

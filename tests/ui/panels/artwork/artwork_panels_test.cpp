@@ -426,6 +426,7 @@ TEST_F(ArtworkPanels, TheFirstNewWorkTakesTheEmptyArtworkAndEachSaveSaysWhatItWr
     EXPECT_EQ(Store().GetCurrentArtWorkName(), "2");
     Tap("保存读取");
     EXPECT_EQ(panel.placeLine->GetText(), "作品 2 › 片段_01 › 3D_01");
+    EXPECT_EQ(panel.outcomeLine->GetText(), "") << "nothing has been saved in it yet";
 }
 
 TEST_F(ArtworkPanels, ASavedSceneOpenedOverTheStartScreenComesToTheFront) {
