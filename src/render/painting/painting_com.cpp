@@ -158,10 +158,12 @@ Vec2Int FrameOnView(Vec2 shown, Vec2 view, Vec2Int image, int w, int h) {
             RoundToInt(std::min(h, ToInt(shown.y)) * view.y / shown.y)};
 }
 
-/// A frame in pixels of `shown`, which the view shows at its own size; a frame larger than what is shown stays larger.
+/// A frame in pixels of the picture `shown`, which the view shows at the one scale that fills it, cutting off the sides
+/// or the top and bottom of a picture of another shape; a frame larger than the picture stays larger.
 Vec2Int ScaledFrame(Vec2 shown, Vec2 view, Vec2Int image, int w, int h) {
     if (IsProportion(w, h) || shown.x < 1 || shown.y < 1) return HollowSize(image.x, image.y, w, h);
-    return {RoundToInt(static_cast<float>(w) * view.x / shown.x), RoundToInt(static_cast<float>(h) * view.y / shown.y)};
+    const float scale = std::max(view.x / shown.x, view.y / shown.y);
+    return {RoundToInt(static_cast<float>(w) * scale), RoundToInt(static_cast<float>(h) * scale)};
 }
 
 /// The free view's frame, whose pixels are the screen's, over which the main view shows it, in an `image` laid over a
@@ -230,11 +232,12 @@ Shared<Texture> PaintingCom::CreateHollowOutImage(int w, int h, bool, float opac
     // The free view's frame is in pixels of the screen, whose picture the modes that only move the view show in a
     // rectangle of their own: it is scaled with the picture.
     const LayerCom& layers = *World::Com<LayerCom>();
-    const Vec2 screen = ToVec2(Screen::Get().size);
-    const bool showsFreeView = layers.ShownCamera() == layers.cameraDeputy();
+    const Ref<Camera> freeView = layers.cameraDeputy();
+    const bool showsFreeView = layers.ShownCamera() == freeView;
+    const Vec2 freePicture = ToVec2(freeView && freeView->target ? freeView->target->Size() : Screen::Get().size);
     const Vec2Int hollow = layers.IsViewModeCamera()
                                ? FrameOnView(GetOpenPainting() ? ShownPageSize() : Vec2{}, view, {width, height}, w, h)
-                           : showsFreeView ? ScaledFrame(screen, view, {width, height}, w, h)
+                           : showsFreeView ? ScaledFrame(freePicture, view, {width, height}, w, h)
                                            : HollowSize(width, height, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetHollowMaskNode(node, width, height, hollow.x, hollow.y);

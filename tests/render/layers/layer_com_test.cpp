@@ -301,6 +301,58 @@ TEST_F(DrawnLayers, TheViewCamerasHollowOutMaskDarkensAllButItsFrame) {
     EXPECT_THAT(sides(), ElementsAre(IsColor(kFree), IsColor(kFree), IsColor(kFree)));
 }
 
+// A view moved into a rectangle of another shape shows the middle of the picture at one scale, so that the scene keeps
+// its proportions: a box that stands in the middle of the screen keeps its width over its height.
+TEST_F(DrawnLayers, AViewMovedIntoARectangleOfAnotherShapeKeepsTheScenesProportions) {
+    // Well in front of the free view, and small in it.
+    RunFrames();
+    const Transform& eye = view.cameraDeputy()->GetTransform();
+    AddProp("pro_box", eye.Position() + eye.Forward() * 12.0f);
+    const auto boxIn = [](const Image& shown, Rect area) {
+        Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+        for (int y = ToInt(area.y); y < ToInt(area.y + area.height); ++y) {
+            for (int x = ToInt(area.x); x < ToInt(area.x + area.width); ++x) {
+                if (Difference(shown.At(x, y), kFree) <= 40) continue;
+                low = Min(low, Vec2{ToVec2(Vec2Int{x, y})});
+                high = Max(high, Vec2{ToVec2(Vec2Int{x, y})});
+            }
+        }
+        return Rect::Between(low, high);
+    };
+    const Rect whole = boxIn(Shown(), {0, 0, 540, 960});
+    ASSERT_GT(whole.width, 20);
+    ASSERT_GT(whole.height, 20);
+
+    // A square view as wide as half the screen shows the middle half of the picture's height at half its size.
+    const auto moveTo = [this](int mode) {
+        pb::SetViewMode request = Msg<pb::SetViewMode>(
+            R"({"mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 240}})");
+        request.set_mode(static_cast<pb::SetViewMode::ViewMode>(mode));
+        Send(pb::Command::SetViewMode, request);
+    };
+    for (const int mode : {pb::SetViewMode::Mixed, pb::SetViewMode::None}) {
+        SCOPED_TRACE(mode);
+        moveTo(mode);
+        const Rect moved = boxIn(Shown(), {0, 0, 270, 240});
+        EXPECT_NEAR(moved.width, whole.width / 2, 2);
+        EXPECT_NEAR(moved.height, whole.height / 2, 2);
+        EXPECT_NEAR(moved.Center().y, (whole.Center().y - 240) / 2, 2);
+        Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    }
+
+    // The free view's hollow-out frame, 100 by 200 pixels of its picture, is halved with it: x from 110 to 160 and y
+    // from 70 to 170 in the middle of the view.
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 0, "w": 100, "h": 200, "opacity": 100, "isOn": true})"));
+    moveTo(pb::SetViewMode::Mixed);
+    const Image masked = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(masked.At(135, 160), Not(IsColor(black))) << "inside the frame";
+    EXPECT_THAT(masked.At(150, 80), Not(IsColor(black))) << "inside the frame";
+    EXPECT_THAT(masked.At(135, 180), IsColor(black)) << "above the frame";
+    EXPECT_THAT(masked.At(170, 120), IsColor(black)) << "beside the frame";
+}
+
 // The free view's frame is measured in pixels of the screen; a view that shows the free view's picture in a rectangle
 // of half the screen's size shows the frame halved with it.
 TEST_F(DrawnLayers, AFreeViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
