@@ -146,6 +146,8 @@ public:
     Event<> miniViewPlaced;
 
     const std::string& GetCurMiniCamId() const { return miniVCameraID; }
+    /// The virtual camera that it shows; empty before one is found, and once it has been deleted.
+    Ref<ArchiveCamera> MiniViewCamera() const { return miniVCam; }
     void SetMiniViewActive(bool b);
     /// Places its frame, which a negative x leaves where it is.
     void SetMiniViewRect(const Rect& rect);

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "common/utils/value_mapping.h"
+#include "core/bus/protocal_tools.h"
 #include "core/layers.h"
 #include "core/resources/res_com.h"
 #include "core/world/ring.h"
@@ -13,6 +15,8 @@
 #include "render/ai/ai_com.h"
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -108,9 +112,10 @@ Vec4 PictureRect(const Shared<Texture>& picture, const PaintingCom& painting, co
 
 uint64_t SceneLine::Fingerprint(const Camera& renderCamera) const {
     const Shared<Texture> picture = PictureFor(renderCamera);
+    const Sky sky = SkyFor(renderCamera);
     return Hasher()
         .Add(showXYZLine, showX, showY, showZ, xColor, yColor, zColor, GetTransform().LocalToWorld())
-        .Add(showSk, curType, skStartColor, skEndColor, scale, angle, picture ? picture->Version() : 0)
+        .Add(sky.shown, sky.type, sky.start, sky.end, sky.scale, sky.angle, picture ? picture->Version() : 0)
         .Add(PictureRect(picture, *World::Com<PaintingCom>(), renderCamera))
         .Value();
 }
@@ -151,6 +156,32 @@ void SceneLine::DrawPlane(const Mesh& mesh, Material& material, Mat4& transformM
 
 // ---- The sky
 
+SceneLine::Sky SceneLine::SkyOf(const pb::CameraNode& settings) const {
+    const bool isFilled = settings.bgtype() == pb::CameraNode::FillColor;
+    return {
+        .shown = settings.bgtype() != pb::CameraNode::NoneBg,
+        .type = isFilled ? settings.fillbgcolortype() : pb::Pure,
+        .start = isFilled ? ProtocalTools::Color256ToColor(settings.bgcolorstart()) : skDefaultStartColor,
+        .end = isFilled ? ProtocalTools::Color256ToColor(settings.bgcolorend()) : skDefaultEndColor,
+        .scale = KuvoUtils::ToLerp(settings.fillbgscale(), 0, 1),
+        .angle = settings.fillbgangle(),
+    };
+}
+
+SceneLine::Sky SceneLine::SkyFor(const Camera& renderCamera) const {
+    const Sky current{showSk, curType, skStartColor, skEndColor, scale, angle};
+    const Ref<LayerCom> view = World::Com<LayerCom>();
+    if (!view || &renderCamera != view->cameraMini().Get()) return current;
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    const Ref<ArchiveCamera> shown = view->MiniViewCamera();
+    const Ref<ArchiveCamera> currentCamera = cameras ? cameras->curArchive : nullptr;
+    if (!shown || !currentCamera || shown == currentCamera) return current;
+    Sky sky = SkyOf(shown->cameraNode());
+    // What shows or hides the sky apart from the cameras, as a way of viewing the scene does, holds for every view.
+    if (showSk != SkyOf(currentCamera->cameraNode()).shown) sky.shown = showSk;
+    return sky;
+}
+
 Shared<Texture> SceneLine::PictureFor(const Camera& renderCamera) const {
     const PaintingCom& painting = *World::Com<PaintingCom>();
     if (painting.IsShotTo2D || painting.isFinPageBlending) return nullptr;
@@ -167,23 +198,24 @@ void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
     const bool showsPicture = picture && !IsFreeView(renderCamera);
     // The page's layers under the render are no sky: a picture taken without the sky keeps them.
     const bool showsPage = showsPicture && picture == World::Com<PaintingCom>()->bomTex;
-    if (!showSk && !showsPage) return;
+    const Sky sky = SkyFor(renderCamera);
+    if (!sky.shown && !showsPage) return;
     const Vec2 screen = ToVec2(Screen::Get().size);
     const Placement placement = SkyPlacement(renderCamera);
 
     Material& material = *matSk;
-    material.SetColor("_FirstColor", skStartColor);
-    material.SetColor("_SecondColor", skEndColor);
+    material.SetColor("_FirstColor", sky.start);
+    material.SetColor("_SecondColor", sky.end);
     material.SetFloat("_GradientOffset", 0);
     material.SetFloat("_FarPlaneHeight", placement.scale.y);
-    material.SetFloat("_Scale", scale);
-    material.SetFloat("_Radian", ToRadians(angle));
+    material.SetFloat("_Scale", sky.scale);
+    material.SetFloat("_Radian", ToRadians(sky.angle));
     material.SetVector("_TexSize", {screen.x, screen.y, 0, 0});
     material.SetTexture("_MainTex", showsPicture ? picture : nullptr);
     material.SetVector("_TexRect", PictureRect(picture, *World::Com<PaintingCom>(), renderCamera));
     material.SetFloat("_TexBlend", showsPicture ? 1 : 0);
 
-    const int gradientPass = pb::RTCameraBackgroundType_IsValid(curType) ? curType : pb::Pure;
+    const int gradientPass = pb::RTCameraBackgroundType_IsValid(sky.type) ? sky.type : pb::Pure;
     transformMatrixSk = Mat4::Trs(placement);
     Gpu::DrawMesh(*meshSk, transformMatrixSk, material, {.pass = picture ? kPicturePass : gradientPass});
 }
@@ -191,7 +223,7 @@ void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
 // A square in front of the camera whose corners lie beyond the four corners of the view covers all of it, and every
 // pass of the gradient writes its colour without blending.
 bool SceneLine::SkyCoversView(const Camera& renderCamera) const {
-    if (!showSk || !meshSk) return false;
+    if (!meshSk || !SkyFor(renderCamera).shown) return false;
     const Mat4 toClip =
         renderCamera.ProjectionMatrix() * renderCamera.ViewMatrix() * Mat4::Trs(SkyPlacement(renderCamera));
     int quadrants = 0;

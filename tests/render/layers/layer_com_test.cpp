@@ -147,6 +147,25 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     EXPECT_FALSE(view.isMiniVOpen);
 }
 
+// Each view draws the sky of the camera that it shows: the free view's is red and camera 1's blue.
+TEST_F(DrawnLayers, TheMiniViewShowsTheSkyOfItsOwnCamera) {
+    const auto miniViewShows = [this] { return Shown().At(210, 100); };
+    Send<pb::SetViewMode>(kCameraMode);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    EXPECT_THAT(miniViewShows(), IsColor(kFree));
+    EXPECT_THAT(Shown().At(200, 200), IsColor(kFirst)) << "the camera view";
+
+    // An edit of the camera shown, while another is current, shows at once.
+    Send<pb::EditCameraNode>(R"({"operType": "SetBgStartColor", "optColor": {"g": 255, "a": 255}})");
+    EXPECT_THAT(miniViewShows(), IsColor({0, 255, 0, 255}));
+
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    Send<pb::SetMiniView>(R"({"oper": "Camera", "cameraIndex": 1, "position": {"x": -1, "z": 400, "w": 160}})");
+    EXPECT_THAT(miniViewShows(), IsColor(kFirst, 80)) << "under the lines of camera 1's grid";
+    EXPECT_THAT(Shown().At(400, 600), IsColor({0, 255, 0, 255})) << "the free view";
+}
+
 // A frame asked to stay where it is stays where it was put, across a load that makes the mini view anew.
 TEST_F(Layers, TheMiniViewsFrameKeepsItsPlaceAcrossALoad) {
     Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
