@@ -164,9 +164,10 @@ void ArchiveCamera::UpdateSceneLines() {
         line.curType = sky.type;
         line.scale = sky.scale;
         line.angle = sky.angle;
-        line.showX = KuvoUtils::IsComBit(settings.gridstate(), 0);
-        line.showY = KuvoUtils::IsComBit(settings.gridstate(), 1);
-        line.showZ = KuvoUtils::IsComBit(settings.gridstate(), 2);
+        const SceneLine::Planes planes = SceneLine::PlanesOf(settings);
+        line.showX = planes.x;
+        line.showY = planes.y;
+        line.showZ = planes.z;
     });
 }
 

@@ -113,8 +113,9 @@ Vec4 PictureRect(const Shared<Texture>& picture, const PaintingCom& painting, co
 uint64_t SceneLine::Fingerprint(const Camera& renderCamera) const {
     const Shared<Texture> picture = PictureFor(renderCamera);
     const Sky sky = SkyFor(renderCamera);
+    const Planes planes = PlanesFor(renderCamera);
     return Hasher()
-        .Add(showXYZLine, showX, showY, showZ, xColor, yColor, zColor, GetTransform().LocalToWorld())
+        .Add(showXYZLine, planes.x, planes.y, planes.z, xColor, yColor, zColor, GetTransform().LocalToWorld())
         .Add(sky.shown, sky.type, sky.start, sky.end, sky.scale, sky.angle, picture ? picture->Version() : 0)
         .Add(PictureRect(picture, *World::Com<PaintingCom>(), renderCamera))
         .Value();
@@ -136,9 +137,10 @@ void SceneLine::OnStart() {
 
 void SceneLine::RenderObject(const Camera& renderCamera) {
     if (!showXYZLine || !meshX || HidesGrid(renderCamera)) return;
-    if (showZ) DrawPlane(*meshZ, *matZ, transformMatrixZ, zColor, kForward, kUp);
-    if (showY) DrawPlane(*meshY, *matY, transformMatrixY, yColor, kRight, kUp);
-    if (showX) DrawPlane(*meshX, *matX, transformMatrixX, xColor, kRight, kForward);
+    const Planes planes = PlanesFor(renderCamera);
+    if (planes.z) DrawPlane(*meshZ, *matZ, transformMatrixZ, zColor, kForward, kUp);
+    if (planes.y) DrawPlane(*meshY, *matY, transformMatrixY, yColor, kRight, kUp);
+    if (planes.x) DrawPlane(*meshX, *matX, transformMatrixX, xColor, kRight, kForward);
 }
 
 void SceneLine::DrawPlane(const Mesh& mesh, Material& material, Mat4& transformMatrix, Color color, Vec3 right,
@@ -168,18 +170,50 @@ SceneLine::Sky SceneLine::SkyOf(const pb::CameraNode& settings) const {
     };
 }
 
+namespace {
+
+/// The current camera, and the other that the mini view shows if this render camera draws it.
+struct OtherCamera {
+    Ref<ArchiveCamera> shown, current;
+};
+
+OtherCamera MiniViewOfAnother(const Camera& renderCamera) {
+    const Ref<LayerCom> view = World::Com<LayerCom>();
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    if (!view || !cameras || &renderCamera != view->cameraMini().Get()) return {};
+    OtherCamera other{view->MiniViewCamera(), cameras->curArchive};
+    if (!other.shown || !other.current || other.shown == other.current) return {};
+    return other;
+}
+
+}  // namespace
+
+// What shows or hides the sky or a plane apart from the cameras, as a way of viewing the scene does, holds for every
+// view: it is told by a setting that differs from the current camera's own.
 SceneLine::Sky SceneLine::SkyFor(const Camera& renderCamera) const {
     const Sky current{showSk, curType, skStartColor, skEndColor, scale, angle};
-    const Ref<LayerCom> view = World::Com<LayerCom>();
-    if (!view || &renderCamera != view->cameraMini().Get()) return current;
-    const Ref<CameraCom> cameras = World::Com<CameraCom>();
-    const Ref<ArchiveCamera> shown = view->MiniViewCamera();
-    const Ref<ArchiveCamera> currentCamera = cameras ? cameras->curArchive : nullptr;
-    if (!shown || !currentCamera || shown == currentCamera) return current;
-    Sky sky = SkyOf(shown->cameraNode());
-    // What shows or hides the sky apart from the cameras, as a way of viewing the scene does, holds for every view.
-    if (showSk != SkyOf(currentCamera->cameraNode()).shown) sky.shown = showSk;
+    const OtherCamera other = MiniViewOfAnother(renderCamera);
+    if (!other.shown) return current;
+    Sky sky = SkyOf(other.shown->cameraNode());
+    if (showSk != SkyOf(other.current->cameraNode()).shown) sky.shown = showSk;
     return sky;
+}
+
+SceneLine::Planes SceneLine::PlanesOf(const pb::CameraNode& settings) {
+    const int bits = settings.gridstate();
+    return {KuvoUtils::IsComBit(bits, 0), KuvoUtils::IsComBit(bits, 1), KuvoUtils::IsComBit(bits, 2)};
+}
+
+SceneLine::Planes SceneLine::PlanesFor(const Camera& renderCamera) const {
+    const Planes current{showX, showY, showZ};
+    const OtherCamera other = MiniViewOfAnother(renderCamera);
+    if (!other.shown) return current;
+    Planes planes = PlanesOf(other.shown->cameraNode());
+    const Planes own = PlanesOf(other.current->cameraNode());
+    if (showX != own.x) planes.x = showX;
+    if (showY != own.y) planes.y = showY;
+    if (showZ != own.z) planes.z = showZ;
+    return planes;
 }
 
 Shared<Texture> SceneLine::PictureFor(const Camera& renderCamera) const {

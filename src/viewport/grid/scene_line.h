@@ -30,6 +30,17 @@ public:
     float angle = 0;          ///< In degrees.
     Shared<Texture> mainTex;  ///< The current camera's background picture, which takes the gradient's place.
 
+    /// Which of the three planes a view shows.
+    struct Planes {
+        bool x = false, y = false, z = false;
+        bool operator==(const Planes&) const = default;
+    };
+    /// The planes that a camera with these settings shows.
+    static Planes PlanesOf(const pb::CameraNode& settings);
+    /// The planes that this render camera draws: those of the current camera, as the flags above hold them, but for a
+    /// mini view of another camera, which draws that camera's own.
+    Planes PlanesFor(const Camera& renderCamera) const;
+
     /// What the gradient behind a scene looks like.
     struct Sky {
         bool shown = false;

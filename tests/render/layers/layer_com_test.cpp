@@ -147,8 +147,8 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     EXPECT_FALSE(view.isMiniVOpen);
 }
 
-// Each view draws the sky of the camera that it shows: the free view's is red and camera 1's blue.
-TEST_F(DrawnLayers, TheMiniViewShowsTheSkyOfItsOwnCamera) {
+// Each view draws the sky and the grid of the camera that it shows: the free view's sky is red and camera 1's blue.
+TEST_F(DrawnLayers, TheMiniViewShowsTheSkyAndTheGridOfItsOwnCamera) {
     const auto miniViewShows = [this] { return Shown().At(210, 100); };
     Send<pb::SetViewMode>(kCameraMode);
     Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
@@ -164,6 +164,18 @@ TEST_F(DrawnLayers, TheMiniViewShowsTheSkyOfItsOwnCamera) {
     Send<pb::SetMiniView>(R"({"oper": "Camera", "cameraIndex": 1, "position": {"x": -1, "z": 400, "w": 160}})");
     EXPECT_THAT(miniViewShows(), IsColor(kFirst, 80)) << "under the lines of camera 1's grid";
     EXPECT_THAT(Shown().At(400, 600), IsColor({0, 255, 0, 255})) << "the free view";
+
+    // Camera 1 without a grid, the free view with its ground: the upper half of the mini view, above its orientation
+    // cube, is all sky.
+    Send<pb::EditCameraNode>(R"({"operType": "SetGridState", "cameraIndex": 1, "optValue": 0})");
+    Send<pb::EditCameraNode>(R"({"operType": "SetGridState", "optValue": 1})");
+    const Image shown = Shown();
+    int sky = 0;
+    for (int y = 100; y < 180; ++y) {
+        for (int x = 165; x < 255; ++x) sky += Difference(shown.At(x, y), kFirst) <= 1 ? 1 : 0;
+    }
+    EXPECT_EQ(sky, 90 * 80);
+    EXPECT_LT(CountPixels(shown, {0, 255, 0, 255}, 1), 540 * 960 - 90 * 160) << "the free view's ground";
 }
 
 // A frame asked to stay where it is stays where it was put, across a load that makes the mini view anew.
