@@ -167,7 +167,10 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         *page.mutable_originsize() = page.pagesize();
         if (layers->layers && layers->IsViewModeCamera()) layers->SetMainCameraRT(layers->cameraMain()->target);
         TintLiveRender(1);
-        if (layers->layers && miniVCameraID > 0) layers->SetMiniCameraRT(resources->miniCameraRT);
+        if (layers->layers && miniVCameraID > 0) {
+            layers->SetMiniCameraRT(resources->miniCameraRT);
+            layers->ResizeMiniView();
+        }
         ProtocalTools::SendProtocal(pb::Command::OpenComplete);
         SetFrontImgEnable(false);
         CreateGridMask(false, nullptr);
@@ -215,6 +218,7 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         layers->SetMainCameraRT(layers->IsViewModeCamera() ? Shared<Texture>(inFocus ? mainViewFocusRT : mainViewRT)
                                                            : Shared<Texture>(resources->deputyCameraRT));
         layers->SetMiniCameraRT(inFocus ? miniViewFocusRT : miniViewRT);
+        layers->ResizeMiniView();
         TintLiveRender(1);
     } else {
         if (isFreeView) {

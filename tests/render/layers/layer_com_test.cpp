@@ -196,6 +196,18 @@ TEST_F(Layers, TheMiniViewsFrameKeepsItsPlaceAcrossALoad) {
 
 // The mini camera has its own ranges for the near and far planes, and the shown camera's field of view, however that
 // camera's lens is changed.
+// A page of another shape gives the camera's picture that shape, and the mini view shows it so, not squeezed.
+TEST_F(Layers, TheMiniViewTakesTheShapeOfANewPage) {
+    Send<pb::SetViewMode>(kCameraMode);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 240, "w": 240}})");
+    for (const auto& [page, shown] : {std::pair{R"({"pageSize": {"width": 1080, "height": 1920}})", Vec2{135, 240}},
+                                      std::pair{R"({"pageSize": {"width": 1920, "height": 1080}})", Vec2{240, 135}}}) {
+        SCOPED_TRACE(page);
+        Send<pb::OpenPainting>(page);
+        EXPECT_THAT(view.layers->miniView->GetRect().Size(), IsNear(shown, 0.5f));
+    }
+}
+
 TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
     Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
     const Ref<ArchiveCamera> shown = CameraCom::FindCamera("c_1");
