@@ -208,6 +208,26 @@ TEST_F(Layers, TheMiniViewTakesTheShapeOfANewPage) {
     }
 }
 
+// A page is laid over a virtual camera's picture; a mini view of the free view goes on showing the free view.
+TEST_F(Layers, AMiniViewOfTheFreeViewKeepsItsPictureWhenAPageOpens) {
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0, "position": {"x": 10, "y": 20, "z": 240, "w": 240}})");
+    const Shared<Texture> freeView = view.GetMiniViewMainRT();
+    ASSERT_TRUE(freeView);
+    for (const char* type : {"Manga", "Normal"}) {
+        SCOPED_TRACE(type);
+        Send(Msg<pb::OpenPainting>(fmt::format(R"({{"isNeedBlend": true, "type": "{}",
+            "pageSize": {{"width": 540, "height": 960}}, "originSize": {{"width": 540, "height": 960}},
+            "kuvoLayer": {{"nodes": [{{"visible": true, "bgColor": {{"r": 255, "g": 255, "b": 255, "a": 255}}}},
+                {{"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+                  "mask": [0, 0, 540, 0, 540, 960, 0, 960],
+                  "nodes": [{{"visible": true, "opacity": 1, "layerType": "Render"}}]}}]}}}})",
+                                               type)));
+        Await(pb::Command::OpenComplete);
+        EXPECT_EQ(view.GetMiniViewMainRT(), freeView);
+        EXPECT_TRUE(view.CheckDeputyCameraMini(*view.cameraMini()));
+    }
+}
+
 TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
     Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
     const Ref<ArchiveCamera> shown = CameraCom::FindCamera("c_1");
