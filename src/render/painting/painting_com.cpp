@@ -229,16 +229,17 @@ Shared<Texture> PaintingCom::CreateHollowOutImage(int w, int h, bool, float opac
     Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
     // A frame in pixels is measured on the page, which is what a masked capture cuts, and the camera view shows the
     // page at the view's size: the frame on the screen is scaled with it, so that it shows what the capture keeps.
-    // The free view's frame is in pixels of the screen, whose picture the modes that only move the view show in a
-    // rectangle of their own: it is scaled with the picture.
+    // The modes that only move the view show the picture that was shown before in a rectangle of their own, and the
+    // frame is scaled with it: the free view's is in pixels of its picture, the screen's size; a virtual camera's in
+    // pixels of the page, or without one of the camera's own picture.
     const LayerCom& layers = *World::Com<LayerCom>();
-    const Ref<Camera> freeView = layers.cameraDeputy();
-    const bool showsFreeView = layers.ShownCamera() == freeView;
-    const Vec2 freePicture = ToVec2(freeView && freeView->target ? freeView->target->Size() : Screen::Get().size);
-    const Vec2Int hollow = layers.IsViewModeCamera()
-                               ? FrameOnView(GetOpenPainting() ? ShownPageSize() : Vec2{}, view, {width, height}, w, h)
-                           : showsFreeView ? ScaledFrame(freePicture, view, {width, height}, w, h)
-                                           : HollowSize(width, height, w, h);
+    const Ref<Camera> shownCamera = layers.ShownCamera();
+    const bool showsFreeView = shownCamera == layers.cameraDeputy();
+    const Vec2 picture = ToVec2(shownCamera && shownCamera->target ? shownCamera->target->Size() : Screen::Get().size);
+    const Vec2Int hollow =
+        layers.IsViewModeCamera()
+            ? FrameOnView(GetOpenPainting() ? ShownPageSize() : Vec2{}, view, {width, height}, w, h)
+            : ScaledFrame(GetOpenPainting() && !showsFreeView ? ShownPageSize() : picture, view, {width, height}, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetHollowMaskNode(node, width, height, hollow.x, hollow.y);
     const Shared<Texture2D> image = DrawHollowOut(width, height, node);

@@ -432,6 +432,23 @@ TEST_F(DrawnLayers, AFreeViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
     EXPECT_THAT(shown.At(135, 400), IsColor(black)) << "above the frame";
 }
 
+// Moved into a rectangle of half its size, the camera view's picture is shown halved, and its frame with it.
+TEST_F(DrawnLayers, ACameraViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
+    Send<pb::SetViewMode>(
+        R"({"mode": "Camera", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 480}})");
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 135, "h": 120, "opacity": 100, "isOn": true})"));
+    Send<pb::SetViewMode>(
+        R"({"mode": "Mixed", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 135, "height": 240}})");
+    // The hole is 68 by 60 in the middle of the view: x from 34 to 101, y from 90 to 150.
+    const Image shown = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(shown.At(67, 120), IsColor(kFirst));
+    EXPECT_THAT(shown.At(88, 140), IsColor(kFirst));
+    EXPECT_THAT(shown.At(115, 120), IsColor(black)) << "beside the frame";
+    EXPECT_THAT(shown.At(67, 170), IsColor(black)) << "above the frame";
+}
+
 // A frame in pixels is measured on the page, as a masked capture cuts it; a view half the page's size shows it halved.
 TEST_F(DrawnLayers, TheCameraViewsHollowOutFrameIsScaledFromThePageToTheView) {
     OpenPage(R"({"type": "Normal", "pageSize": {"width": 1080, "height": 1920}})");
