@@ -24,10 +24,13 @@ Shared<RenderTarget> TakeLayerTarget(Vec2Int size, std::string name) {
 
 bool HasOtherSize(const Shared<RenderTarget>& target, Vec2Int size) { return target && target->Size() != size; }
 
-void PointCamerasAt(Shared<RenderTarget> main, Shared<RenderTarget> mini) {
+/// A mini camera that draws the free view for the mini view goes on drawing it: a turn of the mini view to a virtual
+/// camera points it at that camera's picture itself.
+void PointCamerasAt(Shared<RenderTarget> main, Shared<RenderTarget> mini, const Shared<RenderTarget>& freeViewMini) {
     const Ref<LayerCom> layers = World::Com<LayerCom>();
     layers->cameraMain()->target = std::move(main);
-    layers->cameraMini()->target = std::move(mini);
+    Camera& miniCamera = *layers->cameraMini();
+    if (!freeViewMini || miniCamera.target != freeViewMini) miniCamera.target = std::move(mini);
 }
 
 size_t HashOf(const Bytes& bytes) {
@@ -58,7 +61,7 @@ void ResCom::CreateMainCameraRT(int width, int height) {
         miniCameraRT = TakeCameraTarget(size, "MiniCameraRT");
         miniLayerRT = TakeLayerTarget(size, "MiniLayerRT");
     }
-    PointCamerasAt(mainCameraRT, miniCameraRT);
+    PointCamerasAt(mainCameraRT, miniCameraRT, deputyMiniCameraRT);
 }
 
 void ResCom::CreateMainCameraFocusRT(int width, int height) {
@@ -72,7 +75,7 @@ void ResCom::CreateMainCameraFocusRT(int width, int height) {
         mainCameraForcusRT = RenderTarget::Take({.size = size}, "mainCameraForcusRT");
         miniCameraForcusRT = RenderTarget::Take({.size = size}, "miniCameraForcusRT");
     }
-    PointCamerasAt(mainCameraForcusRT, miniCameraForcusRT);
+    PointCamerasAt(mainCameraForcusRT, miniCameraForcusRT, deputyMiniCameraRT);
 }
 
 Shared<RenderTarget> ResCom::GetDepthCopyRT() {

@@ -303,8 +303,38 @@ void LayerCom::SetMainCameraRT(Shared<Texture> rt, const Rect& area) {
     RawImage& render = *layers->curView->mainCameraLayer;
     ShowTexture(render, std::move(rt));
     render.GetRect().SetAnchors(area.Min(), area.Max());
+    FitCameraPicture();
 }
-void LayerCom::SetMainCameraRT(const Rect& rect) { Place(layers->curView->GetRect(), rect); }
+void LayerCom::SetMainCameraRT(const Rect& rect) {
+    Place(layers->curView->GetRect(), rect);
+    FitCameraPicture();
+}
+
+// The modes that only move the view may give it another shape than the picture of the camera that it goes on showing.
+// Squeezed into it, the scene would look distorted; the view shows the middle of the picture instead, at the scale
+// that fills it.
+void LayerCom::FitCameraPicture() {
+    RawImage& render = *layers->curView->mainCameraLayer;
+    render.uvRect = kWholeArea;
+    const bool isCameraPicture =
+        render.texture && (render.texture == cameraDeputy()->target || render.texture == cameraMain()->target);
+    if (!isCameraPicture) return;
+    const RectTransform& area = render.GetRect();
+    const Vec2 shown = layers->curView->GetRect().Size() * (area.AnchorMax() - area.AnchorMin());
+    const Vec2 picture = ToVec2(render.texture->Size());
+    if (!(shown.x >= 1 && shown.y >= 1 && picture.x >= 1 && picture.y >= 1)) return;
+    render.uvRect = CoverCrop(picture, shown);
+}
+
+Rect CoverCrop(Vec2 picture, Vec2 shown) {
+    // Shapes within a hundredth of each other are the same: sizes in whole pixels seldom match exactly.
+    constexpr float kSameShape = 0.01f;
+    const float widthShare = (shown.x / shown.y) / (picture.x / picture.y);
+    if (std::abs(widthShare - 1) <= kSameShape) return LayerCom::kWholeArea;
+    if (widthShare < 1) return {(1 - widthShare) / 2, 0, widthShare, 1};
+    const float heightShare = 1 / widthShare;
+    return {0, (1 - heightShare) / 2, 1, heightShare};
+}
 
 void LayerCom::SetDisplayLayer(bool top, bool bom, bool main) {
     layers->curView->topCameraLayer->GetObject().SetActive(top);

@@ -146,6 +146,8 @@ public:
     Event<> miniViewPlaced;
 
     const std::string& GetCurMiniCamId() const { return miniVCameraID; }
+    /// The virtual camera that it shows; empty before one is found, and once it has been deleted.
+    Ref<ArchiveCamera> MiniViewCamera() const { return miniVCam; }
     void SetMiniViewActive(bool b);
     /// Places its frame, which a negative x leaves where it is.
     void SetMiniViewRect(const Rect& rect);
@@ -206,6 +208,7 @@ private:
     void ProvideCameraTargets();
     void SetOffset(const Rect& fit, bool focus);
     void UpdateFrontBgActive(std::function<void()> action);
+    void FitCameraPicture();
     void AddPageLayer(const Shared<Texture>& tex, Color color, bool isTop, const Rect& area, const Rect& uv);
     static void ShowMask(RawImage& overlay, Shared<Texture> mask);
 
@@ -246,5 +249,9 @@ private:
     ShownMask shownMask_;
     ShownMask shownMiniMask_;  // The same for the mini view, whose size is `view`.
 };
+
+/// The part of a picture, in proportions from its bottom left, that fills a place of the shape `shown` at one scale:
+/// its middle, as wide or as high as the place allows. The whole picture where the shapes agree.
+Rect CoverCrop(Vec2 picture, Vec2 shown);
 
 }  // namespace Kuvo3

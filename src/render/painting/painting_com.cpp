@@ -158,10 +158,12 @@ Vec2Int FrameOnView(Vec2 shown, Vec2 view, Vec2Int image, int w, int h) {
             RoundToInt(std::min(h, ToInt(shown.y)) * view.y / shown.y)};
 }
 
-/// A frame in pixels of `shown`, which the view shows at its own size; a frame larger than what is shown stays larger.
+/// A frame in pixels of the picture `shown`, which the view shows at the one scale that fills it, cutting off the sides
+/// or the top and bottom of a picture of another shape; a frame larger than the picture stays larger.
 Vec2Int ScaledFrame(Vec2 shown, Vec2 view, Vec2Int image, int w, int h) {
     if (IsProportion(w, h) || shown.x < 1 || shown.y < 1) return HollowSize(image.x, image.y, w, h);
-    return {RoundToInt(static_cast<float>(w) * view.x / shown.x), RoundToInt(static_cast<float>(h) * view.y / shown.y)};
+    const float scale = std::max(view.x / shown.x, view.y / shown.y);
+    return {RoundToInt(static_cast<float>(w) * scale), RoundToInt(static_cast<float>(h) * scale)};
 }
 
 /// The free view's frame, whose pixels are the screen's, over which the main view shows it, in an `image` laid over a
@@ -227,15 +229,17 @@ Shared<Texture> PaintingCom::CreateHollowOutImage(int w, int h, bool, float opac
     Log("width : {} height : {} w : {} h : {} op : {}", width, height, w, h, opacity);
     // A frame in pixels is measured on the page, which is what a masked capture cuts, and the camera view shows the
     // page at the view's size: the frame on the screen is scaled with it, so that it shows what the capture keeps.
-    // The free view's frame is in pixels of the screen, whose picture the modes that only move the view show in a
-    // rectangle of their own: it is scaled with the picture.
+    // The modes that only move the view show the picture that was shown before in a rectangle of their own, and the
+    // frame is scaled with it: the free view's is in pixels of its picture, the screen's size; a virtual camera's in
+    // pixels of the page, or without one of the camera's own picture.
     const LayerCom& layers = *World::Com<LayerCom>();
-    const Vec2 screen = ToVec2(Screen::Get().size);
-    const bool showsFreeView = layers.ShownCamera() == layers.cameraDeputy();
-    const Vec2Int hollow = layers.IsViewModeCamera()
-                               ? FrameOnView(GetOpenPainting() ? ShownPageSize() : Vec2{}, view, {width, height}, w, h)
-                           : showsFreeView ? ScaledFrame(screen, view, {width, height}, w, h)
-                                           : HollowSize(width, height, w, h);
+    const Ref<Camera> shownCamera = layers.ShownCamera();
+    const bool showsFreeView = shownCamera == layers.cameraDeputy();
+    const Vec2 picture = ToVec2(shownCamera && shownCamera->target ? shownCamera->target->Size() : Screen::Get().size);
+    const Vec2Int hollow =
+        layers.IsViewModeCamera()
+            ? FrameOnView(GetOpenPainting() ? ShownPageSize() : Vec2{}, view, {width, height}, w, h)
+            : ScaledFrame(GetOpenPainting() && !showsFreeView ? ShownPageSize() : picture, view, {width, height}, w, h);
     pb::KuvoLayer2D node = HollowNode(opacity);
     SetHollowMaskNode(node, width, height, hollow.x, hollow.y);
     const Shared<Texture2D> image = DrawHollowOut(width, height, node);

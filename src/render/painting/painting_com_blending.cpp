@@ -111,7 +111,8 @@ void PaintingCom::FocusMode(bool on, const pb::SetViewMode& message) {
     } else {
         if (layers->layers) {
             layers->cameraMain()->target = resources->mainCameraRT;
-            layers->cameraMini()->target = resources->miniCameraRT;
+            if (!layers->CheckDeputyCameraMini(*layers->cameraMini()))
+                layers->cameraMini()->target = resources->miniCameraRT;
             if (isCamera) layers->SetMainCameraRT(mainViewRT);
         }
         mini = miniViewRT;

@@ -158,6 +158,7 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
     layers->SetDisplayLayer(!isFreeView, !isFreeView, isFreeView || ShowsLiveRender());
     Log("IsNeedBlend : {}", page.isneedblend() ? "True" : "False");
 
+    // The mini view shows the page only over a virtual camera's picture; the free view's goes on showing as it is.
     if (!page.isneedblend()) {
         // Nothing of an earlier page is left: one still loading never completes over this one, and a view that showed
         // its blend or its final page shows the cameras live again.
@@ -167,7 +168,10 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         *page.mutable_originsize() = page.pagesize();
         if (layers->layers && layers->IsViewModeCamera()) layers->SetMainCameraRT(layers->cameraMain()->target);
         TintLiveRender(1);
-        if (layers->layers && miniVCameraID > 0) layers->SetMiniCameraRT(resources->miniCameraRT);
+        if (layers->layers && miniVCameraID > 0) {
+            layers->SetMiniCameraRT(resources->miniCameraRT);
+            layers->ResizeMiniView();
+        }
         ProtocalTools::SendProtocal(pb::Command::OpenComplete);
         SetFrontImgEnable(false);
         CreateGridMask(false, nullptr);
@@ -214,7 +218,10 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         // The page is blended into the view only in the camera's view; the free view keeps showing its own camera.
         layers->SetMainCameraRT(layers->IsViewModeCamera() ? Shared<Texture>(inFocus ? mainViewFocusRT : mainViewRT)
                                                            : Shared<Texture>(resources->deputyCameraRT));
-        layers->SetMiniCameraRT(inFocus ? miniViewFocusRT : miniViewRT);
+        if (miniVCameraID > 0) {
+            layers->SetMiniCameraRT(inFocus ? miniViewFocusRT : miniViewRT);
+            layers->ResizeMiniView();
+        }
         TintLiveRender(1);
     } else {
         if (isFreeView) {
@@ -224,8 +231,10 @@ void PaintingCom::OpenPainting(const pb::OpenPainting& request) {
         }
         // The live picture lies on the layers as the final page lays the render.
         TintLiveRender(isFreeView ? 1 : Painting::RenderOpacity(page.kuvolayer()));
-        layers->SetMiniCameraRT(resources->miniLayerRT, RenderArea());
-        layers->ResizeMiniView();
+        if (miniVCameraID > 0) {
+            layers->SetMiniCameraRT(resources->miniLayerRT, RenderArea());
+            layers->ResizeMiniView();
+        }
     }
     FitQuadLayers();
     // An earlier page that is still loading gives way; its files stay listed and are read first.

@@ -156,17 +156,18 @@ void ArchiveCamera::UpdateCameraNode() {
 
 void ArchiveCamera::UpdateSceneLines() {
     const pb::CameraNode& settings = cameraNode();
-    const bool isFilled = settings.bgtype() == pb::CameraNode::FillColor;
     Ring::Get().Execute<SceneLine>([&](SceneLine& line) {
-        line.showSk = settings.bgtype() != pb::CameraNode::NoneBg;
-        line.skStartColor = isFilled ? Color256ToColor(settings.bgcolorstart()) : line.skDefaultStartColor;
-        line.skEndColor = isFilled ? Color256ToColor(settings.bgcolorend()) : line.skDefaultEndColor;
-        line.curType = isFilled ? settings.fillbgcolortype() : pb::Pure;
-        line.scale = KuvoUtils::ToLerp(settings.fillbgscale(), 0, 1);
-        line.angle = settings.fillbgangle();
-        line.showX = KuvoUtils::IsComBit(settings.gridstate(), 0);
-        line.showY = KuvoUtils::IsComBit(settings.gridstate(), 1);
-        line.showZ = KuvoUtils::IsComBit(settings.gridstate(), 2);
+        const SceneLine::Sky sky = line.SkyOf(settings);
+        line.showSk = sky.shown;
+        line.skStartColor = sky.start;
+        line.skEndColor = sky.end;
+        line.curType = sky.type;
+        line.scale = sky.scale;
+        line.angle = sky.angle;
+        const SceneLine::Planes planes = SceneLine::PlanesOf(settings);
+        line.showX = planes.x;
+        line.showY = planes.y;
+        line.showZ = planes.z;
     });
 }
 

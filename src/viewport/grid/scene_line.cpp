@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "common/utils/value_mapping.h"
+#include "core/bus/protocal_tools.h"
 #include "core/layers.h"
 #include "core/resources/res_com.h"
 #include "core/world/ring.h"
@@ -13,6 +15,8 @@
 #include "render/ai/ai_com.h"
 #include "render/layers/layer_com.h"
 #include "render/painting/painting_com.h"
+#include "scene/cameras/archive_camera.h"
+#include "viewport/cameras/camera_com.h"
 
 namespace Kuvo3 {
 namespace {
@@ -108,9 +112,11 @@ Vec4 PictureRect(const Shared<Texture>& picture, const PaintingCom& painting, co
 
 uint64_t SceneLine::Fingerprint(const Camera& renderCamera) const {
     const Shared<Texture> picture = PictureFor(renderCamera);
+    const Sky sky = SkyFor(renderCamera);
+    const Planes planes = PlanesFor(renderCamera);
     return Hasher()
-        .Add(showXYZLine, showX, showY, showZ, xColor, yColor, zColor, GetTransform().LocalToWorld())
-        .Add(showSk, curType, skStartColor, skEndColor, scale, angle, picture ? picture->Version() : 0)
+        .Add(showXYZLine, planes.x, planes.y, planes.z, xColor, yColor, zColor, GetTransform().LocalToWorld())
+        .Add(sky.shown, sky.type, sky.start, sky.end, sky.scale, sky.angle, picture ? picture->Version() : 0)
         .Add(PictureRect(picture, *World::Com<PaintingCom>(), renderCamera))
         .Value();
 }
@@ -131,9 +137,10 @@ void SceneLine::OnStart() {
 
 void SceneLine::RenderObject(const Camera& renderCamera) {
     if (!showXYZLine || !meshX || HidesGrid(renderCamera)) return;
-    if (showZ) DrawPlane(*meshZ, *matZ, transformMatrixZ, zColor, kForward, kUp);
-    if (showY) DrawPlane(*meshY, *matY, transformMatrixY, yColor, kRight, kUp);
-    if (showX) DrawPlane(*meshX, *matX, transformMatrixX, xColor, kRight, kForward);
+    const Planes planes = PlanesFor(renderCamera);
+    if (planes.z) DrawPlane(*meshZ, *matZ, transformMatrixZ, zColor, kForward, kUp);
+    if (planes.y) DrawPlane(*meshY, *matY, transformMatrixY, yColor, kRight, kUp);
+    if (planes.x) DrawPlane(*meshX, *matX, transformMatrixX, xColor, kRight, kForward);
 }
 
 void SceneLine::DrawPlane(const Mesh& mesh, Material& material, Mat4& transformMatrix, Color color, Vec3 right,
@@ -151,6 +158,64 @@ void SceneLine::DrawPlane(const Mesh& mesh, Material& material, Mat4& transformM
 
 // ---- The sky
 
+SceneLine::Sky SceneLine::SkyOf(const pb::CameraNode& settings) const {
+    const bool isFilled = settings.bgtype() == pb::CameraNode::FillColor;
+    return {
+        .shown = settings.bgtype() != pb::CameraNode::NoneBg,
+        .type = isFilled ? settings.fillbgcolortype() : pb::Pure,
+        .start = isFilled ? ProtocalTools::Color256ToColor(settings.bgcolorstart()) : skDefaultStartColor,
+        .end = isFilled ? ProtocalTools::Color256ToColor(settings.bgcolorend()) : skDefaultEndColor,
+        .scale = KuvoUtils::ToLerp(settings.fillbgscale(), 0, 1),
+        .angle = settings.fillbgangle(),
+    };
+}
+
+namespace {
+
+/// The current camera, and the other that the mini view shows if this render camera draws it.
+struct OtherCamera {
+    Ref<ArchiveCamera> shown, current;
+};
+
+OtherCamera MiniViewOfAnother(const Camera& renderCamera) {
+    const Ref<LayerCom> view = World::Com<LayerCom>();
+    const Ref<CameraCom> cameras = World::Com<CameraCom>();
+    if (!view || !cameras || &renderCamera != view->cameraMini().Get()) return {};
+    OtherCamera other{view->MiniViewCamera(), cameras->curArchive};
+    if (!other.shown || !other.current || other.shown == other.current) return {};
+    return other;
+}
+
+}  // namespace
+
+// What shows or hides the sky or a plane apart from the cameras, as a way of viewing the scene does, holds for every
+// view: it is told by a setting that differs from the current camera's own.
+SceneLine::Sky SceneLine::SkyFor(const Camera& renderCamera) const {
+    const Sky current{showSk, curType, skStartColor, skEndColor, scale, angle};
+    const OtherCamera other = MiniViewOfAnother(renderCamera);
+    if (!other.shown) return current;
+    Sky sky = SkyOf(other.shown->cameraNode());
+    if (showSk != SkyOf(other.current->cameraNode()).shown) sky.shown = showSk;
+    return sky;
+}
+
+SceneLine::Planes SceneLine::PlanesOf(const pb::CameraNode& settings) {
+    const int bits = settings.gridstate();
+    return {KuvoUtils::IsComBit(bits, 0), KuvoUtils::IsComBit(bits, 1), KuvoUtils::IsComBit(bits, 2)};
+}
+
+SceneLine::Planes SceneLine::PlanesFor(const Camera& renderCamera) const {
+    const Planes current{showX, showY, showZ};
+    const OtherCamera other = MiniViewOfAnother(renderCamera);
+    if (!other.shown) return current;
+    Planes planes = PlanesOf(other.shown->cameraNode());
+    const Planes own = PlanesOf(other.current->cameraNode());
+    if (showX != own.x) planes.x = showX;
+    if (showY != own.y) planes.y = showY;
+    if (showZ != own.z) planes.z = showZ;
+    return planes;
+}
+
 Shared<Texture> SceneLine::PictureFor(const Camera& renderCamera) const {
     const PaintingCom& painting = *World::Com<PaintingCom>();
     if (painting.IsShotTo2D || painting.isFinPageBlending) return nullptr;
@@ -167,23 +232,24 @@ void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
     const bool showsPicture = picture && !IsFreeView(renderCamera);
     // The page's layers under the render are no sky: a picture taken without the sky keeps them.
     const bool showsPage = showsPicture && picture == World::Com<PaintingCom>()->bomTex;
-    if (!showSk && !showsPage) return;
+    const Sky sky = SkyFor(renderCamera);
+    if (!sky.shown && !showsPage) return;
     const Vec2 screen = ToVec2(Screen::Get().size);
     const Placement placement = SkyPlacement(renderCamera);
 
     Material& material = *matSk;
-    material.SetColor("_FirstColor", skStartColor);
-    material.SetColor("_SecondColor", skEndColor);
+    material.SetColor("_FirstColor", sky.start);
+    material.SetColor("_SecondColor", sky.end);
     material.SetFloat("_GradientOffset", 0);
     material.SetFloat("_FarPlaneHeight", placement.scale.y);
-    material.SetFloat("_Scale", scale);
-    material.SetFloat("_Radian", ToRadians(angle));
+    material.SetFloat("_Scale", sky.scale);
+    material.SetFloat("_Radian", ToRadians(sky.angle));
     material.SetVector("_TexSize", {screen.x, screen.y, 0, 0});
     material.SetTexture("_MainTex", showsPicture ? picture : nullptr);
     material.SetVector("_TexRect", PictureRect(picture, *World::Com<PaintingCom>(), renderCamera));
     material.SetFloat("_TexBlend", showsPicture ? 1 : 0);
 
-    const int gradientPass = pb::RTCameraBackgroundType_IsValid(curType) ? curType : pb::Pure;
+    const int gradientPass = pb::RTCameraBackgroundType_IsValid(sky.type) ? sky.type : pb::Pure;
     transformMatrixSk = Mat4::Trs(placement);
     Gpu::DrawMesh(*meshSk, transformMatrixSk, material, {.pass = picture ? kPicturePass : gradientPass});
 }
@@ -191,7 +257,7 @@ void SceneLine::RenderSkyboxObject(const Camera& renderCamera) {
 // A square in front of the camera whose corners lie beyond the four corners of the view covers all of it, and every
 // pass of the gradient writes its colour without blending.
 bool SceneLine::SkyCoversView(const Camera& renderCamera) const {
-    if (!showSk || !meshSk) return false;
+    if (!meshSk || !SkyFor(renderCamera).shown) return false;
     const Mat4 toClip =
         renderCamera.ProjectionMatrix() * renderCamera.ViewMatrix() * Mat4::Trs(SkyPlacement(renderCamera));
     int quadrants = 0;

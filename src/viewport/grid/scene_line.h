@@ -30,6 +30,31 @@ public:
     float angle = 0;          ///< In degrees.
     Shared<Texture> mainTex;  ///< The current camera's background picture, which takes the gradient's place.
 
+    /// Which of the three planes a view shows.
+    struct Planes {
+        bool x = false, y = false, z = false;
+        bool operator==(const Planes&) const = default;
+    };
+    /// The planes that a camera with these settings shows.
+    static Planes PlanesOf(const pb::CameraNode& settings);
+    /// The planes that this render camera draws: those of the current camera, as the flags above hold them, but for a
+    /// mini view of another camera, which draws that camera's own.
+    Planes PlanesFor(const Camera& renderCamera) const;
+
+    /// What the gradient behind a scene looks like.
+    struct Sky {
+        bool shown = false;
+        pb::RTCameraBackgroundType type = pb::Pure;
+        Color start, end;
+        float scale = 0, angle = 0;
+        bool operator==(const Sky&) const = default;
+    };
+    /// The gradient that a camera with these settings has behind its scene.
+    Sky SkyOf(const pb::CameraNode& settings) const;
+    /// The gradient that this render camera draws: the current camera's, as the fields above hold it, but for a mini
+    /// view of another camera, which draws that camera's own.
+    Sky SkyFor(const Camera& renderCamera) const;
+
     /// The side of each plane in metres.
     int GridSize() const { return gridSize; }
     void SetGridSize(int size);

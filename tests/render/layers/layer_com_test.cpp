@@ -147,6 +147,37 @@ TEST_F(DrawnLayers, TheMiniViewShowsItsCameraFittedIntoItsFrame) {
     EXPECT_FALSE(view.isMiniVOpen);
 }
 
+// Each view draws the sky and the grid of the camera that it shows: the free view's sky is red and camera 1's blue.
+TEST_F(DrawnLayers, TheMiniViewShowsTheSkyAndTheGridOfItsOwnCamera) {
+    const auto miniViewShows = [this] { return Shown().At(210, 100); };
+    Send<pb::SetViewMode>(kCameraMode);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
+    EXPECT_THAT(miniViewShows(), IsColor(kFree));
+    EXPECT_THAT(Shown().At(200, 200), IsColor(kFirst)) << "the camera view";
+
+    // An edit of the camera shown, while another is current, shows at once.
+    Send<pb::EditCameraNode>(R"({"operType": "SetBgStartColor", "optColor": {"g": 255, "a": 255}})");
+    EXPECT_THAT(miniViewShows(), IsColor({0, 255, 0, 255}));
+
+    Send<pb::SetCamera>(R"({"id": "c_0"})");
+    Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    Send<pb::SetMiniView>(R"({"oper": "Camera", "cameraIndex": 1, "position": {"x": -1, "z": 400, "w": 160}})");
+    EXPECT_THAT(miniViewShows(), IsColor(kFirst, 80)) << "under the lines of camera 1's grid";
+    EXPECT_THAT(Shown().At(400, 600), IsColor({0, 255, 0, 255})) << "the free view";
+
+    // Camera 1 without a grid, the free view with its ground: the upper half of the mini view, above its orientation
+    // cube, is all sky.
+    Send<pb::EditCameraNode>(R"({"operType": "SetGridState", "cameraIndex": 1, "optValue": 0})");
+    Send<pb::EditCameraNode>(R"({"operType": "SetGridState", "optValue": 1})");
+    const Image shown = Shown();
+    int sky = 0;
+    for (int y = 100; y < 180; ++y) {
+        for (int x = 165; x < 255; ++x) sky += Difference(shown.At(x, y), kFirst) <= 1 ? 1 : 0;
+    }
+    EXPECT_EQ(sky, 90 * 80);
+    EXPECT_LT(CountPixels(shown, {0, 255, 0, 255}, 1), 540 * 960 - 90 * 160) << "the free view's ground";
+}
+
 // A frame asked to stay where it is stays where it was put, across a load that makes the mini view anew.
 TEST_F(Layers, TheMiniViewsFrameKeepsItsPlaceAcrossALoad) {
     Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
@@ -165,6 +196,38 @@ TEST_F(Layers, TheMiniViewsFrameKeepsItsPlaceAcrossALoad) {
 
 // The mini camera has its own ranges for the near and far planes, and the shown camera's field of view, however that
 // camera's lens is changed.
+// A page of another shape gives the camera's picture that shape, and the mini view shows it so, not squeezed.
+TEST_F(Layers, TheMiniViewTakesTheShapeOfANewPage) {
+    Send<pb::SetViewMode>(kCameraMode);
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 240, "w": 240}})");
+    for (const auto& [page, shown] : {std::pair{R"({"pageSize": {"width": 1080, "height": 1920}})", Vec2{135, 240}},
+                                      std::pair{R"({"pageSize": {"width": 1920, "height": 1080}})", Vec2{240, 135}}}) {
+        SCOPED_TRACE(page);
+        Send<pb::OpenPainting>(page);
+        EXPECT_THAT(view.layers->miniView->GetRect().Size(), IsNear(shown, 0.5f));
+    }
+}
+
+// A page is laid over a virtual camera's picture; a mini view of the free view goes on showing the free view.
+TEST_F(Layers, AMiniViewOfTheFreeViewKeepsItsPictureWhenAPageOpens) {
+    Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 0, "position": {"x": 10, "y": 20, "z": 240, "w": 240}})");
+    const Shared<Texture> freeView = view.GetMiniViewMainRT();
+    ASSERT_TRUE(freeView);
+    for (const char* type : {"Manga", "Normal"}) {
+        SCOPED_TRACE(type);
+        Send(Msg<pb::OpenPainting>(fmt::format(R"({{"isNeedBlend": true, "type": "{}",
+            "pageSize": {{"width": 540, "height": 960}}, "originSize": {{"width": 540, "height": 960}},
+            "kuvoLayer": {{"nodes": [{{"visible": true, "bgColor": {{"r": 255, "g": 255, "b": 255, "a": 255}}}},
+                {{"visible": true, "opacity": 1, "blendMode": 26, "shape": "Quad",
+                  "mask": [0, 0, 540, 0, 540, 960, 0, 960],
+                  "nodes": [{{"visible": true, "opacity": 1, "layerType": "Render"}}]}}]}}}})",
+                                               type)));
+        Await(pb::Command::OpenComplete);
+        EXPECT_EQ(view.GetMiniViewMainRT(), freeView);
+        EXPECT_TRUE(view.CheckDeputyCameraMini(*view.cameraMini()));
+    }
+}
+
 TEST_F(Layers, TheMiniCameraFollowsTheLensOfTheCameraItShows) {
     Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1})");
     const Ref<ArchiveCamera> shown = CameraCom::FindCamera("c_1");
@@ -301,6 +364,58 @@ TEST_F(DrawnLayers, TheViewCamerasHollowOutMaskDarkensAllButItsFrame) {
     EXPECT_THAT(sides(), ElementsAre(IsColor(kFree), IsColor(kFree), IsColor(kFree)));
 }
 
+// A view moved into a rectangle of another shape shows the middle of the picture at one scale, so that the scene keeps
+// its proportions: a box that stands in the middle of the screen keeps its width over its height.
+TEST_F(DrawnLayers, AViewMovedIntoARectangleOfAnotherShapeKeepsTheScenesProportions) {
+    // Well in front of the free view, and small in it.
+    RunFrames();
+    const Transform& eye = view.cameraDeputy()->GetTransform();
+    AddProp("pro_box", eye.Position() + eye.Forward() * 12.0f);
+    const auto boxIn = [](const Image& shown, Rect area) {
+        Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+        for (int y = ToInt(area.y); y < ToInt(area.y + area.height); ++y) {
+            for (int x = ToInt(area.x); x < ToInt(area.x + area.width); ++x) {
+                if (Difference(shown.At(x, y), kFree) <= 40) continue;
+                low = Min(low, Vec2{ToVec2(Vec2Int{x, y})});
+                high = Max(high, Vec2{ToVec2(Vec2Int{x, y})});
+            }
+        }
+        return Rect::Between(low, high);
+    };
+    const Rect whole = boxIn(Shown(), {0, 0, 540, 960});
+    ASSERT_GT(whole.width, 20);
+    ASSERT_GT(whole.height, 20);
+
+    // A square view as wide as half the screen shows the middle half of the picture's height at half its size.
+    const auto moveTo = [this](int mode) {
+        pb::SetViewMode request = Msg<pb::SetViewMode>(
+            R"({"mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 240}})");
+        request.set_mode(static_cast<pb::SetViewMode::ViewMode>(mode));
+        Send(pb::Command::SetViewMode, request);
+    };
+    for (const int mode : {pb::SetViewMode::Mixed, pb::SetViewMode::None}) {
+        SCOPED_TRACE(mode);
+        moveTo(mode);
+        const Rect moved = boxIn(Shown(), {0, 0, 270, 240});
+        EXPECT_NEAR(moved.width, whole.width / 2, 2);
+        EXPECT_NEAR(moved.height, whole.height / 2, 2);
+        EXPECT_NEAR(moved.Center().y, (whole.Center().y - 240) / 2, 2);
+        Send<pb::SetViewMode>(R"({"mode": "Default"})");
+    }
+
+    // The free view's hollow-out frame, 100 by 200 pixels of its picture, is halved with it: x from 110 to 160 and y
+    // from 70 to 170 in the middle of the view.
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 0, "w": 100, "h": 200, "opacity": 100, "isOn": true})"));
+    moveTo(pb::SetViewMode::Mixed);
+    const Image masked = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(masked.At(135, 160), Not(IsColor(black))) << "inside the frame";
+    EXPECT_THAT(masked.At(150, 80), Not(IsColor(black))) << "inside the frame";
+    EXPECT_THAT(masked.At(135, 180), IsColor(black)) << "above the frame";
+    EXPECT_THAT(masked.At(170, 120), IsColor(black)) << "beside the frame";
+}
+
 // The free view's frame is measured in pixels of the screen; a view that shows the free view's picture in a rectangle
 // of half the screen's size shows the frame halved with it.
 TEST_F(DrawnLayers, AFreeViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
@@ -315,6 +430,23 @@ TEST_F(DrawnLayers, AFreeViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
     EXPECT_THAT(shown.At(195, 350), IsColor(kFree));
     EXPECT_THAT(shown.At(235, 240), IsColor(black)) << "beside the frame";
     EXPECT_THAT(shown.At(135, 400), IsColor(black)) << "above the frame";
+}
+
+// Moved into a rectangle of half its size, the camera view's picture is shown halved, and its frame with it.
+TEST_F(DrawnLayers, ACameraViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
+    Send<pb::SetViewMode>(
+        R"({"mode": "Camera", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 480}})");
+    Send(pb::Command::SetCameraHollowOutMask,
+         Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 135, "h": 120, "opacity": 100, "isOn": true})"));
+    Send<pb::SetViewMode>(
+        R"({"mode": "Mixed", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 135, "height": 240}})");
+    // The hole is 68 by 60 in the middle of the view: x from 34 to 101, y from 90 to 150.
+    const Image shown = Shown();
+    const Color32 black{0, 0, 0, 255};
+    EXPECT_THAT(shown.At(67, 120), IsColor(kFirst));
+    EXPECT_THAT(shown.At(88, 140), IsColor(kFirst));
+    EXPECT_THAT(shown.At(115, 120), IsColor(black)) << "beside the frame";
+    EXPECT_THAT(shown.At(67, 170), IsColor(black)) << "above the frame";
 }
 
 // A frame in pixels is measured on the page, as a masked capture cuts it; a view half the page's size shows it halved.
