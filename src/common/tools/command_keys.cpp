@@ -14,7 +14,9 @@ struct Holds {
     int count = 0;
 };
 
-bool KeysAreTaken() { return TextInput::Editing() || platform::EngineLocal<Holds>().count > 0; }
+bool KeysAreTaken() {
+    return TextInput::Editing() || TextInput::KeyEndedAnEdit() || platform::EngineLocal<Holds>().count > 0;
+}
 
 }  // namespace
 
