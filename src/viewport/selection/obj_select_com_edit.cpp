@@ -20,6 +20,7 @@
 #include "scene/locators/archive_locator.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
+#include "viewport/ar/ar_subline_com.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/ext_transform.h"
@@ -343,6 +344,10 @@ void ObjSelectCom::MulitCopy(const pb::CopyObject& msg) {
         if (copies.size() == 1) duplicate->assetMark = msg.assetmark();
     }
     std::tie(originObjectList, originCopyPos, copyOffsetPos, copyCount) = series;
+    // In AR mode too the copies stand where they were put, not at the origin of the root that they are made under.
+    if (const Ref<ARSublineCom> ar = World::Com<ARSublineCom>(); ar && !made.empty()) {
+        ar->KeepNewObjectsWhereTheyStand();
+    }
     // Nor do several copies stand for the camera among them: tagged, it would count as already selected.
     if (made.size() > 1) Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     ClearAndAddSelectEntitys(made);
