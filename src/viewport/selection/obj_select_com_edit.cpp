@@ -13,6 +13,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "posing/constraints/constraint_com.h"
+#include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -106,6 +107,12 @@ void ObjSelectCom::OnDelObject(const pb::DelObject& request) {
             for (const Ref<ArchiveCamera>& camera : Ring::Get().Collect<ArchiveCamera>()) {
                 if (camera && camera->targetTran == locator->GetTransform()) camera->SwitchCameraMode(false);
             }
+        }
+        if (g->GetComponent<ArchiveArRoot>()) {
+            // What AR mode stands on the surface is not an object of the scene: it goes, and the scene stays, when AR
+            // mode ends.
+            LogWarning("不能删除AR场景的根");
+            continue;
         }
         if (const Ref<ArchiveBase> own = g->GetComponent<ArchiveBase>(); own && IsProtectedCamera(*own)) {
             // The free view and the first camera stay as well, since staging and new scenes fall back on them.

@@ -470,6 +470,18 @@ TEST_F(ArMode, ACopyMadeInArModeStandsOnItsSourceWithWhatHangsOnIt) {
     EXPECT_THAT(copy->AttachedObjects().front()->GetTransform().LocalPosition(), IsNear(Vec3{0, 1, 0.5f}));
 }
 
+TEST_F(ArMode, DeletingTheRootThatArModeStandsOnDeletesNothing) {
+    Enter();
+    const int root = ar.targetObj->index;
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", root).c_str());
+    Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", root).c_str());
+    Send<pb::DelObject>(R"({"object": 0})");
+    RunFrames(2);
+    ASSERT_TRUE(ar.targetObj);
+    EXPECT_TRUE(box);
+    EXPECT_EQ(box->GetTransform().Parent().Get(), &Root());
+}
+
 // The AR button stays on offer in AR mode. Entering again while the scene stands on its surface takes in what has been
 // made meanwhile, and leaves the scene where it stands, its control, its size and the background switch as they are.
 TEST_F(ArMode, EnteringAgainLeavesThePlacedSceneAndItsControlAlone) {
