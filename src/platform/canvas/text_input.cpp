@@ -55,6 +55,8 @@ bool IsEitherHeld(Key left, Key right) { return Input::IsHeld(left) || Input::Is
 /// Who has the keyboard.
 struct Keyboard {
     Ref<TextInput> editing;
+    /// The frame in which a key ended an edit.
+    int64_t endedByKeyIn = 0;
 };
 
 }  // namespace
@@ -62,6 +64,11 @@ struct Keyboard {
 Ref<TextInput> TextInput::Editing() {
     const Ref<TextInput>& input = EngineLocal<Keyboard>().editing;
     return input && input->editing_ ? input : nullptr;
+}
+
+bool TextInput::KeyEndedAnEdit() {
+    const int64_t frame = EngineLocal<Keyboard>().endedByKeyIn;
+    return frame > 0 && frame == Clock::Frame();
 }
 
 std::optional<Rect> TextInput::CaretRect() const {
@@ -176,7 +183,10 @@ void TextInput::HandleKeys() {
         Type({});
     }
     if (editing_ && Input::WasPressed(Key::Escape)) SetText(textBeforeEdit_);
-    if (Input::WasPressed(Key::Escape) || Input::WasPressed(Key::Return)) EndEdit();
+    if (editing_ && (Input::WasPressed(Key::Escape) || Input::WasPressed(Key::Return))) {
+        EngineLocal<Keyboard>().endedByKeyIn = Clock::Frame();
+        EndEdit();
+    }
 }
 
 void TextInput::MoveCaret(size_t to, bool extend) {

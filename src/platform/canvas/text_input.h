@@ -32,6 +32,8 @@ public:
     /// other, with or without an event system. For a host that has to bring up a keyboard, and for anything that
     /// reads keys as commands, which must leave them to the text meanwhile.
     static Ref<TextInput> Editing();
+    /// Whether Escape or Return ended an edit in this frame: that press was the text's, not a command's.
+    static bool KeyEndedAnEdit();
 
     const std::string& GetText() const { return text_; }
     /// Reports another text, also from inside a listener.

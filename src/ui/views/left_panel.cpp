@@ -219,7 +219,11 @@ void LeftPanel::BindEvent() {
 void LeftPanel::Init() {
     const GlobalSettingModel& settings = GlobalSettingModel::Instance();
     if (ikText) ikText->SetText(settings.ikType == 0 ? "FK" : settings.ikType == 1 ? "IK" : "混合");
-    if (coordText) coordText->SetText(settings.coordType == 1 ? "本地坐标" : "世界坐标");
+    if (const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>()) {
+        ShowMoveSpace(gizmo->moveTranSpace == Kuvo3::TransformSpace::Local);
+    } else if (coordText) {
+        coordText->SetText(settings.coordType == 1 ? "本地坐标" : "世界坐标");
+    }
     ShowScaleSpaceUsable();
 }
 
@@ -336,9 +340,20 @@ bool LeftPanel::GizmoScales() const {
 
 void LeftPanel::Update() {
     const Ref<ModelSublineCom> gizmo = World::Com<ModelSublineCom>();
-    if (!gizmo || shownMode_ == gizmo->transformType) return;
+    if (!gizmo) return;
+    ShowMoveSpace(gizmo->moveTranSpace == Kuvo3::TransformSpace::Local);
+    if (shownMode_ == gizmo->transformType) return;
     shownMode_ = gizmo->transformType;
     OnSublineOptModeChange(gizmo->transformType);
+}
+
+void LeftPanel::ShowMoveSpace(bool isLocal) {
+    if (shownMoveIsLocal_ == isLocal) return;
+    shownMoveIsLocal_ = isLocal;
+    // The button cycles from what it shows, so that its first tap changes the space.
+    GlobalSettingModel::Instance().coordType = isLocal ? 1 : 0;
+    if (coordText) coordText->SetText(isLocal ? "本地坐标" : "世界坐标");
+    if (moveSelectTog) moveSelectTog->SetOnSilently(isLocal);
 }
 
 bool BarStepsBelowTopRows() {

@@ -130,8 +130,10 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
-    /// Follows the gizmo's mode, which keys and picks change without telling the bar.
+    /// Follows the gizmo's mode, which keys and picks change without telling the bar, and its move space, which the
+    /// coordinate button and the move space toggle both set and so both show.
     void Update() override;
+    void ShowMoveSpace(bool isLocal);
 
     void OnSwitchGizmo(int newType);
     void OnSwitchSpace(pb::SublineOptMode mode, bool isOn);
@@ -159,6 +161,7 @@ private:
     bool GizmoScales() const;
 
     std::optional<pb::SublineOptMode> shownMode_;  ///< The gizmo mode that the toggles last showed.
+    std::optional<bool> shownMoveIsLocal_;         ///< The move space that the space controls last showed.
 };
 
 /// Whether the left bar steps down below the top rows that reach it, rather than those rows beginning beside it: on a

@@ -30,6 +30,8 @@ namespace {
 using Zone = ArControlShape::Zone;
 
 constexpr float kNoPoint = 9.9999994e-11f;  // Below this squared length a vector means "none".
+/// The timer that moves the latest new object to the root's origin.
+constexpr std::string_view kToRootOrigin = "CheckIsAddToArRoot";
 
 bool IsPoint(Vec3 v) { return Dot(v, v) >= kNoPoint; }
 
@@ -179,9 +181,14 @@ void ARSublineCom::SetArRootTransform(Vec3 pos, Quat rot, Vec3 scale) {
 void ARSublineCom::CheckIsAddToArRoot(Transform& ab) {
     if (!isArModel || !targetObj) return;
     KuvoUtils::SetParentNotChangeTran(ab, targetObj->GetTransform());
-    GlobalTimeCom::RunOnce("CheckIsAddToArRoot", GlobalTimeCom::TimerMinInterval_ms, [added = Ref<Transform>(ab)] {
-        if (added) added->SetLocalPosition({});
-    });
+    GlobalTimeCom::RunOnce(std::string(kToRootOrigin), GlobalTimeCom::TimerMinInterval_ms,
+                           [added = Ref<Transform>(ab)] {
+                               if (added) added->SetLocalPosition({});
+                           });
+}
+
+void ARSublineCom::KeepNewObjectsWhereTheyStand() {
+    World::Com<GlobalTimeCom>()->RemoveTimerByKey(std::string(kToRootOrigin));
 }
 
 // ---- The control

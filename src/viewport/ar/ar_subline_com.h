@@ -65,6 +65,9 @@ public:
     /// In AR mode, hangs a new object on the root with its placement taken as relative to the root, and moves it to the
     /// root's origin shortly after: only the latest of several that come together.
     void CheckIsAddToArRoot(Transform& ab);
+    /// The objects just made keep the places that they were given instead: a copy stands where its source stands, and
+    /// what hangs on it where it hangs on the source.
+    void KeepNewObjectsWhereTheyStand();
     void SetIsShowCtrl(bool optBool) { isShowCtrl = optBool; }
     /// While nothing is selected.
     bool CanShowCtrl() const;

@@ -13,6 +13,7 @@
 #include "core/bus/protocal_tools.h"
 #include "core/world/ring.h"
 #include "posing/constraints/constraint_com.h"
+#include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_com.h"
 #include "scene/assets/assets_com.h"
 #include "scene/cameras/archive_camera.h"
@@ -20,6 +21,7 @@
 #include "scene/locators/archive_locator.h"
 #include "scene/prefabs/archive_prefab.h"
 #include "scene/prefabs/prefab_com.h"
+#include "viewport/ar/ar_subline_com.h"
 #include "viewport/bones/opt_model_ik_com.h"
 #include "viewport/cameras/camera_com.h"
 #include "viewport/gizmo/ext_transform.h"
@@ -105,6 +107,12 @@ void ObjSelectCom::OnDelObject(const pb::DelObject& request) {
             for (const Ref<ArchiveCamera>& camera : Ring::Get().Collect<ArchiveCamera>()) {
                 if (camera && camera->targetTran == locator->GetTransform()) camera->SwitchCameraMode(false);
             }
+        }
+        if (g->GetComponent<ArchiveArRoot>()) {
+            // What AR mode stands on the surface is not an object of the scene: it goes, and the scene stays, when AR
+            // mode ends.
+            LogWarning("不能删除AR场景的根");
+            continue;
         }
         if (const Ref<ArchiveBase> own = g->GetComponent<ArchiveBase>(); own && IsProtectedCamera(*own)) {
             // The free view and the first camera stay as well, since staging and new scenes fall back on them.
@@ -343,6 +351,10 @@ void ObjSelectCom::MulitCopy(const pb::CopyObject& msg) {
         if (copies.size() == 1) duplicate->assetMark = msg.assetmark();
     }
     std::tie(originObjectList, originCopyPos, copyOffsetPos, copyCount) = series;
+    // In AR mode too the copies stand where they were put, not at the origin of the root that they are made under.
+    if (const Ref<ARSublineCom> ar = World::Com<ARSublineCom>(); ar && !made.empty()) {
+        ar->KeepNewObjectsWhereTheyStand();
+    }
     // Nor do several copies stand for the camera among them: tagged, it would count as already selected.
     if (made.size() > 1) Ring::Get().FindAndRemoveComponent<SelectedTarget>();
     ClearAndAddSelectEntitys(made);

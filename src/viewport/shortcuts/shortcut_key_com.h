@@ -22,7 +22,8 @@ class TimelineRuler;
 ///
 /// Only the left-hand modifiers count. Left Alt with left Shift, left Control, left Alt, left Shift and none choose
 /// one group of keys each, in that order of precedence; within the group the first key that went down in the frame
-/// acts, and the others wait for another press. No key acts while a text input is being edited.
+/// acts, and the others wait for another press. No key acts while a text input is being edited, nor while the editor
+/// asks a question that must be answered first (see `CommandKeys`).
 class ShortcutKeyCom final : public ComSingleton<ShortcutKeyCom> {
 public:
     /// Posted by Shift+Alt+V with `SHOTCUTKEY_KEY_SAV`: the timeline panel goes to the start of the play range.

@@ -21,6 +21,7 @@
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/scroll_view.h"
 #include "platform/canvas/text.h"
+#include "platform/canvas/text_input.h"
 #include "platform/device/device.h"
 #include "platform/device/folders.h"
 #include "platform/device/screen.h"
@@ -39,6 +40,7 @@
 #include "support/scoped_environment.h"
 #include "ui/coordinator/kuvo_lab_manager.h"
 #include "ui/coordinator/shown_panels.h"
+#include "ui/coordinator/ui_layer.h"
 #include "ui/panels/start_screen/kuvo_lab_open_ui.h"
 #include "ui/posing/control_panel_main_view.h"
 #include "ui/posing/posing_test.h"
@@ -46,6 +48,7 @@
 #include "ui/views/menu_bar/new_kuvo_lab_view.h"
 #include "ui/widgets/list_rows/command_feed_back.h"
 #include "ui/widgets/rows/button_group.h"
+#include "viewport/selection/obj_select_com.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -189,6 +192,33 @@ TEST_F(DesktopHostTest, FiguresFromTheLibraryComeSelectedAndStandClearOfTheLastO
     const Bounds first = DrawnBounds(*figures[0]), second = DrawnBounds(*figures[1]);
     EXPECT_GT(std::max(second.min.x - first.max.x, first.min.x - second.max.x), 0)
         << "the second figure stands clear of the first, arms and all";
+}
+
+TEST_F(DesktopHostTest, EscapeLeavingAFieldKeepsTheSelectionAndOnlyThenLetsGoOfIt) {
+    const auto pressEscape = [this] {
+        Input::FeedKey(Key::Escape, true);
+        RunFrames();
+        Input::FeedKey(Key::Escape, false);
+        RunFrames(2);
+    };
+    AddFigure("ch_mannequin");
+    // A field of the editor's, such as a channel's value, being typed into.
+    const Ref<platform::RectTransform> box =
+        platform::RectTransform::Create("Field", *KuvoLab::EditorLayer(KuvoLab::KVUILayer::UI));
+    const Ref<platform::TextInput> field = box->GetObject().AddComponent<platform::TextInput>();
+    RunFrames();
+    field->BeginEdit();
+    RunFrames();
+    ASSERT_TRUE(platform::TextInput::Editing());
+    queued.clear();
+
+    pressEscape();
+    EXPECT_FALSE(platform::TextInput::Editing());
+    EXPECT_THAT(QueuedMethods(), testing::Not(testing::Contains("UnSelectObject"))) << "the press was the field's";
+    EXPECT_FALSE(World::Com<ObjSelectCom>()->selectTranList.empty());
+
+    pressEscape();
+    EXPECT_THAT(QueuedMethods(), testing::Contains("UnSelectObject"));
 }
 
 // Without the desktop host, as in a script without a window, a figure from the library comes as the start values

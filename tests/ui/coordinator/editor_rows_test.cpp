@@ -392,17 +392,18 @@ TEST_F(EditorRows, TheOrientationCubeStandsClearOfTheRowsAndTheLeftBar) {
     for (const Rect& rect : covered) EXPECT_EQ(Area(cube.Intersection(rect)), 0);
 }
 
+// It starts at the move gizmo's world space, so that its first tap changes the space.
 TEST_F(EditorRows, TheCoordinateButtonCyclesTheGizmoSpace) {
-    Tap("本地坐标");
-    EXPECT_THAT(Matches("世界坐标"), ElementsAre("btnCoord"));
-    auto space = LastQueued<pb::SetSublineTransformSpace>();
-    EXPECT_EQ(space.space(), 0);
-    EXPECT_EQ(space.mode(), 0);
-
     Tap("世界坐标");
     EXPECT_THAT(Matches("本地坐标"), ElementsAre("btnCoord"));
-    space = LastQueued<pb::SetSublineTransformSpace>();
+    auto space = LastQueued<pb::SetSublineTransformSpace>();
     EXPECT_EQ(space.space(), 1);
+    EXPECT_EQ(space.mode(), 0);
+
+    Tap("本地坐标");
+    EXPECT_THAT(Matches("世界坐标"), ElementsAre("btnCoord"));
+    space = LastQueued<pb::SetSublineTransformSpace>();
+    EXPECT_EQ(space.space(), 0);
 }
 
 // The picture of the mini camera and its frame come and go together, the frame over the picture with the camera's name

@@ -97,7 +97,7 @@ TEST_F(Templates, TheLeftBarHoldsItsPanelWithTheControlsThatTheCoordinatorReads)
     ASSERT_TRUE(bar && bar->leftPanel);
     const LeftPanel& panel = *bar->leftPanel;
     EXPECT_TRUE(panel.btnCoord && panel.coordText && panel.miniTog && panel.daGaneTog && panel.chanelTog);
-    EXPECT_EQ(panel.coordText->GetText(), "本地坐标");
+    EXPECT_EQ(panel.coordText->GetText(), "世界坐标") << "the move gizmo's space";
     EXPECT_EQ(panel.ikText->GetText(), "混合");
     for (const Ref<Toggle>& toggle :
          {panel.switchLockIkTog, panel.switchSkinTog, panel.switchOutlineTog, panel.selectModeParent, panel.viewTog,

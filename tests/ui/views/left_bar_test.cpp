@@ -145,17 +145,43 @@ TEST_F(LeftBarTest, ASpaceToggleSendsOnBothEdgesAndCanBeUndone) {
 TEST_F(LeftBarTest, TheCoordinateButtonShowsItsPressWhileTheMouseIsDownAndActsOnTheRelease) {
     const Ref<Graphic> cell = Panel().btnCoord->GetComponent<Graphic>();
     const Color released = cell->color;
-    Input::FeedMouseMove(KuvoLab::UiProbe::Locate("本地坐标"));
+    Input::FeedMouseMove(KuvoLab::UiProbe::Locate("世界坐标"));
     RunFrames(2);
     Input::FeedMouseButton(MouseButton::Left, true);
     RunFrames(1);
     EXPECT_GT(cell->color.r, released.r + 0.1f) << "pressed";
-    EXPECT_EQ(GlobalSettingModel::Instance().coordType, 1) << "nothing switched yet";
+    EXPECT_EQ(GlobalSettingModel::Instance().coordType, 0) << "nothing switched yet";
     Input::FeedMouseButton(MouseButton::Left, false);
     RunFrames(2);
     EXPECT_EQ(cell->color, released);
-    EXPECT_EQ(GlobalSettingModel::Instance().coordType, 0);
+    EXPECT_EQ(GlobalSettingModel::Instance().coordType, 1);
+    EXPECT_EQ(Panel().coordText->GetText(), "本地坐标");
+}
+
+// The coordinate button and the move space toggle set one space, the move gizmo's: each shows it as it is, world at
+// first, whichever of them changed it.
+TEST_F(LeftBarTest, TheCoordinateButtonAndTheMoveSpaceToggleShowTheSameSpace) {
+    SelectFigure();
+    ModelSublineCom& gizmo = *World::Com<ModelSublineCom>();
+    ASSERT_EQ(gizmo.moveTranSpace, TransformSpace::Global);
     EXPECT_EQ(Panel().coordText->GetText(), "世界坐标");
+    EXPECT_FALSE(Panel().moveSelectTog->IsOn());
+
+    Tap("世界坐标");
+    EXPECT_EQ(LastQueued<pb::SetSublineTransformSpace>().space(), pb::SetSublineTransformSpace::Local);
+    RunFrames(2);
+    EXPECT_EQ(gizmo.moveTranSpace, TransformSpace::Local);
+    EXPECT_EQ(Panel().coordText->GetText(), "本地坐标");
+    EXPECT_TRUE(Panel().moveSelectTog->IsOn());
+
+    queued.clear();
+    Tap("移动局部");
+    EXPECT_EQ(LastQueued<pb::SetSublineTransformSpace>().space(), pb::SetSublineTransformSpace::Global);
+    RunFrames(2);
+    EXPECT_EQ(gizmo.moveTranSpace, TransformSpace::Global);
+    EXPECT_EQ(Panel().coordText->GetText(), "世界坐标");
+    EXPECT_FALSE(Panel().moveSelectTog->IsOn());
+    EXPECT_THAT(QueuedMethods(), ElementsAre("SetSublineTransformSpace")) << "following sends nothing";
 }
 
 // The scale gizmo is always local: in scale mode its space toggle can be neither used nor heard.

@@ -2,6 +2,7 @@
 #include "core/events/event_manager.h"
 #include "core/events/model_event.h"
 #include "platform/ar/ar_session.h"
+#include "platform/assets/resources.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/picture.h"
 #include "platform/device/screen.h"
@@ -18,6 +19,7 @@
 #include "platform/rendering/renderer.h"
 #include "render/layers/layer_com.h"
 #include "scene/archive/archive_ar_root.h"
+#include "scene/archive/archive_com.h"
 #include "scene/cameras/archive_camera.h"
 #include "scene/lights/archive_light.h"
 #include "scene/lights/light_com.h"
@@ -31,6 +33,8 @@
 #include "viewport/gizmo/model_subline_com.h"
 #include "viewport/grid/scene_line.h"
 #include "viewport/input/input_com.h"
+#include "viewport/selection/obj_select_com.h"
+#include "viewport/selection/obj_tran_info.h"
 #include "viewport/selection/selected_target.h"
 
 namespace Kuvo3 {
@@ -434,6 +438,48 @@ TEST_F(ArMode, ObjectsMadeInArModeHangOnTheRootAndOnlyTheLatestMovesToItsOrigin)
     EXPECT_EQ(second->GetTransform().Parent().Get(), &Root());
     EXPECT_THAT(first->GetTransform().LocalPosition(), IsNear(Vec3{3, 0, 0}));
     EXPECT_THAT(second->GetTransform().LocalPosition(), IsNear(Vec3{}));
+}
+
+TEST_F(ArMode, ACopyMadeInArModeStandsOnItsSourceWithWhatHangsOnIt) {
+    const auto addProp = [this](const std::string& id) {
+        pb::AddProp request;
+        request.set_id(id);
+        request.set_path(Resources::InstallFolder() / "library/pro" / (id + ".kvb"));
+        Send(request);
+        return Ring::Get().Find<ArchiveBase>(World::Com<ArchiveCom>()->baseIndex);
+    };
+    Enter();
+    const Ref<ArchiveBase> table = addProp("pro_box"), ball = addProp("pro_sphere");
+    RunSeconds(0.1);
+    table->GetTransform().SetLocalPosition({2, 0, 1});
+    Send<pb::EditCurSelectNodes>(
+        fmt::format(R"({{"operType": "BindParent", "optValue": {}, "optIndex": {}}})", table->index, ball->index)
+            .c_str());
+    ball->GetTransform().SetLocalPosition({0, 1, 0.5f});
+    Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", table->index).c_str());
+    Send<pb::CopyObject>(R"({"operType": "CopySelf"})");
+    RunSeconds(0.1);
+
+    const auto& selection = World::Com<ObjSelectCom>()->selectTranList;
+    ASSERT_EQ(selection.size(), 1u);
+    const Ref<ArchiveBase> copy = selection.front()->archiveBase;
+    ASSERT_TRUE(copy && copy != table);
+    ASSERT_EQ(copy->AttachedObjects().size(), 1u);
+    EXPECT_EQ(copy->GetTransform().Parent().Get(), &Root());
+    EXPECT_THAT(copy->GetTransform().LocalPosition(), IsNear(Vec3{2, 0, 1}));
+    EXPECT_THAT(copy->AttachedObjects().front()->GetTransform().LocalPosition(), IsNear(Vec3{0, 1, 0.5f}));
+}
+
+TEST_F(ArMode, DeletingTheRootThatArModeStandsOnDeletesNothing) {
+    Enter();
+    const int root = ar.targetObj->index;
+    Send<pb::DelObject>(fmt::format(R"({{"object": {}}})", root).c_str());
+    Send<pb::SelectObject>(fmt::format(R"({{"object": {}}})", root).c_str());
+    Send<pb::DelObject>(R"({"object": 0})");
+    RunFrames(2);
+    ASSERT_TRUE(ar.targetObj);
+    EXPECT_TRUE(box);
+    EXPECT_EQ(box->GetTransform().Parent().Get(), &Root());
 }
 
 // The AR button stays on offer in AR mode. Entering again while the scene stands on its surface takes in what has been

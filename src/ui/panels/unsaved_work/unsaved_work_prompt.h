@@ -2,10 +2,12 @@
 
 #include <any>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/tools/command_keys.h"
 #include "ui/panels/floating_panel.h"
 
 namespace platform {
@@ -22,7 +24,7 @@ class ButtonGroup;
 /// A work with nothing unsaved gives way at once, without a question.
 ///
 /// Made on first need under the editor's UI layer and drawn above everything there; until it is answered it takes
-/// every tap, so nothing else can replace the work meanwhile. Main thread only.
+/// every tap and every key, so nothing else can change or replace the work meanwhile. Main thread only.
 class UnsavedWorkPrompt final : public FloatingPanel {
 public:
     static constexpr std::string_view templatePath = "Prefab/UIPrefabs/UnsavedWorkPrompt";
@@ -48,6 +50,8 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    void OnEnable() override { keyboard_.emplace(); }
+    void OnDisable() override { keyboard_.reset(); }
     void Ask(const std::string& action, std::function<void()> replace, std::function<void()> cancelled);
     /// Shows the prompt with `text` over the answers `labels`, the row made anew when they change.
     void Pose(const std::string& text, const std::vector<std::string>& labels);
@@ -59,6 +63,7 @@ private:
     bool overwriting_ = false;
     std::string keptTip_;
     Ref<ButtonGroup> answers_;
+    std::optional<Kuvo3::CommandKeys::Hold> keyboard_;
     std::vector<std::string> answerLabels_;
 };
 

@@ -262,6 +262,38 @@ TEST_F(UnsavedWork, ControlNAsksAsTheMenuDoes) {
     TakeErrors();
 }
 
+TEST_F(UnsavedWork, NoKeyReachesTheWorkWhileTheQuestionIsUp) {
+    const auto press = [this](std::initializer_list<Key> modifiers, Key key) {
+        for (const Key held : modifiers) Input::FeedKey(held, true);
+        RunFrames();
+        Input::FeedKey(key, true);
+        RunFrames();
+        Input::FeedKey(key, false);
+        for (const Key held : modifiers) Input::FeedKey(held, false);
+        RunFrames(3);
+    };
+    Select(AddBox());
+    press({Key::LeftControl}, Key::N);
+    ASSERT_TRUE(Asking());
+    queued.clear();
+
+    // Keying, a look for every object, undo and Ctrl+N again would each change or replace the work being asked about.
+    press({}, Key::S);
+    press({}, Key::Digit4);
+    press({Key::LeftControl}, Key::Z);
+    press({Key::LeftControl}, Key::N);
+    EXPECT_THAT(QueuedMethods(), IsEmpty());
+    EXPECT_EQ(Boxes(), 1u);
+    EXPECT_TRUE(Asking());
+    EXPECT_TRUE(World::Com<OperStackCom>()->HasUnsavedChanges());
+
+    // Answered, the keys are the shortcuts again.
+    Tap("取消");
+    press({}, Key::Digit4);
+    EXPECT_THAT(QueuedMethods(), testing::Contains("EditCurSelectNodes"));
+    TakeErrors();
+}
+
 TEST_F(UnsavedWork, TheStartScreensNewIllustrationAsksOverTheScreen) {
     AddBox();
     KuvoLabManager::ShowOpenUI();
