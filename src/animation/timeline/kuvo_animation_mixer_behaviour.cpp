@@ -133,13 +133,11 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
     }
 
     // While a clip is edited, the ruler counts the clip's own frames, as its keys, the key ticks and the curves on show
-    // do, and a key is set at the frame shown: the object shows that clip alone, its first frame at the ruler's 0.
+    // do, and a key is set at the frame shown: the object shows that clip alone, its first frame at the ruler's 0. It
+    // shows its own keys, not carried on from the clips before it: a key takes what shows, and one of a place moved on
+    // by where they leave the object would be moved on by it once more where the clip plays.
     for (const KuvoAnimationBehaviour* clip : all) {
-        if (!clip->IsEditing()) continue;
-        const float at = clip->TrackTimeOf(time);
-        if (clip->rootTransformMode == Ext::None) return clip->GetFrameData(at, nullptr);
-        const std::optional<ClipFrameSet> chain = Chain(all, *clip, at);
-        return clip->GetFrameData(at, chain ? &*chain : nullptr);
+        if (clip->IsEditing()) return clip->GetFrameData(clip->TrackTimeOf(time), nullptr);
     }
 
     bool gap = false;
