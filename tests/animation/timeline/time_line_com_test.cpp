@@ -998,6 +998,17 @@ TEST_F(Timeline, AfterTheLastClipEndsItHoldsItsLastPoseOrGoesOnLooping) {
     }
 }
 
+// An object whose animation is all in clips shows the first one's first pose before it begins, as keys hold their first
+// value before it: left as the frame shown before had put it, it would show a frame differently at every visit.
+TEST_F(Timeline, BeforeItsFirstClipAnObjectWithoutKeysOfItsOwnShowsThatClipsFirstPose) {
+    Add(KeyedClip("late", 1, 2, {{0, 4}, {24, 6}}));
+    Add(KeyedClip("later", 3, 4, {{0, 9}, {24, 9}}));
+    for (const int before : {36, 84, 0}) {
+        AnimCom::Seek(static_cast<float>(before));
+        EXPECT_FLOAT_EQ(XAt(6), 4) << "after frame " << before;
+    }
+}
+
 TEST_F(Timeline, SplitCutsOnlyAKeyframeClipStrictlyInsideIt) {
     Add(Animation("a", 0, 2));
     KeyClip(1, {{0, 0}, {48, 2}});
