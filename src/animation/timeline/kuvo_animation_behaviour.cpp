@@ -292,7 +292,12 @@ void KuvoAnimationBehaviour::TakeMotion(pb::KuvoAnim loaded, const pb::KuvoTimeL
         end = begin + anim.totaltime();
         duration = anim.totaltime();
     }
-    if (animCom) node_dict = decoded ? std::move(*decoded) : animCom->DecodeAnim(anim, 0, isSelf);
+    // A motion converted from another program names its bones below the rig, and is read as it is read into keys.
+    if (animCom && decoded) {
+        node_dict = std::move(*decoded);
+    } else if (animCom) {
+        node_dict = anim.isthirdparty() ? animCom->DecodeAnim2(anim, 0) : animCom->DecodeAnim(anim, 0, isSelf);
+    }
 }
 
 float KuvoAnimationBehaviour::GetRealTime(float t) const {

@@ -97,6 +97,41 @@ TEST_F(ClipPaths, AClipTurnedIntoKeysLeavesOutTheBodyPartsThatItWasBannedFrom) {
     EXPECT_FALSE(keys.contains(bone(BonePath::LeftHand))) << "the clip never moved the left hand";
 }
 
+// A motion converted from another program names its bones below the figure's rig. Put on the timeline as a clip, it
+// moves the figure as it does when read onto it as keys.
+TEST_F(ClipPaths, AConvertedMotionPutOnTheTimelinePlaysAsItsKeysDo) {
+    const Ref<Transform> head = animation->ikCom->fk->GetBone(BonePath::Head)->GetTransform();
+    std::string below;
+    for (Ref<Transform> step = head; step && step.Get() != &actor.Rig()->GetTransform(); step = step->Parent()) {
+        below = below.empty() ? step->GetName() : step->GetName() + "/" + below;
+    }
+    pb::KuvoAnim motion;
+    motion.set_isthirdparty(true);
+    pb::KuvoTransform& record = *motion.add_node_data();
+    record.set_relatepath(below);
+    pb::KuvoCurve& curve = *record.add_curve();
+    curve.set_keypath("localEulerAngles.y");
+    for (const auto& [time, angle] : {std::pair{0.0f, 0.0f}, std::pair{1.0f, 40.0f}}) {
+        pb::KuvoKeyframe& key = *curve.add_framelist();
+        key.set_time(time);
+        key.set_value(angle);
+    }
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(actor.index);
+    add.set_tracktype(pb::AnimationTrack);
+    pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
+    clip.set_clipname("turn");
+    clip.set_begin(0);
+    clip.set_end(1);
+    pb::AnimationClipExt ext;
+    *ext.mutable_clipanim() = motion;
+    clip.mutable_clipdata()->PackFrom(ext);
+    Send(add);
+    AnimCom::Seek(24);
+    EXPECT_LT(Angle(head->LocalRotation(), Quat::Euler({0, 40, 0})), 0.01f);
+}
+
 class Walks : public ClipPaths {
 protected:
     const Ref<Transform> hips = animation->ikCom->fk->GetBone(BonePath::Hips)->GetTransform();
