@@ -336,8 +336,10 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
     // Where the earlier clips leave the reference transform. A figure carries on from its hips, turned and sized as the
     // hips were; from a foot, with that foot where it stood and the hips turned as they were; and from its root, which
     // its clips leave in place, in its own place. The hips take no place, turn or size of another bone, whose channels
-    // are of its own parent's space: the figure would sink to the floor and tip over.
-    Vec3 P0{0, 0, 0}, E0{0, 0, 0}, S0{1, 1, 1};
+    // are of its own parent's space: the figure would sink to the floor and tip over. A channel that the earlier clips
+    // do not set gives nothing to carry on from, and this clip plays its own there.
+    Vec3 leftAt{0, 0, 0}, leftTurn{0, 0, 0}, leftSize{1, 1, 1};
+    bool leftP[3] = {}, leftE[3] = {}, leftS[3] = {};  ///< Which channels the earlier clips set.
     const bool continues = previousClip && rootTransformMode != Ext::None && !(human && rootTransformMode == Ext::Root);
     Ref<Transform> planted;  ///< The foot that a figure carries on from.
     if (continues) {
@@ -351,10 +353,16 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
         }
         const auto found = reference ? previousClip->find(reference) : previousClip->end();
         if (found != previousClip->end()) {
+            const auto take = [&](const char* key, float& value, bool& taken) {
+                if (const auto channel = found->second.datas.find(key); channel != found->second.datas.end()) {
+                    value = channel->second.value;
+                    taken = true;
+                }
+            };
             for (int axis = 0; axis < 3; ++axis) {
-                P0[axis] = ValueOr(found->second, kPositionKeys[axis], P0[axis]);
-                E0[axis] = ValueOr(found->second, kEulerKeys[axis], E0[axis]);
-                S0[axis] = ValueOr(found->second, kScaleKeys[axis], S0[axis]);
+                take(kPositionKeys[axis], leftAt[axis], leftP[axis]);
+                take(kEulerKeys[axis], leftTurn[axis], leftE[axis]);
+                take(kScaleKeys[axis], leftSize[axis], leftS[axis]);
             }
         }
     }
@@ -373,6 +381,7 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
         if (continues && transform && transform == rootNode) {
             Vec3 A = transform->LocalPosition(), B = A;
             Vec3 AE = transform->LocalEulerAngles(), BE = AE;
+            Vec3 P0 = leftAt, E0 = leftTurn;
             for (int axis = 0; axis < 3; ++axis) {
                 if (const auto c = node.curves.find(kPositionKeys[axis]); c != node.curves.end()) {
                     A[axis] = c->second.GetCurve().Evaluate(0);
@@ -382,6 +391,8 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
                     AE[axis] = c->second.GetCurve().Evaluate(0);
                     BE[axis] = c->second.GetCurve().Evaluate(sampleTime);
                 }
+                if (!leftP[axis]) P0[axis] = A[axis];
+                if (!leftE[axis]) E0[axis] = AE[axis];
             }
             const auto has = [&](RootType type) {
                 return std::ranges::find(rootTransformTypes, type) != rootTransformTypes.end();
@@ -434,7 +445,7 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
                     const float first = c->second.GetCurve().Evaluate(0);
                     // A clip that starts at no scale keeps the earlier clip's scale as it is.
                     const float ratio = first != 0 ? c->second.GetCurve().Evaluate(sampleTime) / first : 1;
-                    write(kScaleKeys[axis], S0[axis] * ratio);
+                    write(kScaleKeys[axis], (leftS[axis] ? leftSize[axis] : first) * ratio);
                 }
             }
         }

@@ -209,6 +209,27 @@ TEST_F(Walks, AWalkCarriedOnFromAFootOrTheRootStandsOnItsLegs) {
     }
 }
 
+// A walk after one that leaves the hips alone, its body banned, sets off where its own keys put the hips: the clip
+// before gives no place or turn to carry on from.
+TEST_F(Walks, AWalkAfterOneThatLeavesTheHipsAlonePlaysItsOwnHips) {
+    Walk("first", 0);
+    Walk("second", 1);
+    const pb::KuvoTimeLineTrack track = TimeLineCom::Get()->GetTrackData(actor.index, pb::AnimationTrack).value();
+    pb::TimelineClipOperation ban;
+    ban.set_opertype(pb::TimelineClipOperation::Set);
+    ban.set_objindex(actor.index);
+    ban.set_tracktype(pb::AnimationTrack);
+    ban.set_clipindex(track.clips(0).key());
+    ban.set_key("AnimationBanPart");
+    pb::AnimationClipExt body;
+    body.add_banbodyparts(pb::AnimationClipExt::Body);
+    ban.mutable_clipdata()->mutable_clipdata()->PackFrom(body);
+    Send(ban);
+    AnimCom::Seek(36);
+    EXPECT_NEAR(hips->LocalPosition().y, standing, 1e-3f);
+    EXPECT_NEAR(hips->LocalPosition().z, 0.5f, 1e-3f);
+}
+
 // A walk that sets off with its left thigh raised, carried on from the left foot, keeps that foot where the walk before
 // left it: the hips go down and back by as much as the raised leg would lift and carry the foot forward. Carried on
 // from the hips, they stay at their height.
