@@ -95,16 +95,19 @@ void FaceDriveTrackMixerBehaviour::ProcessFrame(float time, Ref<ArchiveBase> bou
 
 std::optional<ClipFrameData> FaceDriveTrackMixerBehaviour::GetMixFrameData(int frame) const {
     const float time = static_cast<float>(frame) / 24;
-    const FaceDriveTrackBehaviour* ended = nullptr;
+    const FaceDriveTrackBehaviour *ended = nullptr, *first = nullptr;
     for (const auto& input : inputs) {
         const auto* clip = dynamic_cast<const FaceDriveTrackBehaviour*>(input.get());
         if (!clip) continue;
         if (clip->IsInsideClip(time)) return clip->GetFremeData(time);
         if (clip->end < time && (!ended || clip->end > ended->end)) ended = clip;
+        if (!first || clip->begin < first->begin) first = clip;
     }
-    // Past its clips the face keeps the expression that the last of them ended on, as a figure keeps the last pose of
-    // its animation clips: left alone, it would show whatever frame the playhead came from.
+    // Past its clips the face keeps the expression that the last of them ended on, and before them it shows the one
+    // that the first begins with, as a figure does with its animation clips and as keys hold their first and last
+    // values: left alone, it would show whatever frame the playhead came from.
     if (ended) return ended->GetFremeData(ended->end);
+    if (first) return first->GetFremeData(first->begin);
     return std::nullopt;
 }
 

@@ -102,6 +102,24 @@ constexpr const char* kPositionKeys[] = {"localPosition.x", "localPosition.y", "
 constexpr const char* kEulerKeys[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
 constexpr const char* kScaleKeys[] = {"localScale.x", "localScale.y", "localScale.z"};
 
+/// A transform's local place in a pose: its position, Euler angles and scale.
+struct LocalPlace {
+    Vec3 position, euler, scale;
+};
+
+/// Where `point` lies in the space of the parent of `root`, one of its ancestors, with each transform on the way placed
+/// by `place`; none when `point` is not below `root`.
+template <class Place>
+std::optional<Vec3> PlaceBelow(const Transform& root, Ref<Transform> point, const Place& place) {
+    Vec3 at{0, 0, 0};
+    for (Ref<Transform> step = point; step; step = step->Parent()) {
+        const LocalPlace local = place(*step);
+        at = local.position + Quat::Euler(local.euler) * (local.scale * at);
+        if (step.Get() == &root) return at;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Vec3 AnglesNear(Quat turn, Vec3 near) {
@@ -274,7 +292,12 @@ void KuvoAnimationBehaviour::TakeMotion(pb::KuvoAnim loaded, const pb::KuvoTimeL
         end = begin + anim.totaltime();
         duration = anim.totaltime();
     }
-    if (animCom) node_dict = decoded ? std::move(*decoded) : animCom->DecodeAnim(anim, 0, isSelf);
+    // A motion converted from another program names its bones below the rig, and is read as it is read into keys.
+    if (animCom && decoded) {
+        node_dict = std::move(*decoded);
+    } else if (animCom) {
+        node_dict = anim.isthirdparty() ? animCom->DecodeAnim2(anim, 0) : animCom->DecodeAnim(anim, 0, isSelf);
+    }
 }
 
 float KuvoAnimationBehaviour::GetRealTime(float t) const {
@@ -310,27 +333,36 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
 
     const std::set<BonePath> banned = BannedBones(banList);
 
-    // Where the earlier clips leave the reference transform.
-    Vec3 P0{0, 0, 0}, E0{0, 0, 0}, S0{1, 1, 1};
-    const bool continues = previousClip && rootTransformMode != Ext::None;
+    // Where the earlier clips leave the reference transform. A figure carries on from its hips, turned and sized as the
+    // hips were; from a foot, with that foot where it stood and the hips turned as they were; and from its root, which
+    // its clips leave in place, in its own place. The hips take no place, turn or size of another bone, whose channels
+    // are of its own parent's space: the figure would sink to the floor and tip over. A channel that the earlier clips
+    // do not set gives nothing to carry on from, and this clip plays its own there.
+    Vec3 leftAt{0, 0, 0}, leftTurn{0, 0, 0}, leftSize{1, 1, 1};
+    bool leftP[3] = {}, leftE[3] = {}, leftS[3] = {};  ///< Which channels the earlier clips set.
+    const bool continues = previousClip && rootTransformMode != Ext::None && !(human && rootTransformMode == Ext::Root);
+    Ref<Transform> planted;  ///< The foot that a figure carries on from.
     if (continues) {
         Ref<Transform> reference;
         if (!human) {
             reference = animCom ? Ref<Transform>(animCom->GetTransform()) : nullptr;
-        } else if (rootTransformMode == Ext::Root) {
-            reference = animCom->ikCom->fk->GetTransform();
         } else {
-            const BonePath path = rootTransformMode == Ext::LeftFoot    ? BonePath::LeftFoot
-                                  : rootTransformMode == Ext::RightFoot ? BonePath::RightFoot
-                                                                        : BonePath::Hips;
-            reference = fkTransform(path);
+            reference = fkTransform(BonePath::Hips);
+            if (rootTransformMode == Ext::LeftFoot) planted = fkTransform(BonePath::LeftFoot);
+            if (rootTransformMode == Ext::RightFoot) planted = fkTransform(BonePath::RightFoot);
         }
         const auto found = reference ? previousClip->find(reference) : previousClip->end();
         if (found != previousClip->end()) {
+            const auto take = [&](const char* key, float& value, bool& taken) {
+                if (const auto channel = found->second.datas.find(key); channel != found->second.datas.end()) {
+                    value = channel->second.value;
+                    taken = true;
+                }
+            };
             for (int axis = 0; axis < 3; ++axis) {
-                P0[axis] = ValueOr(found->second, kPositionKeys[axis], P0[axis]);
-                E0[axis] = ValueOr(found->second, kEulerKeys[axis], E0[axis]);
-                S0[axis] = ValueOr(found->second, kScaleKeys[axis], S0[axis]);
+                take(kPositionKeys[axis], leftAt[axis], leftP[axis]);
+                take(kEulerKeys[axis], leftTurn[axis], leftE[axis]);
+                take(kScaleKeys[axis], leftSize[axis], leftS[axis]);
             }
         }
     }
@@ -349,6 +381,7 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
         if (continues && transform && transform == rootNode) {
             Vec3 A = transform->LocalPosition(), B = A;
             Vec3 AE = transform->LocalEulerAngles(), BE = AE;
+            Vec3 P0 = leftAt, E0 = leftTurn;
             for (int axis = 0; axis < 3; ++axis) {
                 if (const auto c = node.curves.find(kPositionKeys[axis]); c != node.curves.end()) {
                     A[axis] = c->second.GetCurve().Evaluate(0);
@@ -358,6 +391,8 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
                     AE[axis] = c->second.GetCurve().Evaluate(0);
                     BE[axis] = c->second.GetCurve().Evaluate(sampleTime);
                 }
+                if (!leftP[axis]) P0[axis] = A[axis];
+                if (!leftE[axis]) E0[axis] = AE[axis];
             }
             const auto has = [&](RootType type) {
                 return std::ranges::find(rootTransformTypes, type) != rootTransformTypes.end();
@@ -366,6 +401,36 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
                 if (auto found = data.datas.find(key); found != data.datas.end()) found.value().value = value;
             };
             const Quat R = Quat::Euler(E0) * Inverse(Quat::Euler(AE));
+            if (planted) {
+                // The hips go where they put the foot back where the earlier clips left it, as this clip's start
+                // places it.
+                const auto placeIn = [&](const auto& valueOf) {
+                    return [&valueOf](const Transform& step) {
+                        LocalPlace local{step.LocalPosition(), step.LocalEulerAngles(), step.LocalScale()};
+                        for (int axis = 0; axis < 3; ++axis) {
+                            local.position[axis] = valueOf(step, kPositionKeys[axis], local.position[axis]);
+                            local.euler[axis] = valueOf(step, kEulerKeys[axis], local.euler[axis]);
+                            local.scale[axis] = valueOf(step, kScaleKeys[axis], local.scale[axis]);
+                        }
+                        return local;
+                    };
+                };
+                const auto before = [&](const Transform& step, const char* key, float fallback) {
+                    const auto found = previousClip->find(Ref<Transform>(const_cast<Transform&>(step)));
+                    return found == previousClip->end() ? fallback : ValueOr(found->second, key, fallback);
+                };
+                const auto atStart = [&](const Transform& step, const char* key, float fallback) {
+                    const auto found = ShownKeys().find(Ref<Transform>(const_cast<Transform&>(step)));
+                    if (found == ShownKeys().end()) return fallback;
+                    const auto curve = found->second.curves.find(key);
+                    return curve == found->second.curves.end() || curve->second.IsEmpty()
+                               ? fallback
+                               : curve->second.GetCurve().Evaluate(0);
+                };
+                const std::optional<Vec3> left = PlaceBelow(*transform, planted, placeIn(before));
+                const std::optional<Vec3> starts = PlaceBelow(*transform, planted, placeIn(atStart));
+                if (left && starts) P0 = *left + R * (A - *starts);
+            }
             // Read near the clip's own angles moved on by the turn it carries on from, so that an axis carried alone
             // takes its part of the turn rather than of another reading of it.
             const Vec3 rotated = Normalised(AnglesNear(R * Quat::Euler(BE), BE + (E0 - AE)));
@@ -380,7 +445,7 @@ std::optional<ClipFrameSet> KuvoAnimationBehaviour::GetFrameData(float time, con
                     const float first = c->second.GetCurve().Evaluate(0);
                     // A clip that starts at no scale keeps the earlier clip's scale as it is.
                     const float ratio = first != 0 ? c->second.GetCurve().Evaluate(sampleTime) / first : 1;
-                    write(kScaleKeys[axis], S0[axis] * ratio);
+                    write(kScaleKeys[axis], (leftS[axis] ? leftSize[axis] : first) * ratio);
                 }
             }
         }

@@ -24,6 +24,15 @@ float NormaliseDegrees(float angle) {
 
 bool IsEuler(const std::string& key) { return key == kEulerKeys[0] || key == kEulerKeys[1] || key == kEulerKeys[2]; }
 
+/// Whether the object has keys of its own in any of its layers, which play where no clip does.
+bool HasOwnKeys(const AnimCom& animation) {
+    return std::ranges::any_of(animation.animationLayers, [](const auto& layer) {
+        return std::ranges::any_of(layer.second.node_dict, [](const auto& node) {
+            return std::ranges::any_of(node.second.curves, [](const auto& curve) { return !curve.second.IsEmpty(); });
+        });
+    });
+}
+
 /// The clips by their start on the track, those that start together in the order they were added: the root continues
 /// from where the clips before it in time leave it, whichever was added first.
 std::vector<const KuvoAnimationBehaviour*> InTimeOrder(std::vector<const KuvoAnimationBehaviour*> clips) {
@@ -133,13 +142,23 @@ std::optional<ClipFrameSet> KuvoAnimationMixerBehaviour::GetMixFrameData(int fra
     }
 
     // While a clip is edited, the ruler counts the clip's own frames, as its keys, the key ticks and the curves on show
-    // do, and a key is set at the frame shown: the object shows that clip alone, its first frame at the ruler's 0.
+    // do, and a key is set at the frame shown: the object shows that clip alone, its first frame at the ruler's 0. It
+    // shows its own keys, not carried on from the clips before it: a key takes what shows, and one of a place moved on
+    // by where they leave the object would be moved on by it once more where the clip plays.
     for (const KuvoAnimationBehaviour* clip : all) {
-        if (!clip->IsEditing()) continue;
-        const float at = clip->TrackTimeOf(time);
-        if (clip->rootTransformMode == Ext::None) return clip->GetFrameData(at, nullptr);
-        const std::optional<ClipFrameSet> chain = Chain(all, *clip, at);
-        return clip->GetFrameData(at, chain ? &*chain : nullptr);
+        if (clip->IsEditing()) return clip->GetFrameData(clip->TrackTimeOf(time), nullptr);
+    }
+
+    // Before the first clip an object without keys of its own shows that clip's first pose, as keys hold their first
+    // value before it: left as the frame shown before had put it, it would show a frame differently at every visit. One
+    // with keys plays them there, as it does without clips.
+    if (active.empty() && !last && animCom && !HasOwnKeys(*animCom)) {
+        const KuvoAnimationBehaviour* first = nullptr;
+        for (const KuvoAnimationBehaviour* clip : all) {
+            const bool keyed = clip->clipType != Ext::Particle && clip->clipType != Ext::Vexa;
+            if (keyed && (!first || clip->begin < first->begin)) first = clip;
+        }
+        if (first) return first->GetFrameData(first->begin, nullptr);
     }
 
     bool gap = false;

@@ -121,6 +121,19 @@ TEST_F(ClipEditing, AKeySetWhileEditingAClipShowsAtItsFrameAndPlaysAsFarIntoTheC
     EXPECT_FLOAT_EQ(XAt(36), 2);
 }
 
+// A clip that carries on from where the one before it leaves the object is edited in its own keys: a key of what
+// shows, set without moving anything, leaves the clip playing where it did rather than moving it on a second time.
+TEST_F(ClipEditing, AKeyOfWhatShowsInAClipThatCarriesOnLeavesItPlayingWhereItDid) {
+    AddClip({{0, 0}, {1, 3}}, 0, 1);
+    AddClip({{0, 0}, {1, 1}}, 1, 2);
+    EXPECT_FLOAT_EQ(XAt(36), 3.5f) << "carried on from 3";
+    Operate(Op::Edit, 2);
+    KeyX(12, XAt(12));
+    Operate(Op::EndEdit, 2);
+    EXPECT_FLOAT_EQ(XAt(36), 3.5f);
+    EXPECT_FLOAT_EQ(XAt(48), 4);
+}
+
 TEST_F(ClipEditing, ASceneSavedDuringAnEditKeepsTheObjectsOwnKeys) {
     KeyX(0, 1);
     KeyX(24, 3);

@@ -80,6 +80,23 @@ TEST_F(SavedAnimation, AFileOfKeysPlaysOnAnotherPropFromTheChosenFrame) {
     EXPECT_FLOAT_EQ(Prop().LocalPosition().x, 4);
 }
 
+// A stored animation shown at a share of its length poses the object as it stands there, and leaves its keys alone.
+TEST_F(SavedAnimation, AnAnimationShownAtAShareOfItsLengthLeavesTheKeysAlone) {
+    const Ref<ArchiveBase> source = AddProp();
+    const Ref<AnimCom> sourceKeys = AnimCom::CheckAnimation(source->GetTransform());
+    KeyX(*sourceKeys, source->GetTransform(), 0, 0);
+    KeyX(*sourceKeys, source->GetTransform(), 48, 4);
+    pb::KuvoAnim anim = sourceKeys->SaveAnim().value();
+    ASSERT_FLOAT_EQ(anim.totaltime(), 2);
+    KeyX(*animation, Prop(), 0, 1);
+
+    animation->ReadAnimByBlendshap(anim, 50);
+    EXPECT_NEAR(Prop().LocalPosition().x, 2, 1e-4f) << "half-way through the rise from 0 to 4, at its frame 24";
+    EXPECT_THAT(Frames(CurveOf(*animation, Prop())), ElementsAre(0));
+    AnimCom::Seek(10);
+    EXPECT_FLOAT_EQ(Prop().LocalPosition().x, 1) << "the keys play as before";
+}
+
 TEST_F(SavedAnimation, ReadingBackOntoTheSameObjectKeepsEveryKeyAsItWas) {
     KeyX(*animation, Prop(), 0, 1);
     KeyX(*animation, Prop(), 10, 3);

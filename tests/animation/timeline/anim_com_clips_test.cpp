@@ -97,9 +97,48 @@ TEST_F(ClipPaths, AClipTurnedIntoKeysLeavesOutTheBodyPartsThatItWasBannedFrom) {
     EXPECT_FALSE(keys.contains(bone(BonePath::LeftHand))) << "the clip never moved the left hand";
 }
 
-TEST_F(ClipPaths, AWalkAfterAWalkSetsOffWhereTheFirstLeftTheHips) {
+// A motion converted from another program names its bones below the figure's rig. Put on the timeline as a clip, it
+// moves the figure as it does when read onto it as keys.
+TEST_F(ClipPaths, AConvertedMotionPutOnTheTimelinePlaysAsItsKeysDo) {
+    const Ref<Transform> head = animation->ikCom->fk->GetBone(BonePath::Head)->GetTransform();
+    std::string below;
+    for (Ref<Transform> step = head; step && step.Get() != &actor.Rig()->GetTransform(); step = step->Parent()) {
+        below = below.empty() ? step->GetName() : step->GetName() + "/" + below;
+    }
+    pb::KuvoAnim motion;
+    motion.set_isthirdparty(true);
+    pb::KuvoTransform& record = *motion.add_node_data();
+    record.set_relatepath(below);
+    pb::KuvoCurve& curve = *record.add_curve();
+    curve.set_keypath("localEulerAngles.y");
+    for (const auto& [time, angle] : {std::pair{0.0f, 0.0f}, std::pair{1.0f, 40.0f}}) {
+        pb::KuvoKeyframe& key = *curve.add_framelist();
+        key.set_time(time);
+        key.set_value(angle);
+    }
+    pb::TimelineClipOperation add;
+    add.set_opertype(pb::TimelineClipOperation::Add);
+    add.set_objindex(actor.index);
+    add.set_tracktype(pb::AnimationTrack);
+    pb::KuvoTimeLineClip& clip = *add.mutable_clipdata();
+    clip.set_clipname("turn");
+    clip.set_begin(0);
+    clip.set_end(1);
+    pb::AnimationClipExt ext;
+    *ext.mutable_clipanim() = motion;
+    clip.mutable_clipdata()->PackFrom(ext);
+    Send(add);
+    AnimCom::Seek(24);
+    EXPECT_LT(Angle(head->LocalRotation(), Quat::Euler({0, 40, 0})), 0.01f);
+}
+
+class Walks : public ClipPaths {
+protected:
     const Ref<Transform> hips = animation->ikCom->fk->GetBone(BonePath::Hips)->GetTransform();
-    const auto walk = [&](const char* name, float begin) {
+    const float standing = hips->LocalPosition().y;
+
+    /// A clip of a step of one unit forward in a second, facing ahead at the hips' height, from `begin`.
+    void Walk(const char* name, float begin) {
         pb::TimelineClipOperation add;
         add.set_opertype(pb::TimelineClipOperation::Add);
         add.set_objindex(actor.index);
@@ -111,25 +150,115 @@ TEST_F(ClipPaths, AWalkAfterAWalkSetsOffWhereTheFirstLeftTheHips) {
         clip.mutable_clipdata()->PackFrom(pb::AnimationClipExt());
         Send(add);
         auto& added = dynamic_cast<KuvoAnimationBehaviour&>(
-            *TimeLineCom::Get()->GetTrack(actor.index, pb::AnimationTrack)->GetClip(static_cast<int>(begin) + 1));
+            *TimeLineCom::Get()->GetTrack(actor.index, pb::AnimationTrack)->GetTrack().inputs.back());
         // A step of one unit forward in a second, facing ahead.
         std::optional<AnimationNode> node = animation->CreateNode(hips);
         ASSERT_TRUE(node);
         for (const auto& [frame, z] : {std::pair{0, 0.0f}, std::pair{24, 1.0f}}) {
+            node->Key(ANIM_CHANEL::localPositionY, "localPosition.y", "Transform", standing, frame,
+                      AnimTangentMode::LINEAR);
             node->Key(ANIM_CHANEL::localPositionZ, "localPosition.z", "Transform", z, frame, AnimTangentMode::LINEAR);
             node->Key(ANIM_CHANEL::localEulerAnglesY, "localEulerAngles.y", "Transform", 0, frame,
                       AnimTangentMode::LINEAR);
         }
         added.node_dict.insert({hips, std::move(*node)});
         added.originDuration = 1;
-    };
-    walk("first", 0);
-    walk("second", 1);
+    }
+
+    void SetMode(int clip, pb::AnimationClipExt::RootTransformMode mode) {
+        pb::TimelineClipOperation set;
+        set.set_opertype(pb::TimelineClipOperation::Set);
+        set.set_objindex(actor.index);
+        set.set_tracktype(pb::AnimationTrack);
+        set.set_clipindex(clip);
+        set.set_key("RootTransFormMode");
+        pb::AnimationClipExt ext;
+        ext.set_mode(mode);
+        set.mutable_clipdata()->mutable_clipdata()->PackFrom(ext);
+        Send(set);
+    }
+};
+
+TEST_F(Walks, AWalkAfterAWalkSetsOffWhereTheFirstLeftTheHips) {
+    Walk("first", 0);
+    Walk("second", 1);
     EXPECT_EQ(TimeLineCom::Get()->GetTrack(actor.index, pb::AnimationTrack)->GetClip(2)->clipName, "second");
     AnimCom::Seek(12);
     EXPECT_NEAR(hips->LocalPosition().z, 0.5f, 1e-3f);
     AnimCom::Seek(36);
     EXPECT_NEAR(hips->LocalPosition().z, 1.5f, 1e-3f) << "half a step on from where the first walk ended";
+}
+
+// A walk that carries on from where a foot of the walk before was sets off with that foot where it stood, and so here,
+// where the legs keep still, with the hips where they were; one that carries on from the figure's root, which the walks
+// leave in place, plays in its own place. Either way the figure stands on its legs, upright.
+TEST_F(Walks, AWalkCarriedOnFromAFootOrTheRootStandsOnItsLegs) {
+    using Ext = pb::AnimationClipExt;
+    for (const auto& [mode, z] : {std::pair{Ext::LeftFoot, 1.5f}, std::pair{Ext::RightFoot, 1.5f},
+                                  std::pair{Ext::Root, 0.5f}, std::pair{Ext::Hips, 1.5f}}) {
+        TimeLineCom::Get()->RemoveTrack(actor.index, pb::AnimationTrack);
+        Walk("first", 0);
+        Walk("second", 1);
+        const pb::KuvoTimeLineTrack track = TimeLineCom::Get()->GetTrackData(actor.index, pb::AnimationTrack).value();
+        ASSERT_EQ(track.clips_size(), 2);
+        SetMode(track.clips(1).key(), mode);
+        AnimCom::Seek(36);
+        EXPECT_NEAR(hips->LocalPosition().z, z, 1e-3f) << Ext::RootTransformMode_Name(mode);
+        EXPECT_NEAR(hips->LocalPosition().y, standing, 1e-3f) << Ext::RootTransformMode_Name(mode);
+        EXPECT_LT(Angle(hips->LocalRotation(), Quat{}), 0.01f) << Ext::RootTransformMode_Name(mode);
+    }
+}
+
+// A walk after one that leaves the hips alone, its body banned, sets off where its own keys put the hips: the clip
+// before gives no place or turn to carry on from.
+TEST_F(Walks, AWalkAfterOneThatLeavesTheHipsAlonePlaysItsOwnHips) {
+    Walk("first", 0);
+    Walk("second", 1);
+    const pb::KuvoTimeLineTrack track = TimeLineCom::Get()->GetTrackData(actor.index, pb::AnimationTrack).value();
+    pb::TimelineClipOperation ban;
+    ban.set_opertype(pb::TimelineClipOperation::Set);
+    ban.set_objindex(actor.index);
+    ban.set_tracktype(pb::AnimationTrack);
+    ban.set_clipindex(track.clips(0).key());
+    ban.set_key("AnimationBanPart");
+    pb::AnimationClipExt body;
+    body.add_banbodyparts(pb::AnimationClipExt::Body);
+    ban.mutable_clipdata()->mutable_clipdata()->PackFrom(body);
+    Send(ban);
+    AnimCom::Seek(36);
+    EXPECT_NEAR(hips->LocalPosition().y, standing, 1e-3f);
+    EXPECT_NEAR(hips->LocalPosition().z, 0.5f, 1e-3f);
+}
+
+// A walk that sets off with its left thigh raised, carried on from the left foot, keeps that foot where the walk before
+// left it: the hips go down and back by as much as the raised leg would lift and carry the foot forward. Carried on
+// from the hips, they stay at their height.
+TEST_F(Walks, AWalkCarriedOnFromAFootSetsOffWithThatFootWhereItStood) {
+    const Ref<Transform> thigh = animation->ikCom->fk->GetBone(BonePath::LeftUpLeg)->GetTransform();
+    const Transform& foot = animation->ikCom->fk->GetBone(BonePath::LeftFoot)->GetTransform();
+    const Vec3 leg = foot.Position() - thigh->Position();  // The figure stands at the origin, facing +z.
+    constexpr float kRaise = -40;
+    const Vec3 moved = leg - Quat::Euler({kRaise, 0, 0}) * leg;
+    using Ext = pb::AnimationClipExt;
+    for (const auto& [mode, drop] : {std::pair{Ext::LeftFoot, moved}, std::pair{Ext::Hips, Vec3{0, 0, 0}}}) {
+        TimeLineCom::Get()->RemoveTrack(actor.index, pb::AnimationTrack);
+        Walk("first", 0);
+        Walk("second", 1);
+        auto& second = dynamic_cast<KuvoAnimationBehaviour&>(
+            *TimeLineCom::Get()->GetTrack(actor.index, pb::AnimationTrack)->GetTrack().inputs.back());
+        std::optional<AnimationNode> raised = animation->CreateNode(thigh);
+        ASSERT_TRUE(raised);
+        for (const int frame : {0, 24}) {
+            raised->Key(ANIM_CHANEL::localEulerAnglesX, "localEulerAngles.x", "Transform", kRaise, frame,
+                        AnimTangentMode::LINEAR);
+        }
+        second.node_dict.insert({thigh, std::move(*raised)});
+        const pb::KuvoTimeLineTrack track = TimeLineCom::Get()->GetTrackData(actor.index, pb::AnimationTrack).value();
+        SetMode(track.clips(1).key(), mode);
+        AnimCom::Seek(36);
+        EXPECT_NEAR(hips->LocalPosition().y, standing + drop.y, 2e-3f) << Ext::RootTransformMode_Name(mode);
+        EXPECT_NEAR(hips->LocalPosition().z, 1.5f + drop.z, 2e-3f) << Ext::RootTransformMode_Name(mode);
+    }
 }
 
 }  // namespace

@@ -59,6 +59,12 @@ TEST_F(FaceClips, AFaceKeepsItsLastExpressionAfterItsClipEnds) {
     EXPECT_THAT(FaceAt({30, 18, 60}), ElementsAre(90, 50, 90));
 }
 
+// Before its clip begins the face shows the clip's first expression, as the keys held their first value, wherever the
+// playhead came from.
+TEST_F(FaceClips, BeforeItsClipBeginsAFaceShowsItsFirstExpression) {
+    EXPECT_THAT(FaceAt({18, 0, 40, 2}), ElementsAre(50, 10, 90, 10));
+}
+
 // A shape that the face clip leaves alone, such as the eyes beside a clip of the mouth, plays the figure's own keys,
 // during the clip and after it as before it.
 TEST_F(FaceClips, AShapeThatTheClipLeavesAlonePlaysItsOwnKeys) {

@@ -901,6 +901,17 @@ TEST_F(Timeline, AClipInRootModeCarriesOnFromTheOneBefore) {
 // A clip that carries none of its axes on from the one before plays its own place, and still does once the scene is
 // saved and opened again: a saved clip without axes is not one that never had any set.
 // A looping clip followed by another has played its part: the next one carries on from where it ended, steadily.
+// A clip that turns the prop, after one that only moves it, turns it as its own keys do: the clip before sets no
+// angle to carry on from, and the turn is not taken as one from no angle at all.
+TEST_F(Timeline, AClipCarriesOnOnlyWhatTheClipBeforeSets) {
+    Add(KeyedClip("slide", 0, 1, {{0, 0}, {24, 1}}));
+    Add(TurningClip("turn", {{0, 0}, {48, 2}}, {{'y', 90, 180}}));
+    Operate(Op::Set, 2, Clip("", 1, 3, pb::AnimationClipExt{}), pb::AnimationTrack, kProp, "Time");
+    AnimCom::Seek(48);
+    EXPECT_NEAR(Prop().LocalPosition().x, 2, 1e-3f) << "a unit on from where the slide ended";
+    EXPECT_LT(Angle(Prop().LocalRotation(), Quat::Euler({0, 135, 0})), 0.01f);
+}
+
 TEST_F(Timeline, AClipAfterALoopingOneCarriesOnWithoutSliding) {
     Add(KeyedClip("walk", 0, 2, {{0, 0}, {48, 2}}));
     pb::AnimationClipExt loop;
@@ -995,6 +1006,17 @@ TEST_F(Timeline, AfterTheLastClipEndsItHoldsItsLastPoseOrGoesOnLooping) {
         AnimCom::Seek(36);
         EXPECT_NEAR(object->GetTransform().LocalPosition().x, atOneAndAHalf, 1e-3f)
             << pb::AnimationClipExt::PlayMode_Name(mode) << ", half a second past the clip's end";
+    }
+}
+
+// An object whose animation is all in clips shows the first one's first pose before it begins, as keys hold their first
+// value before it: left as the frame shown before had put it, it would show a frame differently at every visit.
+TEST_F(Timeline, BeforeItsFirstClipAnObjectWithoutKeysOfItsOwnShowsThatClipsFirstPose) {
+    Add(KeyedClip("late", 1, 2, {{0, 4}, {24, 6}}));
+    Add(KeyedClip("later", 3, 4, {{0, 9}, {24, 9}}));
+    for (const int before : {36, 84, 0}) {
+        AnimCom::Seek(static_cast<float>(before));
+        EXPECT_FLOAT_EQ(XAt(6), 4) << "after frame " << before;
     }
 }
 
