@@ -39,6 +39,15 @@ protected:
     }
 
     static Transform& Bone(const ArchiveActor& actor, HumanBone bone) { return *actor.Rig()->GetBone(bone); }
+    /// The path of a transform below the actor's rig, as an animation of another program names it: "Hips/Spine/…".
+    static std::string PathBelowRig(const ArchiveActor& actor, Ref<Transform> transform) {
+        std::string below;
+        for (Ref<Transform> step = transform; step && step.Get() != &actor.Rig()->GetTransform();
+             step = step->Parent()) {
+            below = below.empty() ? step->GetName() : step->GetName() + "/" + below;
+        }
+        return below;
+    }
 
     /// Where each humanoid bone is in the world.
     static std::vector<Vec3> Joints(const ArchiveActor& actor) {

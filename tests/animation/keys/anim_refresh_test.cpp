@@ -121,11 +121,7 @@ TEST_F(RangeRefresh, ABakeOfKeysSpanningTooManyFramesIsRefusedAndFarOffsetsSatur
 
     // A key far out moved further still stays at the end of the frame range.
     const Ref<AnimCom> other = keys;
-    std::string below;
-    for (Ref<Transform> step = Bone(actor, BonePath::Hips); step && step.Get() != &actor.Rig()->GetTransform();
-         step = step->Parent()) {
-        below = below.empty() ? step->GetName() : step->GetName() + "/" + below;
-    }
+    const std::string below = PathBelowRig(actor, Ref<Transform>(Bone(actor, BonePath::Hips)));
     pb::KuvoAnim motion;
     motion.set_isthirdparty(true);
     pb::KuvoTransform& record = *motion.add_node_data();

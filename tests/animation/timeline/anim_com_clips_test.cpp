@@ -101,10 +101,7 @@ TEST_F(ClipPaths, AClipTurnedIntoKeysLeavesOutTheBodyPartsThatItWasBannedFrom) {
 // moves the figure as it does when read onto it as keys.
 TEST_F(ClipPaths, AConvertedMotionPutOnTheTimelinePlaysAsItsKeysDo) {
     const Ref<Transform> head = animation->ikCom->fk->GetBone(BonePath::Head)->GetTransform();
-    std::string below;
-    for (Ref<Transform> step = head; step && step.Get() != &actor.Rig()->GetTransform(); step = step->Parent()) {
-        below = below.empty() ? step->GetName() : step->GetName() + "/" + below;
-    }
+    const std::string below = PathBelowRig(actor, head);
     pb::KuvoAnim motion;
     motion.set_isthirdparty(true);
     pb::KuvoTransform& record = *motion.add_node_data();
