@@ -1322,6 +1322,49 @@ TEST_F(MMDLoads, ASavedSceneSaysWhichOfItsMotionsHaveLeftTheLists) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("lift.vmd")));
 }
 
+// A saved work brings its models back from the files of the list; one deleted from the list since is left out of the
+// opened work, and the screen says which.
+TEST_F(MMDLoads, ASavedSceneSaysWhichOfItsModelsHaveLeftTheList) {
+    test::PmxModel still = test::HumanoidPmx();
+    still.bones.resize(1);
+    still.morphs.clear();
+    for (test::PmxVertex& vertex : still.vertices) vertex = {.position = vertex.position, .skinning = 0, .bones = {0}};
+    std::vector<MMDNode> listed;
+    for (const auto& [name, model] : {std::pair{"dancer", test::HumanoidPmx()}, std::pair{"vase", still}}) {
+        const fs::path folder = KuvoLab::MMDModel::MMD_PATH() / name;
+        MMDNode node = Cached(folder, std::string(name) + ".pmx", test::WritePmx(model));
+        node.modelDir = folder.string();
+        const size_t before = Ring::Get().GetGoEntityList<ArchiveBase>().size();
+        EventManager::Post(MMDEvent::LOAD_PMD, node);
+        RunUntil([&] { return Ring::Get().GetGoEntityList<ArchiveBase>().size() == before + 1; }, "the model");
+        listed.push_back(node);
+    }
+    const fs::path saved = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(saved.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    ASSERT_TRUE(fs::exists(saved));
+    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+    RunFrames(3);
+    TakeErrors();  // The vase is told to be no figure.
+
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    EventManager::Post(MMDEvent::DELETE_PMD, listed[0]);
+    EventManager::Post(MMDEvent::DELETE_PMD, listed[1]);
+    ASSERT_THAT(tips, IsEmpty()) << "the open scene uses neither";
+    ASSERT_FALSE(fs::exists(*listed[0].modelDir));
+    pb::LoadKuvoScene load;
+    load.set_path(saved.string());
+    Queue(pb::Command::LoadKuvoScene, load);
+    RunFrames(3);
+    EXPECT_THAT(tips, ElementsAre("“dancer”已不在 角色 列表里，没能放进场景：请在 额外功能 › MMD 里重新导入它",
+                                  "“vase”已不在 角色 列表里，没能放进场景：请在 额外功能 › MMD 里重新导入它"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("dancer.pmx"), testing::HasSubstr("vase.pmx")));
+    EXPECT_THAT(SceneObject::FindAll<MMDComponent>(Inactive::Include), IsEmpty());
+}
+
 TEST_F(MMDLoads, AFrameReachedBySeekingShowsTheCameraOfThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
