@@ -999,6 +999,36 @@ TEST_F(MMDLoads, HairKeepsOutOfTheBodiesThatItsGroupsLetItMeet) {
     }
 }
 
+// The bodies that a figure's physics hangs on her bones are no bones: the rig gives them no handles, which would show
+// as bones sticking out of her among the other bones, while the hair they belong to keeps its handles.
+TEST_F(MMDLoads, AFiguresPhysicsBodiesGetNoHandlesOfTheRig) {
+    test::PmxModel hairy = test::HumanoidPmx();
+    int parent = test::BoneIndex(hairy, "頭");
+    for (const auto& [bone, y] : {std::pair{"髪１", 15.0f}, {"髪２", 13.0f}, {"髪先", 11.0f}}) {
+        hairy.bones.push_back({bone, {0, y, 0.5f}, parent});
+        parent = static_cast<int>(hairy.bones.size()) - 1;
+    }
+    hairy.bodies = {
+        {.name = "頭", .bone = test::BoneIndex(hairy, "頭"), .position = {0, 17, 0}},
+        {.name = "腰", .bone = test::BoneIndex(hairy, "センター"), .type = 1, .position = {3, 8, 0}},
+        {.name = "髪１", .bone = test::BoneIndex(hairy, "髪１"), .group = 1, .type = 1, .position = {0, 15, 0.5f}},
+        {.name = "髪２", .bone = test::BoneIndex(hairy, "髪２"), .group = 1, .type = 2, .position = {0, 13, 0.5f}}};
+    hairy.joints = {{"髪1", 0, 2}, {"髪2", 2, 3}};
+    const Ref<SceneObject> figure = LoadFigure(hairy);
+    RunFrames(2);
+
+    std::vector<std::string> handles;
+    for (const Ref<FKBone>& handle :
+         figure->GetComponentInParent<ArchiveBase>()->GetComponentsInChildren<FKBone>(Inactive::Include)) {
+        handles.push_back(handle->GetObject().name);
+    }
+    EXPECT_THAT(handles, testing::Contains("髪１"));
+    EXPECT_THAT(handles, testing::Contains("髪２"));
+    EXPECT_THAT(handles, testing::Not(testing::Contains(testing::EndsWith("Collider"))));
+    ASSERT_TRUE(KuvoUtils::FindDeepChild(figure->GetTransform(), "腰Collider")) << "the bodies are there";
+    ASSERT_TRUE(KuvoUtils::FindDeepChild(figure->GetTransform(), "髪１Collider"));
+}
+
 TEST_F(MMDLoads, ASavedFigureComesBackWithItsHairAtRestAndItsDance) {
     // A lock of the fringe rises from the head and falls before the face, on a body that physics moves. Beside the
     // bare tip of its bone hangs the object of its body's collider, and the rig makes both bones that can be picked.
