@@ -463,6 +463,31 @@ protected:
                                                      {.frame = 10, .position = {125, 10, 0}, .fieldOfView = 60}}}));
     }
 
+    /// A second of silence in the sound list, as a WAV file.
+    MMDNode Song() {
+        std::string wav = "RIFF";
+        const auto word = [&wav](uint32_t value, int size) {
+            for (int i = 0; i < size; ++i) wav += static_cast<char>((value >> (8 * i)) & 0xff);
+        };
+        word(36 + 16000, 4);
+        wav += "WAVEfmt ";
+        word(16, 4), word(1, 2), word(1, 2), word(8000, 4), word(16000, 4), word(2, 2), word(16, 2);
+        wav += "data";
+        word(16000, 4);
+        wav += std::string(16000, '\0');
+        return Cached(KuvoLab::MMDModel::MMD_VOICE_PATH(), "song.wav", Bytes(wav.begin(), wav.end()));
+    }
+    /// Runs frames until the sound track holds a clip.
+    void AwaitSoundClip() {
+        const TimeLineCom& timeline = *World::Com<TimeLineCom>();
+        RunUntil(
+            [&] {
+                return timeline.GetTrack(-1, pb::SoundTrack) &&
+                       timeline.GetTrack(-1, pb::SoundTrack)->GetData().clips_size() == 1;
+            },
+            "the sound on its track");
+    }
+
     /// Runs frames until every figure holds the motion.
     void AwaitMotion(const std::vector<Ref<SceneObject>>& figures) {
         RunUntil(
@@ -1395,6 +1420,36 @@ TEST_F(MMDLoads, ASavedSceneSaysWhichOfItsModelsHaveLeftTheList) {
     EXPECT_THAT(SceneObject::FindAll<MMDComponent>(Inactive::Include), IsEmpty());
 }
 
+// A saved work's clip plays its sound from the sound list; once the sound has left the list the clip stays silent, and
+// the screen says which sound is missing.
+TEST_F(MMDLoads, ASavedSceneSaysWhichOfItsSoundsHaveLeftTheList) {
+    const MMDNode song = Song();
+    EventManager::Post(MMDEvent::LOAD_MMD_VOICE, song);
+    AwaitSoundClip();
+    const fs::path saved = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(saved.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    ASSERT_TRUE(fs::exists(saved));
+    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+    RunFrames(3);
+    EventManager::Post(MMDEvent::DELETE_MMD_VOICE, song);
+    ASSERT_FALSE(fs::exists(song.modelPath)) << "no clip of the open scene plays it";
+
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    pb::LoadKuvoScene load;
+    load.set_path(saved.string());
+    Queue(pb::Command::LoadKuvoScene, load);
+    RunUntil([&] { return !tips.empty(); }, "the sound's absence said");
+    EXPECT_THAT(tips, ElementsAre("作品里的音频“song.wav”已不在 音频 列表里，时间线上的片段没有声音：请重新导入它"));
+    const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-1, pb::SoundTrack);
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->GetData().clips_size(), 1) << "the clip keeps its place";
+    TakeErrors();
+}
+
 TEST_F(MMDLoads, AFrameReachedBySeekingShowsTheCameraOfThatFrame) {
     const Ref<SceneObject> figure = LoadFigure();
     EventManager::Post(MMDEvent::LOAD_VMD, Motion());
@@ -1789,26 +1844,10 @@ TEST_F(MMDLoads, AFigureHiddenWhenADanceIsAddedDancesWithTheOthersOnceShown) {
 }
 
 TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
-    std::string wav = "RIFF";
-    const auto word = [&wav](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) wav += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    word(36 + 16000, 4);
-    wav += "WAVEfmt ";
-    word(16, 4), word(1, 2), word(1, 2), word(8000, 4), word(16000, 4), word(2, 2), word(16, 2);
-    wav += "data";
-    word(16000, 4);
-    wav += std::string(16000, '\0');
-    const MMDNode song = Cached(KuvoLab::MMDModel::MMD_VOICE_PATH(), "song.wav", Bytes(wav.begin(), wav.end()));
-
+    const MMDNode song = Song();
     EventManager::Post(MMDEvent::LOAD_MMD_VOICE, song);
     TimeLineCom& timeline = *World::Com<TimeLineCom>();
-    RunUntil(
-        [&] {
-            return timeline.GetTrack(-1, pb::SoundTrack) &&
-                   timeline.GetTrack(-1, pb::SoundTrack)->GetData().clips_size() == 1;
-        },
-        "the sound on its track");
+    AwaitSoundClip();
     const pb::KuvoTimeLineTrack track = timeline.GetTrack(-1, pb::SoundTrack)->GetData();
     EXPECT_EQ(track.trackname(), "Audio");
     const pb::KuvoTimeLineClip& clip = track.clips(0).value();
