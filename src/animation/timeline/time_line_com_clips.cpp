@@ -6,8 +6,11 @@
 #include "animation/timeline/kuvo_audio_behaviour.h"
 #include "animation/timeline/time_line_com.h"
 #include "animation/timeline/time_line_track_node.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
 #include "core/preferences/preference_setting_com.h"
 #include "core/world/ring.h"
+#include "import/mmd/manager/mmd_cache_model.h"
 #include "messages/unpack.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -45,6 +48,23 @@ bool TakesTimesThatAreNoTimes(const pb::TimelineClipOperation& request) {
             return !std::isfinite(data.begin()) || !std::isfinite(data.end());
         default: return false;
     }
+}
+
+/// Why a clip of the timeline plays no sound, in the person's words: a sound that has left the MMD page's list or the
+/// device since the clip was made, or one that does not decode.
+std::string SilentClipInWords(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    const std::string name = file.filename().string();
+    std::error_code ignored;
+    if (fs::exists(file, ignored)) {
+        return fmt::format("音频“{}”无法读取，时间线上的片段没有声音：请用制作它的软件重新导出，再导入", name);
+    }
+    const fs::path inList = fs::weakly_canonical(file, ignored)
+                                .lexically_relative(fs::weakly_canonical(KuvoLab::MMDModel::MMD_VOICE_PATH(), ignored));
+    if (!inList.empty() && *inList.begin() != ".." && *inList.begin() != ".") {
+        return fmt::format("作品里的音频“{}”已不在 音频 列表里，时间线上的片段没有声音：请重新导入它", name);
+    }
+    return fmt::format("音频“{}”的文件已经不在了，时间线上的片段没有声音：请重新导入它", name);
 }
 
 }  // namespace
@@ -224,7 +244,8 @@ void TimeLineCom::LoadClipAudio(KuvoAudioBehaviour& sound, const std::string& pa
             audio = co_await AudioClip::Load(ext.clippath());
         } catch (const std::exception& error) {
             LogWarning("The sound of a timeline clip cannot be read: {}", error.what());
-            co_return;
+            // The clip keeps its place and plays nothing, which nothing else would show.
+            co_return EventManager::Post(UIEvent::SHOW_TIPS, SilentClipInWords(ext.clippath()));
         }
         if (!holder) co_return;
         for (const auto& track : curTracks) {

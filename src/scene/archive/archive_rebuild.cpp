@@ -1,6 +1,9 @@
 #include "scene/archive/archive_rebuild.h"
 
 #include "common/tools/id_index_dic.h"
+#include "core/events/event_manager.h"
+#include "core/events/ui_event.h"
+#include "import/mmd/manager/mmd_cache_model.h"
 #include "import/service/model_import_com.h"
 #include "scene/archive/archive_ar_root.h"
 #include "scene/archive/archive_nodes.h"
@@ -19,19 +22,34 @@ Extension Require(const pb::ArchiveNode& node) {
                 Extension::descriptor()->name());
 }
 
+/// The file of an imported model, which is imported again. One that has gone since, with its model deleted from the MMD
+/// page's list or from the device, leaves the object out, and the person is told which and why: nothing else would
+/// show that the work came back without it.
+std::string ImportedFile(const pb::ArchiveNode& node) {
+    namespace fs = std::filesystem;
+    const std::string path = node.id().substr(1);
+    if (fs::is_regular_file(path)) return path;
+    std::error_code ignored;
+    const fs::path inCache = fs::weakly_canonical(path, ignored)
+                                 .lexically_relative(fs::weakly_canonical(KuvoLab::MMDModel::MMD_PATH(), ignored));
+    const bool wasListed = !inCache.empty() && *inCache.begin() != ".." && *inCache.begin() != ".";
+    EventManager::Post(UIEvent::SHOW_TIPS,
+                       wasListed ? fmt::format("“{}”已不在 角色 列表里，没能放进场景：请在 额外功能 › MMD 里重新导入它",
+                                               fs::path(path).stem().string())
+                                 : fmt::format("“{}”的文件已经不在了，没能放进场景：请重新导入它",
+                                               fs::path(path).filename().string()));
+    throw Error("Cant Find {}", path);
+}
+
 Ref<GoEntity> MakeProp(const pb::ArchiveNode& node) {
     if (!node.id().starts_with('@')) return World::Com<AssetsCom>()->AddProp(node.id(), node.index());
-    const std::string path = node.id().substr(1);
-    if (!std::filesystem::is_regular_file(path)) throw Error("Cant Find {}", path);
-    return World::Com<ModelImportCom>()->ImportProp(path, node.index());
+    return World::Com<ModelImportCom>()->ImportProp(ImportedFile(node), node.index());
 }
 
 /// An imported actor is known by its file, which is imported again.
 Ref<GoEntity> MakeActor(const pb::ArchiveNode& node) {
     if (!node.id().starts_with('@')) return World::Com<AssetsCom>()->AddActor(node.id(), node.index());
-    const std::string path = node.id().substr(1);
-    if (!std::filesystem::is_regular_file(path)) throw Error("Cant Find {}", path);
-    return World::Com<ModelImportCom>()->ImportActor(path, node.index());
+    return World::Com<ModelImportCom>()->ImportActor(ImportedFile(node), node.index());
 }
 
 /// A placed scene item that is saved without its instance, in a group or dissolved, has neither parts nor a package.

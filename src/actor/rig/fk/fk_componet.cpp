@@ -18,6 +18,7 @@
 #include "platform/assets/resources.h"
 #include "platform/cloth/cloth_collider.h"
 #include "platform/humanoid/animator.h"
+#include "platform/physics/collider.h"
 #include "platform/rendering/renderer.h"
 #include "scene/props/archive_prop.h"
 
@@ -158,8 +159,11 @@ void FKComponet::BuildOtherHandles() {
     const Ref<Transform> hips = Node(BonePath::Hips);
     if (!hips) return;
     for (const Ref<Transform>& node : hips->GetComponentsInChildren<Transform>()) {
-        // A hat or a sword that hangs on the skeleton is no bone, and would vanish with the layer of the handles.
-        if (node->GetComponent<FKBone>() || node->GetComponent<ClothCollider>() || node->GetComponent<Renderer>()) {
+        // A hat or a sword that hangs on the skeleton is no bone, and would vanish with the layer of the handles; nor
+        // is the body that a model hangs on a bone for its physics, which would show as a bone sticking out of the
+        // figure.
+        if (node->GetComponent<FKBone>() || node->GetComponent<ClothCollider>() || node->GetComponent<Renderer>() ||
+            node->GetComponent<Collider>()) {
             continue;
         }
         AddFkBoneToDic(FkShowType::OtherBone, AddSimHandle(*node));

@@ -463,6 +463,31 @@ protected:
                                                      {.frame = 10, .position = {125, 10, 0}, .fieldOfView = 60}}}));
     }
 
+    /// A second of silence in the sound list, as a WAV file.
+    MMDNode Song() {
+        std::string wav = "RIFF";
+        const auto word = [&wav](uint32_t value, int size) {
+            for (int i = 0; i < size; ++i) wav += static_cast<char>((value >> (8 * i)) & 0xff);
+        };
+        word(36 + 16000, 4);
+        wav += "WAVEfmt ";
+        word(16, 4), word(1, 2), word(1, 2), word(8000, 4), word(16000, 4), word(2, 2), word(16, 2);
+        wav += "data";
+        word(16000, 4);
+        wav += std::string(16000, '\0');
+        return Cached(KuvoLab::MMDModel::MMD_VOICE_PATH(), "song.wav", Bytes(wav.begin(), wav.end()));
+    }
+    /// Runs frames until the sound track holds a clip.
+    void AwaitSoundClip() {
+        const TimeLineCom& timeline = *World::Com<TimeLineCom>();
+        RunUntil(
+            [&] {
+                return timeline.GetTrack(-1, pb::SoundTrack) &&
+                       timeline.GetTrack(-1, pb::SoundTrack)->GetData().clips_size() == 1;
+            },
+            "the sound on its track");
+    }
+
     /// Runs frames until every figure holds the motion.
     void AwaitMotion(const std::vector<Ref<SceneObject>>& figures) {
         RunUntil(
@@ -1053,6 +1078,36 @@ TEST_F(MMDLoads, HairKeepsOutOfTheBodiesThatItsGroupsLetItMeet) {
     }
 }
 
+// The bodies that a figure's physics hangs on her bones are no bones: the rig gives them no handles, which would show
+// as bones sticking out of her among the other bones, while the hair they belong to keeps its handles.
+TEST_F(MMDLoads, AFiguresPhysicsBodiesGetNoHandlesOfTheRig) {
+    test::PmxModel hairy = test::HumanoidPmx();
+    int parent = test::BoneIndex(hairy, "頭");
+    for (const auto& [bone, y] : {std::pair{"髪１", 15.0f}, {"髪２", 13.0f}, {"髪先", 11.0f}}) {
+        hairy.bones.push_back({bone, {0, y, 0.5f}, parent});
+        parent = static_cast<int>(hairy.bones.size()) - 1;
+    }
+    hairy.bodies = {
+        {.name = "頭", .bone = test::BoneIndex(hairy, "頭"), .position = {0, 17, 0}},
+        {.name = "腰", .bone = test::BoneIndex(hairy, "センター"), .type = 1, .position = {3, 8, 0}},
+        {.name = "髪１", .bone = test::BoneIndex(hairy, "髪１"), .group = 1, .type = 1, .position = {0, 15, 0.5f}},
+        {.name = "髪２", .bone = test::BoneIndex(hairy, "髪２"), .group = 1, .type = 2, .position = {0, 13, 0.5f}}};
+    hairy.joints = {{"髪1", 0, 2}, {"髪2", 2, 3}};
+    const Ref<SceneObject> figure = LoadFigure(hairy);
+    RunFrames(2);
+
+    std::vector<std::string> handles;
+    for (const Ref<FKBone>& handle :
+         figure->GetComponentInParent<ArchiveBase>()->GetComponentsInChildren<FKBone>(Inactive::Include)) {
+        handles.push_back(handle->GetObject().name);
+    }
+    EXPECT_THAT(handles, testing::Contains("髪１"));
+    EXPECT_THAT(handles, testing::Contains("髪２"));
+    EXPECT_THAT(handles, testing::Not(testing::Contains(testing::EndsWith("Collider"))));
+    ASSERT_TRUE(KuvoUtils::FindDeepChild(figure->GetTransform(), "腰Collider")) << "the bodies are there";
+    ASSERT_TRUE(KuvoUtils::FindDeepChild(figure->GetTransform(), "髪１Collider"));
+}
+
 TEST_F(MMDLoads, ASavedFigureComesBackWithItsHairAtRestAndItsDance) {
     // A lock of the fringe rises from the head and falls before the face, on a body that physics moves. Beside the
     // bare tip of its bone hangs the object of its body's collider, and the rig makes both bones that can be picked.
@@ -1404,6 +1459,79 @@ TEST_F(MMDLoads, ASavedSceneSaysWhichOfItsMotionsHaveLeftTheLists) {
                 ElementsAre("作品里“Figure”的动画“lift.vmd”已不在 动画 列表里，角色保持保存时的姿势：请重新导入它，"
                             "再添加动画"));
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("lift.vmd")));
+}
+
+// A saved work brings its models back from the files of the list; one deleted from the list since is left out of the
+// opened work, and the screen says which.
+TEST_F(MMDLoads, ASavedSceneSaysWhichOfItsModelsHaveLeftTheList) {
+    test::PmxModel still = test::HumanoidPmx();
+    still.bones.resize(1);
+    still.morphs.clear();
+    for (test::PmxVertex& vertex : still.vertices) vertex = {.position = vertex.position, .skinning = 0, .bones = {0}};
+    std::vector<MMDNode> listed;
+    for (const auto& [name, model] : {std::pair{"dancer", test::HumanoidPmx()}, std::pair{"vase", still}}) {
+        const fs::path folder = KuvoLab::MMDModel::MMD_PATH() / name;
+        MMDNode node = Cached(folder, std::string(name) + ".pmx", test::WritePmx(model));
+        node.modelDir = folder.string();
+        const size_t before = Ring::Get().GetGoEntityList<ArchiveBase>().size();
+        EventManager::Post(MMDEvent::LOAD_PMD, node);
+        RunUntil([&] { return Ring::Get().GetGoEntityList<ArchiveBase>().size() == before + 1; }, "the model");
+        listed.push_back(node);
+    }
+    const fs::path saved = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(saved.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    ASSERT_TRUE(fs::exists(saved));
+    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+    RunFrames(3);
+    TakeErrors();  // The vase is told to be no figure.
+
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    EventManager::Post(MMDEvent::DELETE_PMD, listed[0]);
+    EventManager::Post(MMDEvent::DELETE_PMD, listed[1]);
+    ASSERT_THAT(tips, IsEmpty()) << "the open scene uses neither";
+    ASSERT_FALSE(fs::exists(*listed[0].modelDir));
+    pb::LoadKuvoScene load;
+    load.set_path(saved.string());
+    Queue(pb::Command::LoadKuvoScene, load);
+    RunFrames(3);
+    EXPECT_THAT(tips, ElementsAre("“dancer”已不在 角色 列表里，没能放进场景：请在 额外功能 › MMD 里重新导入它",
+                                  "“vase”已不在 角色 列表里，没能放进场景：请在 额外功能 › MMD 里重新导入它"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("dancer.pmx"), testing::HasSubstr("vase.pmx")));
+    EXPECT_THAT(SceneObject::FindAll<MMDComponent>(Inactive::Include), IsEmpty());
+}
+
+// A saved work's clip plays its sound from the sound list; once the sound has left the list the clip stays silent, and
+// the screen says which sound is missing.
+TEST_F(MMDLoads, ASavedSceneSaysWhichOfItsSoundsHaveLeftTheList) {
+    const MMDNode song = Song();
+    EventManager::Post(MMDEvent::LOAD_MMD_VOICE, song);
+    AwaitSoundClip();
+    const fs::path saved = dataFolder.Path() / "saved.kuvo3d";
+    pb::SaveKuvoScene save;
+    save.set_path(saved.string());
+    Queue(pb::Command::SaveKuvoScene, save);
+    RunFrames(3);
+    ASSERT_TRUE(fs::exists(saved));
+    Queue(pb::Command::LoadKuvoScene, pb::LoadKuvoScene());
+    RunFrames(3);
+    EventManager::Post(MMDEvent::DELETE_MMD_VOICE, song);
+    ASSERT_FALSE(fs::exists(song.modelPath)) << "no clip of the open scene plays it";
+
+    std::vector<std::string> tips;
+    EventManager::AddEventListener(UIEvent::SHOW_TIPS, [&](const std::string& text) { tips.push_back(text); });
+    pb::LoadKuvoScene load;
+    load.set_path(saved.string());
+    Queue(pb::Command::LoadKuvoScene, load);
+    RunUntil([&] { return !tips.empty(); }, "the sound's absence said");
+    EXPECT_THAT(tips, ElementsAre("作品里的音频“song.wav”已不在 音频 列表里，时间线上的片段没有声音：请重新导入它"));
+    const TimeLineTrackNode* track = World::Com<TimeLineCom>()->GetTrack(-1, pb::SoundTrack);
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->GetData().clips_size(), 1) << "the clip keeps its place";
+    TakeErrors();
 }
 
 TEST_F(MMDLoads, AFrameReachedBySeekingShowsTheCameraOfThatFrame) {
@@ -1800,26 +1928,10 @@ TEST_F(MMDLoads, AFigureHiddenWhenADanceIsAddedDancesWithTheOthersOnceShown) {
 }
 
 TEST_F(MMDLoads, ASoundGoesOnTheAudioTrackAtThePlayheadAndItsDeleteClearsThePlayer) {
-    std::string wav = "RIFF";
-    const auto word = [&wav](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) wav += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    word(36 + 16000, 4);
-    wav += "WAVEfmt ";
-    word(16, 4), word(1, 2), word(1, 2), word(8000, 4), word(16000, 4), word(2, 2), word(16, 2);
-    wav += "data";
-    word(16000, 4);
-    wav += std::string(16000, '\0');
-    const MMDNode song = Cached(KuvoLab::MMDModel::MMD_VOICE_PATH(), "song.wav", Bytes(wav.begin(), wav.end()));
-
+    const MMDNode song = Song();
     EventManager::Post(MMDEvent::LOAD_MMD_VOICE, song);
     TimeLineCom& timeline = *World::Com<TimeLineCom>();
-    RunUntil(
-        [&] {
-            return timeline.GetTrack(-1, pb::SoundTrack) &&
-                   timeline.GetTrack(-1, pb::SoundTrack)->GetData().clips_size() == 1;
-        },
-        "the sound on its track");
+    AwaitSoundClip();
     const pb::KuvoTimeLineTrack track = timeline.GetTrack(-1, pb::SoundTrack)->GetData();
     EXPECT_EQ(track.trackname(), "Audio");
     const pb::KuvoTimeLineClip& clip = track.clips(0).value();
