@@ -102,8 +102,18 @@ void ScrollView::OnScroll(const PointerEvent& event) {
     if (!content) return;
     // An ordinary wheel also serves a row, where turning it towards the user goes on to the right.
     const Vec2 notches = vertical ? event.scroll : Vec2{event.scroll.x - event.scroll.y, 0};
-    const Vec2 wanted = content->AnchoredPosition() - notches * wheelStep;
-    MoveTo(edges == Edges::None ? wanted : GetTravel().Nearest(wanted));
+    const Vec2 present = content->AnchoredPosition();
+    const Vec2 wanted = present - notches * wheelStep;
+    const Vec2 reached = edges == Edges::None ? wanted : GetTravel().Nearest(wanted);
+    // A view that cannot go the way the wheel turns, a row that fits or one at its end, leaves the wheel to the view
+    // around it, so that a column of rows scrolls under the pointer as far as it goes.
+    if (Length(reached - present) < kRestingDistance) {
+        for (Ref<Transform> outer = GetTransform().Parent(); outer; outer = outer->Parent()) {
+            const Ref<ScrollView> around = outer->GetObject().GetComponent<ScrollView>();
+            if (around && around->IsRunning()) return around->OnScroll(event);
+        }
+    }
+    MoveTo(reached);
     StopGliding();
 }
 

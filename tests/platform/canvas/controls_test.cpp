@@ -109,6 +109,41 @@ TEST_F(CanvasControls, ARowInAColumnPassesADragUpTheColumnToIt) {
     EXPECT_NEAR(row->content->WorldRect().x, -120, 0.01f);
 }
 
+// The wheel over a row that cannot go the way it turns, as one that fits or one at its end, turns the column around
+// it: a page of such rows scrolls under the pointer as far as it goes. A row that can move takes the wheel itself.
+TEST_F(CanvasControls, TheWheelOverARowThatCannotMoveScrollsTheColumn) {
+    const Ref<ScrollView> column = With<ScrollView>(Add({0, 0, 200, 300}));
+    column->horizontal = false;
+    column->inertia = false;
+    column->content = Add({0, -300, 200, 600}, With<RectMask>(column))->GetRect();
+    const Ref<ScrollView> row = With<ScrollView>(Add({0, 450, 200, 100}, column->content));
+    row->vertical = false;
+    row->inertia = false;
+    row->content = Add({0, 0, 1000, 100}, With<RectMask>(row))->GetRect();
+    const auto wheel = [this] {
+        Input::FeedMouseMove({100, 200});
+        Input::FeedWheel({0, -1});
+        RunFrames();
+        Input::FeedWheel({0, 0});
+        RunFrames();
+    };
+
+    wheel();
+    EXPECT_LT(row->content->WorldRect().x, -1) << "a row with room takes the wheel";
+    EXPECT_NEAR(column->content->WorldRect().y, -300, 0.01f);
+
+    row->SetNormalizedPosition(0, 1);
+    wheel();
+    EXPECT_NEAR(row->content->WorldRect().x, -800, 0.01f) << "at its end";
+    EXPECT_GT(column->content->WorldRect().y, -299) << "the column goes on";
+
+    const float columnAt = column->content->WorldRect().y;
+    row->content->SetSizeDelta({150, 100});
+    RunFrames();
+    wheel();
+    EXPECT_GT(column->content->WorldRect().y, columnAt + 1) << "past a row that fits";
+}
+
 // A press shows on the control's own background while the finger is down, before the release acts, and leaves it as
 // it was once the press ends, however it ends.
 TEST_F(CanvasControls, AHeldControlShowsItsBackgroundLighterUntilThePressEnds) {
