@@ -52,6 +52,23 @@ protected:
     }
 
     static constexpr Color32 kFree{255, 0, 0, 255}, kFirst{0, 0, 255, 255};
+
+    /// A hollow-out frame's hole as the view shows it: the points inside it show `inside` (anything but black where
+    /// that is none), and those just beside and just above it are black.
+    static void ExpectHole(const Image& shown, std::optional<Color32> inside, std::initializer_list<Vec2Int> within,
+                           Vec2Int beside, Vec2Int above) {
+        static constexpr Color32 kBlack{0, 0, 0, 255};
+        for (const Vec2Int at : within) {
+            if (inside) {
+                EXPECT_THAT(shown.At(at.x, at.y), IsColor(*inside)) << "inside the frame at " << at.x << ", " << at.y;
+            } else {
+                EXPECT_THAT(shown.At(at.x, at.y), Not(IsColor(kBlack)))
+                    << "inside the frame at " << at.x << ", " << at.y;
+            }
+        }
+        EXPECT_THAT(shown.At(beside.x, beside.y), IsColor(kBlack)) << "beside the frame";
+        EXPECT_THAT(shown.At(above.x, above.y), IsColor(kBlack)) << "above the frame";
+    }
 };
 
 TEST_F(DrawnLayers, TheViewFollowsItsModeAndTheScreenAndOutlastsALoad) {
@@ -408,12 +425,7 @@ TEST_F(DrawnLayers, AViewMovedIntoARectangleOfAnotherShapeKeepsTheScenesProporti
     Send(pb::Command::SetCameraHollowOutMask,
          Msg<pb::CameraHollowOutMask>(R"({"index": 0, "w": 100, "h": 200, "opacity": 100, "isOn": true})"));
     moveTo(pb::SetViewMode::Mixed);
-    const Image masked = Shown();
-    const Color32 black{0, 0, 0, 255};
-    EXPECT_THAT(masked.At(135, 160), Not(IsColor(black))) << "inside the frame";
-    EXPECT_THAT(masked.At(150, 80), Not(IsColor(black))) << "inside the frame";
-    EXPECT_THAT(masked.At(135, 180), IsColor(black)) << "above the frame";
-    EXPECT_THAT(masked.At(170, 120), IsColor(black)) << "beside the frame";
+    ExpectHole(Shown(), std::nullopt, {{135, 160}, {150, 80}}, {170, 120}, {135, 180});
 }
 
 // The free view's frame is measured in pixels of the screen; a view that shows the free view's picture in a rectangle
@@ -424,12 +436,7 @@ TEST_F(DrawnLayers, AFreeViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
     Send<pb::SetViewMode>(
         R"({"mode": "Mixed", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 270, "height": 480}})");
     // The hole is 135 by 240 in the middle of the view: x from 67 to 202, y from 120 to 360.
-    const Image shown = Shown();
-    const Color32 black{0, 0, 0, 255};
-    EXPECT_THAT(shown.At(135, 240), IsColor(kFree));
-    EXPECT_THAT(shown.At(195, 350), IsColor(kFree));
-    EXPECT_THAT(shown.At(235, 240), IsColor(black)) << "beside the frame";
-    EXPECT_THAT(shown.At(135, 400), IsColor(black)) << "above the frame";
+    ExpectHole(Shown(), kFree, {{135, 240}, {195, 350}}, {235, 240}, {135, 400});
 }
 
 // Moved into a rectangle of half its size, the camera view's picture is shown halved, and its frame with it.
@@ -441,12 +448,7 @@ TEST_F(DrawnLayers, ACameraViewMovedIntoARectangleShowsItsFrameScaledWithIt) {
     Send<pb::SetViewMode>(
         R"({"mode": "Mixed", "mixedStartPos": {"x": 0, "y": 0}, "mixedViewSize": {"width": 135, "height": 240}})");
     // The hole is 68 by 60 in the middle of the view: x from 34 to 101, y from 90 to 150.
-    const Image shown = Shown();
-    const Color32 black{0, 0, 0, 255};
-    EXPECT_THAT(shown.At(67, 120), IsColor(kFirst));
-    EXPECT_THAT(shown.At(88, 140), IsColor(kFirst));
-    EXPECT_THAT(shown.At(115, 120), IsColor(black)) << "beside the frame";
-    EXPECT_THAT(shown.At(67, 170), IsColor(black)) << "above the frame";
+    ExpectHole(Shown(), kFirst, {{67, 120}, {88, 140}}, {115, 120}, {67, 170});
 }
 
 // A frame in pixels is measured on the page, as a masked capture cuts it; a view half the page's size shows it halved.
@@ -457,15 +459,11 @@ TEST_F(DrawnLayers, TheCameraViewsHollowOutFrameIsScaledFromThePageToTheView) {
     Send(pb::Command::SetCameraHollowOutMask,
          Msg<pb::CameraHollowOutMask>(R"({"index": 1, "w": 540, "h": 480, "opacity": 100, "isOn": true})"));
     // The hole is 135 by 120 in the middle of the view: x from 68 to 203, y from 180 to 300.
-    const Image shown = Shown();
-    const Color32 black{0, 0, 0, 255};
-    EXPECT_THAT(shown.At(135, 240), IsColor(kFirst));
-    EXPECT_THAT(shown.At(190, 290), IsColor(kFirst));
-    EXPECT_THAT(shown.At(230, 240), IsColor(black)) << "beside the frame";
-    EXPECT_THAT(shown.At(135, 330), IsColor(black)) << "above the frame";
+    ExpectHole(Shown(), kFirst, {{135, 240}, {190, 290}}, {230, 240}, {135, 330});
 
     OpenPage(R"({"type": "Normal", "pageSize": {"width": 2160, "height": 3840}})");
-    EXPECT_THAT(Shown().At(190, 290), IsColor(black)) << "a larger page in the same view halves the frame again";
+    EXPECT_THAT(Shown().At(190, 290), IsColor(Color32{0, 0, 0, 255}))
+        << "a larger page in the same view halves the frame again";
     EXPECT_THAT(Shown().At(135, 240), IsColor(kFirst));
 }
 
@@ -476,12 +474,7 @@ TEST_F(DrawnLayers, TheMiniViewsHollowOutFrameIsScaledFromThePageToTheMiniView) 
     Send<pb::SetMiniView>(R"({"oper": "Open", "cameraIndex": 1, "position": {"x": 10, "y": 20, "z": 400, "w": 160}})");
     ASSERT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
     // The hole is 45 by 40 in the middle of the mini view: x from 187 to 233, y from 80 to 120.
-    const Image shown = Shown();
-    const Color32 black{0, 0, 0, 255};
-    EXPECT_THAT(shown.At(210, 100), Not(IsColor(black)));
-    EXPECT_THAT(shown.At(228, 115), Not(IsColor(black)));
-    EXPECT_THAT(shown.At(242, 100), IsColor(black)) << "beside the frame";
-    EXPECT_THAT(shown.At(210, 130), IsColor(black)) << "above the frame";
+    ExpectHole(Shown(), std::nullopt, {{210, 100}, {228, 115}}, {242, 100}, {210, 130});
 }
 
 // Without a page, a frame in pixels is measured on the camera's own picture, which the mini view shows smaller.
@@ -494,11 +487,7 @@ TEST_F(DrawnLayers, WithoutAPageTheMiniViewsFrameIsScaledFromTheCamerasPicture) 
     ASSERT_EQ(view.layers->miniView->GetRect().WorldRect(), (Rect{165, 20, 90, 160}));
     // A third of the picture's size: the hole is 45 by 40 in the middle of the mini view, x from 187 to 233 and y from
     // 80 to 120.
-    const Image shown = Shown();
-    const Color32 black{0, 0, 0, 255};
-    EXPECT_THAT(shown.At(228, 115), Not(IsColor(black)));
-    EXPECT_THAT(shown.At(242, 100), IsColor(black)) << "beside the frame";
-    EXPECT_THAT(shown.At(210, 130), IsColor(black)) << "above the frame";
+    ExpectHole(Shown(), std::nullopt, {{228, 115}}, {242, 100}, {210, 130});
 }
 
 // The free view's frame is measured in pixels of the screen, over which the main view shows it; the mini view shows
@@ -513,11 +502,7 @@ TEST_F(DrawnLayers, TheMiniViewShowsTheFreeViewsFrameAtItsOwnSize) {
     // A sixth of the screen's height: the hole is 45 by 80 in the middle of the mini view, x from 188 to 233 and y from
     // 60 to 140.
     const Image shown = Shown();
-    const Color32 black{0, 0, 0, 255};
-    EXPECT_THAT(shown.At(210, 100), IsColor(kFree));
-    EXPECT_THAT(shown.At(228, 135), IsColor(kFree));
-    EXPECT_THAT(shown.At(242, 100), IsColor(black)) << "beside the frame";
-    EXPECT_THAT(shown.At(210, 150), IsColor(black)) << "above the frame";
+    ExpectHole(shown, kFree, {{210, 100}, {228, 135}}, {242, 100}, {210, 150});
     EXPECT_THAT(shown.At(270, 480), IsColor(kFree)) << "the main view's own frame";
 }
 
